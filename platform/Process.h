@@ -1,0 +1,26 @@
+#pragma once
+// Process-wide services: the single-instance marker and the beep.
+#include <string_view>
+
+namespace platform {
+
+// A named semaphore that marks a running instance. It is never waited on; the
+// system removes it with the last process that holds it.
+class SingleInstance {
+ public:
+  explicit SingleInstance(std::string_view name);
+  ~SingleInstance();
+  SingleInstance(const SingleInstance&) = delete;
+  SingleInstance& operator=(const SingleInstance&) = delete;
+
+  // False when another process already holds the marker.
+  [[nodiscard]] bool IsFirst() const { return first_; }
+
+ private:
+  void* handle_ = nullptr;
+  bool first_ = true;
+};
+
+void Beep(unsigned frequency, unsigned milliseconds);
+
+}  // namespace platform

@@ -1,0 +1,23 @@
+#pragma once
+// Text encodings. The program keeps UTF-8 inside; UTF-16 exists only for the
+// length of a Win32 call, and Windows-1251 only where a file format fixes it.
+#include <string>
+#include <string_view>
+
+namespace text {
+
+// UTF-8 <-> UTF-16. Malformed UTF-8 and lone surrogates become U+FFFD.
+std::wstring Widen(std::string_view utf8);
+std::string Narrow(std::wstring_view utf16);
+
+// Windows-1251 <-> UTF-8. Every byte maps to its own code point (0x98, which
+// the code page leaves unassigned, to U+0098), so decoding then encoding gives
+// back the same bytes. A code point outside the code page encodes as '?'.
+std::string FromCp1251(std::string_view bytes);
+std::string ToCp1251(std::string_view utf8);
+
+// ASCII-only upper-casing, as the program compares keywords and names.
+std::string UpperAscii(std::string_view s);
+bool SameTextAscii(std::string_view a, std::string_view b);
+
+}  // namespace text

@@ -1,0 +1,16 @@
+# Sourced by the run and test scripts: Wine in a 32-bit prefix of the project's
+# own, quiet, and without the offers to install Wine's .NET and HTML engines.
+export WINEARCH=win32
+export WINEDEBUG=-all
+
+# Creates the prefix in $WINEPREFIX when it does not exist yet.
+ensure_wine_prefix() {
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    mkdir -p "$WINEPREFIX"
+    WINEDLLOVERRIDES="mscoree,mshtml=" wineboot --init >/dev/null 2>&1 || true
+    # Wine draws the title bars itself, so a virtual display without a window
+    # manager shows them too.
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
+    wineserver --wait
+  fi
+}

@@ -1,0 +1,62 @@
+#include "platform/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+TEST(Cp1251, EveryByteDecodesToItsOwnCodePointAndBack) {
+  std::set<std::string> decoded;
+  for (int b = 0; b < 256; ++b) {
+    const std::string byte(1, static_cast<char>(b));
+    const std::string utf8 = text::FromCp1251(byte);
+    EXPECT_EQ(text::ToCp1251(utf8), byte) << "byte " << b;
+    decoded.insert(utf8);
+  }
+  EXPECT_EQ(decoded.size(), 256u);
+}
+
+TEST(Cp1251, KnownLetters) {
+  struct Case {
+    unsigned char byte;
+    const char* utf8;
+  };
+  const Case cases[] = {
+      {0xC0, "А"}, {0xFF, "я"}, {0xA8, "Ё"}, {0xB8, "ё"}, {0xB9, "№"},
+      {0x88, "€"}, {0x98, "\xC2\x98"}, {0x97, "—"}, {0xA0, "\xC2\xA0"}, {0x41, "A"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(text::FromCp1251(std::string(1, static_cast<char>(c.byte))), c.utf8)
+        << "byte " << int(c.byte);
+  }
+}
+
+TEST(Cp1251, CodePointOutsideTheCodePageBecomesQuestionMark) {
+  EXPECT_EQ(text::ToCp1251("a\xE2\x86\x92" "b"), "a?b");  // U+2192 RIGHTWARDS ARROW
+  EXPECT_EQ(text::ToCp1251("\xFF"), "?");                  // not UTF-8 at all
+}
+
+TEST(Utf16, RoundTripsCyrillicAndAstralText) {
+  const std::string samples[] = {"", "Lumbrel 3.06", "Меню \"Пуск\"", "😀 и 𝄞"};
+  for (const std::string& s : samples) {
+    EXPECT_EQ(text::Narrow(text::Widen(s)), s);
+  }
+  EXPECT_EQ(text::Widen("Я"), std::wstring(1, wchar_t(0x042F)));
+  EXPECT_EQ(text::Widen("😀").size(), 2u);
+}
+
+TEST(Utf16, MalformedInputBecomesReplacementCharacter) {
+  EXPECT_EQ(text::Widen("a\xC0z"), (std::wstring{L'a', wchar_t(0xFFFD), L'z'}));
+  EXPECT_EQ(text::Widen("\xE2\x82"), std::wstring(2, wchar_t(0xFFFD)));
+  EXPECT_EQ(text::Narrow(std::wstring(1, wchar_t(0xD800))), "\xEF\xBF\xBD");
+}
+
+TEST(AsciiCase, FoldsOnlyAsciiLetters) {
+  EXPECT_EQ(text::UpperAscii("Main-ini_ё"), "MAIN-INI_ё");
+  EXPECT_TRUE(text::SameTextAscii("External", "EXTERNAL"));
+  EXPECT_FALSE(text::SameTextAscii("Меню", "МЕНЮ"));
+  EXPECT_FALSE(text::SameTextAscii("abc", "abcd"));
+}
+
+}  // namespace

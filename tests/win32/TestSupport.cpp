@@ -1,0 +1,108 @@
+#include "TestSupport.h"
+
+#include <shellapi.h>
+
+#include <vector>
+
+namespace testsupport {
+
+std::wstring ExecutableFolder() {
+  wchar_t buffer[MAX_PATH];
+  const DWORD length = GetModuleFileNameW(nullptr, buffer, MAX_PATH);
+  std::wstring path(buffer, length);
+  return path.substr(0, path.find_last_of(L'\\') + 1);
+}
+
+TempFolder::TempFolder() {
+  wchar_t base[MAX_PATH];
+  GetTempPathW(MAX_PATH, base);
+  static unsigned counter = 0;
+  for (;;) {
+    path_ = std::wstring(base) + L"lumbrel-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+            std::to_wstring(++counter) + L"\\";
+    if (CreateDirectoryW(path_.c_str(), nullptr)) return;
+  }
+}
+
+TempFolder::~TempFolder() {
+  // SHFileOperation wants a double-NUL-terminated list and no trailing backslash.
+  std::wstring from = path_.substr(0, path_.size() - 1);
+  from.push_back(L'\0');
+  SHFILEOPSTRUCTW operation{};
+  operation.wFunc = FO_DELETE;
+  operation.pFrom = from.c_str();
+  operation.fFlags = FOF_NO_UI;
+  SHFileOperationW(&operation);
+}
+
+ChildProcess::ChildProcess(const std::wstring& executable) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  std::wstring commandLine = L"\"" + executable + L"\"";
+  const std::wstring folder = executable.substr(0, executable.find_last_of(L'\\') + 1);
+  if (!CreateProcessW(executable.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      folder.c_str(), &startup, &info_)) {
+    info_ = {};
+  }
+}
+
+ChildProcess::~ChildProcess() {
+  if (!info_.hProcess) return;
+  if (Running()) {
+    TerminateProcess(info_.hProcess, 1);
+    WaitForSingleObject(info_.hProcess, 5000);
+  }
+  CloseHandle(info_.hThread);
+  CloseHandle(info_.hProcess);
+}
+
+bool ChildProcess::Running() const {
+  return info_.hProcess && WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+long ChildProcess::WaitForExit(DWORD milliseconds) {
+  if (WaitForSingleObject(info_.hProcess, milliseconds) != WAIT_OBJECT_0) return -1;
+  DWORD code = 0;
+  GetExitCodeProcess(info_.hProcess, &code);
+  return static_cast<long>(code);
+}
+
+namespace {
+
+struct WindowSearch {
+  DWORD processId;
+  const std::wstring* caption;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectWindow(HWND window, LPARAM context) {
+  auto& search = *reinterpret_cast<WindowSearch*>(context);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner != search.processId) return TRUE;
+  wchar_t caption[256];
+  const int length = GetWindowTextW(window, caption, 256);
+  if (std::wstring(caption, length) == *search.caption) search.found.push_back(window);
+  return TRUE;
+}
+
+}  // namespace
+
+int CountWindows(DWORD processId, const std::wstring& caption) {
+  WindowSearch search{processId, &caption, {}};
+  EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&search));
+  return static_cast<int>(search.found.size());
+}
+
+HWND WaitForWindow(DWORD processId, const std::wstring& caption, DWORD milliseconds) {
+  const ULONGLONG deadline = GetTickCount64() + milliseconds;
+  do {
+    WindowSearch search{processId, &caption, {}};
+    EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&search));
+    if (!search.found.empty()) return search.found.front();
+    Sleep(50);
+  } while (GetTickCount64() < deadline);
+  return nullptr;
+}
+
+}  // namespace testsupport

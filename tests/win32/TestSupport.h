@@ -1,0 +1,50 @@
+#pragma once
+// Helpers shared by the Win32 tests: a fresh folder per test and the programs
+// that the build puts beside the test executable.
+#include <windows.h>
+
+#include <string>
+
+namespace testsupport {
+
+// The folder of the running test executable, with a trailing backslash.
+std::wstring ExecutableFolder();
+
+// A new empty folder under the temporary folder, removed with everything in it.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  // With a trailing backslash.
+  const std::wstring& Path() const { return path_; }
+
+ private:
+  std::wstring path_;
+};
+
+// A started process; ends it if the test did not wait for it.
+class ChildProcess {
+ public:
+  explicit ChildProcess(const std::wstring& executable);
+  ~ChildProcess();
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  bool Started() const { return info_.hProcess != nullptr; }
+  bool Running() const;
+  // The exit code, or -1 when it did not end within the time.
+  long WaitForExit(DWORD milliseconds);
+  DWORD Id() const { return info_.dwProcessId; }
+
+ private:
+  PROCESS_INFORMATION info_{};
+};
+
+// Top-level windows of the given process whose caption is `caption`.
+int CountWindows(DWORD processId, const std::wstring& caption);
+HWND WaitForWindow(DWORD processId, const std::wstring& caption, DWORD milliseconds);
+
+}  // namespace testsupport
