@@ -436,8 +436,11 @@ TEST_F(FactoryDatabase, ItemValuesAreWhatTheReadersAccept) {
       EXPECT_TRUE(valueTypes.count(valueType)) << where << "ValueType=" << valueType;
       for (const char* key : {"ValueOn", "ValueOff"}) {
         const std::string value = item->Read(key);
-        if (valueType == "DWORD") EXPECT_TRUE(IsDecimal(value)) << where << key << "=" << value;
-        if (valueType == "BinData") EXPECT_TRUE(IsHexBytes(value)) << where << key << "=" << value;
+        if (valueType == "DWORD") {
+          EXPECT_TRUE(IsDecimal(value)) << where << key << "=" << value;
+        } else if (valueType == "BinData") {
+          EXPECT_TRUE(IsHexBytes(value)) << where << key << "=" << value;
+        }
       }
     }
     if (type == "Text" && item->Read("HyperLink") == "1") {
