@@ -65,8 +65,7 @@ std::string HexBytes(std::string_view bytes) {
 }
 
 // Builds the encoded text, or returns false with a compiler-style message.
-bool Encode(const std::string& path, std::string_view utf8, std::string& out,
-            std::string& error) {
+bool Encode(const std::string& path, std::string_view utf8, std::string& out, std::string& error) {
   const std::vector<std::string_view> lines = SplitLines(utf8);
   for (size_t n = 0; n < lines.size(); ++n) {
     const std::string_view line = lines[n];

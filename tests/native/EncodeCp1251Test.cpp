@@ -2,7 +2,6 @@
 // turn good text into Windows-1251 with CR LF and stop the build on bad text,
 // leaving no output that a later build could take as up to date.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,9 +19,9 @@ using namespace std::string_literals;
 class Encoder : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("lumbrel-encoder-" + std::to_string(::getpid()) + "-" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ =
+        fs::temp_directory_path() / ("lumbrel-encoder-" + std::to_string(::getpid()) + "-" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder_);
     fs::create_directories(folder_);
   }
@@ -60,7 +59,8 @@ TEST_F(Encoder, WritesWindows1251WithCrLfAfterEveryLine) {
     std::string output;
   };
   const Case cases[] = {
-      {"LF", "[0001]\nTitle=Меню \"Пуск\"\n\n", "[0001]\r\nTitle=\xCC\xE5\xED\xFE \"\xCF\xF3\xF1\xEA\"\r\n\r\n"},
+      {"LF", "[0001]\nTitle=Меню \"Пуск\"\n\n",
+       "[0001]\r\nTitle=\xCC\xE5\xED\xFE \"\xCF\xF3\xF1\xEA\"\r\n\r\n"},
       {"CR LF and lone CR", "a=1\r\nb=2\rc=3\r\n", "a=1\r\nb=2\r\nc=3\r\n"},
       {"no final break", "Ёё№—", "\xA8\xB8\xB9\x97\r\n"},
       {"empty file", "", ""},
@@ -89,7 +89,8 @@ TEST_F(Encoder, StopsOnTextThatWindows1251CannotHoldAndLeavesNoOutput) {
     Write(Out(), "an older, good output");
     EXPECT_NE(Run(c.input), 0) << c.name;
     EXPECT_FALSE(fs::exists(Out())) << c.name;
-    EXPECT_NE(Errors().find(In().string() + c.where), std::string::npos) << c.name << ": " << Errors();
+    EXPECT_NE(Errors().find(In().string() + c.where), std::string::npos)
+        << c.name << ": " << Errors();
   }
 }
 

@@ -1,8 +1,6 @@
 // Checks the factory database as it stands in the tree (UTF-8, LF) for the
 // faults that a hand-edited file invites: a broken list, a misspelt key, an
 // item with the keys of another type, a value that the reader cannot parse.
-#include "platform/Text.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +15,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/Text.h"
 
 namespace {
 
@@ -112,14 +112,16 @@ class FactoryDatabase : public testing::Test {
   static inline Document* document_ = nullptr;
 };
 
+bool IsDigits(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // Reads a count the way every reader does: decimal, 0 when absent. A count that
 // is present must be a plain number, or the readers would see 0.
 int ReadCount(const Section& section, std::string_view key) {
   const std::optional<std::string> value = section.Value(key);
   if (!value) return 0;
-  EXPECT_FALSE(value->empty()) << "[" << section.name << "] " << key;
-  EXPECT_TRUE(std::all_of(value->begin(), value->end(), [](char c) { return c >= '0' && c <= '9'; }))
-      << "[" << section.name << "] " << key << "=" << *value;
+  EXPECT_TRUE(IsDigits(*value)) << "[" << section.name << "] " << key << "=" << *value;
   return std::atoi(value->c_str());
 }
 
@@ -147,8 +149,8 @@ struct TreeNode {
 };
 
 std::ostream& operator<<(std::ostream& out, const TreeNode& node) {
-  return out << node.level << " " << node.id << " " << node.type << " " << node.nameFrame
-             << " \"" << node.title << "\" " << node.items;
+  return out << node.level << " " << node.id << " " << node.type << " " << node.nameFrame << " \""
+             << node.title << "\" " << node.items;
 }
 
 // Walks the tree as the main window loads it: depth first, children after
@@ -198,21 +200,23 @@ std::vector<std::pair<std::string, std::string>> ListedItems(const Document& db)
 const std::map<std::string, std::vector<std::string>> kItemKeys = {
     {"Separator", {"Type"}},
     {"Text", {"Type", "Title", "Hint", "Bold", "Mail", "HyperLink"}},
-    {"EditText", {"Type", "Title", "Hint", "KeyName", "KeyValue", "DeleteValue", "PathName", "DWORD"}},
+    {"EditText",
+     {"Type", "Title", "Hint", "KeyName", "KeyValue", "DeleteValue", "PathName", "DWORD"}},
     {"CheckBox",
-     {"Type", "Title", "Hint", "KeyName", "KeyValue", "ValueType", "IfNoValue", "ValueOn", "ValueOff",
-      "DefineStatus", "DeleteValue"}},
+     {"Type", "Title", "Hint", "KeyName", "KeyValue", "ValueType", "IfNoValue", "ValueOn",
+      "ValueOff", "DefineStatus", "DeleteValue"}},
     {"CheckBoxDll", {"Type", "Title", "Hint", "DLL"}},
 };
 
 bool IsDecimal(std::string_view s) {
   if (!s.empty() && (s[0] == '-' || s[0] == '+')) s.remove_prefix(1);
-  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return IsDigits(s);
 }
 
 bool IsHexBytes(std::string_view s) {
-  return !s.empty() && s.size() % 2 == 0 &&
-         std::all_of(s.begin(), s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+  return !s.empty() && s.size() % 2 == 0 && std::all_of(s.begin(), s.end(), [](char c) {
+    return std::isxdigit(static_cast<unsigned char>(c));
+  });
 }
 
 TEST_F(FactoryDatabase, IsTextThatWindows1251HoldsWithOneLfPerLine) {
@@ -231,7 +235,8 @@ TEST_F(FactoryDatabase, IsTextThatWindows1251HoldsWithOneLfPerLine) {
     // The store trims every line it loads; a blank at either end would be lost
     // at the first write-back and would make the value differ from the file.
     if (!line.empty()) {
-      EXPECT_TRUE(line.front() != ' ' && line.front() != '\t' && line.back() != ' ' && line.back() != '\t')
+      EXPECT_TRUE(line.front() != ' ' && line.front() != '\t' && line.back() != ' ' &&
+                  line.back() != '\t')
           << "line " << n + 1 << " has blanks at its ends: [" << line << "]";
     }
     EXPECT_TRUE(line.empty() || IsHeader(line) || line.find('=') != std::string::npos)
@@ -250,7 +255,8 @@ TEST_F(FactoryDatabase, EverySectionEndsWithOneEmptyLineAndNoNameRepeats) {
     EXPECT_TRUE(names.insert(text::UpperAscii(section.name)).second)
         << "[" << section.name << "] appears twice; only the first would be read";
     ASSERT_FALSE(section.lines.empty()) << "[" << section.name << "]";
-    EXPECT_EQ(section.lines.back(), "") << "[" << section.name << "] does not end with an empty line";
+    EXPECT_EQ(section.lines.back(), "")
+        << "[" << section.name << "] does not end with an empty line";
     for (size_t n = 0; n + 1 < section.lines.size(); ++n) {
       EXPECT_NE(section.lines[n], "") << "[" << section.name << "] has an empty line inside";
     }
@@ -305,12 +311,11 @@ TEST_F(FactoryDatabase, TreeShowsTheFactoryFramesInOrderAndNesting) {
 TEST_F(FactoryDatabase, FramesHoldOnlyFrameKeysAndEveryFrameHasItsCount) {
   const std::set<std::string> kinds = {"External", "Internal", "DLL"};
   const std::set<std::string> catalogue = {
-      "AboutFrame",   "AutoStartFrame",    "CacheSizeFrame",  "DeleteProgramFrame",
-      "EditPathsFrame", "HideDiskFrame",   "InternetFrame",   "LogOnMessageFrame",
+      "AboutFrame",      "AutoStartFrame", "CacheSizeFrame", "DeleteProgramFrame",
+      "EditPathsFrame",  "HideDiskFrame",  "InternetFrame",  "LogOnMessageFrame",
       "MenuCreateFrame", "ModemsFrame",    "MSDOSFrame"};
   const auto isNumbered = [](const std::string& key, std::string_view stem) {
-    return key.size() > stem.size() && key.starts_with(stem) &&
-           std::all_of(key.begin() + stem.size(), key.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return key.starts_with(stem) && IsDigits(std::string_view(key).substr(stem.size()));
   };
   for (const TreeNode& node : Tree(Db())) {
     const Section& frame = *Db().Find(node.id);
@@ -318,7 +323,8 @@ TEST_F(FactoryDatabase, FramesHoldOnlyFrameKeysAndEveryFrameHasItsCount) {
     EXPECT_FALSE(node.title.empty()) << "[" << node.id << "]";
     EXPECT_TRUE(kinds.count(node.type)) << "[" << node.id << "] Type=" << node.type;
     if (node.type == "Internal") {
-      EXPECT_TRUE(catalogue.count(node.nameFrame)) << "[" << node.id << "] NameFrame=" << node.nameFrame;
+      EXPECT_TRUE(catalogue.count(node.nameFrame))
+          << "[" << node.id << "] NameFrame=" << node.nameFrame;
     }
     if (node.type == "External") {
       EXPECT_TRUE(frame.Value("Items")) << "[" << node.id << "] lacks Items";
@@ -345,10 +351,11 @@ TEST_F(FactoryDatabase, KeysBeyondTheCountsAreExactlyTheKnownLeftovers) {
     for (const auto& [countKey, stem] : lists) {
       const int count = ReadCount(section, countKey);
       for (const std::string& key : section.Keys()) {
-        if (!key.starts_with(stem) || key.size() == stem.size()) continue;
-        const std::string number = key.substr(stem.size());
-        if (!std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
-        if (std::atoi(number.c_str()) >= count) found.insert(section.name + " " + key + "=" + section.Read(key));
+        const std::string number = key.substr(std::min(key.size(), stem.size()));
+        if (!key.starts_with(stem) || !IsDigits(number)) continue;
+        if (std::atoi(number.c_str()) >= count) {
+          found.insert(section.name + " " + key + "=" + section.Read(key));
+        }
       }
     }
   }
@@ -358,7 +365,8 @@ TEST_F(FactoryDatabase, KeysBeyondTheCountsAreExactlyTheKnownLeftovers) {
 
 TEST_F(FactoryDatabase, EveryItemIsListedOnceAndOnlyTwoSeparatorsAreLeftUnreferenced) {
   std::map<std::string, std::vector<std::string>> listedBy;
-  for (const auto& [frame, item] : ListedItems(Db())) listedBy[text::UpperAscii(item)].push_back(frame);
+  for (const auto& [frame, item] : ListedItems(Db()))
+    listedBy[text::UpperAscii(item)].push_back(frame);
   std::set<std::string> frames;
   for (const TreeNode& node : Tree(Db())) frames.insert(text::UpperAscii(node.id));
 
@@ -375,7 +383,8 @@ TEST_F(FactoryDatabase, EveryItemIsListedOnceAndOnlyTwoSeparatorsAreLeftUnrefere
     }
   }
   for (const auto& [item, byFrames] : listedBy) {
-    EXPECT_NE(Db().Find(item), nullptr) << "item [" << item << "] of [" << byFrames.front() << "] is missing";
+    EXPECT_NE(Db().Find(item), nullptr)
+        << "item [" << item << "] of [" << byFrames.front() << "] is missing";
     EXPECT_FALSE(frames.count(item)) << "[" << item << "] is both a frame and an item";
   }
   EXPECT_EQ(unreferenced, (std::set<std::string>{"0006", "0008"}));
@@ -401,11 +410,12 @@ TEST_F(FactoryDatabase, EveryItemHoldsExactlyTheKeysOfItsTypeInReverseWrittenOrd
 }
 
 TEST_F(FactoryDatabase, ItemValuesAreWhatTheReadersAccept) {
-  const std::set<std::string> flags = {"Bold",     "Mail",      "HyperLink",    "DeleteValue",
-                                       "PathName", "DWORD",     "IfNoValue",    "DefineStatus"};
+  const std::set<std::string> flags = {"Bold",     "Mail",  "HyperLink", "DeleteValue",
+                                       "PathName", "DWORD", "IfNoValue", "DefineStatus"};
   const std::set<std::string> valueTypes = {"DWORD", "String", "CaseString", "BinData"};
-  const std::vector<std::string> hives = {"HKEY_CURRENT_USER", "HKEY_CLASSES_ROOT",  "HKEY_LOCAL_MACHINE",
-                                          "HKEY_USERS",        "HKEY_CURRENT_CONFIG", "HKEY_DYN_DATA"};
+  const std::vector<std::string> hives = {"HKEY_CURRENT_USER",   "HKEY_CLASSES_ROOT",
+                                          "HKEY_LOCAL_MACHINE",  "HKEY_USERS",
+                                          "HKEY_CURRENT_CONFIG", "HKEY_DYN_DATA"};
   for (const auto& [frame, id] : ListedItems(Db())) {
     const Section* item = Db().Find(id);
     if (!item) continue;
@@ -429,7 +439,8 @@ TEST_F(FactoryDatabase, ItemValuesAreWhatTheReadersAccept) {
       EXPECT_EQ(keyName.find("\\\\"), std::string::npos) << where << keyName;
     }
     if (type == "EditText") {
-      EXPECT_FALSE(item->Read("PathName") == "1" && item->Read("DWORD") == "1") << where << "PathName and DWORD";
+      EXPECT_FALSE(item->Read("PathName") == "1" && item->Read("DWORD") == "1")
+          << where << "PathName and DWORD";
     }
     if (type == "CheckBox") {
       const std::string valueType = item->Read("ValueType");
@@ -449,7 +460,8 @@ TEST_F(FactoryDatabase, ItemValuesAreWhatTheReadersAccept) {
       if (item->Read("Mail") == "1") {
         EXPECT_NE(title.find('@'), std::string::npos) << where << title;
       } else {
-        EXPECT_TRUE(title.starts_with("http://") || title.starts_with("https://")) << where << title;
+        EXPECT_TRUE(title.starts_with("http://") || title.starts_with("https://"))
+            << where << title;
       }
     }
   }
