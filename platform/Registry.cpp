@@ -51,20 +51,19 @@ void TRegistry::SetRootKey(RegistryRoot root) {
   root_ = root;
 }
 
-std::string TRegistry::ResolvePath(std::string_view path) const {
-  const bool fromRoot = !path.empty() && path.front() == '\\';
+// A path never depends on the key that happens to be open: writing to the
+// wrong key because a caller forgot CloseKey would go unnoticed.
+std::string_view TrimBackslashes(std::string_view path) {
   while (!path.empty() && path.front() == '\\') path.remove_prefix(1);
   while (!path.empty() && path.back() == '\\') path.remove_suffix(1);
-  if (fromRoot || !key_ || currentPath_.empty()) return std::string(path);
-  if (path.empty()) return currentPath_;
-  return currentPath_ + "\\" + std::string(path);
+  return path;
 }
 
 bool TRegistry::Open(std::string_view path, bool create, bool readOnly) {
-  std::string resolved = ResolvePath(path);
   CloseKey();
-  key_ = store_.OpenKey(root_, resolved, create, readOnly);
-  if (key_) currentPath_ = std::move(resolved);
+  const std::string_view trimmed = TrimBackslashes(path);
+  key_ = store_.OpenKey(root_, trimmed, create, readOnly);
+  if (key_) currentPath_ = std::string(trimmed);
   return key_ != nullptr;
 }
 
@@ -151,9 +150,9 @@ void TRegistry::WriteBinaryData(std::string_view name, std::span<const std::uint
 bool TRegistry::DeleteValue(std::string_view name) { return key_ && key_->DeleteValue(name); }
 
 bool TRegistry::DeleteKey(std::string_view path) {
-  const std::string resolved = ResolvePath(path);
+  const std::string_view trimmed = TrimBackslashes(path);
   // An empty path would name the root itself.
-  return !resolved.empty() && store_.DeleteKey(root_, resolved);
+  return !trimmed.empty() && store_.DeleteKey(root_, trimmed);
 }
 
 void TRegistry::GetKeyNames(std::vector<std::string>& list) const {

@@ -22,14 +22,15 @@ class TRegistry {
   ~TRegistry();
   TRegistry(const TRegistry&) = delete;
   TRegistry& operator=(const TRegistry&) = delete;
+  TRegistry(TRegistry&&) noexcept = default;
 
   RegistryRoot RootKey() const { return root_; }
   // Closes the open key.
   void SetRootKey(RegistryRoot root);
 
-  // A path that begins with a backslash, or any path while no key is open, is
-  // relative to the root; otherwise it is relative to the open key. The key
-  // opened before is closed either way. With `create`, missing keys are created.
+  // Paths are relative to the root, whatever key is open (a leading backslash
+  // changes nothing); the key opened before is closed. With `create`, every
+  // missing key on the path is created.
   bool OpenKey(std::string_view path, bool create);
   bool OpenKeyReadOnly(std::string_view path);
   void CloseKey();
@@ -58,7 +59,7 @@ class TRegistry {
 
   // Never throws; false when the value was not there or could not be deleted.
   bool DeleteValue(std::string_view name);
-  // Removes the key with all its sub-keys; the path is taken as OpenKey takes it.
+  // Removes the key with all its sub-keys; the path is relative to the root.
   bool DeleteKey(std::string_view path);
 
   // Names of the open key's sub-keys or values in the registry's order; empty
@@ -67,7 +68,6 @@ class TRegistry {
   void GetValueNames(std::vector<std::string>& list) const;
 
  private:
-  std::string ResolvePath(std::string_view path) const;
   bool Open(std::string_view path, bool create, bool readOnly);
   void Write(std::string_view name, std::uint32_t type, std::span<const std::uint8_t> data);
 

@@ -90,6 +90,14 @@ void WriteFileAtomically(std::string_view path, std::string_view contents) {
   if (replacing && (oldAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
     throw FileCreateError(path);
   }
+  // Wine's ReplaceFileW leaves a backup file of its own behind when it fails,
+  // so a file that another program holds open is refused before it is tried.
+  if (replacing) {
+    FileHandle probe(CreateFileW(target.c_str(), GENERIC_WRITE | DELETE,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!probe.Valid()) throw FileCreateError(path);
+  }
 
   wchar_t temporary[MAX_PATH + 16];
   if (!GetTempFileNameW(FolderOf(target).c_str(), L"lmb", 0, temporary)) throw FileCreateError(path);
