@@ -1,6 +1,6 @@
 # The two commands of the README: `make run` and `make test`. Both install
 # what they need first (Debian), then build only what changed.
-.PHONY: all run test deps native win32 test-native test-win32 clean
+.PHONY: all run test deps native win32 test-native test-win32 fuzz bench clean
 
 all: native win32
 
@@ -31,6 +31,22 @@ test: native win32
 	$(MAKE) --no-print-directory test-win32 || status=1; \
 	scripts/summary.sh build/native-results.xml build/win32-results.xml || status=1; \
 	exit $$status
+
+# Not part of `make test`: the INI loader's fuzzer (clang, libFuzzer) and the
+# INI benchmark against SimpleIni.
+FUZZ_SECONDS ?= 180
+fuzz: deps
+	@cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_CXX_COMPILER=clang++ -DLUMBREL_FUZZ=ON \
+	  "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined" >/dev/null
+	@cmake --build build/fuzz --target lumbrel_ini_fuzzer
+	@mkdir -p build/fuzz/corpus
+	build/fuzz/tests/fuzz/lumbrel_ini_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=4096 build/fuzz/corpus
+
+bench: deps
+	@cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMBREL_BENCHMARKS=ON >/dev/null
+	@cmake --build build/bench --target lumbrel_ini_benchmark
+	build/bench/tests/bench/lumbrel_ini_benchmark
 
 clean:
 	rm -rf build

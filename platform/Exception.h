@@ -1,16 +1,19 @@
 #pragma once
-// The program's error class: a message for the user. Errors of the platform
-// services (registry, files) derive from it; the user-interface library reports
-// any that escapes an event handler.
+// The program's error class. The component layer reports it (ui::Exception is
+// this class), but it lives here so that platform services can raise it while
+// knowing nothing of the layers above.
 #include <exception>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace platform {
 
+// An error that the user must be told about; the message is UTF-8.
 class Exception : public std::exception {
  public:
   explicit Exception(std::string message) : message_(std::move(message)) {}
+
   const std::string& Message() const noexcept { return message_; }
   const char* what() const noexcept override { return message_.c_str(); }
 
@@ -18,10 +21,33 @@ class Exception : public std::exception {
   std::string message_;
 };
 
+// A file that exists could not be read.
+class FileOpenError : public Exception {
+ public:
+  explicit FileOpenError(std::string_view path) : Exception("Cannot open file " + std::string(path)) {}
+};
+
+// A file could not be created or replaced.
+class FileCreateError : public Exception {
+ public:
+  explicit FileCreateError(std::string_view path)
+      : Exception("Cannot create file " + std::string(path)) {}
+};
+
+// A registry value could not be read or written as asked.
+class RegistryError : public Exception {
+ public:
+  RegistryError(std::string_view valueName, std::string message)
+      : Exception(std::move(message)), valueName_(valueName) {}
+
+  const std::string& ValueName() const noexcept { return valueName_; }
+
+ private:
+  std::string valueName_;
+};
+
 }  // namespace platform
 
 namespace ui {
-// The user-interface library's error class is the platform's, so that layers
-// below the library can raise it.
 using Exception = platform::Exception;
 }  // namespace ui

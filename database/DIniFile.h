@@ -1,0 +1,118 @@
+#pragma once
+// The in-memory INI document through which every INI-style file is read and
+// written: settings databases, win.ini, system.ini, msdos.sys. The whole file
+// is loaded at construction; reads and writes work on memory; the file is
+// written back when a changed document is released.
+//
+// Texts are UTF-8 in memory and Windows-1251 on disk; an unchanged line comes
+// back byte for byte. Section and key names match with ASCII letters folded,
+// the first match wins, and duplicates stay in the document.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace database {
+
+struct FoldedHash {
+  size_t operator()(std::string_view s) const noexcept;
+};
+struct FoldedEqual {
+  bool operator()(std::string_view a, std::string_view b) const noexcept;
+};
+
+class TDSection {
+ public:
+  explicit TDSection(std::string name) : Name(std::move(name)) {}
+
+  // The text between the brackets of the header, not trimmed.
+  std::string Name;
+  // Every line after the header: key lines, blank lines and any other text.
+  std::vector<std::string> Lines;
+
+ private:
+  friend class TDIniFile;
+  // Key -> index of its first line, built for long sections on first lookup.
+  std::unordered_map<std::string_view, size_t, FoldedHash, FoldedEqual> keyIndex_;
+  bool keyIndexValid_ = false;
+};
+
+class TDSectionList {
+ public:
+  size_t Count() const { return sections_.size(); }
+  const TDSection& operator[](size_t index) const { return *sections_[index]; }
+  TDSection& operator[](size_t index) { return *sections_[index]; }
+  TDSection& Add(std::string name);
+  void Delete(size_t index);
+  void Clear() { sections_.clear(); }
+
+ private:
+  std::vector<std::unique_ptr<TDSection>> sections_;
+};
+
+class TDIniFile {
+ public:
+  // Loads the file; a missing file gives an empty document. Throws
+  // platform::FileOpenError when the file exists but cannot be read.
+  explicit TDIniFile(std::string fileName);
+
+  // Writes the document back when Modified; a failure throws
+  // platform::FileCreateError out of the destructor, so that
+  //   { database::TDIniFile ini(path); ini.WriteString(...); }
+  // reports it to the caller. While an exception is already propagating the
+  // write-back is still tried, but its failure is dropped: a second exception
+  // would end the program. Owners that release a document from a noexcept
+  // place (unique_ptr::reset, a destructor) use Release() instead.
+  ~TDIniFile() noexcept(false);
+  TDIniFile(const TDIniFile&) = delete;
+  TDIniFile& operator=(const TDIniFile&) = delete;
+
+  std::string ReadString(std::string_view section, std::string_view key,
+                         std::string_view defaultValue) const;
+  void WriteString(std::string_view section, std::string_view key, std::string_view value);
+  std::int32_t ReadInteger(std::string_view section, std::string_view key,
+                           std::int32_t defaultValue) const;
+  void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
+  bool ReadBool(std::string_view section, std::string_view key, bool defaultValue) const;
+  void WriteBool(std::string_view section, std::string_view key, bool value);
+
+  // Fills `list` with the name of every section in order, duplicates included.
+  void ReadSections(std::vector<std::string>& list) const;
+  void EraseSection(std::string_view section);
+  void DeleteKey(std::string_view section, std::string_view key);
+
+  // Writes the whole document to FileName in one step and clears Modified.
+  // Throws platform::FileCreateError; the old file is then left as it was.
+  void UpdateFile();
+
+  const std::string& FileName() const { return fileName_; }
+  bool Modified() const { return modified_; }
+  // Clearing it drops the changes: the document is then not written back.
+  void SetModified(bool modified) { modified_ = modified; }
+  const std::vector<std::string>& LeadingLines() const { return leadingLines_; }
+  const TDSectionList& Sections() const { return sections_; }
+
+ private:
+  void Load(std::string_view bytes);
+  TDSection* FindSection(std::string_view name) const;
+  // Index of the first line of `section` whose key is `key`, or -1.
+  std::ptrdiff_t FindKey(TDSection& section, std::string_view key) const;
+
+  std::vector<std::string> leadingLines_;
+  TDSectionList sections_;
+  std::string fileName_;
+  bool modified_ = false;
+  int uncaughtAtConstruction_;
+  // Name -> first section of that name, for long documents.
+  mutable std::unordered_map<std::string_view, TDSection*, FoldedHash, FoldedEqual> sectionIndex_;
+  mutable bool sectionIndexValid_ = false;
+};
+
+// Releases an owned document: writes it back when Modified and lets a failure
+// reach the caller, without the throwing destructor that unique_ptr::reset
+// cannot afford. The document is gone afterwards either way.
+void Release(std::unique_ptr<TDIniFile>& document);
+
+}  // namespace database

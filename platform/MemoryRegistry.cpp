@@ -1,0 +1,198 @@
+#include "platform/MemoryRegistry.h"
+
+#include <algorithm>
+#include <map>
+
+#include "platform/Text.h"
+
+namespace platform {
+namespace {
+
+// Lower case for the scripts that the program's names can hold (ASCII,
+// Latin-1, Greek, Cyrillic); the real registry folds every script.
+char16_t LowerUnit(char16_t c) {
+  if (c >= u'A' && c <= u'Z') return static_cast<char16_t>(c + 0x20);
+  if (c < 0xC0) return c;
+  if (c <= 0xDE && c != 0xD7) return static_cast<char16_t>(c + 0x20);
+  if (c >= 0x391 && c <= 0x3A9 && c != 0x3A2) return static_cast<char16_t>(c + 0x20);
+  if (c >= 0x410 && c <= 0x42F) return static_cast<char16_t>(c + 0x20);
+  if (c >= 0x400 && c <= 0x40F) return static_cast<char16_t>(c + 0x50);
+  if (c == 0x490) return 0x491;
+  return c;
+}
+
+// The form in which names are compared and ordered.
+std::u16string Fold(std::string_view name) {
+  const std::wstring wide = text::Widen(name);
+  std::u16string folded;
+  folded.reserve(wide.size());
+  for (const wchar_t unit : wide) folded.push_back(LowerUnit(static_cast<char16_t>(unit)));
+  return folded;
+}
+
+std::vector<std::string_view> SplitPath(std::string_view path) {
+  std::vector<std::string_view> parts;
+  while (!path.empty()) {
+    const size_t slash = path.find('\\');
+    const std::string_view part = path.substr(0, slash);
+    if (!part.empty()) parts.push_back(part);
+    if (slash == std::string_view::npos) break;
+    path.remove_prefix(slash + 1);
+  }
+  return parts;
+}
+
+}  // namespace
+
+struct MemoryRegistryStore::Node {
+  struct Value {
+    std::string name;
+    std::u16string folded;
+    RegistryValue value;
+  };
+
+  std::string name;
+  std::map<std::u16string, std::shared_ptr<Node>> children;  // ordered as the registry enumerates
+  std::vector<Value> values;                                 // in creation order
+  bool readOnly = false;
+  bool deleted = false;
+
+  Value* FindValue(std::string_view valueName) {
+    const std::u16string folded = Fold(valueName);
+    for (Value& v : values) {
+      if (v.folded == folded) return &v;
+    }
+    return nullptr;
+  }
+
+  bool AnyReadOnly() const {
+    if (readOnly) return true;
+    return std::any_of(children.begin(), children.end(),
+                       [](const auto& child) { return child.second->AnyReadOnly(); });
+  }
+
+  void MarkDeleted() {
+    deleted = true;
+    for (auto& child : children) child.second->MarkDeleted();
+  }
+};
+
+namespace {
+
+using Node = MemoryRegistryStore::Node;
+
+class MemoryKey : public RegistryKey {
+ public:
+  MemoryKey(std::shared_ptr<Node> node, bool readOnly) : node_(std::move(node)), readOnly_(readOnly) {}
+
+  std::optional<RegistryValue> QueryValue(std::string_view name) override {
+    if (node_->deleted) return std::nullopt;
+    const Node::Value* found = node_->FindValue(name);
+    if (!found) return std::nullopt;
+    return found->value;
+  }
+
+  bool SetValue(std::string_view name, std::uint32_t type,
+                std::span<const std::uint8_t> data) override {
+    if (readOnly_ || node_->deleted) return false;
+    RegistryValue value{type, std::vector<std::uint8_t>(data.begin(), data.end())};
+    if (Node::Value* found = node_->FindValue(name)) {
+      // Rewriting keeps the value's place and the letter case of its name.
+      found->value = std::move(value);
+    } else {
+      node_->values.push_back({std::string(name), Fold(name), std::move(value)});
+    }
+    return true;
+  }
+
+  bool DeleteValue(std::string_view name) override {
+    if (readOnly_ || node_->deleted) return false;
+    const std::u16string folded = Fold(name);
+    const auto found = std::find_if(node_->values.begin(), node_->values.end(),
+                                    [&](const Node::Value& v) { return v.folded == folded; });
+    if (found == node_->values.end()) return false;
+    node_->values.erase(found);
+    return true;
+  }
+
+  std::vector<std::string> SubKeyNames() override {
+    std::vector<std::string> names;
+    if (node_->deleted) return names;
+    for (const auto& child : node_->children) names.push_back(child.second->name);
+    return names;
+  }
+
+  std::vector<std::string> ValueNames() override {
+    std::vector<std::string> names;
+    if (node_->deleted) return names;
+    for (const Node::Value& v : node_->values) names.push_back(v.name);
+    return names;
+  }
+
+ private:
+  std::shared_ptr<Node> node_;
+  bool readOnly_;
+};
+
+// The key named by the first `count` parts of a path.
+std::shared_ptr<Node> Find(const std::shared_ptr<Node>& root,
+                           const std::vector<std::string_view>& parts, size_t count) {
+  std::shared_ptr<Node> node = root;
+  for (size_t i = 0; i < count; ++i) {
+    const auto child = node->children.find(Fold(parts[i]));
+    if (child == node->children.end()) return nullptr;
+    node = child->second;
+  }
+  return node;
+}
+
+}  // namespace
+
+MemoryRegistryStore::MemoryRegistryStore() {
+  for (auto& root : roots_) root = std::make_shared<Node>();
+}
+
+MemoryRegistryStore::~MemoryRegistryStore() = default;
+
+std::unique_ptr<RegistryKey> MemoryRegistryStore::OpenKey(RegistryRoot root, std::string_view path,
+                                                          bool create, bool readOnly) {
+  std::shared_ptr<Node> node = roots_[static_cast<size_t>(root)];
+  for (const std::string_view part : SplitPath(path)) {
+    std::u16string folded = Fold(part);
+    const auto child = node->children.find(folded);
+    if (child != node->children.end()) {
+      node = child->second;
+      continue;
+    }
+    if (!create || node->readOnly) return nullptr;
+    auto created = std::make_shared<Node>();
+    created->name = std::string(part);
+    node->children.emplace(std::move(folded), created);
+    node = std::move(created);
+  }
+  if (node->readOnly && !readOnly) return nullptr;
+  return std::make_unique<MemoryKey>(node, readOnly);
+}
+
+bool MemoryRegistryStore::DeleteKey(RegistryRoot root, std::string_view path) {
+  const std::vector<std::string_view> parts = SplitPath(path);
+  if (parts.empty()) return false;
+  const std::shared_ptr<Node> parent =
+      Find(roots_[static_cast<size_t>(root)], parts, parts.size() - 1);
+  if (!parent) return false;
+  const auto child = parent->children.find(Fold(parts.back()));
+  if (child == parent->children.end() || child->second->AnyReadOnly()) return false;
+  child->second->MarkDeleted();
+  parent->children.erase(child);
+  return true;
+}
+
+bool MemoryRegistryStore::SetKeyReadOnly(RegistryRoot root, std::string_view path, bool readOnly) {
+  const std::vector<std::string_view> parts = SplitPath(path);
+  const std::shared_ptr<Node> node = Find(roots_[static_cast<size_t>(root)], parts, parts.size());
+  if (!node) return false;
+  node->readOnly = readOnly;
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,166 @@
+#include "platform/Registry.h"
+
+#include <cstring>
+
+#include "platform/Text.h"
+
+namespace platform {
+namespace {
+
+std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
+
+[[noreturn]] void ThrowWrongType(std::string_view name) {
+  throw RegistryError(name, "Registry value " + Quoted(name) + " has the wrong data type");
+}
+
+std::vector<std::uint8_t> EncodeString(std::string_view value) {
+  const std::wstring wide = text::Widen(value);
+  std::vector<std::uint8_t> data;
+  data.reserve((wide.size() + 1) * 2);
+  for (const wchar_t unit : wide) {
+    data.push_back(static_cast<std::uint8_t>(unit & 0xFF));
+    data.push_back(static_cast<std::uint8_t>((unit >> 8) & 0xFF));
+  }
+  data.push_back(0);
+  data.push_back(0);
+  return data;
+}
+
+// Stops at the first NUL: data written by other programs may carry several, or none.
+std::string DecodeString(const std::vector<std::uint8_t>& data) {
+  std::wstring wide;
+  wide.reserve(data.size() / 2);
+  for (size_t i = 0; i + 1 < data.size(); i += 2) {
+    const wchar_t unit = static_cast<wchar_t>(data[i] | (data[i + 1] << 8));
+    if (unit == 0) break;
+    wide.push_back(unit);
+  }
+  return text::Narrow(wide);
+}
+
+}  // namespace
+
+TRegistry::TRegistry() : TRegistry(CurrentRegistryStore()) {}
+
+TRegistry::TRegistry(RegistryStore& store) : store_(store) {}
+
+TRegistry::~TRegistry() = default;
+
+void TRegistry::SetRootKey(RegistryRoot root) {
+  CloseKey();
+  root_ = root;
+}
+
+// A path never depends on the key that happens to be open: writing to the
+// wrong key because a caller forgot CloseKey would go unnoticed.
+std::string_view TrimBackslashes(std::string_view path) {
+  while (!path.empty() && path.front() == '\\') path.remove_prefix(1);
+  while (!path.empty() && path.back() == '\\') path.remove_suffix(1);
+  return path;
+}
+
+bool TRegistry::Open(std::string_view path, bool create, bool readOnly) {
+  CloseKey();
+  const std::string_view trimmed = TrimBackslashes(path);
+  key_ = store_.OpenKey(root_, trimmed, create, readOnly);
+  if (key_) currentPath_ = std::string(trimmed);
+  return key_ != nullptr;
+}
+
+bool TRegistry::OpenKey(std::string_view path, bool create) { return Open(path, create, false); }
+
+bool TRegistry::OpenKeyReadOnly(std::string_view path) { return Open(path, false, true); }
+
+void TRegistry::CloseKey() {
+  key_.reset();
+  currentPath_.clear();
+}
+
+bool TRegistry::ValueExists(std::string_view name) const {
+  return key_ && key_->QueryValue(name).has_value();
+}
+
+int TRegistry::GetDataSize(std::string_view name) const {
+  if (!key_) return -1;
+  const auto value = key_->QueryValue(name);
+  return value ? static_cast<int>(value->data.size()) : -1;
+}
+
+std::string TRegistry::ReadString(std::string_view name) const {
+  if (!key_) return {};
+  const auto value = key_->QueryValue(name);
+  if (!value) return {};
+  if (value->type != registry_type::String && value->type != registry_type::ExpandString) {
+    ThrowWrongType(name);
+  }
+  return DecodeString(value->data);
+}
+
+std::int32_t TRegistry::ReadInteger(std::string_view name) const {
+  const auto value = key_ ? key_->QueryValue(name) : std::nullopt;
+  if (!value) throw RegistryError(name, "Registry value " + Quoted(name) + " not found");
+  if (value->type != registry_type::Integer || value->data.size() > 4) ThrowWrongType(name);
+  std::uint32_t bits = 0;
+  for (size_t i = 0; i < value->data.size(); ++i) bits |= std::uint32_t{value->data[i]} << (8 * i);
+  return static_cast<std::int32_t>(bits);
+}
+
+bool TRegistry::ReadBool(std::string_view name) const { return ReadInteger(name) != 0; }
+
+int TRegistry::ReadBinaryData(std::string_view name, std::span<std::uint8_t> buffer) const {
+  if (!key_) return 0;
+  const auto value = key_->QueryValue(name);
+  if (!value) return 0;
+  if (value->type == registry_type::String || value->type == registry_type::ExpandString ||
+      value->type == registry_type::Integer) {
+    ThrowWrongType(name);
+  }
+  if (value->data.size() > buffer.size()) {
+    throw RegistryError(name, "Registry value " + Quoted(name) + " does not fit the buffer");
+  }
+  if (!value->data.empty()) std::memcpy(buffer.data(), value->data.data(), value->data.size());
+  return static_cast<int>(value->data.size());
+}
+
+void TRegistry::Write(std::string_view name, std::uint32_t type,
+                      std::span<const std::uint8_t> data) {
+  if (!key_ || !key_->SetValue(name, type, data)) {
+    throw RegistryError(name, "Cannot write registry value " + Quoted(name));
+  }
+}
+
+void TRegistry::WriteString(std::string_view name, std::string_view value) {
+  Write(name, registry_type::String, EncodeString(value));
+}
+
+void TRegistry::WriteInteger(std::string_view name, std::int32_t value) {
+  const auto bits = static_cast<std::uint32_t>(value);
+  const std::uint8_t data[4] = {static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8),
+                                static_cast<std::uint8_t>(bits >> 16),
+                                static_cast<std::uint8_t>(bits >> 24)};
+  Write(name, registry_type::Integer, data);
+}
+
+void TRegistry::WriteBool(std::string_view name, bool value) { WriteInteger(name, value ? 1 : 0); }
+
+void TRegistry::WriteBinaryData(std::string_view name, std::span<const std::uint8_t> data) {
+  Write(name, registry_type::Binary, data);
+}
+
+bool TRegistry::DeleteValue(std::string_view name) { return key_ && key_->DeleteValue(name); }
+
+bool TRegistry::DeleteKey(std::string_view path) {
+  const std::string_view trimmed = TrimBackslashes(path);
+  // An empty path would name the root itself.
+  return !trimmed.empty() && store_.DeleteKey(root_, trimmed);
+}
+
+void TRegistry::GetKeyNames(std::vector<std::string>& list) const {
+  list = key_ ? key_->SubKeyNames() : std::vector<std::string>{};
+}
+
+void TRegistry::GetValueNames(std::vector<std::string>& list) const {
+  list = key_ ? key_->ValueNames() : std::vector<std::string>{};
+}
+
+}  // namespace platform

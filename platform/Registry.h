@@ -1,0 +1,80 @@
+#pragma once
+// The registry object: created for one read or one change, released at once.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Exception.h"
+#include "platform/RegistryStore.h"
+
+namespace platform {
+
+// Names and texts are UTF-8. Reads and writes that cannot be done as asked
+// throw RegistryError, whose text names the value.
+class TRegistry {
+ public:
+  // Root CurrentUser, on the current store.
+  TRegistry();
+  explicit TRegistry(RegistryStore& store);
+  ~TRegistry();
+  TRegistry(const TRegistry&) = delete;
+  TRegistry& operator=(const TRegistry&) = delete;
+  TRegistry(TRegistry&&) noexcept = default;
+
+  RegistryRoot RootKey() const { return root_; }
+  // Closes the open key.
+  void SetRootKey(RegistryRoot root);
+
+  // Paths are relative to the root, whatever key is open (a leading backslash
+  // changes nothing); the key opened before is closed. With `create`, every
+  // missing key on the path is created.
+  bool OpenKey(std::string_view path, bool create);
+  bool OpenKeyReadOnly(std::string_view path);
+  void CloseKey();
+  // Path of the open key below the root; empty when none is open.
+  const std::string& CurrentPath() const { return currentPath_; }
+
+  bool ValueExists(std::string_view name) const;
+  // Size in bytes; -1 when the value is absent or no key is open.
+  int GetDataSize(std::string_view name) const;
+
+  // REG_SZ, or REG_EXPAND_SZ unexpanded; empty when the value is absent or no
+  // key is open.
+  std::string ReadString(std::string_view name) const;
+  // REG_DWORD only; an absent value throws as well.
+  std::int32_t ReadInteger(std::string_view name) const;
+  bool ReadBool(std::string_view name) const;
+  // Bytes copied into `buffer`; 0 when the value is absent. Binary data and
+  // types without a meaning of their own are read; strings and integers, or
+  // data larger than the buffer, throw.
+  int ReadBinaryData(std::string_view name, std::span<std::uint8_t> buffer) const;
+
+  void WriteString(std::string_view name, std::string_view value);
+  void WriteInteger(std::string_view name, std::int32_t value);
+  void WriteBool(std::string_view name, bool value);
+  void WriteBinaryData(std::string_view name, std::span<const std::uint8_t> data);
+
+  // Never throws; false when the value was not there or could not be deleted.
+  bool DeleteValue(std::string_view name);
+  // Removes the key with all its sub-keys; the path is relative to the root.
+  bool DeleteKey(std::string_view path);
+
+  // Names of the open key's sub-keys or values in the registry's order; empty
+  // when no key is open.
+  void GetKeyNames(std::vector<std::string>& list) const;
+  void GetValueNames(std::vector<std::string>& list) const;
+
+ private:
+  bool Open(std::string_view path, bool create, bool readOnly);
+  void Write(std::string_view name, std::uint32_t type, std::span<const std::uint8_t> data);
+
+  RegistryStore& store_;
+  RegistryRoot root_ = RegistryRoot::CurrentUser;
+  std::unique_ptr<RegistryKey> key_;
+  std::string currentPath_;
+};
+
+}  // namespace platform

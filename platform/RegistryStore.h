@@ -1,0 +1,90 @@
+#pragma once
+// The store behind TRegistry: the Windows registry itself, or an in-memory
+// registry that behaves like it. A store deals in names and raw data only;
+// TRegistry gives the data its meaning.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// Not the HKEY_* names: <windows.h> defines those as macros.
+enum class RegistryRoot {
+  CurrentUser,
+  LocalMachine,
+  ClassesRoot,
+  Users,
+  CurrentConfig,
+  DynData,
+};
+
+// The registry's own type codes; any other code is kept as it is.
+namespace registry_type {
+inline constexpr std::uint32_t None = 0;
+inline constexpr std::uint32_t String = 1;        // REG_SZ
+inline constexpr std::uint32_t ExpandString = 2;  // REG_EXPAND_SZ
+inline constexpr std::uint32_t Binary = 3;        // REG_BINARY
+inline constexpr std::uint32_t Integer = 4;       // REG_DWORD, little-endian
+inline constexpr std::uint32_t MultiString = 7;   // REG_MULTI_SZ
+}  // namespace registry_type
+
+// Data as the registry keeps it: strings are UTF-16LE with their NUL.
+struct RegistryValue {
+  std::uint32_t type = registry_type::None;
+  std::vector<std::uint8_t> data;
+};
+
+// An open key. Names are UTF-8; the empty value name is the default value.
+class RegistryKey {
+ public:
+  virtual ~RegistryKey() = default;
+
+  virtual std::optional<RegistryValue> QueryValue(std::string_view name) = 0;
+  // False when refused: a key opened for reading, a deleted key.
+  [[nodiscard]] virtual bool SetValue(std::string_view name, std::uint32_t type,
+                                      std::span<const std::uint8_t> data) = 0;
+  // False when the value is absent or the key refuses.
+  [[nodiscard]] virtual bool DeleteValue(std::string_view name) = 0;
+  // In the store's enumeration order.
+  virtual std::vector<std::string> SubKeyNames() = 0;
+  virtual std::vector<std::string> ValueNames() = 0;
+};
+
+class RegistryStore {
+ public:
+  virtual ~RegistryStore() = default;
+
+  // `path` is relative to the root, its parts separated by backslashes. With
+  // `create`, every missing key on the path is created. Without `readOnly` the
+  // key opens with full access. Null when the key cannot be opened.
+  virtual std::unique_ptr<RegistryKey> OpenKey(RegistryRoot root, std::string_view path,
+                                               bool create, bool readOnly) = 0;
+  // Removes the key with all its sub-keys, deepest first.
+  [[nodiscard]] virtual bool DeleteKey(RegistryRoot root, std::string_view path) = 0;
+};
+
+// The store that TRegistry uses by default: the Windows registry on Windows,
+// a process-wide in-memory registry elsewhere.
+RegistryStore& CurrentRegistryStore();
+// Tests swap the store; null brings back the platform's own.
+void SetCurrentRegistryStore(RegistryStore* store);
+
+// Uses `store` as the current one for its lifetime.
+class ScopedRegistryStore {
+ public:
+  explicit ScopedRegistryStore(RegistryStore& store) : previous_(&CurrentRegistryStore()) {
+    SetCurrentRegistryStore(&store);
+  }
+  ~ScopedRegistryStore() { SetCurrentRegistryStore(previous_); }
+  ScopedRegistryStore(const ScopedRegistryStore&) = delete;
+  ScopedRegistryStore& operator=(const ScopedRegistryStore&) = delete;
+
+ private:
+  RegistryStore* previous_;
+};
+
+}  // namespace platform

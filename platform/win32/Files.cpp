@@ -1,0 +1,152 @@
+#include "platform/Files.h"
+
+#include <windows.h>
+
+#include "platform/Exception.h"
+#include "platform/Text.h"
+
+namespace platform {
+namespace {
+
+class FileHandle {
+ public:
+  explicit FileHandle(HANDLE handle) : handle_(handle) {}
+  ~FileHandle() {
+    if (Valid()) CloseHandle(handle_);
+  }
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+
+  bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+  HANDLE Get() const { return handle_; }
+  bool Close() {
+    const bool closed = CloseHandle(handle_) != 0;
+    handle_ = INVALID_HANDLE_VALUE;
+    return closed;
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+DWORD Attributes(std::string_view path) { return GetFileAttributesW(text::Widen(path).c_str()); }
+
+std::wstring FolderOf(const std::wstring& path) {
+  const size_t slash = path.find_last_of(L"\\/");
+  if (slash == std::wstring::npos) return L".";
+  // "C:\name" keeps its backslash: "C:" alone means the drive's current folder.
+  if (slash == 2 && path[1] == L':') return path.substr(0, 3);
+  return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
+}
+
+bool WriteAll(HANDLE file, std::string_view contents) {
+  while (!contents.empty()) {
+    const DWORD chunk = contents.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(contents.size());
+    DWORD written = 0;
+    if (!WriteFile(file, contents.data(), chunk, &written, nullptr) || written == 0) return false;
+    contents.remove_prefix(written);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool FileExists(std::string_view path) {
+  const DWORD attributes = Attributes(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool DirectoryExists(std::string_view path) {
+  const DWORD attributes = Attributes(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::string ReadWholeFile(std::string_view path) {
+  FileHandle file(CreateFileW(text::Widen(path).c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.Valid()) throw FileOpenError(path);
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart > 0x7FFFFFFF) throw FileOpenError(path);
+  std::string contents(static_cast<size_t>(size.QuadPart), '\0');
+  size_t filled = 0;
+  while (filled < contents.size()) {
+    DWORD read = 0;
+    if (!ReadFile(file.Get(), contents.data() + filled, static_cast<DWORD>(contents.size() - filled),
+                  &read, nullptr)) {
+      throw FileOpenError(path);
+    }
+    if (read == 0) break;  // the file shrank while we read it
+    filled += read;
+  }
+  contents.resize(filled);
+  return contents;
+}
+
+void WriteFileAtomically(std::string_view path, std::string_view contents) {
+  const std::wstring target = text::Widen(path);
+  const DWORD oldAttributes = GetFileAttributesW(target.c_str());
+  const bool replacing = oldAttributes != INVALID_FILE_ATTRIBUTES;
+  if (replacing && (oldAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
+    throw FileCreateError(path);
+  }
+  // Wine's ReplaceFileW leaves a backup file of its own behind when it fails,
+  // so a file that another program holds open is refused before it is tried.
+  if (replacing) {
+    FileHandle probe(CreateFileW(target.c_str(), GENERIC_WRITE | DELETE,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!probe.Valid()) throw FileCreateError(path);
+  }
+
+  wchar_t temporary[MAX_PATH + 16];
+  if (!GetTempFileNameW(FolderOf(target).c_str(), L"lmb", 0, temporary)) throw FileCreateError(path);
+  bool placed = false;
+  {
+    FileHandle file(CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    placed = file.Valid() && WriteAll(file.Get(), contents) && FlushFileBuffers(file.Get()) &&
+             file.Close();
+  }
+  if (placed) {
+    placed = replacing ? ReplaceFileW(target.c_str(), temporary, nullptr,
+                                      REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
+                       : MoveFileExW(temporary, target.c_str(),
+                                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  }
+  if (!placed) {
+    DeleteFileW(temporary);
+    throw FileCreateError(path);
+  }
+  // Windows keeps the replaced file's attributes, Wine does not; a hidden
+  // system file (msdos.sys) must stay so. The contents are in place by now, so
+  // a failure here is not worth an error.
+  if (replacing && GetFileAttributesW(target.c_str()) != oldAttributes) {
+    SetFileAttributesW(target.c_str(), oldAttributes);
+  }
+}
+
+bool RemoveFile(std::string_view path) { return DeleteFileW(text::Widen(path).c_str()) != 0; }
+
+bool RenameFile(std::string_view from, std::string_view to) {
+  return MoveFileW(text::Widen(from).c_str(), text::Widen(to).c_str()) != 0;
+}
+
+bool MakeDirectory(std::string_view path) {
+  return CreateDirectoryW(text::Widen(path).c_str(), nullptr) != 0;
+}
+
+bool IsReadOnly(std::string_view path) {
+  const DWORD attributes = Attributes(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+}
+
+bool SetReadOnly(std::string_view path, bool readOnly) {
+  const DWORD attributes = Attributes(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+  const DWORD wanted = readOnly ? (attributes | FILE_ATTRIBUTE_READONLY)
+                                : (attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+  return wanted == attributes || SetFileAttributesW(text::Widen(path).c_str(), wanted) != 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,130 @@
+#include "platform/win32/Win32Registry.h"
+
+#include <windows.h>
+
+#include "platform/Text.h"
+
+namespace platform {
+namespace {
+
+constexpr REGSAM kView = KEY_WOW64_64KEY;
+
+HKEY RootHandle(RegistryRoot root) {
+  switch (root) {
+    case RegistryRoot::CurrentUser: return HKEY_CURRENT_USER;
+    case RegistryRoot::LocalMachine: return HKEY_LOCAL_MACHINE;
+    case RegistryRoot::ClassesRoot: return HKEY_CLASSES_ROOT;
+    case RegistryRoot::Users: return HKEY_USERS;
+    case RegistryRoot::CurrentConfig: return HKEY_CURRENT_CONFIG;
+    case RegistryRoot::DynData: return HKEY_DYN_DATA;
+  }
+  return HKEY_CURRENT_USER;
+}
+
+std::vector<std::string> EnumerateSubKeys(HKEY key) {
+  std::vector<std::string> names;
+  wchar_t name[256];  // the registry's limit for a key name
+  for (DWORD index = 0;; ++index) {
+    DWORD length = 256;
+    if (RegEnumKeyExW(key, index, name, &length, nullptr, nullptr, nullptr, nullptr) !=
+        ERROR_SUCCESS) {
+      break;
+    }
+    names.push_back(text::Narrow(std::wstring_view(name, length)));
+  }
+  return names;
+}
+
+class Win32Key : public RegistryKey {
+ public:
+  explicit Win32Key(HKEY key) : key_(key) {}
+  ~Win32Key() override { RegCloseKey(key_); }
+  Win32Key(const Win32Key&) = delete;
+  Win32Key& operator=(const Win32Key&) = delete;
+
+  std::optional<RegistryValue> QueryValue(std::string_view name) override {
+    const std::wstring wide = text::Widen(name);
+    RegistryValue value;
+    DWORD type = 0;
+    DWORD size = 0;
+    LONG result = RegQueryValueExW(key_, wide.c_str(), nullptr, &type, nullptr, &size);
+    // The value may grow between the two calls.
+    while (result == ERROR_SUCCESS || result == ERROR_MORE_DATA) {
+      value.data.resize(size);
+      result = RegQueryValueExW(key_, wide.c_str(), nullptr, &type,
+                                value.data.empty() ? nullptr : value.data.data(), &size);
+      if (result == ERROR_SUCCESS) {
+        value.data.resize(size);
+        value.type = type;
+        return value;
+      }
+    }
+    return std::nullopt;
+  }
+
+  bool SetValue(std::string_view name, std::uint32_t type,
+                std::span<const std::uint8_t> data) override {
+    return RegSetValueExW(key_, text::Widen(name).c_str(), 0, type, data.data(),
+                          static_cast<DWORD>(data.size())) == ERROR_SUCCESS;
+  }
+
+  bool DeleteValue(std::string_view name) override {
+    return RegDeleteValueW(key_, text::Widen(name).c_str()) == ERROR_SUCCESS;
+  }
+
+  std::vector<std::string> SubKeyNames() override { return EnumerateSubKeys(key_); }
+
+  std::vector<std::string> ValueNames() override {
+    std::vector<std::string> names;
+    std::wstring name(16384, L'\0');  // the registry's limit for a value name
+    for (DWORD index = 0;; ++index) {
+      DWORD length = static_cast<DWORD>(name.size());
+      if (RegEnumValueW(key_, index, name.data(), &length, nullptr, nullptr, nullptr, nullptr) !=
+          ERROR_SUCCESS) {
+        break;
+      }
+      names.push_back(text::Narrow(std::wstring_view(name.data(), length)));
+    }
+    return names;
+  }
+
+ private:
+  HKEY key_;
+};
+
+bool DeleteTree(HKEY parent, const std::wstring& path) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(parent, path.c_str(), 0, KEY_ALL_ACCESS | kView, &key) != ERROR_SUCCESS) {
+    return false;
+  }
+  // Names first: deleting while enumerating would shift the indexes.
+  for (const std::string& child : EnumerateSubKeys(key)) DeleteTree(key, text::Widen(child));
+  RegCloseKey(key);
+  return RegDeleteKeyExW(parent, path.c_str(), kView, 0) == ERROR_SUCCESS;
+}
+
+}  // namespace
+
+std::unique_ptr<RegistryKey> Win32RegistryStore::OpenKey(RegistryRoot root, std::string_view path,
+                                                         bool create, bool readOnly) {
+  const std::wstring wide = text::Widen(path);
+  const REGSAM access = (readOnly ? KEY_READ : KEY_ALL_ACCESS) | kView;
+  HKEY key = nullptr;
+  const LONG result =
+      create ? RegCreateKeyExW(RootHandle(root), wide.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                               access, nullptr, &key, nullptr)
+             : RegOpenKeyExW(RootHandle(root), wide.c_str(), 0, access, &key);
+  if (result != ERROR_SUCCESS) return nullptr;
+  return std::make_unique<Win32Key>(key);
+}
+
+bool Win32RegistryStore::DeleteKey(RegistryRoot root, std::string_view path) {
+  return !path.empty() && DeleteTree(RootHandle(root), text::Widen(path));
+}
+
+RegistryStore& DefaultRegistryStore() {
+  static Win32RegistryStore store;
+  return store;
+}
+
+}  // namespace platform

@@ -1,0 +1,56 @@
+#include "tests/common/RegistryContract.h"
+
+namespace {
+
+using platform::MemoryRegistryStore;
+using platform::RegistryRoot;
+using platform::TRegistry;
+
+}  // namespace
+
+namespace registry_contract {
+INSTANTIATE_TYPED_TEST_SUITE_P(Memory, RegistryContract, MemoryStore);
+}  // namespace registry_contract
+
+namespace {
+
+// Keys the user may only read exist on a real system but cannot be made in a
+// test's own registry key, so the memory store's model of them is checked here.
+TEST(MemoryRegistry, AReadOnlyKeyOpensOnlyForReadingAndSurvivesDeletion) {
+  MemoryRegistryStore store;
+  {
+    TRegistry registry(store);
+    registry.SetRootKey(RegistryRoot::LocalMachine);
+    ASSERT_TRUE(registry.OpenKey("Software\\Dravex\\Lumbrel", true));
+    registry.WriteString("PasswordString", "x");
+  }
+  ASSERT_TRUE(store.SetKeyReadOnly(RegistryRoot::LocalMachine, "software\\dravex", true));
+  TRegistry registry(store);
+  registry.SetRootKey(RegistryRoot::LocalMachine);
+  EXPECT_FALSE(registry.OpenKey("Software\\Dravex", false));
+  EXPECT_FALSE(registry.OpenKey("Software\\Dravex\\New", true));
+  EXPECT_FALSE(registry.DeleteKey("Software"));
+  EXPECT_TRUE(registry.OpenKeyReadOnly("Software\\Dravex"));
+  EXPECT_THROW(registry.WriteString("Any", "x"), platform::RegistryError);
+  // The key below is not read-only itself.
+  EXPECT_TRUE(registry.OpenKey("Software\\Dravex\\Lumbrel", false));
+  EXPECT_EQ(registry.ReadString("PasswordString"), "x");
+}
+
+TEST(MemoryRegistry, RootsAreSeparateAndTheNewObjectStartsAtCurrentUser) {
+  MemoryRegistryStore store;
+  platform::ScopedRegistryStore scoped(store);
+  TRegistry user;
+  EXPECT_EQ(user.RootKey(), RegistryRoot::CurrentUser);
+  ASSERT_TRUE(user.OpenKey("Software\\Dravex\\Lumbrel", true));
+  user.WriteInteger("Tree", 1);
+  TRegistry machine;
+  machine.SetRootKey(RegistryRoot::LocalMachine);
+  EXPECT_FALSE(machine.OpenKey("Software\\Dravex\\Lumbrel", false));
+  user.SetRootKey(RegistryRoot::ClassesRoot);
+  EXPECT_EQ(user.CurrentPath(), "");  // changing the root closes the key
+  EXPECT_FALSE(user.ValueExists("Tree"));
+  EXPECT_EQ(&platform::CurrentRegistryStore(), &store);
+}
+
+}  // namespace
