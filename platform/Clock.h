@@ -17,8 +17,7 @@ struct LocalDateTime {
 LocalDateTime LocalNow();
 
 // In the system's long time format and short date format (on Linux fixed
-// forms, "HH:MM:SS" and "DD.MM.YYYY"). Empty for a time of day, or a date,
-// that does not exist.
+// forms, "HH:MM:SS" and "DD.MM.YYYY"), for a moment that exists.
 std::string TimeText(const LocalDateTime& moment);
 std::string DateText(const LocalDateTime& moment);
 

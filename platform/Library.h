@@ -40,7 +40,8 @@ class Library {
  public:
   Library() = default;
   // Loads the library at a full path. Its own dependencies are looked for in
-  // its folder first, then where the process looks. Empty when it fails.
+  // its folder first, then where the process looks. Empty when it fails or
+  // the path is not a full one.
   [[nodiscard]] static Library Load(std::string_view fullPath);
 
   ~Library() { Release(); }

@@ -21,6 +21,12 @@ SetDefaultDllDirectoriesFunction FindSetDefaultDllDirectories() {
       reinterpret_cast<void*>(GetProcAddress(kernel, "SetDefaultDllDirectories")));
 }
 
+// "C:\..." or "\\server\...": what the loader's flags below are defined for.
+bool IsFullPath(std::wstring_view path) {
+  return (path.size() >= 3 && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/')) ||
+         path.starts_with(L"\\\\");
+}
+
 constexpr DWORD kSafeDirectories = LOAD_LIBRARY_SEARCH_SYSTEM32 | LOAD_LIBRARY_SEARCH_USER_DIRS;
 
 }  // namespace
@@ -40,6 +46,7 @@ void* LibraryView::Export(const char* name) const {
 
 Library Library::Load(std::string_view fullPath) {
   const std::wstring path = text::Widen(fullPath);
+  if (!IsFullPath(path)) return Library();
   // A plug-in's own dependencies come from its folder. LOAD_WITH_ALTERED_SEARCH_PATH
   // says so on every Windows, but it searches the current folder, may not be
   // combined with the search flags, and how it meets SetDefaultDllDirectories
