@@ -36,7 +36,8 @@ std::string Pbkdf2HmacSha256(std::string_view password, std::string_view salt,
   if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
                         reinterpret_cast<const unsigned char*>(salt.data()),
                         static_cast<int>(salt.size()), static_cast<int>(iterations), EVP_sha256(),
-                        static_cast<int>(length), reinterpret_cast<unsigned char*>(key.data())) != 1) {
+                        static_cast<int>(length),
+                        reinterpret_cast<unsigned char*>(key.data())) != 1) {
     throw Exception("PKCS5_PBKDF2_HMAC failed");
   }
   return key;

@@ -1,11 +1,14 @@
 #include "platform/Crypto.h"
 
 #include <windows.h>
+// bcrypt.h needs the types of windows.h.
 #include <bcrypt.h>
 
 #include <cstdio>
 
 #include "platform/Exception.h"
+#include "platform/Library.h"
+#include "platform/Text.h"
 
 namespace platform {
 namespace {
@@ -16,14 +19,44 @@ namespace {
   throw Exception(std::string(call) + " failed with status " + code);
 }
 
+// bcrypt.dll is no known DLL on Windows 7: imported, it would be looked for
+// beside the program before the safe search order is set. So it is loaded
+// from the system folder by its full path, once, for the life of the process.
+struct Bcrypt {
+  decltype(&BCryptOpenAlgorithmProvider) OpenAlgorithmProvider = nullptr;
+  decltype(&BCryptCloseAlgorithmProvider) CloseAlgorithmProvider = nullptr;
+  decltype(&BCryptGenRandom) GenRandom = nullptr;
+  decltype(&BCryptDeriveKeyPBKDF2) DeriveKeyPBKDF2 = nullptr;
+};
+
+const Bcrypt& System() {
+  static const Library library = [] {
+    wchar_t folder[MAX_PATH];
+    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return Library();
+    return Library::Load(text::Narrow(std::wstring(folder, length) + L"\\bcrypt.dll"));
+  }();
+  static const Bcrypt functions{
+      library.ExportAs<decltype(&BCryptOpenAlgorithmProvider)>("BCryptOpenAlgorithmProvider"),
+      library.ExportAs<decltype(&BCryptCloseAlgorithmProvider)>("BCryptCloseAlgorithmProvider"),
+      library.ExportAs<decltype(&BCryptGenRandom)>("BCryptGenRandom"),
+      library.ExportAs<decltype(&BCryptDeriveKeyPBKDF2)>("BCryptDeriveKeyPBKDF2"),
+  };
+  if (!functions.OpenAlgorithmProvider || !functions.CloseAlgorithmProvider ||
+      !functions.GenRandom || !functions.DeriveKeyPBKDF2) {
+    throw Exception("The system's bcrypt.dll cannot be loaded");
+  }
+  return functions;
+}
+
 class HmacSha256Provider {
  public:
   HmacSha256Provider() {
-    const NTSTATUS status = BCryptOpenAlgorithmProvider(&handle_, BCRYPT_SHA256_ALGORITHM, nullptr,
-                                                        BCRYPT_ALG_HANDLE_HMAC_FLAG);
+    const NTSTATUS status = System().OpenAlgorithmProvider(&handle_, BCRYPT_SHA256_ALGORITHM,
+                                                           nullptr, BCRYPT_ALG_HANDLE_HMAC_FLAG);
     if (!BCRYPT_SUCCESS(status)) Fail("BCryptOpenAlgorithmProvider", status);
   }
-  ~HmacSha256Provider() { BCryptCloseAlgorithmProvider(handle_, 0); }
+  ~HmacSha256Provider() { System().CloseAlgorithmProvider(handle_, 0); }
   HmacSha256Provider(const HmacSha256Provider&) = delete;
   HmacSha256Provider& operator=(const HmacSha256Provider&) = delete;
 
@@ -34,17 +67,16 @@ class HmacSha256Provider {
 };
 
 // The API takes non-const buffers that it only reads.
-PUCHAR Bytes(std::string_view s) {
-  return reinterpret_cast<PUCHAR>(const_cast<char*>(s.data()));
-}
+PUCHAR Bytes(std::string_view s) { return reinterpret_cast<PUCHAR>(const_cast<char*>(s.data())); }
 
 }  // namespace
 
 std::string RandomBytes(size_t count) {
   std::string bytes(count, '\0');
   if (count == 0) return bytes;
-  const NTSTATUS status = BCryptGenRandom(nullptr, reinterpret_cast<PUCHAR>(bytes.data()),
-                                          static_cast<ULONG>(count), BCRYPT_USE_SYSTEM_PREFERRED_RNG);
+  const NTSTATUS status =
+      System().GenRandom(nullptr, reinterpret_cast<PUCHAR>(bytes.data()), static_cast<ULONG>(count),
+                         BCRYPT_USE_SYSTEM_PREFERRED_RNG);
   if (!BCRYPT_SUCCESS(status)) Fail("BCryptGenRandom", status);
   return bytes;
 }
@@ -56,7 +88,7 @@ std::string Pbkdf2HmacSha256(std::string_view password, std::string_view salt,
   }
   const HmacSha256Provider provider;
   std::string key(length, '\0');
-  const NTSTATUS status = BCryptDeriveKeyPBKDF2(
+  const NTSTATUS status = System().DeriveKeyPBKDF2(
       provider.Handle(), Bytes(password), static_cast<ULONG>(password.size()), Bytes(salt),
       static_cast<ULONG>(salt.size()), iterations, reinterpret_cast<PUCHAR>(key.data()),
       static_cast<ULONG>(length), 0);

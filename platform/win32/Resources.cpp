@@ -42,8 +42,8 @@ std::string ResourceBytes(std::string_view type, std::string_view name) {
 std::string ResourceBytesOf(std::string_view modulePath, std::string_view type,
                             std::string_view name) {
   const std::wstring path = text::Widen(modulePath);
-  HMODULE module =
-      LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  HMODULE module = LoadLibraryExW(path.c_str(), nullptr,
+                                  LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
   if (!module) {
     throw Exception("Cannot read the resources of " + std::string(modulePath) + " (error " +
                     std::to_string(GetLastError()) + ")");

@@ -1,6 +1,7 @@
 #include "platform/Shell.h"
 
 #include <windows.h>
+
 #include <objbase.h>
 #include <shellapi.h>
 
@@ -17,8 +18,9 @@ int ShowCommand(ShowMode mode) { return mode == ShowMode::Maximized ? SW_SHOWMAX
 class ComForShell {
  public:
   ComForShell()
-      : initialised_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED |
-                                                           COINIT_DISABLE_OLE1DDE))) {}
+      : initialised_(
+            SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {
+  }
   ~ComForShell() {
     if (initialised_) CoUninitialize();
   }

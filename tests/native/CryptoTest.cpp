@@ -43,14 +43,11 @@ TEST(Crypto, ConstantTimeEqualComparesEveryByte) {
     bool equal;
   };
   const Case cases[] = {
-      {""sv, ""sv, true},
-      {"abc"sv, "abc"sv, true},
-      {"a\0c"sv, "a\0c"sv, true},
-      {"abc"sv, "abd"sv, false},    // last byte
-      {"abc"sv, "xbc"sv, false},    // first byte
-      {"a\0c"sv, "a\0d"sv, false},  // after a NUL
-      {"abc"sv, "ab"sv, false},
-      {""sv, "a"sv, false},
+      {""sv, ""sv, true},          {"abc"sv, "abc"sv, true},
+      {"a\0c"sv, "a\0c"sv, true},  {"abc"sv, "abd"sv, false},  // last byte
+      {"abc"sv, "xbc"sv, false},                               // first byte
+      {"a\0c"sv, "a\0d"sv, false},                             // after a NUL
+      {"abc"sv, "ab"sv, false},    {""sv, "a"sv, false},
       {"\x80"sv, "\x00"sv, false},  // the high bit alone
   };
   for (const Case& c : cases) {

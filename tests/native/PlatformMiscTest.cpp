@@ -1,6 +1,5 @@
 // The native stand-ins of the clock, the program's folder and its resources.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include "platform/Clock.h"
@@ -23,8 +22,8 @@ TEST(Clock, LinuxShowsFixedTimeAndDateForms) {
   };
   for (const Case& c : cases) {
     const auto& m = c.moment;
-    const std::string label = std::to_string(m.year) + "-" + std::to_string(m.month) + "-" +
-                              std::to_string(m.day);
+    const std::string label =
+        std::to_string(m.year) + "-" + std::to_string(m.month) + "-" + std::to_string(m.day);
     EXPECT_EQ(platform::TimeText(c.moment), c.time) << label;
     EXPECT_EQ(platform::DateText(c.moment), c.date) << label;
   }

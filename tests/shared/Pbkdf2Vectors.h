@@ -18,8 +18,10 @@ struct Pbkdf2Vector {
 using namespace std::string_view_literals;
 
 inline constexpr Pbkdf2Vector kPbkdf2HmacSha256[] = {
-    {"password"sv, "salt"sv, 1, "120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b"sv},
-    {"password"sv, "salt"sv, 2, "ae4d0c95af6b46d32d0adff928f06dd02a303f8ef3c251dfd6e2d85a95474c43"sv},
+    {"password"sv, "salt"sv, 1,
+     "120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b"sv},
+    {"password"sv, "salt"sv, 2,
+     "ae4d0c95af6b46d32d0adff928f06dd02a303f8ef3c251dfd6e2d85a95474c43"sv},
     {"password"sv, "salt"sv, 4096,
      "c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a"sv},
     {"passwordPASSWORDpassword"sv, "saltSALTsaltSALTsaltSALTsaltSALTsalt"sv, 4096,

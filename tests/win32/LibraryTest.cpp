@@ -86,7 +86,7 @@ TEST_F(PluginFolder, EachLoadIsCountedAndReleasedOnItsOwn) {
   EXPECT_NE(copy.Export("PluginValue"), nullptr);
 
   platform::Library moved = std::move(second);
-  EXPECT_FALSE(second);  // NOLINT(bugprone-use-after-move): moved-from is empty by contract
+  EXPECT_FALSE(second);         // NOLINT(bugprone-use-after-move): moved-from is empty by contract
   moved = platform::Library();  // assigning over a load releases it
   EXPECT_EQ(GetModuleHandleW((folder_ + kPlugin).c_str()), nullptr);
 }

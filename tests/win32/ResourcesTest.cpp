@@ -24,15 +24,14 @@ std::string ErrorOf(Read read) {
 }
 
 TEST(Resources, TheRunningExecutablesOwnResourceComesByteForByte) {
-  EXPECT_EQ(platform::ResourceBytes("TESTDATA", "LUMBREL_SAMPLE"),
-            std::string("AB\0\xFF\r\n", 6));
+  EXPECT_EQ(platform::ResourceBytes("TESTDATA", "LUMBREL_SAMPLE"), std::string("AB\0\xFF\r\n", 6));
 }
 
 TEST(Resources, TheFactoryDatabaseOfLumbrelExeIsItsSourceInWindows1251) {
   const std::string bytes = platform::ResourceBytesOf(ProgramPath(), "INIDB", "ORIGINAL_DB");
   std::string source;
-  if (FILE* file = _wfopen((testsupport::ExecutableFolder() + L"FactoryDatabase.utf8.ini").c_str(),
-                           L"rb")) {
+  if (FILE* file =
+          _wfopen((testsupport::ExecutableFolder() + L"FactoryDatabase.utf8.ini").c_str(), L"rb")) {
     char buffer[4096];
     for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) source.append(buffer, n);
     std::fclose(file);
