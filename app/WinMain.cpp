@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "app/AppInfo.h"
+#include "platform/Library.h"
 #include "platform/Process.h"
 #include "platform/Text.h"
 
@@ -41,6 +42,8 @@ HWND CreateMainWindow(HINSTANCE instance) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
+  // Before anything loads a DLL by name: none may come from the program's folder.
+  platform::SetSafeDllSearchOrder();
   platform::SingleInstance marker(app::kSemaphoreName);
   if (!marker.IsFirst()) {
     platform::Beep(3000, 100);

@@ -1,5 +1,7 @@
 #pragma once
-// Process-wide services: the single-instance marker and the beep.
+// Process-wide services: the single-instance marker, the beep and the
+// program's own folder.
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -22,5 +24,9 @@ class SingleInstance {
 };
 
 void Beep(unsigned frequency, unsigned milliseconds);
+
+// The folder of the running executable with its closing separator (a
+// backslash on Windows), to which the program adds "ini\" and "dll\".
+std::string ExecutableFolder();
 
 }  // namespace platform

@@ -10,6 +10,7 @@ packages=(
   cmake make g++ ninja-build
   g++-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686
   googletest libgtest-dev libgmock-dev libbenchmark-dev libsimpleini-dev
+  libssl-dev
   clang libclang-rt-14-dev
   wine wine32:i386
   xvfb xauth x11-utils imagemagick

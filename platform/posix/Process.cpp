@@ -1,5 +1,9 @@
 #include "platform/Process.h"
 
+#include <unistd.h>
+
+#include <vector>
+
 // Linux runs only the native tests, one process at a time: there is no other
 // instance to meet and no speaker to sound.
 namespace platform {
@@ -7,5 +11,13 @@ namespace platform {
 SingleInstance::SingleInstance(std::string_view) {}
 SingleInstance::~SingleInstance() = default;
 void Beep(unsigned, unsigned) {}
+
+std::string ExecutableFolder() {
+  std::vector<char> path(4096);
+  const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
+  if (length <= 0 || static_cast<size_t>(length) >= path.size()) return {};
+  const std::string full(path.data(), static_cast<size_t>(length));
+  return full.substr(0, full.rfind('/') + 1);
+}
 
 }  // namespace platform

@@ -23,3 +23,19 @@ SingleInstance::~SingleInstance() {
 void Beep(unsigned frequency, unsigned milliseconds) { ::Beep(frequency, milliseconds); }
 
 }  // namespace platform
+
+namespace platform {
+
+std::string ExecutableFolder() {
+  std::wstring path(MAX_PATH, L'\0');
+  DWORD length;
+  // The path may be longer than MAX_PATH; a cut-off path fills the buffer.
+  while ((length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()))) >=
+         path.size()) {
+    path.resize(path.size() * 2);
+  }
+  path.resize(length);
+  return text::Narrow(path.substr(0, path.find_last_of(L'\\') + 1));
+}
+
+}  // namespace platform

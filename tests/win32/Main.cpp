@@ -4,7 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Library.h"
+#include "platform/Shell.h"
+
 int main(int argc, char** argv) {
+  // As the program starts: DLLs by name come from the system folder only.
+  platform::SetSafeDllSearchOrder();
+  // Code under test that reaches for the shell is recorded: no test logs off,
+  // restarts or opens a browser. Tests of the real shell ask for it by name.
+  platform::RecordingShell safetyNet;
+  const platform::ScopedShell recorded(safetyNet);
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
   // Errors must reach the test's output, never a dialog that waits on a virtual display.

@@ -1,0 +1,101 @@
+#include "platform/Shell.h"
+
+#include <windows.h>
+
+#include <objbase.h>
+#include <shellapi.h>
+
+#include <string>
+
+#include "platform/Text.h"
+
+namespace platform {
+namespace {
+
+int ShowCommand(ShowMode mode) { return mode == ShowMode::Maximized ? SW_SHOWMAXIMIZED : SW_SHOW; }
+
+// Shell extensions that an "open" may run expect COM on the calling thread.
+class ComForShell {
+ public:
+  ComForShell()
+      : initialised_(
+            SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {
+  }
+  ~ComForShell() {
+    if (initialised_) CoUninitialize();
+  }
+  ComForShell(const ComForShell&) = delete;
+  ComForShell& operator=(const ComForShell&) = delete;
+
+ private:
+  bool initialised_;
+};
+
+// A restart needs the shutdown privilege, which the token holds but leaves
+// disabled; without it the request would be refused.
+bool EnableShutdownPrivilege() {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) {
+    return false;
+  }
+  TOKEN_PRIVILEGES privileges{};
+  privileges.PrivilegeCount = 1;
+  privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
+  bool enabled = LookupPrivilegeValueW(nullptr, SE_SHUTDOWN_NAME, &privileges.Privileges[0].Luid) &&
+                 AdjustTokenPrivileges(token, FALSE, &privileges, 0, nullptr, nullptr) &&
+                 GetLastError() == ERROR_SUCCESS;  // not ERROR_NOT_ALL_ASSIGNED
+  CloseHandle(token);
+  return enabled;
+}
+
+class Win32Shell : public Shell {
+ public:
+  bool Open(std::string_view target, ShowMode mode, OwnerWindow owner) override {
+    const std::wstring file = text::Widen(target);
+    const ComForShell com;
+    SHELLEXECUTEINFOW request{};
+    request.cbSize = sizeof request;
+    // The caller decides what a failure tells the user; the shell's own error
+    // boxes would also block a test on a virtual display.
+    request.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
+    request.hwnd = static_cast<HWND>(owner);
+    request.lpVerb = L"open";
+    request.lpFile = file.c_str();
+    request.nShow = ShowCommand(mode);
+    return ShellExecuteExW(&request) != FALSE;
+  }
+
+  bool StartCommandLine(std::string_view commandLine, ShowMode mode) override {
+    // CreateProcessW reads the program from the command line as WinExec does,
+    // unquoted paths with blanks included, and takes the full Unicode text.
+    std::wstring command = text::Widen(commandLine);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = static_cast<WORD>(ShowCommand(mode));
+    PROCESS_INFORMATION process{};
+    if (command.empty() || !CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0,
+                                           nullptr, nullptr, &startup, &process)) {
+      return false;
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return true;
+  }
+
+  bool LogOff() override { return ExitWindowsEx(EWX_LOGOFF, 0) != FALSE; }
+
+  bool Restart() override {
+    EnableShutdownPrivilege();  // on failure ExitWindowsEx itself refuses and says so
+    return ExitWindowsEx(EWX_REBOOT, 0) != FALSE;
+  }
+};
+
+}  // namespace
+
+Shell& SystemShell() {
+  static Win32Shell shell;
+  return shell;
+}
+
+}  // namespace platform
