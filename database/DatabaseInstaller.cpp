@@ -14,8 +14,7 @@ std::string ReadVersion(const std::string& fileName) {
   return ini.ReadString("Main", "Version", "");
 }
 
-}  // namespace
-
+// The lines of `bytes`, each ended by CR LF; a line ends at CR, LF or CR LF.
 std::string WithCrLfLineEnds(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 16);
@@ -32,6 +31,8 @@ std::string WithCrLfLineEnds(std::string_view bytes) {
   }
   return out;
 }
+
+}  // namespace
 
 void InstallDatabase(const TDatabaseSetup& setup) {
   // An existing folder is fine; one that cannot be made fails the write below.

@@ -22,6 +22,8 @@ struct TDatabaseSetup {
   // The executable's folder with its trailing delimiter.
   std::string ExeDir;
   // The main settings database, FIniFileName: ExeDir + "ini" + delimiter + "Lumbrel.ini".
+  // The factory copy is written to this very path, so that the check and the
+  // installation agree on one file where names are case-sensitive too.
   std::string IniFileName;
   // The version stamp a current database carries.
   std::string ApplicationTitle;
@@ -38,8 +40,5 @@ void CheckDatabase(const TDatabaseSetup& setup, TDatabaseDialogs& dialogs);
 // Creates the "ini" and "dll" folders, writes the factory copy over the main
 // database and stamps it with the application title.
 void InstallDatabase(const TDatabaseSetup& setup);
-
-// The factory bytes as lines ended by CR LF; a line ends at CR, LF or CR LF.
-std::string WithCrLfLineEnds(std::string_view bytes);
 
 }  // namespace database
