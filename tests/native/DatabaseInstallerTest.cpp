@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "DatabaseFiles.h"
+#include "TempFolder.h"
+#include "database/DatabaseInstaller.h"
+#include "platform/Exception.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
+
+constexpr const char* kTitle = "Lumbrel 3.06";
+constexpr const char* kQuestion = "Базы даных настроек устарели, выполнить обновление ?";
+
+// Answers the question as the test says and keeps what the user was shown.
+class ScriptedDialogs : public database::TDatabaseDialogs {
+ public:
+  explicit ScriptedDialogs(bool answer = false) : answer_(answer) {}
+
+  bool AskYesNo(const std::string& text, const std::string& caption) override {
+    questions.push_back(caption + " | " + text);
+    return answer_;
+  }
+  void ShowMessage(const std::string& text) override { messages.push_back(text); }
+
+  std::vector<std::string> questions;
+  std::vector<std::string> messages;
+
+ private:
+  bool answer_;
+};
+
+class DatabaseInstaller : public testing::Test {
+ protected:
+  DatabaseInstaller() {
+    setup_.ExeDir = folder_.Path().string() + "/";
+    setup_.IniFileName = setup_.ExeDir + "ini/Lumbrel.ini";
+    setup_.ApplicationTitle = kTitle;
+    factory_ = testsupport::FactoryBytesWithLf();
+    setup_.FactoryBytes = factory_;
+  }
+
+  std::string IniFolderFile(const std::string& name) const { return setup_.ExeDir + "ini/" + name; }
+  std::string Backup() const { return IniFolderFile("Lumbrel.bak"); }
+  void WriteMain(const std::string& bytes) {
+    fs::create_directory(setup_.ExeDir + "ini");
+    WriteBytes(setup_.IniFileName, bytes);
+  }
+  std::vector<std::string> IniFolderNames() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(setup_.ExeDir + "ini")) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  // What every installation leaves: the factory copy with CR LF, restamped in place.
+  std::string Installed() const {
+    std::string expected = testsupport::WithCrLf(factory_);
+    const std::string old = "\r\nVersion=Lumbrel 3.05\r\n";
+    const size_t at = expected.find(old);
+    EXPECT_NE(at, std::string::npos);
+    return expected.replace(at, old.size(), "\r\nVersion=Lumbrel 3.06\r\n");
+  }
+
+  testsupport::TempFolder folder_;
+  database::TDatabaseSetup setup_;
+  std::string factory_;
+};
+
+TEST_F(DatabaseInstaller, FirstStartCreatesTheFoldersAndTheStampedFactoryCopyWithoutAsking) {
+  ScriptedDialogs user;
+  database::CheckDatabase(setup_, user);
+
+  EXPECT_TRUE(fs::is_directory(setup_.ExeDir + "ini"));
+  EXPECT_TRUE(fs::is_directory(setup_.ExeDir + "dll"));
+  const std::string installed = ReadBytes(setup_.IniFileName);
+  EXPECT_TRUE(installed == Installed()) << "the installed file differs from the factory copy";
+  EXPECT_EQ(installed.find("\n\n"), std::string::npos) << "an LF without CR";
+  EXPECT_TRUE(user.questions.empty());
+  EXPECT_TRUE(user.messages.empty());
+  EXPECT_EQ(IniFolderNames(), (std::vector<std::string>{"Lumbrel.ini"}));
+}
+
+TEST_F(DatabaseInstaller, ACurrentDatabaseIsLeftAloneWithoutAQuestion) {
+  const std::string current = "[Main]\r\nVersion=Lumbrel 3.06\r\nFrames=0\r\n\r\n";
+  WriteMain(current);
+  ScriptedDialogs user(true);
+  database::CheckDatabase(setup_, user);
+  EXPECT_EQ(ReadBytes(setup_.IniFileName), current);
+  EXPECT_TRUE(user.questions.empty());
+  EXPECT_FALSE(fs::exists(setup_.ExeDir + "dll"));
+}
+
+struct OutdatedCase {
+  const char* name;
+  const char* database;
+};
+
+class OutdatedDatabase : public DatabaseInstaller,
+                         public testing::WithParamInterface<OutdatedCase> {};
+
+TEST_P(OutdatedDatabase, NoKeepsTheFileAsItIs) {
+  WriteMain(GetParam().database);
+  ScriptedDialogs user(false);
+  database::CheckDatabase(setup_, user);
+
+  EXPECT_EQ(user.questions, (std::vector<std::string>{std::string(kTitle) + " | " + kQuestion}));
+  EXPECT_TRUE(user.messages.empty());
+  EXPECT_EQ(ReadBytes(setup_.IniFileName), GetParam().database);
+  EXPECT_EQ(IniFolderNames(), (std::vector<std::string>{"Lumbrel.ini"}));
+}
+
+TEST_P(OutdatedDatabase, YesMovesItToTheOneBackupAndInstallsTheFactoryCopy) {
+  WriteMain(GetParam().database);
+  WriteBytes(IniFolderFile("1.ini"), "[Main]\r\nFrames=1\r\nFrame0=0000\r\n");
+  ScriptedDialogs user(true);
+  database::CheckDatabase(setup_, user);
+
+  EXPECT_EQ(user.questions.size(), 1u);
+  EXPECT_EQ(user.messages,
+            (std::vector<std::string>{"Старые базы данных записаны в\n" + Backup()}));
+  EXPECT_EQ(ReadBytes(Backup()), GetParam().database);
+  EXPECT_TRUE(ReadBytes(setup_.IniFileName) == Installed());
+  EXPECT_EQ(ReadBytes(IniFolderFile("1.ini")), "[Main]\r\nFrames=1\r\nFrame0=0000\r\n")
+      << "an additional file was touched";
+  EXPECT_EQ(IniFolderNames(), (std::vector<std::string>{"1.ini", "Lumbrel.bak", "Lumbrel.ini"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stamps, OutdatedDatabase,
+    testing::Values(OutdatedCase{"NoVersion", "[Main]\r\nFrames=0\r\n\r\n"},
+                    OutdatedCase{"NoMainSection", "[0000]\r\nTitle=x\r\n\r\n"},
+                    OutdatedCase{"EmptyFile", ""},
+                    OutdatedCase{"PreviousVersion", "[Main]\r\nVersion=Lumbrel 3.05\r\n\r\n"},
+                    OutdatedCase{"LowerCase", "[Main]\r\nVersion=lumbrel 3.06\r\n\r\n"},
+                    OutdatedCase{"UpperCase", "[Main]\r\nVersion=LUMBREL 3.06\r\n\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DatabaseInstaller, ASecondUpgradeReplacesTheFirstBackup) {
+  WriteMain("[Main]\r\nVersion=Lumbrel 3.04\r\n\r\n");
+  ScriptedDialogs first(true);
+  database::CheckDatabase(setup_, first);
+  ASSERT_EQ(ReadBytes(Backup()), "[Main]\r\nVersion=Lumbrel 3.04\r\n\r\n");
+
+  WriteMain("[Main]\r\nVersion=Lumbrel 3.05\r\nFrames=0\r\n\r\n");
+  ScriptedDialogs second(true);
+  database::CheckDatabase(setup_, second);
+  EXPECT_EQ(second.messages,
+            (std::vector<std::string>{"Старые базы данных записаны в\n" + Backup()}));
+  EXPECT_EQ(ReadBytes(Backup()), "[Main]\r\nVersion=Lumbrel 3.05\r\nFrames=0\r\n\r\n");
+  EXPECT_TRUE(ReadBytes(setup_.IniFileName) == Installed());
+  EXPECT_EQ(IniFolderNames(), (std::vector<std::string>{"Lumbrel.bak", "Lumbrel.ini"}));
+}
+
+TEST_F(DatabaseInstaller, WhenTheBackupCannotBeMadeTheOldDatabaseStaysInUse) {
+  const std::string old = "[Main]\r\nVersion=Lumbrel 3.05\r\nFrames=1\r\nFrame0=0001\r\n\r\n";
+  WriteMain(old);
+  fs::create_directory(Backup());  // a folder of that name: neither removed nor replaced
+  ScriptedDialogs user(true);
+  database::CheckDatabase(setup_, user);
+
+  EXPECT_EQ(user.messages,
+            (std::vector<std::string>{"Не удалось сохранить старые базы данных в\n" + Backup()}));
+  EXPECT_EQ(ReadBytes(setup_.IniFileName), old);
+  EXPECT_TRUE(fs::is_directory(Backup()));
+  EXPECT_FALSE(fs::exists(setup_.ExeDir + "dll")) << "the installation ran";
+}
+
+TEST_F(DatabaseInstaller, AFailedInstallationPropagatesTheFileError) {
+  WriteBytes(setup_.ExeDir + "ini", "a file where the folder should be");
+  ScriptedDialogs user;
+  EXPECT_THROW(database::CheckDatabase(setup_, user), platform::FileCreateError);
+  EXPECT_EQ(ReadBytes(setup_.ExeDir + "ini"), "a file where the folder should be");
+}
+
+struct InstallCase {
+  const char* name;
+  std::string factory;
+  std::string installed;
+};
+
+class InstalledBytes : public DatabaseInstaller, public testing::WithParamInterface<InstallCase> {};
+
+TEST_P(InstalledBytes, LinesEndInCrLfAndTheStampIsTheTitle) {
+  setup_.FactoryBytes = GetParam().factory;
+  database::InstallDatabase(setup_);
+  EXPECT_EQ(ReadBytes(setup_.IniFileName), GetParam().installed);
+}
+
+// "Ок" in Windows-1251: the bytes must reach the file unchanged, not re-encoded.
+const std::string kCp1251Title = "Title=\xCE\xEA";
+
+INSTANTIATE_TEST_SUITE_P(
+    Factory, InstalledBytes,
+    testing::Values(InstallCase{"MixedLineEnds",
+                                "[Main]\rVersion=Lumbrel 3.05\nFrames=0\r\n\n[A]\n" + kCp1251Title,
+                                "[Main]\r\nVersion=Lumbrel 3.06\r\nFrames=0\r\n\r\n[A]\r\n" +
+                                    kCp1251Title + "\r\n"},
+                    InstallCase{"LfThenCrIsTwoLineEnds", "[Main]\n\rFrames=0\n",
+                                "[Main]\r\nVersion=Lumbrel 3.06\r\n\r\nFrames=0\r\n"},
+                    InstallCase{"NoVersionGetsOneOnTop", "[Main]\r\nFrames=0\r\n\r\n",
+                                "[Main]\r\nVersion=Lumbrel 3.06\r\nFrames=0\r\n\r\n"},
+                    InstallCase{"AlreadyStamped", "[Main]\nVersion=Lumbrel 3.06\n",
+                                "[Main]\r\nVersion=Lumbrel 3.06\r\n"},
+                    InstallCase{"Empty", "", "[Main]\r\nVersion=Lumbrel 3.06\r\n\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DatabaseInstaller, InstallingReplacesAnExistingFileAndKeepsExistingFolders) {
+  WriteMain("old");
+  fs::create_directory(setup_.ExeDir + "dll");
+  WriteBytes(setup_.ExeDir + "dll/plug.dll", "MZ");
+  database::InstallDatabase(setup_);
+  EXPECT_TRUE(ReadBytes(setup_.IniFileName) == Installed());
+  EXPECT_EQ(ReadBytes(setup_.ExeDir + "dll/plug.dll"), "MZ");
+}
+
+}  // namespace
