@@ -4,44 +4,31 @@
 #include "app/AppInfo.h"
 #include "platform/Library.h"
 #include "platform/Process.h"
-#include "platform/Text.h"
+#include "ui/Forms.h"
+#include "ui/win32/Win32Backend.h"
 
 namespace {
 
 constexpr int kDesignClientWidth = 498;
 constexpr int kDesignClientHeight = 356;
 
-LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept {
-  if (message == WM_DESTROY) {
-    PostQuitMessage(0);
-    return 0;
+// The main window; its controls come with the frame tree.
+class TMainForm : public ui::TForm {
+ public:
+  explicit TMainForm(ui::TComponent* owner) : TForm(owner) {
+    SetName("MainForm");
+    SetBorderIcons(ui::biSystemMenu | ui::biMinimize);
+    SetPosition(ui::poDefaultPosOnly);
+    SetClientWidth(kDesignClientWidth);
+    SetClientHeight(kDesignClientHeight);
+    // Last: other processes find the window by its caption.
+    SetCaption(ui::Application->Title());
   }
-  return DefWindowProcW(window, message, wparam, lparam);
-}
-
-HWND CreateMainWindow(HINSTANCE instance) {
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = MainWindowProc;
-  windowClass.hInstance = instance;
-  windowClass.hIcon = LoadIconW(instance, L"MAINICON");
-  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  windowClass.lpszClassName = L"TMainForm";
-  RegisterClassExW(&windowClass);
-
-  constexpr DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-  RECT frame{0, 0, kDesignClientWidth, kDesignClientHeight};
-  AdjustWindowRectEx(&frame, style, FALSE, 0);
-  const std::wstring caption = text::Widen(app::kApplicationTitle);
-  return CreateWindowExW(0, windowClass.lpszClassName, caption.c_str(), style, CW_USEDEFAULT,
-                         CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
-                         nullptr, nullptr, instance, nullptr);
-}
+};
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   // Before anything loads a DLL by name: none may come from the program's folder.
   platform::SetSafeDllSearchOrder();
   platform::SingleInstance marker(app::kSemaphoreName);
@@ -49,13 +36,14 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     platform::Beep(3000, 100);
     return 0;
   }
-  HWND window = CreateMainWindow(instance);
-  if (!window) return 0;
-  ShowWindow(window, showCommand);
-  MSG message;
-  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
+  ui::ApplicationScope scope(ui::win32::CreateBackend());
+  ui::Application->SetTitle(app::kApplicationTitle);
+  try {
+    ui::Application->CreateForm<TMainForm>();
+    ui::Application->Run();
+  } catch (...) {
+    // An error that ends the start is reported, then the process ends.
+    ui::Application->HandleException(std::current_exception());
   }
   return 0;
 }

@@ -1,6 +1,5 @@
 // One test executable for every Win32 test, so Wine starts once per run.
 #include <windows.h>
-#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -14,8 +13,6 @@ int main(int argc, char** argv) {
   // restarts or opens a browser. Tests of the real shell ask for it by name.
   platform::RecordingShell safetyNet;
   const platform::ScopedShell recorded(safetyNet);
-  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
-  InitCommonControlsEx(&controls);
   // Errors must reach the test's output, never a dialog that waits on a virtual display.
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
   testing::InitGoogleTest(&argc, argv);

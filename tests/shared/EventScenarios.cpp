@@ -1,0 +1,195 @@
+// The events of a change made from code and of the same change made by the
+// user: each raised exactly once, with the state changed through the setter.
+#include "UiDriver.h"
+#include "platform/Exception.h"
+#include "ui/Buttons.h"
+#include "ui/ExtCtrls.h"
+#include "ui/StdCtrls.h"
+
+namespace uitest {
+namespace {
+
+class Events : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    form_ = NewForm();
+  }
+  template <class T>
+  T* Add(int top) {
+    auto* control = new T(form_);
+    control->SetParent(form_);
+    control->SetBounds(8, top, 200, control->Height());
+    return control;
+  }
+  void ShowForm() {
+    form_->Show();
+    User().Pump();
+  }
+  ui::TForm* form_ = nullptr;
+};
+
+TEST_F(Events, CheckedFromCodeAndByTheUserRaisesOnClickOncePerChange) {
+  auto* box = Add<ui::TCheckBox>(8);
+  box->SetCaption("Запоминать положение окна");
+  std::vector<bool> seen;
+  box->OnClick = [&](ui::TObject* sender) {
+    EXPECT_EQ(sender, box);
+    seen.push_back(box->Checked());
+  };
+  ShowForm();
+  box->SetChecked(true);
+  box->SetChecked(true);
+  EXPECT_EQ(seen, (std::vector<bool>{true}));
+  User().Click(*box);
+  EXPECT_FALSE(box->Checked());
+  User().Click(*box);
+  EXPECT_TRUE(box->Checked());
+  box->SetChecked(false);
+  EXPECT_EQ(seen, (std::vector<bool>{true, false, true, false}));
+}
+
+TEST_F(Events, TextFromCodeAndTypedByTheUserRaisesOnChangeOncePerChange) {
+  auto* edit = Add<ui::TEdit>(8);
+  std::vector<std::string> seen;
+  edit->OnChange = [&](ui::TObject*) { seen.push_back(edit->Text()); };
+  ShowForm();
+  edit->SetText("ab");
+  edit->SetText("ab");
+  User().Type(*edit, "cя");
+  User().Replace(*edit, "Привет");
+  edit->SetText("");
+  EXPECT_EQ(seen, (std::vector<std::string>{"ab", "abc", "abcя", "Привет", ""}));
+}
+
+TEST_F(Events, CheckingARadioButtonUnchecksItsSiblingsAndRaisesOnClickOnlyForIt) {
+  auto* first = Add<ui::TRadioButton>(8);
+  auto* second = Add<ui::TRadioButton>(30);
+  first->SetCaption("Использовать файл:");
+  second->SetCaption("Копировать из файла:");
+  int firstClicks = 0, secondClicks = 0;
+  first->OnClick = [&](ui::TObject*) { ++firstClicks; };
+  second->OnClick = [&](ui::TObject*) { ++secondClicks; };
+  ShowForm();
+  first->SetChecked(true);
+  EXPECT_EQ(firstClicks, 1);
+  User().Click(*second);
+  EXPECT_TRUE(second->Checked());
+  EXPECT_FALSE(first->Checked());
+  User().Click(*second);
+  first->SetChecked(false);
+  EXPECT_EQ(firstClicks, 1);
+  EXPECT_EQ(secondClicks, 1);
+}
+
+TEST_F(Events, ButtonsAndLinkLabelsRaiseOnClickOnceAndNotWhenDisabled) {
+  auto* button = Add<ui::TButton>(8);
+  button->SetCaption("Открыть");
+  auto* link = Add<ui::TLabel>(40);
+  link->SetCaption("http://example.org");
+  link->SetLinkLook();
+  int buttonClicks = 0, linkClicks = 0, linkMouseUps = 0;
+  button->OnClick = [&](ui::TObject*) { ++buttonClicks; };
+  link->OnClick = [&](ui::TObject*) { ++linkClicks; };
+  link->OnMouseUp = [&](ui::TObject*, ui::TMouseButton, ui::TShiftState, int, int) {
+    ++linkMouseUps;
+  };
+  ShowForm();
+  User().Click(*button);
+  User().Click(*link);
+  button->SetEnabled(false);
+  User().Click(*button);
+  EXPECT_EQ(buttonClicks, 1);
+  EXPECT_EQ(linkClicks, 1);
+  EXPECT_EQ(link->Font().Color(), ui::clBlue);
+  EXPECT_TRUE(link->Font().Underline());
+  EXPECT_EQ(link->Cursor(), ui::crHandPoint);
+  // A real mouse release reaches OnMouseUp; the headless click has none.
+  EXPECT_LE(linkMouseUps, 1);
+}
+
+TEST_F(Events, TheIdleHookRunsAfterTheUserActsAndCanEnableControls) {
+  auto* edit = Add<ui::TEdit>(8);
+  auto* ok = Add<ui::TButton>(40);
+  auto* hook = new ui::TApplicationEvents(form_);
+  hook->OnIdle = [&](ui::TObject*, bool& done) {
+    ok->SetEnabled(!edit->Text().empty());
+    done = true;
+  };
+  ShowForm();
+  EXPECT_FALSE(ok->Enabled());
+  User().Type(*edit, "x");
+  EXPECT_TRUE(ok->Enabled());
+}
+
+struct Thrown {
+  const char* what;
+  std::function<void()> raise;
+};
+
+
+TEST_F(Events, AHandlerThatThrowsShowsTheErrorReportAndTheLoopGoesOn) {
+  const Thrown table[] = {
+      {"Error open key : Software\\Dravex", [] { throw ui::Exception("Error open key : Software\\Dravex"); }},
+      {"Ошибка: файл не найден", [] { throw std::runtime_error("Ошибка: файл не найден"); }},
+  };
+  auto* failing = Add<ui::TButton>(8);
+  auto* working = Add<ui::TButton>(40);
+  int index = 0, workingClicks = 0;
+  failing->OnClick = [&](ui::TObject*) { table[index].raise(); };
+  working->OnClick = [&](ui::TObject*) { ++workingClicks; };
+  ShowForm();
+  for (index = 0; index < 2; ++index) {
+    User().AnswerNextMessageBox(ui::idOk);
+    User().Click(*failing);
+    User().Click(*working);
+  }
+  const auto seen = User().MessageBoxesSeen();
+  ASSERT_EQ(seen.size(), 2u);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(seen[i].caption, "Lumbrel 3.06");
+    EXPECT_EQ(seen[i].text, table[i].what);
+  }
+  EXPECT_EQ(workingClicks, 2);
+}
+
+TEST_F(Events, MessageBoxesCarryTheirCaptionAndReturnTheAnswer) {
+  ShowForm();
+  User().AnswerNextMessageBox(ui::idOk);
+  ui::ShowMessage("Не найден файл :\nC:\\ini\\Lumbrel.ini");
+  User().AnswerNextMessageBox(ui::idNo);
+  EXPECT_EQ(ui::Application->MessageBox("Сохранить сделанные изменения?", "Lumbrel 3.06",
+                                        ui::mb::kYesNo),
+            ui::idNo);
+  User().AnswerNextMessageBox(ui::idYes);
+  EXPECT_EQ(ui::Application->MessageBox("Удалить?", "Заголовок", ui::mb::kYesNo | ui::mb::kIconWarning),
+            ui::idYes);
+  const auto seen = User().MessageBoxesSeen();
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].caption, "Lumbrel 3.06");
+  EXPECT_EQ(seen[0].text, "Не найден файл :\nC:\\ini\\Lumbrel.ini");
+  EXPECT_EQ(seen[2].caption, "Заголовок");
+}
+
+TEST_F(Events, TimersTickWhileEnabledAndAThrowingTickIsReportedWithoutStoppingThem) {
+  auto* timer = new ui::TTimer(form_);
+  timer->SetInterval(100);
+  int ticks = 0;
+  timer->OnTimer = [&](ui::TObject*) {
+    if (++ticks == 1) throw ui::Exception("первый тик");
+  };
+  User().AnswerNextMessageBox(ui::idOk);
+  User().Wait(450);
+  // Real timers drift a little; the virtual clock gives exactly four.
+  EXPECT_GE(ticks, 3);
+  EXPECT_LE(ticks, 5);
+  ASSERT_EQ(User().MessageBoxesSeen().size(), 1u);
+  EXPECT_EQ(User().MessageBoxesSeen()[0].text, "первый тик");
+  timer->SetEnabled(false);
+  const int stopped = ticks;
+  User().Wait(250);
+  EXPECT_EQ(ticks, stopped);
+}
+
+}  // namespace
+}  // namespace uitest

@@ -1,0 +1,409 @@
+#include "ui/Controls.h"
+
+#include <algorithm>
+
+#include "platform/Exception.h"
+#include "ui/Backend.h"
+#include "ui/Dispatch.h"
+#include "ui/Forms.h"
+
+namespace ui {
+
+void TFont::SetName(std::string name) {
+  if (name_ == name) return;
+  name_ = std::move(name);
+  Changed();
+}
+
+void TFont::SetSize(int points) {
+  if (size_ == points) return;
+  size_ = points;
+  Changed();
+}
+
+void TFont::SetBold(bool bold) {
+  if (bold_ == bold) return;
+  bold_ = bold;
+  Changed();
+}
+
+void TFont::SetUnderline(bool underline) {
+  if (underline_ == underline) return;
+  underline_ = underline;
+  Changed();
+}
+
+void TFont::SetColor(TColor color) {
+  if (color_ == color) return;
+  color_ = color;
+  Changed();
+}
+
+void TFont::Assign(const TFont& other) {
+  if (SameAs(other)) return;
+  name_ = other.name_;
+  size_ = other.size_;
+  bold_ = other.bold_;
+  underline_ = other.underline_;
+  color_ = other.color_;
+  Changed();
+}
+
+bool TFont::SameAs(const TFont& other) const {
+  return name_ == other.name_ && size_ == other.size_ && bold_ == other.bold_ &&
+         underline_ == other.underline_ && color_ == other.color_;
+}
+
+void TFont::Changed() {
+  if (!control_) return;
+  control_->parentFont_ = false;
+  control_->FontChanged();
+}
+
+TControl::TControl(TComponent* owner) : TComponent(owner) { font_.control_ = this; }
+
+TControl::~TControl() {
+  if (TForm* form = ParentForm(); form && form != this) form->ControlDestroyed(this);
+  DestroyHandle();
+  RemoveFromParent();
+}
+
+void TControl::RemoveFromParent() {
+  if (!parent_) return;
+  TWinControl* parent = parent_;
+  parent->RemoveControl(this);
+  parent_ = nullptr;
+  if (align_ != alNone) parent->Realign();
+}
+
+void TControl::SetParent(TWinControl* parent) {
+  if (parent == parent_) return;
+  for (TControl* up = parent; up; up = up->parent_) {
+    if (up == this) throw Exception("A control cannot be its own parent");
+  }
+  if (parent_) {
+    if (TForm* form = ParentForm()) form->ControlDestroyed(this);
+    DestroyHandle();
+    RemoveFromParent();
+  }
+  if (!parent) return;
+  parent_ = parent;
+  parent->InsertControl(this);
+  ApplyParentFont();
+  UpdateAnchorMargins();
+  if (parent->HandleAllocated()) CreateHandle();
+  if (align_ != alNone) parent->Realign();
+}
+
+TForm* TControl::ParentForm() const {
+  const TControl* top = this;
+  while (top->parent_) top = top->parent_;
+  return dynamic_cast<TForm*>(const_cast<TControl*>(top));
+}
+
+void TControl::CreateHandle() {
+  if (peer_) return;
+  peer_ = CreatePeer(CurrentBackend());
+  CreateChildHandles();
+}
+
+void TControl::DestroyHandle() {
+  if (auto* container = dynamic_cast<TWinControl*>(this)) {
+    for (TControl* child : container->controls_) child->DestroyHandle();
+  }
+  peer_.reset();
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+  ApplyBounds({left, top, left + std::max(width, 0), top + std::max(height, 0)}, Origin::Program);
+}
+
+void TControl::NativeBoundsChanged(const TRect& bounds) {
+  Dispatch([&] { ApplyBounds(bounds, Origin::Native); });
+}
+
+void TControl::ApplyBounds(TRect bounds, Origin origin) {
+  bounds.Right = std::max(bounds.Right, bounds.Left);
+  bounds.Bottom = std::max(bounds.Bottom, bounds.Top);
+  if (bounds == bounds_) {
+    if (origin == Origin::Program) UpdateAnchorMargins();
+    return;
+  }
+  const bool sized = bounds.Width() != bounds_.Width() || bounds.Height() != bounds_.Height();
+  bounds_ = bounds;
+  if (origin == Origin::Program) UpdateAnchorMargins();
+  if (peer_ && origin != Origin::Native) peer_->BoundsChanged();
+  if (sized) SizeChanged();
+  if (origin != Origin::Layout) RequestParentRealign();
+}
+
+void TControl::AutoSizeTo(const TRect& bounds) { ApplyBounds(bounds, Origin::Program); }
+
+void TControl::UpdateAnchorMargins() {
+  if (!parent_) return;
+  rightMargin_ = parent_->ClientWidth() - bounds_.Right;
+  bottomMargin_ = parent_->ClientHeight() - bounds_.Bottom;
+}
+
+void TControl::RequestParentRealign() {
+  if (parent_ && align_ != alNone) parent_->Realign();
+}
+
+int TControl::ClientWidth() const {
+  const TRect insets = NonClientInsets();
+  return std::max(0, Width() - insets.Left - insets.Right);
+}
+
+int TControl::ClientHeight() const {
+  const TRect insets = NonClientInsets();
+  return std::max(0, Height() - insets.Top - insets.Bottom);
+}
+
+void TControl::SetClientWidth(int width) {
+  const TRect insets = NonClientInsets();
+  SetWidth(width + insets.Left + insets.Right);
+}
+
+void TControl::SetClientHeight(int height) {
+  const TRect insets = NonClientInsets();
+  SetHeight(height + insets.Top + insets.Bottom);
+}
+
+void TControl::SetAlign(TAlign align) {
+  if (align_ == align) return;
+  align_ = align;
+  if (parent_) parent_->Realign();
+}
+
+void TControl::SetAnchors(TAnchors anchors) {
+  anchors_ = anchors;
+  UpdateAnchorMargins();
+}
+
+void TControl::SetVisible(bool visible) {
+  if (visible_ == visible) return;
+  visible_ = visible;
+  VisibleChanged();
+  if (peer_) peer_->VisibleChanged();
+  if (parent_ && align_ != alNone) parent_->Realign();
+}
+
+bool TControl::Showing() const {
+  for (const TControl* control = this; control; control = control->parent_) {
+    if (!control->visible_) return false;
+  }
+  return true;
+}
+
+void TControl::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (peer_) peer_->EnabledChanged();
+}
+
+void TControl::SetText(const std::string& text) {
+  if (text_ == text) return;
+  text_ = text;
+  if (peer_) peer_->TextChanged();
+  AdjustSize();
+  TextChanged();
+}
+
+void TControl::SetTextFromNative(const std::string& text) {
+  if (text_ == text) return;
+  text_ = text;
+  AdjustSize();
+  TextChanged();
+}
+
+void TControl::SetHint(const std::string& hint) {
+  if (hint_ == hint) return;
+  hint_ = hint;
+  if (peer_) peer_->HintChanged();
+}
+
+void TControl::SetShowHint(bool show) {
+  if (showHint_ == show) return;
+  showHint_ = show;
+  if (peer_) peer_->HintChanged();
+}
+
+void TControl::SetParentFont(bool parentFont) {
+  parentFont_ = parentFont;
+  if (parentFont_) ApplyParentFont();
+}
+
+void TControl::ApplyParentFont() {
+  if (!parentFont_ || !parent_ || font_.SameAs(parent_->font_)) return;
+  font_.name_ = parent_->font_.name_;
+  font_.size_ = parent_->font_.size_;
+  font_.bold_ = parent_->font_.bold_;
+  font_.underline_ = parent_->font_.underline_;
+  font_.color_ = parent_->font_.color_;
+  FontChanged();
+}
+
+void TControl::FontChanged() {
+  if (peer_) peer_->FontChanged();
+  AdjustSize();
+}
+
+void TControl::SetCursor(TCursor cursor) {
+  if (cursor_ == cursor) return;
+  cursor_ = cursor;
+  if (peer_) peer_->CursorChanged();
+}
+
+bool TControl::CanFocus() const {
+  if (!peer_) return false;
+  for (const TControl* control = this; control; control = control->parent_) {
+    if (!control->visible_ || !control->enabled_) return false;
+  }
+  return true;
+}
+
+bool TControl::Focused() const { return peer_ && peer_->Focused(); }
+
+void TControl::SetFocus() {
+  if (!CanFocus()) throw Exception("Cannot focus a disabled or invisible window");
+  peer_->SetFocus();
+}
+
+void TControl::Click() {
+  if (OnClick) OnClick(this);
+}
+
+void TControl::SizeChanged() {
+  if (OnResize) OnResize(this);
+}
+
+void TControl::VisibleChanged() {}
+
+bool TControl::WantsKey(TKey) const { return false; }
+
+void TControl::ClickedByUser() { Click(); }
+
+void TControl::NativeClick() {
+  Dispatch([&] {
+    if (Enabled()) ClickedByUser();
+  });
+}
+
+void TControl::NativeDblClick() {
+  Dispatch([&] {
+    if (OnDblClick) OnDblClick(this);
+  });
+}
+
+void TControl::NativeMouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  Dispatch([&] {
+    if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
+  });
+}
+
+void TControl::NativeFocused() {
+  Dispatch([&] {
+    if (TForm* form = ParentForm(); form && form != this) form->ActiveControlChanged(this);
+  });
+}
+
+TWinControl::~TWinControl() { DestroyControls(); }
+
+void TWinControl::DestroyControls() {
+  while (!controls_.empty()) controls_.back()->Free();
+}
+
+void TWinControl::InsertControl(TControl* control) { controls_.push_back(control); }
+
+void TWinControl::RemoveControl(TControl* control) {
+  auto found = std::find(controls_.begin(), controls_.end(), control);
+  if (found != controls_.end()) controls_.erase(found);
+}
+
+void TWinControl::CreateChildHandles() {
+  for (TControl* child : controls_) child->CreateHandle();
+}
+
+TRect TWinControl::AlignRect() const { return {0, 0, ClientWidth(), ClientHeight()}; }
+
+void TWinControl::EnableAlign() {
+  if (alignLock_ > 0 && --alignLock_ == 0) Realign();
+}
+
+void TWinControl::SizeChanged() {
+  Realign();
+  TControl::SizeChanged();
+}
+
+void TWinControl::FontChanged() {
+  TControl::FontChanged();
+  for (TControl* child : controls_) child->ApplyParentFont();
+}
+
+void TWinControl::Realign() {
+  if (alignLock_ > 0 || aligning_ || Destroying()) return;
+  aligning_ = true;
+  TRect space = AlignRect();
+  const auto place = [](TControl* child, int left, int top, int width, int height) {
+    child->ApplyBounds({left, top, left + std::max(width, 0), top + std::max(height, 0)},
+                       Origin::Layout);
+  };
+  for (TAlign kind : {alTop, alBottom, alLeft, alRight, alClient}) {
+    // A handler of a child's OnResize may add or remove children: iterate a copy.
+    const std::vector<TControl*> children = controls_;
+    for (TControl* child : children) {
+      if (child->align_ != kind || !child->visible_) continue;
+      const int width = child->Width();
+      const int height = child->Height();
+      switch (kind) {
+        case alTop:
+          place(child, space.Left, space.Top, space.Width(), height);
+          space.Top = std::min(space.Top + height, space.Bottom);
+          break;
+        case alBottom:
+          place(child, space.Left, space.Bottom - height, space.Width(), height);
+          space.Bottom = std::max(space.Bottom - height, space.Top);
+          break;
+        case alLeft:
+          place(child, space.Left, space.Top, width, space.Height());
+          space.Left = std::min(space.Left + width, space.Right);
+          break;
+        case alRight:
+          place(child, space.Right - width, space.Top, width, space.Height());
+          space.Right = std::max(space.Right - width, space.Left);
+          break;
+        case alClient:
+          place(child, space.Left, space.Top, space.Width(), space.Height());
+          break;
+        case alNone:
+          break;
+      }
+    }
+  }
+  const std::vector<TControl*> children = controls_;
+  for (TControl* child : children) {
+    if (child->align_ != alNone) continue;
+    const TAnchors anchors = child->anchors_;
+    if (!(anchors & (akRight | akBottom))) continue;
+    int left = child->Left(), top = child->Top();
+    int width = child->Width(), height = child->Height();
+    if (anchors & akRight) {
+      if (anchors & akLeft) {
+        width = ClientWidth() - child->rightMargin_ - left;
+      } else {
+        left = ClientWidth() - child->rightMargin_ - width;
+      }
+    }
+    if (anchors & akBottom) {
+      if (anchors & akTop) {
+        height = ClientHeight() - child->bottomMargin_ - top;
+      } else {
+        top = ClientHeight() - child->bottomMargin_ - height;
+      }
+    }
+    place(child, left, top, width, height);
+  }
+  aligning_ = false;
+}
+
+}  // namespace ui

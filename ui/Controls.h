@@ -1,0 +1,237 @@
+#pragma once
+// Controls and containers: geometry, state shared by every kind, and the
+// layout of aligned and anchored children, computed here so that both
+// backends put a control at the same pixel.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/Component.h"
+
+namespace ui {
+
+class Backend;
+class ControlPeer;
+class TControl;
+class TForm;
+class TWinControl;
+
+class TFont {
+ public:
+  TFont() = default;
+  TFont(const TFont&) = delete;
+  TFont& operator=(const TFont&) = delete;
+
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name);
+  int Size() const { return size_; }  // points
+  void SetSize(int points);
+  bool Bold() const { return bold_; }
+  void SetBold(bool bold);
+  bool Underline() const { return underline_; }
+  void SetUnderline(bool underline);
+  TColor Color() const { return color_; }
+  void SetColor(TColor color);
+  void Assign(const TFont& other);
+  bool SameAs(const TFont& other) const;
+
+ private:
+  friend class TControl;
+  void Changed();
+
+  TControl* control_ = nullptr;
+  // The system's dialog font: Tahoma 8 on every Windows since 2000.
+  std::string name_ = "MS Shell Dlg 2";
+  int size_ = 8;
+  bool bold_ = false;
+  bool underline_ = false;
+  TColor color_ = clDefault;
+};
+
+class TControl : public TComponent {
+ public:
+  explicit TControl(TComponent* owner);
+  ~TControl() override;
+
+  TWinControl* Parent() const { return parent_; }
+  // Appends the control to the parent's children; null removes it.
+  void SetParent(TWinControl* parent);
+  // The form this control sits on, itself for a form; null when unparented.
+  TForm* ParentForm() const;
+
+  int Left() const { return bounds_.Left; }
+  int Top() const { return bounds_.Top; }
+  int Width() const { return bounds_.Width(); }
+  int Height() const { return bounds_.Height(); }
+  TRect BoundsRect() const { return bounds_; }
+  void SetLeft(int left) { SetBounds(left, Top(), Width(), Height()); }
+  void SetTop(int top) { SetBounds(Left(), top, Width(), Height()); }
+  void SetWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
+  void SetHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
+  void SetBounds(int left, int top, int width, int height);
+  int ClientWidth() const;
+  int ClientHeight() const;
+  void SetClientWidth(int width);
+  void SetClientHeight(int height);
+
+  TAlign Align() const { return align_; }
+  void SetAlign(TAlign align);
+  TAnchors Anchors() const { return anchors_; }
+  void SetAnchors(TAnchors anchors);
+
+  bool Visible() const { return visible_; }
+  void SetVisible(bool visible);
+  void Show() { SetVisible(true); }
+  void Hide() { SetVisible(false); }
+  // Visible with every parent up to the form.
+  bool Showing() const;
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+
+  // Caption and Text are one property under two names, as in the classic library.
+  const std::string& Caption() const { return text_; }
+  void SetCaption(const std::string& caption) { SetText(caption); }
+  const std::string& Text() const { return text_; }
+  void SetText(const std::string& text);
+
+  const std::string& Hint() const { return hint_; }
+  void SetHint(const std::string& hint);
+  bool ShowHint() const { return showHint_; }
+  void SetShowHint(bool show);
+
+  // Changing the font detaches it from the parent's (ParentFont off).
+  TFont& Font() { return font_; }
+  const TFont& Font() const { return font_; }
+  bool ParentFont() const { return parentFont_; }
+  void SetParentFont(bool parentFont);
+
+  TCursor Cursor() const { return cursor_; }
+  void SetCursor(TCursor cursor);
+
+  bool TabStop() const { return tabStop_; }
+  void SetTabStop(bool tabStop) { tabStop_ = tabStop; }
+  bool CanFocus() const;
+  bool Focused() const;
+  void SetFocus();
+
+  TNotifyEvent OnClick;
+  TNotifyEvent OnDblClick;
+  TMouseEvent OnMouseUp;
+  TNotifyEvent OnResize;
+
+  // Raises OnClick (buttons first pass their ModalResult to the form).
+  virtual void Click();
+
+  // Entry points of the backends: what the user did in the real (or
+  // simulated) window. Each catches what a handler throws and hands it to
+  // Application->HandleException.
+  void NativeClick();
+  void NativeDblClick();
+  void NativeMouseUp(TMouseButton button, TShiftState shift, int x, int y);
+  void NativeFocused();
+  // The backend moved or sized the window itself (the user dragged a form).
+  void NativeBoundsChanged(const TRect& bounds);
+
+  // True for keys the control consumes itself, so the form does not treat
+  // Tab, Enter or Esc as navigation.
+  virtual bool WantsKey(TKey key) const;
+
+  ControlPeer* Peer() const { return peer_.get(); }
+  bool HandleAllocated() const { return peer_ != nullptr; }
+
+ protected:
+  virtual std::unique_ptr<ControlPeer> CreatePeer(Backend& backend) = 0;
+  // Creates the native side once the parent has one (forms: at once).
+  void CreateHandle();
+  virtual void CreateChildHandles() {}
+  void DestroyHandle();
+  template <class P>
+  P* PeerAs() const {
+    return static_cast<P*>(peer_.get());
+  }
+
+  // Space the window frame takes from the outer size (forms: the title bar).
+  virtual TRect NonClientInsets() const { return {}; }
+  // Hooks after a change of the named state.
+  virtual void TextChanged() {}
+  virtual void FontChanged();
+  virtual void SizeChanged();
+  virtual void VisibleChanged();
+  // A user's click: check boxes toggle, radio buttons check, others Click.
+  virtual void ClickedByUser();
+  // Auto-sized kinds recompute their size here.
+  virtual void AdjustSize() {}
+  void AutoSizeTo(const TRect& bounds);
+  void InitHidden() { visible_ = false; }
+  // Changes the text as the user did in the window: the peer already shows it.
+  void SetTextFromNative(const std::string& text);
+
+  // Frees the control the way its parent's destructor does.
+  void RemoveFromParent();
+
+ private:
+  friend class TFont;
+  friend class TWinControl;
+  enum class Origin { Program, Layout, Native };
+  void ApplyBounds(TRect bounds, Origin origin);
+  void ApplyParentFont();
+  void UpdateAnchorMargins();
+  void RequestParentRealign();
+
+  std::unique_ptr<ControlPeer> peer_;
+  TWinControl* parent_ = nullptr;
+  TRect bounds_{};
+  TAlign align_ = alNone;
+  TAnchors anchors_ = akLeft | akTop;
+  // Distances to the parent's right and bottom edge that right or bottom
+  // anchors keep when the parent is resized.
+  int rightMargin_ = 0;
+  int bottomMargin_ = 0;
+  bool visible_ = true;
+  bool enabled_ = true;
+  std::string text_;
+  std::string hint_;
+  bool showHint_ = false;
+  TFont font_;
+  bool parentFont_ = true;
+  TCursor cursor_ = crDefault;
+  bool tabStop_ = false;
+};
+
+// A control that holds other controls.
+class TWinControl : public TControl {
+ public:
+  explicit TWinControl(TComponent* owner) : TControl(owner) {}
+  // Destroys the children, last first.
+  ~TWinControl() override;
+
+  int ControlCount() const { return static_cast<int>(controls_.size()); }
+  TControl* Controls(int index) const { return controls_.at(index); }
+
+  // The part of the client area that aligned children share (a panel's
+  // bevel and a group box's caption take the rest).
+  virtual TRect AlignRect() const;
+  // Lays out the aligned and anchored children: top, bottom, left, right
+  // and client, each kind in child order.
+  void Realign();
+  // Batches layout while many children change; EnableAlign realigns once.
+  void DisableAlign() { ++alignLock_; }
+  void EnableAlign();
+
+ protected:
+  void CreateChildHandles() override;
+  void SizeChanged() override;
+  void FontChanged() override;
+  void DestroyControls();
+
+ private:
+  friend class TControl;
+  void InsertControl(TControl* control);
+  void RemoveControl(TControl* control);
+
+  std::vector<TControl*> controls_;
+  int alignLock_ = 0;
+  bool aligning_ = false;
+};
+
+}  // namespace ui

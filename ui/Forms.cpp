@@ -1,0 +1,409 @@
+#include "ui/Forms.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/Exception.h"
+#include "ui/Dispatch.h"
+#include "ui/StdCtrls.h"
+
+namespace ui {
+
+TApplication* Application = nullptr;
+TScreen* Screen = nullptr;
+
+namespace {
+
+Backend* currentBackend = nullptr;
+
+void CollectTabStops(const TWinControl& container, std::vector<TControl*>& stops) {
+  for (int i = 0; i < container.ControlCount(); ++i) {
+    TControl* child = container.Controls(i);
+    if (!child->Visible() || !child->Enabled()) continue;
+    if (child->TabStop() && child->CanFocus()) stops.push_back(child);
+    if (auto* inner = dynamic_cast<TWinControl*>(child)) CollectTabStops(*inner, stops);
+  }
+}
+
+TButton* FindButtonIn(const TWinControl& container, bool cancel) {
+  for (int i = 0; i < container.ControlCount(); ++i) {
+    TControl* child = container.Controls(i);
+    if (!child->Visible() || !child->Enabled()) continue;
+    if (auto* button = dynamic_cast<TButton*>(child)) {
+      if (cancel ? button->Cancel() : button->Default()) return button;
+    }
+    if (auto* inner = dynamic_cast<TWinControl*>(child)) {
+      if (TButton* found = FindButtonIn(*inner, cancel)) return found;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+Backend& CurrentBackend() {
+  if (!currentBackend) throw Exception("No user-interface backend is installed");
+  return *currentBackend;
+}
+
+void ReportCurrentException() noexcept {
+  if (Application) {
+    Application->HandleException(std::current_exception());
+    return;
+  }
+  // Without an application object only the console is left to tell.
+  try {
+    throw;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+  } catch (...) {
+    std::fprintf(stderr, "Unknown error\n");
+  }
+}
+
+TForm::TForm(TComponent* owner) : TWinControl(owner) {
+  InitHidden();
+  if (Screen) Screen->forms_.push_back(this);
+  CreateHandle();
+  SetClientWidth(320);
+  SetClientHeight(240);
+}
+
+TForm::~TForm() {
+  if (!destroyRaised_ && OnDestroy) {
+    // OnDestroy must run while the derived form still lives; only Free,
+    // the owner and Owned<> can do that.
+    std::fprintf(stderr, "Form '%s' was deleted without Free(); OnDestroy cannot run\n",
+                 Name().c_str());
+    std::abort();
+  }
+  DestroyControls();
+  DestroyComponents();
+  if (Screen) {
+    auto& forms = Screen->forms_;
+    forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
+  }
+  if (Application && Application->mainForm_ == this) Application->mainForm_ = nullptr;
+}
+
+void TForm::BeforeDestruction() {
+  destroyRaised_ = true;
+  Dispatch([&] {
+    if (OnDestroy) OnDestroy(this);
+  });
+}
+
+std::unique_ptr<ControlPeer> TForm::CreatePeer(Backend& backend) {
+  return backend.CreateFormPeer(*this);
+}
+
+TRect TForm::NonClientInsets() const {
+  if (auto* peer = PeerAs<FormPeer>()) return peer->FrameInsets();
+  return {};
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle style) {
+  if (borderStyle_ == style) return;
+  const int width = ClientWidth(), height = ClientHeight();
+  borderStyle_ = style;
+  if (auto* peer = PeerAs<FormPeer>()) peer->BorderChanged();
+  SetClientWidth(width);
+  SetClientHeight(height);
+}
+
+void TForm::SetBorderIcons(TBorderIcons icons) {
+  if (borderIcons_ == icons) return;
+  const int width = ClientWidth(), height = ClientHeight();
+  borderIcons_ = icons;
+  if (auto* peer = PeerAs<FormPeer>()) peer->BorderChanged();
+  SetClientWidth(width);
+  SetClientHeight(height);
+}
+
+void TForm::VisibleChanged() {
+  if (!Visible()) return;
+  if (!placed_) {
+    placed_ = true;
+    if (auto* peer = PeerAs<FormPeer>()) peer->PlaceOnFirstShow();
+  }
+  if (OnShow) OnShow(this);
+}
+
+TModalResult TForm::ShowModal() {
+  if (modal_ || Visible()) throw Exception("Cannot make a visible window modal");
+  modalResult_ = mrNone;
+  modal_ = true;
+  modalEnded_ = false;
+  try {
+    Show();
+    FocusInitial();
+    CurrentBackend().RunLoop(this);
+  } catch (...) {
+    modal_ = false;
+    Hide();
+    throw;
+  }
+  modal_ = false;
+  Hide();
+  return modalResult_;
+}
+
+bool TForm::ModalEnded() {
+  if (modalEnded_) return true;
+  if (Application && Application->Terminated()) {
+    if (modalResult_ == mrNone) modalResult_ = mrCancel;
+    return modalEnded_ = true;
+  }
+  if (modalResult_ == mrNone) return false;
+  TCloseAction action = caHide;
+  Dispatch([&] { DoClose(action); });
+  if (action == caNone) {
+    modalResult_ = mrNone;
+    return false;
+  }
+  return modalEnded_ = true;
+}
+
+void TForm::Close() {
+  if (modal_) {
+    modalResult_ = mrCancel;
+    return;
+  }
+  TCloseAction action = caHide;
+  DoClose(action);
+  if (action == caNone) return;
+  if (Application && Application->MainForm() == this) {
+    Application->Terminate();
+  } else {
+    Hide();
+  }
+}
+
+void TForm::DoClose(TCloseAction& action) {
+  if (OnClose) OnClose(this, action);
+}
+
+void TForm::NativeCloseRequest() {
+  Dispatch([&] { Close(); });
+}
+
+void TForm::SetActiveControl(TControl* control) {
+  activeControl_ = control;
+  if (control && Visible() && control->CanFocus()) control->SetFocus();
+}
+
+void TForm::ActiveControlChanged(TControl* control) { activeControl_ = control; }
+
+void TForm::ControlDestroyed(TControl* control) {
+  for (TControl* up = activeControl_; up; up = up->Parent()) {
+    if (up == control) {
+      activeControl_ = nullptr;
+      return;
+    }
+  }
+}
+
+void TForm::FocusInitial() {
+  if (activeControl_ && activeControl_->CanFocus()) {
+    activeControl_->SetFocus();
+    return;
+  }
+  activeControl_ = nullptr;
+  SelectNext(true);
+}
+
+void TForm::SelectNext(bool forward) {
+  std::vector<TControl*> stops;
+  CollectTabStops(*this, stops);
+  if (stops.empty()) return;
+  const auto found = std::find(stops.begin(), stops.end(), activeControl_);
+  std::size_t index;
+  if (found == stops.end()) {
+    index = forward ? 0 : stops.size() - 1;
+  } else {
+    const std::size_t at = static_cast<std::size_t>(found - stops.begin());
+    index = forward ? (at + 1) % stops.size() : (at + stops.size() - 1) % stops.size();
+  }
+  stops[index]->SetFocus();
+}
+
+TButton* TForm::DefaultButton() const { return FindButtonIn(*this, false); }
+TButton* TForm::CancelButton() const { return FindButtonIn(*this, true); }
+
+void TForm::AddShortCutHandler(const void* key, ShortCutHandler handler) {
+  RemoveShortCutHandler(key);
+  shortCutHandlers_.emplace_back(key, std::move(handler));
+}
+
+void TForm::RemoveShortCutHandler(const void* key) {
+  std::erase_if(shortCutHandlers_, [key](const auto& entry) { return entry.first == key; });
+}
+
+bool TForm::IsShortCut(TShortCut shortCut) {
+  // A handler may register or remove others: walk a copy.
+  const auto handlers = shortCutHandlers_;
+  for (const auto& [key, handler] : handlers) {
+    if (handler(shortCut)) return true;
+  }
+  return false;
+}
+
+bool TForm::NativeKeyDown(TKey key, TShiftState shift) {
+  bool used = false;
+  Dispatch([&] {
+    if (IsShortCut(ShortCut(key, shift))) {
+      used = true;
+      return;
+    }
+    TControl* focus = activeControl_;
+    const bool controlWantsIt = focus && focus->WantsKey(key);
+    if (!controlWantsIt && !(shift & (ssCtrl | ssAlt))) {
+      if (key == vkTab) {
+        SelectNext(!(shift & ssShift));
+        used = true;
+        return;
+      }
+      if (key == vkReturn && !shift) {
+        auto* focusedButton = dynamic_cast<TButton*>(focus);
+        TButton* target = focusedButton ? focusedButton : DefaultButton();
+        if (target && target->Enabled()) {
+          target->Click();
+          used = true;
+          return;
+        }
+      }
+      if (key == vkEscape && !shift) {
+        if (TButton* target = CancelButton()) {
+          target->Click();
+          used = true;
+          return;
+        }
+      }
+    }
+    if (keyPreview_ && OnKeyDown) {
+      TKey previewed = key;
+      OnKeyDown(this, previewed, shift);
+      if (previewed == 0) used = true;
+    }
+  });
+  return used;
+}
+
+TFrame::TFrame(TComponent* owner) : TWinControl(owner) { SetBounds(0, 0, 320, 240); }
+
+std::unique_ptr<ControlPeer> TFrame::CreatePeer(Backend& backend) {
+  return backend.CreateFramePeer(*this);
+}
+
+void TFrame::SetAutoScroll(bool autoScroll) {
+  if (autoScroll_ == autoScroll) return;
+  autoScroll_ = autoScroll;
+  if (auto* peer = PeerAs<ContainerPeer>()) peer->AppearanceChanged();
+}
+
+TSize TFrame::ContentSize() const {
+  TSize size;
+  for (int i = 0; i < ControlCount(); ++i) {
+    const TControl* child = Controls(i);
+    if (!child->Visible()) continue;
+    size.Width = std::max(size.Width, child->BoundsRect().Right);
+    size.Height = std::max(size.Height, child->BoundsRect().Bottom);
+  }
+  return size;
+}
+
+TApplication::TApplication() : TComponent(nullptr) {}
+
+TApplication::~TApplication() {
+  // The forms reach back here while they are destroyed.
+  DestroyComponents();
+}
+
+void TApplication::SetHintHidePause(int milliseconds) {
+  hintHidePause_ = milliseconds;
+  CurrentBackend().HintHidePauseChanged();
+}
+
+void TApplication::Run() {
+  if (mainForm_) mainForm_->Show();
+  CurrentBackend().RunLoop(nullptr);
+}
+
+void TApplication::ProcessMessages() { CurrentBackend().ProcessMessages(); }
+
+void TApplication::Terminate() {
+  terminated_ = true;
+  CurrentBackend().WakeUp();
+}
+
+void TApplication::HandleException(const std::exception_ptr& error) noexcept {
+  std::string text;
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& caught) {
+    text = caught.what();
+  } catch (...) {
+    text = "Unknown error";
+  }
+  try {
+    MessageBox(text, title_, mb::kOk | mb::kIconStop);
+  } catch (...) {
+    // The report itself failed: there is no other way left to tell the user.
+  }
+}
+
+int TApplication::MessageBox(const std::string& text, const std::string& caption,
+                             unsigned flags) {
+  return CurrentBackend().ShowMessageBox(text, caption, flags);
+}
+
+void TApplication::DoIdle(bool& done) {
+  Dispatch([&] {
+    if (OnIdle) OnIdle(this, done);
+  });
+  const auto events = events_;
+  for (TApplicationEvents* hook : events) {
+    // An idle handler may destroy another form and its hook.
+    if (std::find(events_.begin(), events_.end(), hook) == events_.end()) continue;
+    Dispatch([&] {
+      if (hook->OnIdle) hook->OnIdle(hook, done);
+    });
+  }
+}
+
+TApplicationEvents::TApplicationEvents(TComponent* owner) : TComponent(owner) {
+  if (Application) Application->events_.push_back(this);
+}
+
+TApplicationEvents::~TApplicationEvents() {
+  if (!Application) return;
+  auto& events = Application->events_;
+  events.erase(std::remove(events.begin(), events.end(), this), events.end());
+}
+
+TScreen::TScreen() : TComponent(nullptr) {}
+int TScreen::Width() const { return CurrentBackend().ScreenSize().Width; }
+int TScreen::Height() const { return CurrentBackend().ScreenSize().Height; }
+
+void ShowMessage(const std::string& text) {
+  Application->MessageBox(text, Application->Title(), mb::kOk);
+}
+
+ApplicationScope::ApplicationScope(std::unique_ptr<Backend> backend)
+    : backend_(std::move(backend)) {
+  currentBackend = backend_.get();
+  Screen = new TScreen();
+  Application = new TApplication();
+}
+
+ApplicationScope::~ApplicationScope() {
+  // The forms' OnDestroy handlers still see Application and Screen.
+  Application->Free();
+  Application = nullptr;
+  Screen->Free();
+  Screen = nullptr;
+  currentBackend = nullptr;
+}
+
+}  // namespace ui

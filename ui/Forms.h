@@ -1,0 +1,221 @@
+#pragma once
+// Forms, frames, the application object and the screen.
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/Backend.h"
+#include "ui/Controls.h"
+
+// Where <windows.h> came first, its MessageBox macro would rename
+// TApplication::MessageBox; the method keeps its name everywhere.
+#ifdef MessageBox
+#undef MessageBox
+#endif
+
+namespace ui {
+
+class TButton;
+
+enum TPosition { poDesigned, poDefaultPosOnly, poDesktopCenter, poScreenCenter };
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
+
+using TBorderIcons = unsigned;
+inline constexpr TBorderIcons biSystemMenu = 1;
+inline constexpr TBorderIcons biMinimize = 2;
+inline constexpr TBorderIcons biMaximize = 4;
+
+class TForm : public TWinControl {
+ public:
+  explicit TForm(TComponent* owner);
+  ~TForm() override;
+
+  TPosition Position() const { return position_; }
+  void SetPosition(TPosition position) { position_ = position; }
+  TFormBorderStyle BorderStyle() const { return borderStyle_; }
+  // Keeps the client size.
+  void SetBorderStyle(TFormBorderStyle style);
+  // No biSystemMenu: a title bar without system menu and buttons.
+  TBorderIcons BorderIcons() const { return borderIcons_; }
+  void SetBorderIcons(TBorderIcons icons);
+
+  TModalResult ModalResult() const { return modalResult_; }
+  void SetModalResult(TModalResult result) { modalResult_ = result; }
+  // Shows the form, disables the other forms and runs a message loop until
+  // ModalResult is set (by a button, Close or code); returns it.
+  TModalResult ShowModal();
+  bool Modal() const { return modal_; }
+  // A modal form ends with mrCancel; the main form ends the application;
+  // another form hides unless OnClose says caNone.
+  void Close();
+
+  bool KeyPreview() const { return keyPreview_; }
+  void SetKeyPreview(bool keyPreview) { keyPreview_ = keyPreview; }
+  // The control that has, or gets when the form is activated, the focus.
+  TControl* ActiveControl() const { return activeControl_; }
+  void SetActiveControl(TControl* control);
+  // Moves the focus to the next (or previous) tab stop, in child order.
+  void SelectNext(bool forward);
+  // Default and Cancel buttons that are showing and enabled, or null.
+  TButton* DefaultButton() const;
+  TButton* CancelButton() const;
+
+  // Action lists register here: a shortcut that a handler accepts is not
+  // passed to the focused control. `key` identifies the registrant.
+  using ShortCutHandler = std::function<bool(TShortCut)>;
+  void AddShortCutHandler(const void* key, ShortCutHandler handler);
+  void RemoveShortCutHandler(const void* key);
+  bool IsShortCut(TShortCut shortCut);
+
+  TCloseEvent OnClose;
+  TNotifyEvent OnDestroy;
+  TNotifyEvent OnShow;
+  // With KeyPreview, keys go here before the focused control; Key = 0 eats it.
+  TKeyEvent OnKeyDown;
+
+  // Entry points of the backends.
+  // A key went down in the form: shortcuts, then Tab, Enter on the default
+  // button, Esc on the cancel button, then the form's OnKeyDown. True when
+  // the key was used and must not reach the control.
+  bool NativeKeyDown(TKey key, TShiftState shift);
+  void NativeCloseRequest();
+  // Called by modal loops after every message: true when the modal state is
+  // over (OnClose has accepted the ModalResult, or the application
+  // terminates). Once true it stays true without asking OnClose again.
+  bool ModalEnded();
+  // The form became active: focus ActiveControl or the first tab stop.
+  void FocusInitial();
+  void ActiveControlChanged(TControl* control);
+  void ControlDestroyed(TControl* control);
+
+ protected:
+  std::unique_ptr<ControlPeer> CreatePeer(Backend& backend) override;
+  TRect NonClientInsets() const override;
+  void VisibleChanged() override;
+  void BeforeDestruction() override;
+
+ private:
+  void DoClose(TCloseAction& action);
+  TButton* FindButton(bool cancel) const;
+
+  TPosition position_ = poDesigned;
+  TFormBorderStyle borderStyle_ = bsSizeable;
+  TBorderIcons borderIcons_ = biSystemMenu | biMinimize | biMaximize;
+  TModalResult modalResult_ = mrNone;
+  bool modal_ = false;
+  bool modalEnded_ = false;
+  bool placed_ = false;
+  bool keyPreview_ = false;
+  bool destroyRaised_ = false;
+  TControl* activeControl_ = nullptr;
+  std::vector<std::pair<const void*, ShortCutHandler>> shortCutHandlers_;
+};
+
+// A container for a page of controls, shown inside a form.
+class TFrame : public TWinControl {
+ public:
+  explicit TFrame(TComponent* owner);
+  // With AutoScroll, scroll bars appear when children reach past the client area.
+  bool AutoScroll() const { return autoScroll_; }
+  void SetAutoScroll(bool autoScroll);
+  // The extent of the children: the scroll range an AutoScroll frame shows.
+  TSize ContentSize() const;
+
+ protected:
+  std::unique_ptr<ControlPeer> CreatePeer(Backend& backend) override;
+
+ private:
+  bool autoScroll_ = true;
+};
+
+class TApplication : public TComponent {
+ public:
+  TApplication();
+  ~TApplication() override;
+
+  const std::string& Title() const { return title_; }
+  void SetTitle(std::string title) { title_ = std::move(title); }
+  // How long a hint stays up, in milliseconds.
+  int HintHidePause() const { return hintHidePause_; }
+  void SetHintHidePause(int milliseconds);
+
+  // The first form created with CreateForm; closing it ends the application.
+  TForm* MainForm() const { return mainForm_; }
+  template <class T, class... Args>
+  T* CreateForm(Args&&... args) {
+    T* form = new T(this, std::forward<Args>(args)...);
+    if (!mainForm_) mainForm_ = form;
+    return form;
+  }
+
+  // Shows the main form and runs the message loop until Terminate.
+  void Run();
+  void ProcessMessages();
+  void Terminate();
+  bool Terminated() const { return terminated_; }
+
+  // The error report: a message box captioned with the title, showing the
+  // error's text, one OK button. Never throws.
+  void HandleException(const std::exception_ptr& error) noexcept;
+  int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
+
+  TIdleEvent OnIdle;
+  // The message queue is empty: raise OnIdle and every TApplicationEvents'
+  // OnIdle. Done stays true unless a handler wants to be called again at once.
+  void DoIdle(bool& done);
+
+ private:
+  friend class TApplicationEvents;
+  friend class TForm;
+  std::string title_;
+  int hintHidePause_ = 2500;
+  TForm* mainForm_ = nullptr;
+  bool terminated_ = false;
+  std::vector<class TApplicationEvents*> events_;
+};
+
+// A form's own connection to the application's events (its idle hook).
+class TApplicationEvents : public TComponent {
+ public:
+  explicit TApplicationEvents(TComponent* owner);
+  ~TApplicationEvents() override;
+  TIdleEvent OnIdle;
+};
+
+class TScreen : public TComponent {
+ public:
+  TScreen();
+  // The primary screen, in pixels.
+  int Width() const;
+  int Height() const;
+  int FormCount() const { return static_cast<int>(forms_.size()); }
+  TForm* Forms(int index) const { return forms_.at(index); }
+
+ private:
+  friend class TForm;
+  std::vector<TForm*> forms_;
+};
+
+extern TApplication* Application;
+extern TScreen* Screen;
+
+// A message box captioned with the application title, with one OK button.
+void ShowMessage(const std::string& text);
+
+// Installs a backend with Application and Screen for its lifetime: one in
+// the program's entry, one per test.
+class ApplicationScope {
+ public:
+  explicit ApplicationScope(std::unique_ptr<Backend> backend);
+  ~ApplicationScope();
+  ApplicationScope(const ApplicationScope&) = delete;
+  ApplicationScope& operator=(const ApplicationScope&) = delete;
+  Backend& GetBackend() { return *backend_; }
+
+ private:
+  std::unique_ptr<Backend> backend_;
+};
+
+}  // namespace ui

@@ -1,0 +1,394 @@
+#include "ui/headless/Headless.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/Exception.h"
+#include "ui/Dispatch.h"
+#include "ui/ExtCtrls.h"
+#include "ui/Forms.h"
+#include "ui/StdCtrls.h"
+
+namespace ui::headless {
+
+namespace {
+
+HeadlessBackend* current = nullptr;
+
+// Every headless peer: the state is all in the control; only the focus is
+// kept here, as a window system would.
+template <class Interface>
+class Peer : public Interface {
+ public:
+  Peer(HeadlessBackend& backend, TControl& control) : backend_(backend), control_(control) {}
+  ~Peer() override {
+    if (backend_.Focused() == &control_) backend_.SetFocused(nullptr);
+  }
+  void BoundsChanged() override {}
+  void VisibleChanged() override {
+    if (!control_.Visible()) DropFocusWithin();
+  }
+  void EnabledChanged() override {
+    if (!control_.Enabled()) DropFocusWithin();
+  }
+  void TextChanged() override {}
+  void FontChanged() override {}
+  void HintChanged() override {}
+  void CursorChanged() override {}
+  void SetFocus() override {
+    backend_.SetFocused(&control_);
+    control_.NativeFocused();
+  }
+  bool Focused() const override { return backend_.Focused() == &control_; }
+
+ protected:
+  void DropFocusWithin() {
+    for (TControl* up = backend_.Focused(); up; up = up->Parent()) {
+      if (up == &control_) {
+        backend_.SetFocused(nullptr);
+        return;
+      }
+    }
+  }
+
+  HeadlessBackend& backend_;
+  TControl& control_;
+};
+
+class ContainerPeerImpl : public Peer<ContainerPeer> {
+ public:
+  using Peer::Peer;
+  void AppearanceChanged() override {}
+};
+
+class LabelPeerImpl : public Peer<LabelPeer> {
+ public:
+  using Peer::Peer;
+  void AlignmentChanged() override {}
+};
+
+class EditPeerImpl : public Peer<EditPeer> {
+ public:
+  using Peer::Peer;
+  void PasswordCharChanged() override {}
+  void ReadOnlyChanged() override {}
+};
+
+class CheckPeerImpl : public Peer<CheckPeer> {
+ public:
+  using Peer::Peer;
+  void CheckedChanged() override {}
+};
+
+class ButtonPeerImpl : public Peer<ButtonPeer> {
+ public:
+  using Peer::Peer;
+  void DefaultChanged() override {}
+};
+
+class FormPeerImpl : public Peer<FormPeer> {
+ public:
+  FormPeerImpl(HeadlessBackend& backend, TForm& form) : Peer(backend, form), form_(form) {}
+
+  void BorderChanged() override {}
+
+  // The frame of the classic Windows look, as Wine draws it.
+  TRect FrameInsets() const override {
+    switch (form_.BorderStyle()) {
+      case bsNone:
+        return {};
+      case bsSizeable:
+        return {4, 23, 4, 4};
+      case bsSingle:
+      case bsDialog:
+        return {3, 22, 3, 3};
+    }
+    return {};
+  }
+
+  void PlaceOnFirstShow() override {
+    TRect bounds = form_.BoundsRect();
+    int left = bounds.Left, top = bounds.Top;
+    const TSize screen = backend_.ScreenSize();
+    switch (form_.Position()) {
+      case poDesigned:
+        return;
+      case poDefaultPosOnly:
+        // Where a system cascade puts the first window.
+        left = 26;
+        top = 26;
+        break;
+      case poDesktopCenter:
+      case poScreenCenter:
+        left = (screen.Width - bounds.Width()) / 2;
+        top = (screen.Height - bounds.Height()) / 2;
+        break;
+    }
+    form_.NativeBoundsChanged({left, top, left + bounds.Width(), top + bounds.Height()});
+  }
+
+  void VisibleChanged() override {
+    Peer::VisibleChanged();
+    if (form_.Visible()) Dispatch([&] { form_.FocusInitial(); });
+  }
+
+ private:
+  TForm& form_;
+};
+
+class TimerPeerImpl : public TimerPeer {
+ public:
+  TimerPeerImpl(HeadlessBackend& backend, TTimer& timer) : backend_(backend), timer_(timer) {}
+  ~TimerPeerImpl() override { backend_.Unschedule(timer_); }
+  void Changed() override { backend_.Schedule(timer_); }
+
+ private:
+  HeadlessBackend& backend_;
+  TTimer& timer_;
+};
+
+std::string Describe(const TForm& form) {
+  return "form '" + form.Name() + "' captioned \"" + form.Caption() + "\"";
+}
+
+// Counts code points, leaving out the '&' that marks a mnemonic.
+int VisibleCharacters(std::string_view line) {
+  int count = 0;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const unsigned char byte = static_cast<unsigned char>(line[i]);
+    if ((byte & 0xC0) == 0x80) continue;
+    if (byte == '&' && i + 1 < line.size() && line[i + 1] != '&') continue;
+    ++count;
+  }
+  return count;
+}
+
+std::vector<std::string> CodePoints(std::string_view text) {
+  std::vector<std::string> points;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char byte = static_cast<unsigned char>(text[i]);
+    if ((byte & 0xC0) == 0x80 && !points.empty()) {
+      points.back() += text[i];
+    } else {
+      points.emplace_back(1, text[i]);
+    }
+  }
+  return points;
+}
+
+}  // namespace
+
+void AfterUserAction() {
+  HeadlessBackend& backend = Current();
+  if (!backend.modals_.empty()) backend.modals_.back()->ModalEnded();
+  backend.Idle();
+}
+
+HeadlessBackend::HeadlessBackend() { current = this; }
+
+HeadlessBackend::~HeadlessBackend() {
+  if (current == this) current = nullptr;
+}
+
+HeadlessBackend& Current() {
+  if (!current) throw Exception("The headless backend is not running");
+  return *current;
+}
+
+void HeadlessBackend::ExpectModal(std::function<void(TForm&)> user) {
+  script_.push_back({std::move(user), nullptr});
+}
+
+void HeadlessBackend::ExpectMessageBox(int answer) {
+  ExpectMessageBox([answer](const MessageBoxCall&) { return answer; });
+}
+
+void HeadlessBackend::ExpectMessageBox(std::function<int(const MessageBoxCall&)> answer) {
+  script_.push_back({nullptr, std::move(answer)});
+}
+
+void HeadlessBackend::SetFailureHandler(std::function<void(const std::string&)> handler) {
+  failure_ = std::move(handler);
+}
+
+void HeadlessBackend::Fail(const std::string& message) {
+  if (failure_) {
+    failure_(message);
+    return;
+  }
+  std::fprintf(stderr, "headless backend: %s\n", message.c_str());
+  std::abort();
+}
+
+void HeadlessBackend::Idle() {
+  if (!Application) return;
+  bool done = true;
+  Application->DoIdle(done);
+}
+
+void HeadlessBackend::RunLoop(TForm* modal) {
+  TForm* form = modal ? modal : Application->MainForm();
+  const std::string what = form ? Describe(*form) : std::string("the application's main loop");
+  Idle();
+  if (script_.empty() || !script_.front().modal) {
+    Fail((modal ? "an unscripted modal " : "an unscripted Run of ") + what);
+    if (modal) {
+      modal->SetModalResult(mrCancel);
+    } else {
+      Application->Terminate();
+    }
+    return;
+  }
+  const auto user = std::move(script_.front().modal);
+  script_.pop_front();
+  if (modal) modals_.push_back(modal);
+  if (form) Dispatch([&] { user(*form); });
+  if (modal) {
+    modals_.pop_back();
+    if (!modal->ModalEnded()) {
+      Fail("the script left the modal " + what + " open");
+      modal->SetModalResult(mrCancel);
+    }
+  } else if (!Application->Terminated()) {
+    Fail("the script left " + what + " running without Terminate");
+    Application->Terminate();
+  }
+}
+
+int HeadlessBackend::ShowMessageBox(const std::string& text, const std::string& caption,
+                                unsigned flags) {
+  MessageBoxCall call{text, caption, flags};
+  messageBoxes_.push_back(call);
+  if (script_.empty() || !script_.front().messageBox) {
+    Fail("an unscripted message box captioned \"" + caption + "\": \"" + text + "\"");
+    // The answer that changes the least.
+    if ((flags & 0x0F) == mb::kYesNo) return idNo;
+    if ((flags & 0x0F) == mb::kOkCancel) return idCancel;
+    return idOk;
+  }
+  const auto answer = std::move(script_.front().messageBox);
+  script_.pop_front();
+  return answer(call);
+}
+
+TSize HeadlessBackend::MeasureText(const TFont& font, std::string_view text) {
+  // Tahoma's proportions: 13 pixels a line and 6 an average character at
+  // 8 points, bold one wider.
+  const int lineHeight = (font.Size() * 13 + 4) / 8;
+  const int charWidth = (font.Size() * 6 + 4) / 8 + (font.Bold() ? 1 : 0);
+  TSize size{0, 0};
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = text.find('\n', start);
+    std::string_view line = text.substr(start, end == std::string_view::npos ? text.npos : end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    size.Width = std::max(size.Width, VisibleCharacters(line) * charWidth);
+    size.Height += lineHeight;
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return size;
+}
+
+void HeadlessBackend::Schedule(TTimer& timer) {
+  Unschedule(timer);
+  if (timer.Active()) countdowns_.push_back({&timer, now_ + timer.Interval()});
+}
+
+void HeadlessBackend::Unschedule(TTimer& timer) {
+  std::erase_if(countdowns_, [&](const Countdown& entry) { return entry.timer == &timer; });
+}
+
+void HeadlessBackend::AdvanceClock(int milliseconds) {
+  const long long target = now_ + milliseconds;
+  for (;;) {
+    auto next = std::min_element(countdowns_.begin(), countdowns_.end(),
+                                 [](const Countdown& a, const Countdown& b) { return a.due < b.due; });
+    if (next == countdowns_.end() || next->due > target) break;
+    now_ = next->due;
+    TTimer* timer = next->timer;
+    next->due += timer->Interval();
+    timer->NativeTimer();
+  }
+  now_ = target;
+  AfterUserAction();
+}
+
+std::unique_ptr<FormPeer> HeadlessBackend::CreateFormPeer(TForm& form) {
+  return std::make_unique<FormPeerImpl>(*this, form);
+}
+std::unique_ptr<ContainerPeer> HeadlessBackend::CreateFramePeer(TFrame& frame) {
+  return std::make_unique<ContainerPeerImpl>(*this, frame);
+}
+std::unique_ptr<ContainerPeer> HeadlessBackend::CreatePanelPeer(TPanel& panel) {
+  return std::make_unique<ContainerPeerImpl>(*this, panel);
+}
+std::unique_ptr<ControlPeer> HeadlessBackend::CreateGroupBoxPeer(TGroupBox& groupBox) {
+  return std::make_unique<ContainerPeerImpl>(*this, groupBox);
+}
+std::unique_ptr<ContainerPeer> HeadlessBackend::CreateBevelPeer(TBevel& bevel) {
+  return std::make_unique<ContainerPeerImpl>(*this, bevel);
+}
+std::unique_ptr<LabelPeer> HeadlessBackend::CreateLabelPeer(TLabel& label) {
+  return std::make_unique<LabelPeerImpl>(*this, label);
+}
+std::unique_ptr<EditPeer> HeadlessBackend::CreateEditPeer(TEdit& edit) {
+  return std::make_unique<EditPeerImpl>(*this, edit);
+}
+std::unique_ptr<CheckPeer> HeadlessBackend::CreateCheckBoxPeer(TCheckBox& checkBox) {
+  return std::make_unique<CheckPeerImpl>(*this, checkBox);
+}
+std::unique_ptr<CheckPeer> HeadlessBackend::CreateRadioButtonPeer(TRadioButton& radioButton) {
+  return std::make_unique<CheckPeerImpl>(*this, radioButton);
+}
+std::unique_ptr<ButtonPeer> HeadlessBackend::CreateButtonPeer(TButton& button) {
+  return std::make_unique<ButtonPeerImpl>(*this, button);
+}
+std::unique_ptr<TimerPeer> HeadlessBackend::CreateTimerPeer(TTimer& timer) {
+  return std::make_unique<TimerPeerImpl>(*this, timer);
+}
+
+void Click(TControl& control) {
+  control.NativeClick();
+  AfterUserAction();
+}
+
+void DoubleClick(TControl& control) {
+  control.NativeClick();
+  control.NativeDblClick();
+  AfterUserAction();
+}
+
+void TypeText(TEdit& edit, std::string_view typed) {
+  if (!edit.Enabled() || edit.ReadOnly()) return;
+  for (const std::string& point : CodePoints(typed)) edit.NativeTextChanged(edit.Text() + point);
+  AfterUserAction();
+}
+
+void ReplaceText(TEdit& edit, const std::string& text) {
+  if (!edit.Enabled() || edit.ReadOnly()) return;
+  edit.NativeTextChanged(text);
+  AfterUserAction();
+}
+
+bool PressKey(TForm& form, TKey key, TShiftState shift) {
+  const bool used = form.NativeKeyDown(key, shift);
+  AfterUserAction();
+  return used;
+}
+
+void CloseByUser(TForm& form) {
+  form.NativeCloseRequest();
+  AfterUserAction();
+}
+
+void ResizeByUser(TForm& form, int clientWidth, int clientHeight) {
+  const TRect bounds = form.BoundsRect();
+  const int width = bounds.Width() - form.ClientWidth() + clientWidth;
+  const int height = bounds.Height() - form.ClientHeight() + clientHeight;
+  form.NativeBoundsChanged({bounds.Left, bounds.Top, bounds.Left + width, bounds.Top + height});
+  AfterUserAction();
+}
+
+}  // namespace ui::headless

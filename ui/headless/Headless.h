@@ -1,0 +1,134 @@
+#pragma once
+// The headless backend: forms run without windows. Timers run on a virtual
+// clock that tests advance; modal forms and message boxes are answered by a
+// script that the test sets; the user's actions go through the same entry
+// points that the Win32 backend's windows use.
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/Backend.h"
+
+namespace ui {
+class TControl;
+class TEdit;
+class TForm;
+class TTimer;
+}  // namespace ui
+
+namespace ui::headless {
+
+struct MessageBoxCall {
+  std::string text;
+  std::string caption;
+  unsigned flags = 0;
+};
+
+class HeadlessBackend : public Backend {
+ public:
+  HeadlessBackend();
+  ~HeadlessBackend() override;
+
+  // The script, in the order the program will meet the dialogs.
+  // The next modal form (or Application->Run's main loop) runs `user`, which
+  // acts on the form as the user would and must end it (a button, Close,
+  // ModalResult; for Run: Terminate).
+  void ExpectModal(std::function<void(TForm&)> user);
+  // The next message box is answered with the button id (idOk, idYes...).
+  void ExpectMessageBox(int answer);
+  void ExpectMessageBox(std::function<int(const MessageBoxCall&)> answer);
+  // Steps of the script that nothing has met yet.
+  int PendingScriptSteps() const { return static_cast<int>(script_.size()); }
+  // Every message box shown so far.
+  const std::vector<MessageBoxCall>& MessageBoxes() const { return messageBoxes_; }
+
+  // Unscripted dialogs and scripts that leave a dialog open end up here; the
+  // default prints the message and aborts, so that no test hangs.
+  void SetFailureHandler(std::function<void(const std::string&)> handler);
+
+  // Moves the virtual clock on, firing due timers in time order.
+  void AdvanceClock(int milliseconds);
+  long long Now() const { return now_; }
+  void SetScreenSize(TSize size) { screen_ = size; }
+  // The message queue ran empty: the idle handlers run, as after every
+  // user action below.
+  void Idle();
+
+  std::unique_ptr<FormPeer> CreateFormPeer(TForm& form) override;
+  std::unique_ptr<ContainerPeer> CreateFramePeer(TFrame& frame) override;
+  std::unique_ptr<ContainerPeer> CreatePanelPeer(TPanel& panel) override;
+  std::unique_ptr<ControlPeer> CreateGroupBoxPeer(TGroupBox& groupBox) override;
+  std::unique_ptr<ContainerPeer> CreateBevelPeer(TBevel& bevel) override;
+  std::unique_ptr<LabelPeer> CreateLabelPeer(TLabel& label) override;
+  std::unique_ptr<EditPeer> CreateEditPeer(TEdit& edit) override;
+  std::unique_ptr<CheckPeer> CreateCheckBoxPeer(TCheckBox& checkBox) override;
+  std::unique_ptr<CheckPeer> CreateRadioButtonPeer(TRadioButton& radioButton) override;
+  std::unique_ptr<ButtonPeer> CreateButtonPeer(TButton& button) override;
+  std::unique_ptr<TimerPeer> CreateTimerPeer(TTimer& timer) override;
+
+  void RunLoop(TForm* modal) override;
+  void ProcessMessages() override {}
+  void WakeUp() override {}
+  int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
+  TSize ScreenSize() override { return screen_; }
+  TSize MeasureText(const TFont& font, std::string_view text) override;
+  void HintHidePauseChanged() override {}
+
+  // Peers report here.
+  TControl* Focused() const { return focused_; }
+  void SetFocused(TControl* control) { focused_ = control; }
+  struct Countdown {
+    TTimer* timer;
+    long long due;
+  };
+  void Schedule(TTimer& timer);
+  void Unschedule(TTimer& timer);
+
+ private:
+  struct Step {
+    std::function<void(TForm&)> modal;
+    std::function<int(const MessageBoxCall&)> messageBox;
+  };
+  void Fail(const std::string& message);
+  friend void AfterUserAction();
+
+  // The modal forms being run, innermost last.
+  std::vector<TForm*> modals_;
+
+  std::deque<Step> script_;
+  std::vector<MessageBoxCall> messageBoxes_;
+  std::function<void(const std::string&)> failure_;
+  std::vector<Countdown> countdowns_;
+  long long now_ = 0;
+  TSize screen_{1280, 1024};
+  TControl* focused_ = nullptr;
+};
+
+// The running headless backend; throws when another one runs.
+HeadlessBackend& Current();
+
+// After each user action: the idle pass, and the end of a modal state that
+// the action brought about, as a modal loop checks it after every message.
+void AfterUserAction();
+
+// The user's actions. Each ends with an idle pass, as a real message loop
+// would run it once the queue is empty.
+// A mouse click on a button, check box, radio button or label.
+void Click(TControl& control);
+void DoubleClick(TControl& control);
+// Types at the end of the text: one change per character, as a window
+// reports every keystroke.
+void TypeText(TEdit& edit, std::string_view typed);
+// Selects all and types the new text over it: one change.
+void ReplaceText(TEdit& edit, const std::string& text);
+// A key pressed in the form (Tab, Enter, Esc, shortcuts); true when used.
+bool PressKey(TForm& form, TKey key, TShiftState shift = 0);
+// The title bar's close box.
+void CloseByUser(TForm& form);
+// The user dragged the form's border to this client size.
+void ResizeByUser(TForm& form, int clientWidth, int clientHeight);
+
+}  // namespace ui::headless

@@ -1,0 +1,308 @@
+#include "ui/win32/Window.h"
+
+#include <windowsx.h>
+
+#include <map>
+#include <tuple>
+
+#include "platform/Text.h"
+#include "ui/Dispatch.h"
+#include "ui/Forms.h"
+#include "ui/win32/Win32Backend.h"
+
+namespace ui::win32 {
+
+namespace {
+
+constexpr const wchar_t* kPeerProperty = L"LumbrelPeer";
+UINT_PTR nextChildId = 1000;
+
+using FontKey = std::tuple<std::string, int, bool, bool, int>;
+
+// The fonts live as long as the process: windows of every backend instance
+// may hold them.
+std::map<FontKey, HFONT>& Fonts() {
+  static std::map<FontKey, HFONT> fonts;
+  return fonts;
+}
+
+}  // namespace
+
+int DpiOf(HWND window) {
+  using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+  static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFunction>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  if (getDpiForWindow && window) {
+    if (const UINT dpi = getDpiForWindow(window)) return static_cast<int>(dpi);
+  }
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : metrics::kDesignDpi;
+}
+
+HFONT FontFor(const TFont& font, int dpi) {
+  const FontKey key{font.Name(), font.Size(), font.Bold(), font.Underline(), dpi};
+  auto& fonts = Fonts();
+  if (auto found = fonts.find(key); found != fonts.end()) return found->second;
+  LOGFONTW description{};
+  description.lfHeight = -MulDiv(font.Size(), dpi, 72);
+  description.lfWeight = font.Bold() ? FW_BOLD : FW_NORMAL;
+  description.lfUnderline = font.Underline() ? TRUE : FALSE;
+  description.lfCharSet = DEFAULT_CHARSET;
+  description.lfQuality = DEFAULT_QUALITY;
+  const std::wstring face = text::Widen(font.Name());
+  wcsncpy(description.lfFaceName, face.c_str(), LF_FACESIZE - 1);
+  HFONT handle = CreateFontIndirectW(&description);
+  fonts.emplace(key, handle);
+  return handle;
+}
+
+std::wstring WindowText(const std::string& text) {
+  std::wstring wide = text::Widen(text);
+  std::wstring result;
+  result.reserve(wide.size());
+  for (std::size_t i = 0; i < wide.size(); ++i) {
+    if (wide[i] == L'\n' && (i == 0 || wide[i - 1] != L'\r')) result += L'\r';
+    result += wide[i];
+  }
+  return result;
+}
+
+COLORREF ColorOf(TColor color) { return static_cast<COLORREF>(color & 0xFFFFFF); }
+
+NativeWindow* NativeWindow::FromHandle(HWND window) {
+  if (!window) return nullptr;
+  return static_cast<NativeWindow*>(GetPropW(window, kPeerProperty));
+}
+
+NativeWindow::~NativeWindow() {
+  if (!handle_) return;
+  HWND window = handle_;
+  // Unbind first: the messages of the destruction must not reach an object
+  // that is half destroyed.
+  RemovePropW(window, kPeerProperty);
+  if (subclassed_) RemoveWindowSubclass(window, SubclassProc, 1);
+  handle_ = nullptr;
+  DestroyWindow(window);
+}
+
+void NativeWindow::Bind() {
+  SetPropW(handle_, kPeerProperty, this);
+}
+
+void NativeWindow::CreateChild(const wchar_t* className, DWORD style, DWORD exStyle) {
+  TWinControl* parent = control_.Parent();
+  HWND parentWindow = parent ? win32::Handle(*parent) : nullptr;
+  style |= WS_CHILD | WS_CLIPSIBLINGS;
+  if (control_.Visible()) style |= WS_VISIBLE;
+  if (!control_.Enabled()) style |= WS_DISABLED;
+  const bool ownClass = className == kPanelClass || className == kBevelClass;
+  const TRect bounds = control_.BoundsRect();
+  const int dpi = DpiOf(parentWindow);
+  handle_ = CreateWindowExW(exStyle, className, L"", style, MulDiv(bounds.Left, dpi, 96),
+                            MulDiv(bounds.Top, dpi, 96), MulDiv(bounds.Width(), dpi, 96),
+                            MulDiv(bounds.Height(), dpi, 96), parentWindow,
+                            reinterpret_cast<HMENU>(nextChildId++), GetModuleHandleW(nullptr),
+                            ownClass ? this : nullptr);
+  if (!handle_) return;
+  if (!ownClass) {
+    Bind();
+    subclassed_ = SetWindowSubclass(handle_, SubclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
+  }
+  InitialSync();
+}
+
+void NativeWindow::CreateTopLevel(const wchar_t* className, DWORD style, DWORD exStyle,
+                                  HWND owner) {
+  handle_ = CreateWindowExW(exStyle, className, L"", style, CW_USEDEFAULT, CW_USEDEFAULT,
+                            CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr,
+                            GetModuleHandleW(nullptr), this);
+}
+
+void NativeWindow::InitialSync() {
+  syncing_ = true;
+  SetWindowTextW(handle_, WindowText(control_.Text()).c_str());
+  syncing_ = false;
+  SyncFont();
+  SyncHint();
+}
+
+int NativeWindow::Dpi() const { return DpiOf(handle_); }
+int NativeWindow::Scale(int value) const { return MulDiv(value, Dpi(), metrics::kDesignDpi); }
+int NativeWindow::Unscale(int value) const { return MulDiv(value, metrics::kDesignDpi, Dpi()); }
+
+void NativeWindow::SyncBounds() {
+  const TRect bounds = control_.BoundsRect();
+  syncing_ = true;
+  SetWindowPos(handle_, nullptr, Scale(bounds.Left), Scale(bounds.Top), Scale(bounds.Width()),
+               Scale(bounds.Height()), SWP_NOZORDER | SWP_NOACTIVATE);
+  syncing_ = false;
+}
+
+void NativeWindow::SyncVisible() {
+  ShowWindow(handle_, control_.Visible() ? SW_SHOWNA : SW_HIDE);
+}
+
+void NativeWindow::SyncEnabled() { EnableWindow(handle_, control_.Enabled() ? TRUE : FALSE); }
+
+void NativeWindow::SyncText() {
+  syncing_ = true;
+  SetWindowTextW(handle_, WindowText(control_.Text()).c_str());
+  syncing_ = false;
+  InvalidateRect(handle_, nullptr, TRUE);
+}
+
+void NativeWindow::SyncFont() {
+  SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(control_.Font(), Dpi())),
+               TRUE);
+}
+
+void NativeWindow::SyncHint() {
+  const bool wanted = control_.ShowHint() && !control_.Hint().empty();
+  HWND tooltip = TooltipFor(handle_, wanted);
+  if (!tooltip) return;
+  TOOLINFOW tool{};
+  tool.cbSize = TTTOOLINFOW_V2_SIZE;
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = GetParent(handle_) ? GetParent(handle_) : handle_;
+  tool.uId = reinterpret_cast<UINT_PTR>(handle_);
+  SendMessageW(tooltip, TTM_DELTOOL, 0, reinterpret_cast<LPARAM>(&tool));
+  if (!wanted) return;
+  std::wstring hint = WindowText(control_.Hint());
+  tool.lpszText = hint.data();
+  SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+HBRUSH NativeWindow::OnControlColor(HDC dc) {
+  if (control_.Font().Color() == clDefault) return nullptr;
+  SetTextColor(dc, ColorOf(control_.Font().Color()));
+  SetBkMode(dc, TRANSPARENT);
+  return GetSysColorBrush(COLOR_BTNFACE);
+}
+
+bool NativeWindow::OnMessage(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+
+bool NativeWindow::Route(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) {
+  switch (message) {
+    case WM_COMMAND:
+      if (NativeWindow* child = FromHandle(reinterpret_cast<HWND>(lparam)); child && child != this) {
+        // The handler may destroy this window: nothing of it is touched after.
+        child->OnCommand(HIWORD(wparam));
+        result = 0;
+        return true;
+      }
+      return false;
+    case WM_NOTIFY: {
+      auto* header = reinterpret_cast<NMHDR*>(lparam);
+      if (NativeWindow* child = FromHandle(header->hwndFrom); child && child != this) {
+        result = child->OnNotify(*header);
+        return true;
+      }
+      return false;
+    }
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+      if (NativeWindow* child = FromHandle(reinterpret_cast<HWND>(lparam)); child && child != this) {
+        if (HBRUSH brush = child->OnControlColor(reinterpret_cast<HDC>(wparam))) {
+          result = reinterpret_cast<LRESULT>(brush);
+          return true;
+        }
+      }
+      return false;
+    case WM_SETCURSOR:
+      if (reinterpret_cast<HWND>(wparam) == handle_ && LOWORD(lparam) == HTCLIENT &&
+          control_.Cursor() != crDefault) {
+        SetCursor(LoadCursorW(nullptr, control_.Cursor() == crHandPoint ? IDC_HAND : IDC_WAIT));
+        result = TRUE;
+        return true;
+      }
+      return false;
+    case WM_SETFOCUS:
+      control_.NativeFocused();
+      return false;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP: {
+      TShiftState shift = 0;
+      if (wparam & MK_SHIFT) shift |= ssShift;
+      if (wparam & MK_CONTROL) shift |= ssCtrl;
+      control_.NativeMouseUp(message == WM_LBUTTONUP ? mbLeft : mbRight, shift,
+                             Unscale(GET_X_LPARAM(lparam)), Unscale(GET_Y_LPARAM(lparam)));
+      return false;
+    }
+    default:
+      return false;
+  }
+}
+
+LRESULT CALLBACK NativeWindow::SubclassProc(HWND window, UINT message, WPARAM wparam,
+                                            LPARAM lparam, UINT_PTR, DWORD_PTR data) noexcept {
+  auto* self = reinterpret_cast<NativeWindow*>(data);
+  LRESULT result = 0;
+  bool handled = false;
+  Dispatch([&] {
+    handled = self->OnMessage(message, wparam, lparam, result) ||
+              self->Route(message, wparam, lparam, result);
+  });
+  if (handled) return result;
+  return DefSubclassProc(window, message, wparam, lparam);
+}
+
+LRESULT CALLBACK NativeWindow::OwnClassProc(HWND window, UINT message, WPARAM wparam,
+                                            LPARAM lparam) noexcept {
+  if (message == WM_NCCREATE) {
+    auto* self = static_cast<NativeWindow*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+    if (self) {
+      self->handle_ = window;
+      self->Bind();
+    }
+  }
+  NativeWindow* self = FromHandle(window);
+  if (!self) return DefWindowProcW(window, message, wparam, lparam);
+  LRESULT result = 0;
+  bool handled = false;
+  Dispatch([&] {
+    handled = self->OnMessage(message, wparam, lparam, result) ||
+              self->Route(message, wparam, lparam, result);
+  });
+  if (handled) return result;
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+void RegisterWindowClasses() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = NativeWindow::OwnClassProc;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+
+  windowClass.lpszClassName = kFormClass;
+  windowClass.hIcon = LoadIconW(GetModuleHandleW(nullptr), L"MAINICON");
+  RegisterClassExW(&windowClass);
+
+  windowClass.hIcon = nullptr;
+  windowClass.style = CS_HREDRAW | CS_VREDRAW;
+  windowClass.lpszClassName = kPanelClass;
+  RegisterClassExW(&windowClass);
+
+  windowClass.hbrBackground = nullptr;
+  windowClass.lpszClassName = kBevelClass;
+  RegisterClassExW(&windowClass);
+}
+
+HWND Handle(const TControl& control) {
+  auto* window = dynamic_cast<NativeWindow*>(control.Peer());
+  return window ? window->Handle() : nullptr;
+}
+
+TControl* ControlFromHandle(HWND window) {
+  NativeWindow* native = NativeWindow::FromHandle(window);
+  return native ? &native->Control() : nullptr;
+}
+
+}  // namespace ui::win32

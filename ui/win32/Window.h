@@ -1,0 +1,105 @@
+#pragma once
+// The window side of every Win32 peer: the HWND bound to its control, the
+// routing of the parent's notifications back to the child's object, and the
+// mirroring of the portable state (scaled from 96 DPI to the monitor's).
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+
+#include "ui/Backend.h"
+#include "ui/Controls.h"
+
+namespace ui::win32 {
+
+// The DPI of the monitor the window is on (96 when the system cannot say).
+int DpiOf(HWND window);
+// One font per look and DPI, kept for the life of the backend.
+HFONT FontFor(const TFont& font, int dpi);
+// '\n' as the controls want line breaks: "\r\n".
+std::wstring WindowText(const std::string& text);
+COLORREF ColorOf(TColor color);
+
+class NativeWindow {
+ public:
+  explicit NativeWindow(TControl& control) : control_(control) {}
+  virtual ~NativeWindow();
+  NativeWindow(const NativeWindow&) = delete;
+  NativeWindow& operator=(const NativeWindow&) = delete;
+
+  HWND Handle() const { return handle_; }
+  TControl& Control() const { return control_; }
+  static NativeWindow* FromHandle(HWND window);
+
+  // Notifications that the parent's window received from this control.
+  virtual void OnCommand(WORD /*code*/) {}
+  virtual LRESULT OnNotify(NMHDR& /*header*/) { return 0; }
+  // Colours of a static, button or edit; null for the system's.
+  virtual HBRUSH OnControlColor(HDC dc);
+  // The control's own messages; true when handled, with the result set.
+  virtual bool OnMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result);
+
+  // Pixels at the window's DPI for 96-DPI pixels, and back.
+  int Scale(int value) const;
+  int Unscale(int value) const;
+  int Dpi() const;
+
+  virtual void SyncBounds();
+  void SyncVisible();
+  void SyncEnabled();
+  void SyncText();
+  void SyncFont();
+  void SyncHint();
+
+  static LRESULT CALLBACK OwnClassProc(HWND window, UINT message, WPARAM wparam,
+                                       LPARAM lparam) noexcept;
+
+ protected:
+  // A child window of the parent's window, standing for the control.
+  void CreateChild(const wchar_t* className, DWORD style, DWORD exStyle);
+  // A top-level window of one of our own classes.
+  void CreateTopLevel(const wchar_t* className, DWORD style, DWORD exStyle, HWND owner);
+  // Sets the text, font, tool tip after creation.
+  void InitialSync();
+  // Messages every window of ours handles the same way: the children's
+  // notifications, the cursor, focus and mouse-up reports.
+  bool Route(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result);
+
+  HWND handle_ = nullptr;
+  TControl& control_;
+  // Set while the peer itself changes the window, so its echo is ignored.
+  bool syncing_ = false;
+
+ private:
+  static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
+                                       UINT_PTR id, DWORD_PTR data) noexcept;
+  void Bind();
+  bool subclassed_ = false;
+};
+
+template <class Interface>
+class WindowPeer : public Interface, public NativeWindow {
+ public:
+  explicit WindowPeer(TControl& control) : NativeWindow(control) {}
+  void BoundsChanged() override { SyncBounds(); }
+  void VisibleChanged() override { SyncVisible(); }
+  void EnabledChanged() override { SyncEnabled(); }
+  void TextChanged() override { SyncText(); }
+  void FontChanged() override { SyncFont(); }
+  void HintChanged() override { SyncHint(); }
+  // The cursor is read at every WM_SETCURSOR.
+  void CursorChanged() override {}
+  void SetFocus() override { ::SetFocus(handle_); }
+  bool Focused() const override { return handle_ && ::GetFocus() == handle_; }
+};
+
+// Class names of our own windows.
+inline constexpr const wchar_t* kFormClass = L"LumbrelForm";
+inline constexpr const wchar_t* kPanelClass = L"LumbrelPanel";
+inline constexpr const wchar_t* kBevelClass = L"LumbrelBevel";
+void RegisterWindowClasses();
+
+// The tool tip window of the form that holds `window`, created on first use.
+HWND TooltipFor(HWND window, bool create);
+
+}  // namespace ui::win32
