@@ -44,8 +44,8 @@ int DigitValue(char c, int base) {
   return value < base ? value : -1;
 }
 
-// Leading blanks, an optional sign, then decimal digits or hexadecimal digits
-// after "$", "x" or "0x". Hexadecimal text is a 32-bit pattern ("$FFFFFFFF" is -1).
+}  // namespace
+
 std::optional<std::int32_t> ParseInteger(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
@@ -70,6 +70,8 @@ std::optional<std::int32_t> ParseInteger(std::string_view text) {
   if (negative) bits = 0u - bits;
   return static_cast<std::int32_t>(bits);
 }
+
+namespace {
 
 void AppendEncoded(std::string& out, std::string_view line) {
   if (HasHighBytes(line)) {

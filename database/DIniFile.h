@@ -9,12 +9,19 @@
 // the first match wins, and duplicates stay in the document.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 namespace database {
+
+// The integer syntax of ReadInteger: leading blanks, an optional sign, then
+// decimal digits or hexadecimal digits after "$", "x" or "0x", nothing after
+// them. Hexadecimal text is a 32-bit pattern ("$FFFFFFFF" is -1). Nothing when
+// the text does not convert or leaves the 32-bit range.
+std::optional<std::int32_t> ParseInteger(std::string_view text);
 
 struct FoldedHash {
   size_t operator()(std::string_view s) const noexcept;
