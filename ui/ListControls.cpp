@@ -230,7 +230,8 @@ void TComboBox::ShowItemText() {
 
 void TComboBox::SetItemIndex(int index) {
   if (index < 0 || index >= items_.Count()) index = -1;
-  if (itemIndex_ == index && (index < 0 || Text() == items_[index])) return;
+  // The box shows the item's text, or nothing for -1, whatever was typed.
+  if (itemIndex_ == index && Text() == (index < 0 ? std::string() : items_[index])) return;
   itemIndex_ = index;
   ShowItemText();
   if (auto* peer = PeerAs<ItemsPeer>()) peer->ItemIndexChanged();
