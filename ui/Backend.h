@@ -24,6 +24,16 @@ class TLabel;
 class TPanel;
 class TRadioButton;
 class TTimer;
+// The list and tree kinds (ListControls.h, ListPeers.h).
+class TComboBox;
+class TListBox;
+class TListView;
+class TMemo;
+class TTreeView;
+class ItemsPeer;
+class ListViewPeer;
+class MemoPeer;
+class TreeViewPeer;
 
 class ControlPeer {
  public:
@@ -114,6 +124,11 @@ class Backend {
   virtual std::unique_ptr<CheckPeer> CreateRadioButtonPeer(TRadioButton& radioButton) = 0;
   virtual std::unique_ptr<ButtonPeer> CreateButtonPeer(TButton& button) = 0;
   virtual std::unique_ptr<TimerPeer> CreateTimerPeer(TTimer& timer) = 0;
+  virtual std::unique_ptr<ItemsPeer> CreateListBoxPeer(TListBox& listBox) = 0;
+  virtual std::unique_ptr<ItemsPeer> CreateComboBoxPeer(TComboBox& comboBox) = 0;
+  virtual std::unique_ptr<MemoPeer> CreateMemoPeer(TMemo& memo) = 0;
+  virtual std::unique_ptr<ListViewPeer> CreateListViewPeer(TListView& listView) = 0;
+  virtual std::unique_ptr<TreeViewPeer> CreateTreeViewPeer(TTreeView& treeView) = 0;
 
   // Runs the message loop until the application terminates or, with a
   // form, until that form's modal state ends (TForm::ModalEnded).

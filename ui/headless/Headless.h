@@ -68,6 +68,12 @@ class HeadlessBackend : public Backend {
   std::unique_ptr<CheckPeer> CreateRadioButtonPeer(TRadioButton& radioButton) override;
   std::unique_ptr<ButtonPeer> CreateButtonPeer(TButton& button) override;
   std::unique_ptr<TimerPeer> CreateTimerPeer(TTimer& timer) override;
+  // The list and tree kinds, in ListPeers.cpp.
+  std::unique_ptr<ItemsPeer> CreateListBoxPeer(TListBox& listBox) override;
+  std::unique_ptr<ItemsPeer> CreateComboBoxPeer(TComboBox& comboBox) override;
+  std::unique_ptr<MemoPeer> CreateMemoPeer(TMemo& memo) override;
+  std::unique_ptr<ListViewPeer> CreateListViewPeer(TListView& listView) override;
+  std::unique_ptr<TreeViewPeer> CreateTreeViewPeer(TTreeView& treeView) override;
 
   void RunLoop(TForm* modal) override;
   void ProcessMessages() override {}

@@ -8,6 +8,7 @@
 #include "ui/Dispatch.h"
 #include "ui/ExtCtrls.h"
 #include "ui/Forms.h"
+#include "ui/win32/ListPeers.h"
 #include "ui/win32/Peers.h"
 #include "ui/win32/Window.h"
 
@@ -82,6 +83,19 @@ class Win32Backend : public Backend {
     return MakeButtonPeer(button);
   }
   std::unique_ptr<TimerPeer> CreateTimerPeer(TTimer& timer) override;
+  std::unique_ptr<ItemsPeer> CreateListBoxPeer(TListBox& listBox) override {
+    return MakeListBoxPeer(listBox);
+  }
+  std::unique_ptr<ItemsPeer> CreateComboBoxPeer(TComboBox& comboBox) override {
+    return MakeComboBoxPeer(comboBox);
+  }
+  std::unique_ptr<MemoPeer> CreateMemoPeer(TMemo& memo) override { return MakeMemoPeer(memo); }
+  std::unique_ptr<ListViewPeer> CreateListViewPeer(TListView& listView) override {
+    return MakeListViewPeer(listView);
+  }
+  std::unique_ptr<TreeViewPeer> CreateTreeViewPeer(TTreeView& treeView) override {
+    return MakeTreeViewPeer(treeView);
+  }
 
   void RunLoop(TForm* modal) override {
     std::vector<HWND> disabled;

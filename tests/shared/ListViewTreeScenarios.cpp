@@ -1,0 +1,306 @@
+// Report-style list views and tree views: selection, check marks, sorting,
+// node moves, deletion and in-place editing, each event raised exactly once.
+#include "ListDriver.h"
+#include "platform/Exception.h"
+
+namespace uitest {
+namespace {
+
+class ListViews : public ListTest {
+ protected:
+  // The autostart list: a check box per row, two columns, one selection.
+  ui::TListView* AutostartList() {
+    auto* view = Add<ui::TListView>(8, 8, 400, 200);
+    view->SetViewStyle(ui::vsReport);
+    view->SetCheckBoxes(true);
+    view->SetGridLines(true);
+    view->SetRowSelect(true);
+    view->SetHideSelection(false);
+    auto* program = view->Columns().Add();
+    program->SetCaption("Программа");
+    program->SetWidth(2 * (400 / 3) - 4);
+    auto* place = view->Columns().Add();
+    place->SetCaption("Место");
+    place->SetWidth(400 / 3 - 4);
+    const struct {
+      const char* name;
+      const char* place;
+      bool enabled;
+    } rows[] = {{"ctfmon", "личный реестр", true},
+                {"Norton", "общий реестр", false},
+                {"winamp.lnk", "личное меню", true}};
+    for (const auto& row : rows) {
+      ui::TListItem* item = view->Items().Add();
+      item->SetCaption(row.name);
+      item->SubItems().Add(row.place);
+      item->SetChecked(row.enabled);
+    }
+    view->OnChange = [this, view](ui::TObject* sender, ui::TListItem* item, ui::TItemChange change) {
+      EXPECT_EQ(sender, view);
+      std::string what = change == ui::ctText ? "text " : "state ";
+      what += item->Caption() + (item->Selected() ? " selected" : "") +
+              (item->Checked() ? " checked" : "");
+      changes_.push_back(what);
+    };
+    return view;
+  }
+  std::vector<std::string> changes_;
+};
+
+TEST_F(ListViews, ACheckMarkChangedByCodeOrByTheUserRaisesOnChangeOnce) {
+  ui::TListView* view = AutostartList();
+  ShowForm();
+  view->Items()[1]->SetChecked(true);
+  view->Items()[1]->SetChecked(true);
+  Lists().ToggleCheck(*view, 0);
+  EXPECT_FALSE(view->Items()[0]->Checked());
+  Lists().ToggleCheck(*view, 0);
+  EXPECT_TRUE(view->Items()[0]->Checked());
+  EXPECT_EQ(changes_, (std::vector<std::string>{"state Norton checked", "state ctfmon",
+                                                "state ctfmon checked"}));
+}
+
+TEST_F(ListViews, SelectingARowUnselectsThePreviousOneFirstAndClicksFollow) {
+  ui::TListView* view = AutostartList();
+  int clicks = 0, doubleClicks = 0;
+  view->OnClick = [&](ui::TObject*) { ++clicks; };
+  view->OnDblClick = [&](ui::TObject*) { ++doubleClicks; };
+  ShowForm();
+  view->SetItemIndex(0);
+  EXPECT_EQ(view->Selected(), view->Items()[0]);
+  Lists().ClickItem(*view, 2);
+  EXPECT_EQ(view->ItemIndex(), 2);
+  Lists().DoubleClickItem(*view, 2);
+  view->SetSelected(nullptr);
+  EXPECT_EQ(view->ItemIndex(), -1);
+  EXPECT_EQ(changes_, (std::vector<std::string>{"state ctfmon selected checked", "state ctfmon checked",
+                                                "state winamp.lnk selected checked",
+                                                "state winamp.lnk checked"}));
+  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(doubleClicks, 1);
+}
+
+TEST_F(ListViews, RowsKeepTheirDataSubItemsAndPlaceWhenOthersAreDeleted) {
+  ui::TListView* view = AutostartList();
+  int data[3] = {10, 20, 30};
+  for (int i = 0; i < 3; ++i) view->Items()[i]->SetData(&data[i]);
+  ShowForm();
+  view->Items()[1]->SetSelected(true);
+  view->Items()[0]->Delete();
+  EXPECT_EQ(view->Items().Count(), 2);
+  EXPECT_EQ(view->ItemIndex(), 0);
+  EXPECT_EQ(view->Items()[0]->Data(), &data[1]);
+  EXPECT_EQ(view->Items()[1]->SubItems()[0], "личное меню");
+  view->Items()[0]->SetCaption("Norton AntiVirus");
+  EXPECT_EQ(changes_.back(), "text Norton AntiVirus selected");
+  view->Items().Clear();
+  EXPECT_EQ(view->Selected(), nullptr);
+}
+
+TEST_F(ListViews, ASortedListKeepsItsRowsInTheOrderOfTheirCaptions) {
+  auto* view = Add<ui::TListView>(8, 8, 320, 240);
+  view->SetViewStyle(ui::vsReport);
+  view->SetSortType(ui::stText);
+  view->Columns().Add()->SetCaption("Название");
+  ShowForm();
+  for (const char* caption : {"MSDOSFrame", "AboutFrame", "ModemsFrame", "MenuCreateFrame",
+                              "autoStartFrame", "Ёлка", "Яблоко", "елка", "Жук"}) {
+    view->Items().Add()->SetCaption(caption);
+  }
+  std::vector<std::string> order;
+  for (int i = 0; i < view->Items().Count(); ++i) order.push_back(view->Items()[i]->Caption());
+  EXPECT_EQ(order, (std::vector<std::string>{"AboutFrame", "autoStartFrame", "MenuCreateFrame",
+                                             "ModemsFrame", "MSDOSFrame", "елка", "Ёлка", "Жук",
+                                             "Яблоко"}));
+  view->Items()[0]->SetCaption("Ящерица");
+  EXPECT_EQ(view->Items()[view->Items().Count() - 1]->Caption(), "Ящерица");
+}
+
+// The editor's frame tree: three top-level frames, the first with children.
+class Trees : public ListTest {
+ protected:
+  ui::TTreeView* FrameTree() {
+    tree_ = Add<ui::TTreeView>(8, 8, 200, 300);
+    tree_->SetIndent(19);
+    tree_->SetHideSelection(false);
+    auto& nodes = tree_->Items();
+    ui::TTreeNode* system = nodes.Add(nullptr, "Система");
+    nodes.AddChild(system, "Автозапуск");
+    ui::TTreeNode* menu = nodes.AddChild(system, "Меню \"Пуск\"");
+    nodes.AddChild(menu, "Недавние документы");
+    nodes.AddChild(system, "Удаление программ");
+    nodes.Add(system, "Сеть");
+    nodes.Add(system, "О программе");
+    for (int i = 0; i < nodes.Count(); ++i) nodes[i]->SetImageIndex(i);
+    tree_->OnChange = [this](ui::TObject* sender, ui::TTreeNode* node) {
+      EXPECT_EQ(sender, tree_);
+      EXPECT_EQ(node, tree_->Selected());
+      changes_.push_back(node ? node->Text() : "-");
+    };
+    return tree_;
+  }
+
+ public:
+  ui::TTreeNode* Node(const std::string& text) {
+    for (ui::TTreeNode* node = tree_->Items().GetFirstNode(); node; node = node->GetNext()) {
+      if (node->Text() == text) return node;
+    }
+    ADD_FAILURE() << "no node " << text;
+    return nullptr;
+  }
+  // The tree in order, a child's text indented by its level.
+  std::vector<std::string> Outline() const {
+    std::vector<std::string> lines;
+    for (ui::TTreeNode* node = tree_->Items().GetFirstNode(); node; node = node->GetNext()) {
+      lines.push_back(std::string(static_cast<std::size_t>(node->Level()) * 2, ' ') + node->Text());
+    }
+    return lines;
+  }
+
+ protected:
+  ui::TTreeView* tree_ = nullptr;
+  std::vector<std::string> changes_;
+};
+
+TEST_F(Trees, TraversalVisitsEveryNodeInTreeOrderCollapsedOrNot) {
+  FrameTree();
+  ShowForm();
+  EXPECT_EQ(Outline(), (std::vector<std::string>{"Система", "  Автозапуск", "  Меню \"Пуск\"",
+                                                 "    Недавние документы", "  Удаление программ",
+                                                 "Сеть", "О программе"}));
+  EXPECT_EQ(tree_->Items().Count(), 7);
+  EXPECT_EQ(tree_->Items()[3]->Text(), "Недавние документы");
+  EXPECT_EQ(tree_->Items()[3]->ImageIndex(), 3);
+  EXPECT_EQ(tree_->Items()[3]->AbsoluteIndex(), 3);
+  EXPECT_EQ(tree_->Items()[7], nullptr);
+  EXPECT_FALSE(Node("Система")->Expanded());
+  tree_->FullExpand();
+  EXPECT_TRUE(Node("Меню \"Пуск\"")->Expanded());
+  EXPECT_FALSE(Node("Сеть")->Expanded()) << "a node without children is never expanded";
+}
+
+TEST_F(Trees, EverySelectionChangeByCodeOrByTheUserRaisesOnChangeOnce) {
+  FrameTree();
+  ShowForm();
+  tree_->SetSelected(Node("Сеть"));
+  tree_->SetSelected(Node("Сеть"));
+  Lists().ClickNode(*tree_, *Node("О программе"));
+  // Selecting a node in a collapsed branch shows it.
+  tree_->SetSelected(Node("Недавние документы"));
+  EXPECT_TRUE(Node("Меню \"Пуск\"")->Expanded());
+  EXPECT_TRUE(Node("Система")->Expanded());
+  tree_->SetSelected(nullptr);
+  EXPECT_EQ(changes_, (std::vector<std::string>{"Сеть", "О программе", "Недавние документы", "-"}));
+}
+
+TEST_F(Trees, CollapsingABranchMovesTheSelectionToItsTop) {
+  FrameTree();
+  ShowForm();
+  tree_->SetSelected(Node("Недавние документы"));
+  Node("Система")->Collapse(false);
+  EXPECT_EQ(tree_->Selected(), Node("Система"));
+  EXPECT_EQ(changes_, (std::vector<std::string>{"Недавние документы", "Система"}));
+}
+
+TEST_F(Trees, MovesCarryTheBranchAndKeepTheSelectionWithoutEvents) {
+  struct Case {
+    const char* what;
+    std::function<void(Trees&)> move;
+    std::vector<std::string> outline;
+  };
+  const Case table[] = {
+      {"before its previous sibling",
+       [](Trees& t) { t.Node("Меню \"Пуск\"")->MoveTo(t.Node("Автозапуск"), ui::naInsert); },
+       {"Система", "  Меню \"Пуск\"", "    Недавние документы", "  Автозапуск",
+        "  Удаление программ", "Сеть", "О программе"}},
+      {"as the last child of its previous sibling",
+       [](Trees& t) { t.Node("Меню \"Пуск\"")->MoveTo(t.Node("Автозапуск"), ui::naAddChild); },
+       {"Система", "  Автозапуск", "    Меню \"Пуск\"", "      Недавние документы",
+        "  Удаление программ", "Сеть", "О программе"}},
+      {"to the end of the top level",
+       [](Trees& t) { t.Node("Меню \"Пуск\"")->MoveTo(t.Node("Сеть"), ui::naAdd); },
+       {"Система", "  Автозапуск", "  Удаление программ", "Сеть", "О программе",
+        "Меню \"Пуск\"", "  Недавние документы"}},
+      {"to the end of its own siblings",
+       [](Trees& t) { t.Node("Меню \"Пуск\"")->MoveTo(t.Node("Меню \"Пуск\""), ui::naAdd); },
+       {"Система", "  Автозапуск", "  Удаление программ", "  Меню \"Пуск\"",
+        "    Недавние документы", "Сеть", "О программе"}},
+  };
+  for (const Case& row : table) {
+    tree_ = nullptr;
+    FrameTree();
+    ShowForm();
+    tree_->SetSelected(Node("Недавние документы"));
+    changes_.clear();
+    row.move(*this);
+    EXPECT_EQ(Outline(), row.outline) << row.what;
+    EXPECT_EQ(tree_->Selected(), Node("Недавние документы")) << row.what;
+    EXPECT_TRUE(Node("Меню \"Пуск\"")->Expanded()) << row.what << ": the selection stays in view";
+    EXPECT_TRUE(changes_.empty()) << row.what;
+    tree_->Free();
+  }
+  FrameTree();
+  EXPECT_THROW(Node("Система")->MoveTo(Node("Автозапуск"), ui::naAddChild), ui::Exception);
+}
+
+TEST_F(Trees, DeletingTheSelectedBranchSelectsANeighbourAndClearSelectsNone) {
+  struct Case {
+    const char* deleted;
+    const char* selectedAfter;
+  };
+  const Case table[] = {
+      {"Автозапуск", "Меню \"Пуск\""},      // the next sibling
+      {"Удаление программ", "Система"},     // no next sibling: the parent
+      {"О программе", "Сеть"},              // top level, last: the previous sibling
+      {"Система", "Сеть"},                  // a branch that holds the selection
+  };
+  for (const Case& row : table) {
+    FrameTree();
+    ShowForm();
+    const std::string selected =
+        std::string(row.deleted) == "Система" ? "Недавние документы" : row.deleted;
+    tree_->SetSelected(Node(selected));
+    changes_.clear();
+    Node(row.deleted)->Delete();
+    EXPECT_EQ(changes_, (std::vector<std::string>{row.selectedAfter})) << row.deleted;
+    tree_->Free();
+  }
+  FrameTree();
+  ShowForm();
+  tree_->SetSelected(Node("Сеть"));
+  changes_.clear();
+  tree_->Items().Clear();
+  EXPECT_EQ(tree_->Items().Count(), 0);
+  EXPECT_EQ(changes_, (std::vector<std::string>{"-"}));
+}
+
+TEST_F(Trees, InPlaceEditingRaisesOnEditedWhoseTextBecomesTheCaption) {
+  FrameTree();
+  std::vector<std::string> edited;
+  tree_->OnEdited = [&](ui::TObject*, ui::TTreeNode* node, std::string& text) {
+    edited.push_back(node->Text() + " -> " + text);
+    if (text == "обрезать ") text = "обрезать";
+  };
+  auto* ok = Add<ui::TButton>(220, 8, 75, 25);
+  ok->SetDefault(true);
+  int okClicks = 0;
+  ok->OnClick = [&](ui::TObject*) { ++okClicks; };
+  ShowForm();
+  Lists().EditNodeText(*tree_, *Node("Сеть"), "Сеть и интернет");
+  EXPECT_NE(Node("Сеть и интернет"), nullptr);
+  Lists().EditNodeText(*tree_, *Node("О программе"), "обрезать ");
+  EXPECT_EQ(tree_->Items()[6]->Text(), "обрезать");
+  Lists().EditNodeText(*tree_, *Node("обрезать"), "отменено", true);
+  EXPECT_EQ(tree_->Items()[6]->Text(), "обрезать");
+  EXPECT_EQ(edited, (std::vector<std::string>{"Сеть -> Сеть и интернет", "О программе -> обрезать "}));
+  EXPECT_EQ(okClicks, 0) << "Enter ends the edit, not the dialog";
+  EXPECT_EQ(tree_->Editing(), nullptr);
+
+  tree_->SetReadOnly(true);
+  Lists().EditNodeText(*tree_, *Node("Система"), "нельзя");
+  EXPECT_EQ(tree_->Items()[0]->Text(), "Система");
+  EXPECT_EQ(edited.size(), 2u);
+}
+
+}  // namespace
+}  // namespace uitest
