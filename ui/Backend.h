@@ -24,6 +24,16 @@ class TLabel;
 class TPanel;
 class TRadioButton;
 class TTimer;
+// Command, page and dialog kinds (CommandPeers.h, Dialogs.h).
+class MenuPeer;
+class PageControlPeer;
+class TMenu;
+class TOpenDialog;
+class TPageControl;
+class TSpeedButton;
+class TSplitter;
+class TWinControl;
+struct FolderDialogRequest;
 
 class ControlPeer {
  public:
@@ -114,6 +124,17 @@ class Backend {
   virtual std::unique_ptr<CheckPeer> CreateRadioButtonPeer(TRadioButton& radioButton) = 0;
   virtual std::unique_ptr<ButtonPeer> CreateButtonPeer(TButton& button) = 0;
   virtual std::unique_ptr<TimerPeer> CreateTimerPeer(TTimer& timer) = 0;
+  // Command, page and dialog kinds.
+  virtual std::unique_ptr<PageControlPeer> CreatePageControlPeer(TPageControl& pageControl) = 0;
+  // Tab sheets, notebooks and notebook pages: a plain face that holds controls.
+  virtual std::unique_ptr<ContainerPeer> CreatePagePeer(TWinControl& page) = 0;
+  virtual std::unique_ptr<ContainerPeer> CreateSplitterPeer(TSplitter& splitter) = 0;
+  virtual std::unique_ptr<ContainerPeer> CreateSpeedButtonPeer(TSpeedButton& button) = 0;
+  virtual std::unique_ptr<MenuPeer> CreateMenuPeer(TMenu& menu) = 0;
+  // Modal dialogs: true when confirmed (the open dialog's FileName, the
+  // request's folder then hold the choice).
+  virtual bool ExecuteOpenDialog(TOpenDialog& dialog) = 0;
+  virtual bool ExecuteFolderDialog(FolderDialogRequest& request) = 0;
 
   // Runs the message loop until the application terminates or, with a
   // form, until that form's modal state ends (TForm::ModalEnded).

@@ -68,6 +68,17 @@ class HeadlessBackend : public Backend {
   std::unique_ptr<CheckPeer> CreateRadioButtonPeer(TRadioButton& radioButton) override;
   std::unique_ptr<ButtonPeer> CreateButtonPeer(TButton& button) override;
   std::unique_ptr<TimerPeer> CreateTimerPeer(TTimer& timer) override;
+  // Command, page and dialog kinds: headless/CommandPeers.cpp.
+  std::unique_ptr<PageControlPeer> CreatePageControlPeer(TPageControl& pageControl) override;
+  std::unique_ptr<ContainerPeer> CreatePagePeer(TWinControl& page) override;
+  std::unique_ptr<ContainerPeer> CreateSplitterPeer(TSplitter& splitter) override;
+  std::unique_ptr<ContainerPeer> CreateSpeedButtonPeer(TSpeedButton& button) override;
+  std::unique_ptr<MenuPeer> CreateMenuPeer(TMenu& menu) override;
+  bool ExecuteOpenDialog(TOpenDialog& dialog) override;
+  bool ExecuteFolderDialog(FolderDialogRequest& request) override;
+  // The script of those dialogs and popup menus (headless/Commands.h).
+  struct CommandScript;
+  CommandScript& Commands();
 
   void RunLoop(TForm* modal) override;
   void ProcessMessages() override {}
@@ -86,13 +97,14 @@ class HeadlessBackend : public Backend {
   };
   void Schedule(TTimer& timer);
   void Unschedule(TTimer& timer);
+  // Reports a dialog that the script did not expect (see SetFailureHandler).
+  void Fail(const std::string& message);
 
  private:
   struct Step {
     std::function<void(TForm&)> modal;
     std::function<int(const MessageBoxCall&)> messageBox;
   };
-  void Fail(const std::string& message);
   friend void AfterUserAction();
 
   // The modal forms being run, innermost last.
@@ -105,6 +117,7 @@ class HeadlessBackend : public Backend {
   long long now_ = 0;
   TSize screen_{1280, 1024};
   TControl* focused_ = nullptr;
+  std::shared_ptr<CommandScript> commandScript_;
 };
 
 // The running headless backend; throws when another one runs.
