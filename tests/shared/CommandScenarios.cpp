@@ -163,7 +163,9 @@ TEST_F(CommandKinds, DraggingASplitterResizesItsNeighbourLiveWithinTheMinimumSiz
     EXPECT_EQ(restSize, (vertical ? 498 : 356) - 3 - size);
     EXPECT_EQ(moves, 1);
     // Live: an unclamped drag resized at every move, not only at the release.
-    if (std::abs(row.expected - 181) == std::abs(row.offset)) EXPECT_EQ(resizes, 4);
+    if (std::abs(row.expected - 181) == std::abs(row.offset)) {
+      EXPECT_EQ(resizes, 4);
+    }
     host->Free();
   }
 }

@@ -17,6 +17,7 @@
 #include "ui/Splitter.h"
 #include "ui/win32/CommandPeers.h"
 #include "ui/win32/Win32Backend.h"
+#include "ui/win32/Window.h"
 
 namespace uitest {
 
