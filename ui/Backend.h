@@ -34,6 +34,16 @@ class ItemsPeer;
 class ListViewPeer;
 class MemoPeer;
 class TreeViewPeer;
+// Command, page and dialog kinds (CommandPeers.h, Dialogs.h).
+class MenuPeer;
+class PageControlPeer;
+class TMenu;
+class TOpenDialog;
+class TPageControl;
+class TSpeedButton;
+class TSplitter;
+class TWinControl;
+struct FolderDialogRequest;
 
 class ControlPeer {
  public:
@@ -129,6 +139,17 @@ class Backend {
   virtual std::unique_ptr<MemoPeer> CreateMemoPeer(TMemo& memo) = 0;
   virtual std::unique_ptr<ListViewPeer> CreateListViewPeer(TListView& listView) = 0;
   virtual std::unique_ptr<TreeViewPeer> CreateTreeViewPeer(TTreeView& treeView) = 0;
+  // Command, page and dialog kinds.
+  virtual std::unique_ptr<PageControlPeer> CreatePageControlPeer(TPageControl& pageControl) = 0;
+  // Tab sheets, notebooks and notebook pages: a plain face that holds controls.
+  virtual std::unique_ptr<ContainerPeer> CreatePagePeer(TWinControl& page) = 0;
+  virtual std::unique_ptr<ContainerPeer> CreateSplitterPeer(TSplitter& splitter) = 0;
+  virtual std::unique_ptr<ContainerPeer> CreateSpeedButtonPeer(TSpeedButton& button) = 0;
+  virtual std::unique_ptr<MenuPeer> CreateMenuPeer(TMenu& menu) = 0;
+  // Modal dialogs: true when confirmed (the open dialog's FileName, the
+  // request's folder then hold the choice).
+  virtual bool ExecuteOpenDialog(TOpenDialog& dialog) = 0;
+  virtual bool ExecuteFolderDialog(FolderDialogRequest& request) = 0;
 
   // Runs the message loop until the application terminates or, with a
   // form, until that form's modal state ends (TForm::ModalEnded).

@@ -18,6 +18,7 @@
 namespace ui {
 
 class TButton;
+class TMainMenu;
 
 enum TPosition { poDesigned, poDefaultPosOnly, poDesktopCenter, poScreenCenter };
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
@@ -69,6 +70,10 @@ class TForm : public TWinControl {
   void RemoveShortCutHandler(const void* key);
   bool IsShortCut(TShortCut shortCut);
 
+  // The menu bar; the client size stays as it was. Defined in Menus.cpp.
+  TMainMenu* Menu() const { return menu_; }
+  void SetMenu(TMainMenu* menu);
+
   TCloseEvent OnClose;
   TNotifyEvent OnDestroy;
   TNotifyEvent OnShow;
@@ -111,6 +116,7 @@ class TForm : public TWinControl {
   bool destroyRaised_ = false;
   TControl* activeControl_ = nullptr;
   std::vector<std::pair<const void*, ShortCutHandler>> shortCutHandlers_;
+  TMainMenu* menu_ = nullptr;
 };
 
 // A container for a page of controls, shown inside a form.

@@ -27,7 +27,9 @@ std::wstring TextOf(HWND window) {
 BOOL CALLBACK FindMessageBox(HWND window, LPARAM result) {
   wchar_t className[32];
   GetClassNameW(window, className, 32);
-  if (IsWindowVisible(window) && std::wstring(className) == L"#32770") {
+  // A message box shows its text in the static 0xFFFF; other dialogs have none.
+  if (IsWindowVisible(window) && std::wstring(className) == L"#32770" &&
+      GetDlgItem(window, 0xFFFF)) {
     *reinterpret_cast<HWND*>(result) = window;
     return FALSE;
   }

@@ -93,19 +93,25 @@ class FormPeerImpl : public Peer<FormPeer> {
 
   void BorderChanged() override {}
 
-  // The frame of the classic Windows look, as Wine draws it.
+  // The frame of the classic Windows look, as Wine draws it, and a menu bar
+  // of one line.
   TRect FrameInsets() const override {
+    TRect insets;
     switch (form_.BorderStyle()) {
       case bsNone:
-        return {};
+        break;
       case bsSizeable:
-        return {4, 23, 4, 4};
+        insets = {4, 23, 4, 4};
+        break;
       case bsSingle:
       case bsDialog:
-        return {3, 22, 3, 3};
+        insets = {3, 22, 3, 3};
+        break;
     }
-    return {};
+    if (form_.Menu()) insets.Top += kMenuBarHeight;
+    return insets;
   }
+  static constexpr int kMenuBarHeight = 19;
 
   void PlaceOnFirstShow() override {
     TRect bounds = form_.BoundsRect();

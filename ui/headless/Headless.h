@@ -74,6 +74,17 @@ class HeadlessBackend : public Backend {
   std::unique_ptr<MemoPeer> CreateMemoPeer(TMemo& memo) override;
   std::unique_ptr<ListViewPeer> CreateListViewPeer(TListView& listView) override;
   std::unique_ptr<TreeViewPeer> CreateTreeViewPeer(TTreeView& treeView) override;
+  // Command, page and dialog kinds: headless/CommandPeers.cpp.
+  std::unique_ptr<PageControlPeer> CreatePageControlPeer(TPageControl& pageControl) override;
+  std::unique_ptr<ContainerPeer> CreatePagePeer(TWinControl& page) override;
+  std::unique_ptr<ContainerPeer> CreateSplitterPeer(TSplitter& splitter) override;
+  std::unique_ptr<ContainerPeer> CreateSpeedButtonPeer(TSpeedButton& button) override;
+  std::unique_ptr<MenuPeer> CreateMenuPeer(TMenu& menu) override;
+  bool ExecuteOpenDialog(TOpenDialog& dialog) override;
+  bool ExecuteFolderDialog(FolderDialogRequest& request) override;
+  // The script of those dialogs and popup menus (headless/Commands.h).
+  struct CommandScript;
+  CommandScript& Commands();
 
   void RunLoop(TForm* modal) override;
   void ProcessMessages() override {}
@@ -92,13 +103,14 @@ class HeadlessBackend : public Backend {
   };
   void Schedule(TTimer& timer);
   void Unschedule(TTimer& timer);
+  // Reports a dialog that the script did not expect (see SetFailureHandler).
+  void Fail(const std::string& message);
 
  private:
   struct Step {
     std::function<void(TForm&)> modal;
     std::function<int(const MessageBoxCall&)> messageBox;
   };
-  void Fail(const std::string& message);
   friend void AfterUserAction();
 
   // The modal forms being run, innermost last.
@@ -111,6 +123,7 @@ class HeadlessBackend : public Backend {
   long long now_ = 0;
   TSize screen_{1280, 1024};
   TControl* focused_ = nullptr;
+  std::shared_ptr<CommandScript> commandScript_;
 };
 
 // The running headless backend; throws when another one runs.

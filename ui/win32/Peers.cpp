@@ -17,12 +17,12 @@ RECT WindowBounds(HWND window) {
   return rect;
 }
 
-BOOL AdjustForDpi(RECT* rect, DWORD style, DWORD exStyle, int dpi) {
+BOOL AdjustForDpi(RECT* rect, DWORD style, DWORD exStyle, int dpi, BOOL menu) {
   using AdjustFunction = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
   static const auto adjustForDpi = reinterpret_cast<AdjustFunction>(reinterpret_cast<void*>(
       GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
-  if (adjustForDpi) return adjustForDpi(rect, style, FALSE, exStyle, static_cast<UINT>(dpi));
-  return AdjustWindowRectEx(rect, style, FALSE, exStyle);
+  if (adjustForDpi) return adjustForDpi(rect, style, menu, exStyle, static_cast<UINT>(dpi));
+  return AdjustWindowRectEx(rect, style, menu, exStyle);
 }
 
 }  // namespace
@@ -82,7 +82,8 @@ void FormWindow::BorderChanged() {
 
 TRect FormWindow::FrameInsets() const {
   RECT rect{0, 0, 0, 0};
-  AdjustForDpi(&rect, Style(), ExStyle(), Dpi());
+  // A menu bar of one line, as the form's menus are.
+  AdjustForDpi(&rect, Style(), ExStyle(), Dpi(), form_.Menu() != nullptr);
   return {Unscale(-rect.left), Unscale(-rect.top), Unscale(rect.right), Unscale(rect.bottom)};
 }
 

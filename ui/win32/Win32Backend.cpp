@@ -9,6 +9,7 @@
 #include "ui/ExtCtrls.h"
 #include "ui/Forms.h"
 #include "ui/win32/ListPeers.h"
+#include "ui/win32/CommandPeers.h"
 #include "ui/win32/Peers.h"
 #include "ui/win32/Window.h"
 
@@ -37,7 +38,7 @@ TForm* FormOfWindow(HWND window) {
 class Win32Backend : public Backend {
  public:
   Win32Backend() {
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_TAB_CLASSES};
     InitCommonControlsEx(&controls);
     RegisterWindowClasses();
     WNDCLASSEXW utilityClass{};
@@ -95,6 +96,23 @@ class Win32Backend : public Backend {
   }
   std::unique_ptr<TreeViewPeer> CreateTreeViewPeer(TTreeView& treeView) override {
     return MakeTreeViewPeer(treeView);
+  }
+  std::unique_ptr<PageControlPeer> CreatePageControlPeer(TPageControl& pageControl) override {
+    return MakePageControlPeer(pageControl);
+  }
+  std::unique_ptr<ContainerPeer> CreatePagePeer(TWinControl& page) override {
+    return MakePagePeer(page);
+  }
+  std::unique_ptr<ContainerPeer> CreateSplitterPeer(TSplitter& splitter) override {
+    return MakeSplitterPeer(splitter);
+  }
+  std::unique_ptr<ContainerPeer> CreateSpeedButtonPeer(TSpeedButton& button) override {
+    return MakeSpeedButtonPeer(button);
+  }
+  std::unique_ptr<MenuPeer> CreateMenuPeer(TMenu& menu) override { return MakeMenuPeer(menu); }
+  bool ExecuteOpenDialog(TOpenDialog& dialog) override { return RunOpenDialog(dialog); }
+  bool ExecuteFolderDialog(FolderDialogRequest& request) override {
+    return RunFolderDialog(request);
   }
 
   void RunLoop(TForm* modal) override {
