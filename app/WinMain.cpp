@@ -2,31 +2,11 @@
 #include <windows.h>
 
 #include "app/AppInfo.h"
+#include "app/MainForm.h"
 #include "platform/Library.h"
 #include "platform/Process.h"
 #include "ui/Forms.h"
 #include "ui/win32/Win32Backend.h"
-
-namespace {
-
-constexpr int kDesignClientWidth = 498;
-constexpr int kDesignClientHeight = 356;
-
-// The main window; its controls come with the frame tree.
-class TMainForm : public ui::TForm {
- public:
-  explicit TMainForm(ui::TComponent* owner) : TForm(owner) {
-    SetName("MainForm");
-    SetBorderIcons(ui::biSystemMenu | ui::biMinimize);
-    SetPosition(ui::poDefaultPosOnly);
-    SetClientWidth(kDesignClientWidth);
-    SetClientHeight(kDesignClientHeight);
-    // Last: other processes find the window by its caption.
-    SetCaption(ui::Application->Title());
-  }
-};
-
-}  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   // Before anything loads a DLL by name: none may come from the program's folder.
@@ -39,7 +19,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   ui::ApplicationScope scope(ui::win32::CreateBackend());
   ui::Application->SetTitle(app::kApplicationTitle);
   try {
-    ui::Application->CreateForm<TMainForm>();
+    ui::Application->CreateForm<app::TMainForm>();
     ui::Application->Run();
   } catch (...) {
     // An error that ends the start is reported, then the process ends.

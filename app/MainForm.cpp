@@ -1,0 +1,401 @@
+#include "app/MainForm.h"
+
+#include <functional>
+#include <utility>
+
+#include "app/AppInfo.h"
+#include "app/FrameTreeLoader.h"
+#include "app/ProgramEnvironment.h"
+#include "database/DatabaseInstaller.h"
+#include "frames/AboutFrame.h"
+#include "platform/Clock.h"
+#include "platform/Paths.h"
+#include "platform/Text.h"
+
+namespace app {
+namespace {
+
+constexpr int kDesignClientWidth = 498;
+constexpr int kDesignClientHeight = 356;
+constexpr int kHintHidePause = 10000;
+constexpr int kStripHeight = 29;
+constexpr int kSpacerWidth = 4;
+
+// The built-in frames by the name a database gives them, lower case.
+struct InternalFrameClass {
+  const char* name;
+  std::function<ui::TFrame*(ui::TComponent*)> create;
+};
+
+const std::vector<InternalFrameClass>& InternalFrames() {
+  static const std::vector<InternalFrameClass> table = {
+      {"aboutframe", [](ui::TComponent* owner) { return new frames::TAboutFrame(owner); }},
+  };
+  return table;
+}
+
+std::string LowerAscii(std::string s) {
+  for (char& c : s) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return s;
+}
+
+// The installer's two questions, as message boxes of the main window.
+class InstallerDialogs : public database::TDatabaseDialogs {
+ public:
+  bool AskYesNo(const std::string& text, const std::string& caption) override {
+    return ui::Application->MessageBox(text, caption, ui::mb::kYesNo) == ui::idYes;
+  }
+  void ShowMessage(const std::string& text) override { ui::ShowMessage(text); }
+};
+
+}  // namespace
+
+TMainForm::TMainForm(ui::TComponent* owner) : TForm(owner) {
+  CreateControls();
+  if (!AskStartupPassword()) {
+    ui::Application->Terminate();
+    return;
+  }
+  FCurrentIni.reset();
+  ui::Application->SetHintHidePause(kHintHidePause);
+  FCurrentFrame = nullptr;
+  SetCaption(ui::Application->Title());
+  FFrameList = std::make_unique<TFrameList>();
+  FItemList = std::make_unique<TFrameList>();
+  const std::string& exeDir = Environment().ExeDir;
+  FIniFileName = exeDir + "ini" + platform::kPathDelimiter + "Lumbrel.ini";
+  try {
+    CheckDatabase();
+    FFrameList->Clear();
+    LoadDatabase(FIniFileName);
+  } catch (...) {
+    // The window is never created: nothing of it may run while the
+    // half-built form is torn down.
+    DetachHandlers();
+    throw;
+  }
+  Timer1Timer(Timer1);
+}
+
+void TMainForm::DetachHandlers() {
+  OnClose = nullptr;
+  OnDestroy = nullptr;
+  tvList->OnChange = nullptr;
+  MainPanel->OnResize = nullptr;
+  Timer1->OnTimer = nullptr;
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::CreateControls() {
+  SetName("MainForm");
+  SetBorderIcons(ui::biSystemMenu | ui::biMinimize);
+  SetPosition(ui::poDefaultPosOnly);
+  Font().SetName("MS Sans Serif");
+  Font().SetSize(8);
+  SetKeyPreview(true);
+  SetClientWidth(kDesignClientWidth);
+  SetClientHeight(kDesignClientHeight);
+  OnClose = [this](ui::TObject* sender, ui::TCloseAction& action) { FormClose(sender, action); };
+  OnDestroy = [this](ui::TObject* sender) { FormDestroy(sender); };
+
+  ImageList1 = new ui::TImageList(this);
+  ImageList1->SetName("ImageList1");
+  ui::AddProgramImages(*ImageList1);
+  CreateActions();
+  CreateMenu();
+  CreateStatusStrip();
+
+  tvList = new ui::TTreeView(this);
+  tvList->SetName("tvList");
+  tvList->SetParent(this);
+  tvList->SetAlign(ui::alLeft);
+  tvList->SetWidth(181);
+  tvList->SetHideSelection(false);
+  tvList->SetIndent(19);
+  tvList->SetReadOnly(true);
+  tvList->SetRowSelect(true);
+  tvList->OnChange = [this](ui::TObject* sender, ui::TTreeNode* node) {
+    tvListChange(sender, node);
+  };
+
+  Splitter1 = new ui::TSplitter(this);
+  Splitter1->SetName("Splitter1");
+  Splitter1->SetParent(this);
+  Splitter1->SetAlign(ui::alLeft);
+  Splitter1->SetWidth(3);
+  Splitter1->SetBeveled(true);
+
+  MainPanel = new ui::TPanel(this);
+  MainPanel->SetName("MainPanel");
+  MainPanel->SetParent(this);
+  MainPanel->SetAlign(ui::alClient);
+  MainPanel->OnResize = [this](ui::TObject* sender) { MainPanelResize(sender); };
+
+  Timer1 = new ui::TTimer(this);
+  Timer1->SetName("Timer1");
+  Timer1->SetInterval(1000);
+  Timer1->OnTimer = [this](ui::TObject* sender) { Timer1Timer(sender); };
+}
+
+ui::TAction* TMainForm::AddAction(const std::string& name, const std::string& caption,
+                                  const std::string& hint, ui::TShortCut shortCut,
+                                  int imageIndex, void (TMainForm::*handler)(ui::TObject*)) {
+  ui::TAction* action = ActionList1->Add(name);
+  action->SetCaption(caption);
+  action->SetHint(hint);
+  action->SetShortCut(shortCut);
+  action->SetImageIndex(imageIndex);
+  if (handler) {
+    action->OnExecute = [this, handler](ui::TObject* sender) { (this->*handler)(sender); };
+  }
+  return action;
+}
+
+void TMainForm::CreateActions() {
+  ActionList1 = new ui::TActionList(this);
+  ActionList1->SetName("ActionList1");
+  ActionList1->SetImages(ImageList1);
+  const auto key = [](ui::TKey k) { return ui::ShortCut(k, {}); };
+  OptionsAction = AddAction("OptionsAction", "Настройки", "Настройки", key(ui::vkF4),
+                            ui::piOptions, nullptr);
+  InterfaceOptionsAction =
+      AddAction("InterfaceOptionsAction", "Настройки интерфейса", "Настройки интерфейса",
+                key(ui::vkF5), ui::piInterfaceOptions, nullptr);
+  LoginSettingsAction =
+      AddAction("LoginSettingsAction", "Пароль на запуск программы",
+                "Пароль на запуск программы", 0, ui::piPassword, nullptr);
+  ExitAction = AddAction("ExitAction", "Выход", "Выход", key(ui::vkEscape), ui::piExit,
+                         &TMainForm::ExitActionExecute);
+  AboutAction = AddAction("AboutAction", "О программе", "О программе", 0, ui::piAbout,
+                          &TMainForm::AboutActionExecute);
+  // Help is offered but does nothing: there is no help file.
+  HelpAction = AddAction("HelpAction", "Помощь", "Помощь", key(ui::vkF1), ui::piHelp, nullptr);
+  RestartAction = AddAction("RestartAction", "", "Перезапустить компьютер", 0, ui::piRestart,
+                            nullptr);
+  ReLogOnAction = AddAction("ReLogOnAction", "", "Войти в систему под другим именем", 0,
+                            ui::piLogOnAgain, nullptr);
+  QuickRestartAction = AddAction("QuickRestartAction", "",
+                                 "Быстрая перезагрузка (только для МД9х)", 0,
+                                 ui::piQuickRestart, nullptr);
+  StartRegistryAction =
+      AddAction("StartRegistryAction", "", "Regedit", 0, ui::piRegistryEditor, nullptr);
+  StartControlPanelAction = AddAction("StartControlPanelAction", "", "Панель управления", 0,
+                                      ui::piControlPanel, nullptr);
+}
+
+void TMainForm::CreateMenu() {
+  MainMenu1 = new ui::TMainMenu(this);
+  MainMenu1->SetName("MainMenu1");
+  MainMenu1->SetImages(ImageList1);
+  const auto addMenu = [this](const std::string& caption,
+                              std::initializer_list<ui::TAction*> actions) {
+    auto* menu = new ui::TMenuItem(MainMenu1);
+    menu->SetCaption(caption);
+    MainMenu1->Items()->Add(menu);
+    for (ui::TAction* action : actions) {
+      auto* item = new ui::TMenuItem(MainMenu1);
+      if (action) {
+        item->SetAction(action);
+      } else {
+        item->SetCaption("-");
+      }
+      menu->Add(item);
+    }
+  };
+  addMenu("Свойства",
+          {OptionsAction, InterfaceOptionsAction, LoginSettingsAction, nullptr, ExitAction});
+  addMenu("Помощь", {AboutAction, nullptr, HelpAction});
+  SetMenu(MainMenu1);
+}
+
+void TMainForm::CreateStatusStrip() {
+  Panel1 = new ui::TPanel(this);
+  Panel1->SetName("Panel1");
+  Panel1->SetParent(this);
+  Panel1->SetAlign(ui::alBottom);
+  Panel1->SetHeight(kStripHeight);
+  Panel1->SetBevelOuter(ui::bvLowered);
+
+  // Right-aligned children stand from right to left in child order.
+  pTime = AddStripPanel(97);
+  pTime->SetName("pTime");
+  pTime->SetBevelOuter(ui::bvLowered);
+  pTime->Font().SetBold(true);
+  pTime->SetShowHint(true);
+  AddStripPanel(kSpacerWidth);
+  Panel3 = AddStripPanel(76);
+  Panel3->SetName("Panel3");
+  AddSpeedButton(Panel3, 0, ExitAction);
+  AddStripPanel(kSpacerWidth);
+  Panel4 = AddStripPanel(76);
+  Panel4->SetName("Panel4");
+  AddSpeedButton(Panel4, 2, ReLogOnAction);
+  AddSpeedButton(Panel4, 26, QuickRestartAction);
+  AddSpeedButton(Panel4, 50, RestartAction);
+  AddStripPanel(kSpacerWidth);
+  Panel7 = AddStripPanel(52);
+  Panel7->SetName("Panel7");
+  AddSpeedButton(Panel7, 2, StartControlPanelAction);
+  AddSpeedButton(Panel7, 26, StartRegistryAction);
+}
+
+ui::TPanel* TMainForm::AddStripPanel(int width) {
+  auto* panel = new ui::TPanel(this);
+  panel->SetParent(Panel1);
+  panel->SetAlign(ui::alRight);
+  panel->SetWidth(width);
+  return panel;
+}
+
+void TMainForm::AddSpeedButton(ui::TPanel* panel, int left, ui::TAction* action) {
+  auto* button = new ui::TSpeedButton(this);
+  button->SetParent(panel);
+  button->SetFlat(true);
+  button->SetAction(action);
+  button->SetShowHint(true);
+  // The exit button fills its panel and shows its caption beside the picture.
+  if (action == ExitAction) {
+    button->SetBounds(1, 2, panel->Width() - 2, 23);
+  } else {
+    button->SetBounds(left, 2, 23, 22);
+  }
+}
+
+bool TMainForm::AskStartupPassword() { return true; }
+
+void TMainForm::CheckDatabase() {
+  const std::string factory = Environment().FactoryDatabase();
+  database::TDatabaseSetup setup{Environment().ExeDir, FIniFileName, ui::Application->Title(),
+                                 factory};
+  InstallerDialogs dialogs;
+  database::CheckDatabase(setup, dialogs);
+}
+
+void TMainForm::Timer1Timer(ui::TObject*) {
+  pTime->SetCaption(platform::CurrentTimeText());
+  pTime->SetHint(platform::CurrentDateText());
+}
+
+void TMainForm::ExitActionExecute(ui::TObject*) { Close(); }
+
+void TMainForm::FormClose(ui::TObject*, ui::TCloseAction&) {
+  FreePlugins();
+  ui::FreeAndNil(FCurrentFrame);
+}
+
+void TMainForm::FormDestroy(ui::TObject*) {
+  FLoading = true;
+  tvList->Items().Clear();
+  FFrameList.reset();
+  FItemList.reset();
+  FCurrentIni.reset();
+}
+
+void TMainForm::FreePlugins() {}
+
+void TMainForm::ReleaseCurrentIni() {
+  // The main window never changes its document, so releasing it writes nothing.
+  database::Release(FCurrentIni);
+}
+
+void TMainForm::ShowFrame(ui::TFrame* frame) {
+  FCurrentFrame = frame;
+  frame->SetAlign(ui::alClient);
+  frame->SetParent(MainPanel);
+}
+
+void TMainForm::CreateInternalFrame(const std::string& name) {
+  const std::string wanted = LowerAscii(name);
+  for (const InternalFrameClass& frameClass : InternalFrames()) {
+    if (wanted == frameClass.name) {
+      ShowFrame(frameClass.create(MainPanel));
+      break;
+    }
+  }
+  MainPanelResize(MainPanel);
+}
+
+void TMainForm::MainPanelResize(ui::TObject*) {
+  if (!FCurrentFrame) return;
+  for (int i = 0; i < FCurrentFrame->ControlCount(); ++i) {
+    ui::TControl* control = FCurrentFrame->Controls(i);
+    if (control->Align() == ui::alClient) break;
+    control->SetLeft(4);
+    control->SetWidth(MainPanel->Width() - 8);
+  }
+}
+
+void TMainForm::AboutActionExecute(ui::TObject*) {
+  FItemList->Clear();
+  tvList->SetSelected(nullptr);
+  FreePlugins();
+  ui::FreeAndNil(FCurrentFrame);
+  ReleaseCurrentIni();
+  ShowFrame(new frames::TAboutFrame(MainPanel));
+  MainPanelResize(MainPanel);
+}
+
+// Nodes go into the tree view; each remembers its record in ImageIndex.
+class TMainForm::TreeSink : public TFrameTreeSink {
+ public:
+  explicit TreeSink(ui::TTreeView& tree) : tree_(tree) {}
+  void AddRootNode(const std::string& title, size_t recordIndex) override {
+    Remember(tree_.Items().Add(nullptr, title), recordIndex);
+  }
+  void AddChildNode(size_t parentIndex, const std::string& title, size_t recordIndex) override {
+    Remember(tree_.Items().AddChild(nodes_.at(parentIndex), title), recordIndex);
+  }
+  void ShowMessage(const std::string& text) override { ui::ShowMessage(text); }
+
+ private:
+  void Remember(ui::TTreeNode* node, size_t recordIndex) {
+    node->SetImageIndex(static_cast<int>(recordIndex));
+    if (nodes_.size() <= recordIndex) nodes_.resize(recordIndex + 1);
+    nodes_[recordIndex] = node;
+  }
+  ui::TTreeView& tree_;
+  std::vector<ui::TTreeNode*> nodes_;
+};
+
+void TMainForm::LoadDatabase(const std::string& path) {
+  FLoading = true;
+  // A missing file ends the load with an error; the tree must not stay deaf.
+  struct LoadingGuard {
+    bool& loading;
+    ~LoadingGuard() { loading = false; }
+  } guard{FLoading};
+  TreeSink sink(*tvList);
+  tvList->Items().BeginUpdate();
+  try {
+    app::LoadDatabase(path, Environment().ExeDir, *FFrameList, sink);
+  } catch (...) {
+    tvList->Items().EndUpdate();
+    throw;
+  }
+  tvList->Items().EndUpdate();
+}
+
+void TMainForm::tvListChange(ui::TObject*, ui::TTreeNode*) {
+  ui::TTreeNode* selected = tvList->Selected();
+  if (!selected || FLoading) return;
+  const size_t index = static_cast<size_t>(selected->ImageIndex());
+  FreePlugins();
+  ui::Application->ProcessMessages();
+  ui::FreeAndNil(FCurrentFrame);
+  FItemList->Clear();
+  const TFrameHeader& record = (*FFrameList)[index];
+  const std::string section = record.Section;
+  ui::Application->ProcessMessages();
+  if (FCurrentIni && FCurrentIni->FileName() != record.FileName) ReleaseCurrentIni();
+  if (!FCurrentIni) FCurrentIni = std::make_unique<database::TDIniFile>(record.FileName);
+  SetCaption(ui::Application->Title() + " : " + FCurrentIni->ReadString(section, "Title", ""));
+  const std::string type = text::UpperAscii(FCurrentIni->ReadString(section, "Type", ""));
+  if (type == "INTERNAL") CreateInternalFrame(FCurrentIni->ReadString(section, "NameFrame", ""));
+  if (type == "EXTERNAL") CreateExternalFrame(section, *FCurrentIni);
+  ui::Application->ProcessMessages();
+}
+
+}  // namespace app

@@ -1,0 +1,114 @@
+#pragma once
+// The main window: the frame tree on the left, the frame on show on the
+// right, the status strip with the clock and the system commands below.
+#include <memory>
+#include <string>
+
+#include "app/FrameList.h"
+#include "database/DIniFile.h"
+#include "ui/ActnList.h"
+#include "ui/ExtCtrls.h"
+#include "ui/Forms.h"
+#include "ui/ImgList.h"
+#include "ui/ListControls.h"
+#include "ui/Menus.h"
+#include "ui/SpeedButton.h"
+#include "ui/Splitter.h"
+
+namespace app {
+
+class TMainForm : public ui::TForm {
+ public:
+  explicit TMainForm(ui::TComponent* owner);
+  ~TMainForm() override;
+
+  ui::TTreeView* tvList;
+  ui::TSplitter* Splitter1;
+  ui::TPanel* MainPanel;
+  ui::TPanel* Panel1;
+  ui::TPanel* pTime;
+  ui::TPanel* Panel3;
+  ui::TPanel* Panel4;
+  ui::TPanel* Panel7;
+  ui::TTimer* Timer1;
+  ui::TImageList* ImageList1;
+  ui::TActionList* ActionList1;
+  ui::TMainMenu* MainMenu1;
+
+  ui::TAction* OptionsAction;
+  ui::TAction* InterfaceOptionsAction;
+  ui::TAction* LoginSettingsAction;
+  ui::TAction* ExitAction;
+  ui::TAction* AboutAction;
+  ui::TAction* HelpAction;
+  ui::TAction* RestartAction;
+  ui::TAction* ReLogOnAction;
+  ui::TAction* QuickRestartAction;
+  ui::TAction* StartRegistryAction;
+  ui::TAction* StartControlPanelAction;
+
+  void tvListChange(ui::TObject* sender, ui::TTreeNode* node);
+  void Timer1Timer(ui::TObject* sender);
+  void MainPanelResize(ui::TObject* sender);
+  void AboutActionExecute(ui::TObject* sender);
+  void ExitActionExecute(ui::TObject* sender);
+  void FormClose(ui::TObject* sender, ui::TCloseAction& action);
+  void FormDestroy(ui::TObject* sender);
+
+  // Adds the frames of one settings database file and of the additional
+  // files it lists to the end of the tree.
+  void LoadDatabase(const std::string& path);
+  void CreateInternalFrame(const std::string& name);
+  // Builds the frame of an External section from its items.
+  void CreateExternalFrame(const std::string& section, database::TDIniFile& database);
+  // The change handler of every item control; its Tag is its record's index.
+  void ItemChanged(ui::TObject* sender);
+  void LinkClick(ui::TObject* sender);
+  void MailClick(ui::TObject* sender);
+
+  const std::string& IniFileName() const { return FIniFileName; }
+  ui::TFrame* CurrentFrame() const { return FCurrentFrame; }
+  const TFrameList& FrameList() const { return *FFrameList; }
+  const database::TDIniFile* CurrentIni() const { return FCurrentIni.get(); }
+  const TFrameList& ItemList() const { return *FItemList; }
+
+ private:
+  class TreeSink;
+
+  void CreateControls();
+  void CreateActions();
+  void CreateMenu();
+  void CreateStatusStrip();
+  ui::TAction* AddAction(const std::string& name, const std::string& caption,
+                         const std::string& hint, ui::TShortCut shortCut, int imageIndex,
+                         void (TMainForm::*handler)(ui::TObject*));
+  ui::TPanel* AddStripPanel(int width);
+  void AddSpeedButton(ui::TPanel* panel, int left, ui::TAction* action);
+
+  int CreateItem(const std::string& item, database::TDIniFile& database, int top);
+  int CreateTextItem(const std::string& item, database::TDIniFile& database, int top);
+  int CreateEditTextItem(const std::string& item, database::TDIniFile& database, int top);
+  int CreateCheckBoxItem(const std::string& item, database::TDIniFile& database, int top);
+  int CreateCheckBoxDllItem(const std::string& item, database::TDIniFile& database, int top);
+  // Appends the record of an item control of the frame on show; returns its index.
+  int AddItemRecord(const std::string& item);
+  void ShowItemMessage(const std::string& text);
+
+  // The place of the start-up password prompt: false ends the start.
+  bool AskStartupPassword();
+  void CheckDatabase();
+  void DetachHandlers();
+  void FreePlugins();
+  void ShowFrame(ui::TFrame* frame);
+  void ReleaseCurrentIni();
+
+  std::string FIniFileName;
+  std::unique_ptr<TFrameList> FFrameList;
+  std::unique_ptr<TFrameList> FItemList;
+  ui::TFrame* FCurrentFrame = nullptr;
+  std::unique_ptr<database::TDIniFile> FCurrentIni;
+  bool FLoading = false;
+  bool FFullExpand = false;
+};
+
+}  // namespace app

@@ -1,0 +1,214 @@
+// The main window's external frames: items of a database section become
+// controls stacked from the top, each bound to its registry value.
+#include <string_view>
+
+#include "app/MainForm.h"
+#include "external/EditPathFrame.h"
+#include "external/RegistryBinding.h"
+#include "platform/Shell.h"
+#include "platform/Text.h"
+#include "ui/StdCtrls.h"
+
+namespace app {
+namespace {
+
+constexpr int kFirstTop = 4;
+constexpr int kItemSpacing = 4;
+constexpr int kLabelSpacing = 2;
+constexpr int kSeparatorHeight = 8;
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && text::SameTextAscii(text.substr(0, prefix.size()), prefix);
+}
+
+// A link opens only as a web address: a database from anywhere must not be
+// able to make a click start a program or open a local file.
+bool WebAddressOf(const std::string& caption, std::string& address) {
+  if (StartsWithNoCase(caption, "http://") || StartsWithNoCase(caption, "https://")) {
+    address = caption;
+    return true;
+  }
+  const size_t colon = caption.find(':');
+  const size_t slash = caption.find_first_of("/\\");
+  const bool hasScheme = colon != std::string::npos && (slash == std::string::npos || colon < slash);
+  if (hasScheme || caption.empty()) return false;
+  address = "http://" + caption;
+  return true;
+}
+
+}  // namespace
+
+void TMainForm::ShowItemMessage(const std::string& text) { ui::ShowMessage(text); }
+
+int TMainForm::AddItemRecord(const std::string& item) {
+  auto record = std::make_unique<TFrameHeader>();
+  record->FileName = FCurrentIni ? FCurrentIni->FileName() : std::string();
+  record->Section = item;
+  return static_cast<int>(FItemList->Add(std::move(record)));
+}
+
+void TMainForm::CreateExternalFrame(const std::string& section, database::TDIniFile& database) {
+  auto* frame = new ui::TFrame(MainPanel);
+  FCurrentFrame = frame;
+  int top = kFirstTop;
+  const int count = database.ReadInteger(section, "Items", 0);
+  for (int n = 0; n < count; ++n) {
+    top = CreateItem(database.ReadString(section, "Item" + std::to_string(n), ""), database, top);
+  }
+  frame->SetParent(MainPanel);
+  frame->SetAlign(ui::alClient);
+  frame->SetAutoScroll(false);
+  MainPanelResize(MainPanel);
+}
+
+int TMainForm::CreateItem(const std::string& item, database::TDIniFile& database, int top) {
+  switch (external::ReadItemKind(database, item)) {
+    case external::ItemKind::Text:
+      return CreateTextItem(item, database, top);
+    case external::ItemKind::EditText:
+      return CreateEditTextItem(item, database, top);
+    case external::ItemKind::Separator:
+      return top + kSeparatorHeight;
+    case external::ItemKind::CheckBox:
+      return CreateCheckBoxItem(item, database, top);
+    case external::ItemKind::CheckBoxDll:
+      return CreateCheckBoxDllItem(item, database, top);
+    case external::ItemKind::None:
+      break;
+  }
+  return top;
+}
+
+int TMainForm::CreateTextItem(const std::string& item, database::TDIniFile& database, int top) {
+  auto* label = new ui::TLabel(FCurrentFrame);
+  label->SetParent(FCurrentFrame);
+  label->SetCaption(database.ReadString(item, "Title", ""));
+  if (database.ReadBool(item, "Bold", false)) label->Font().SetBold(true);
+  label->SetShowHint(true);
+  label->SetHint(database.ReadString(item, "Hint", ""));
+  label->SetTop(top);
+  label->SetTag(AddItemRecord(item));
+  if (database.ReadBool(item, "HyperLink", false)) {
+    if (database.ReadBool(item, "Mail", false)) {
+      label->OnClick = [this](ui::TObject* sender) { MailClick(sender); };
+    } else {
+      label->OnClick = [this](ui::TObject* sender) { LinkClick(sender); };
+    }
+    label->SetLinkLook();
+  }
+  return top + label->Height() + kItemSpacing;
+}
+
+int TMainForm::CreateEditTextItem(const std::string& item, database::TDIniFile& database,
+                                  int top) {
+  const std::string title = database.ReadString(item, "Title", "");
+  const std::string hint = database.ReadString(item, "Hint", "");
+  if (!title.empty()) {
+    auto* label = new ui::TLabel(FCurrentFrame);
+    label->SetParent(FCurrentFrame);
+    label->SetCaption(title);
+    label->SetShowHint(true);
+    label->SetHint(hint);
+    label->SetTop(top);
+    top += label->Height() + kLabelSpacing;
+  }
+  const std::string initial = external::ReadEditText(database, item);
+  ui::TControl* control = nullptr;
+  if (database.ReadBool(item, "PathName", false)) {
+    auto* path = new external::TEditPathFrame(FCurrentFrame);
+    path->SetParent(FCurrentFrame);
+    path->SetPath(initial);
+    path->OnPathChange = [this](ui::TObject* sender) { ItemChanged(sender); };
+    control = path;
+  } else {
+    auto* edit = new ui::TEdit(FCurrentFrame);
+    edit->SetParent(FCurrentFrame);
+    edit->SetText(initial);
+    edit->OnChange = [this](ui::TObject* sender) { ItemChanged(sender); };
+    control = edit;
+  }
+  control->SetTop(top);
+  control->SetShowHint(true);
+  control->SetHint(hint);
+  control->SetTag(AddItemRecord(item));
+  return top + control->Height() + kItemSpacing;
+}
+
+int TMainForm::CreateCheckBoxItem(const std::string& item, database::TDIniFile& database,
+                                  int top) {
+  auto* box = new ui::TCheckBox(FCurrentFrame);
+  box->SetParent(FCurrentFrame);
+  box->SetCaption(database.ReadString(item, "Title", ""));
+  box->SetShowHint(true);
+  box->SetHint(database.ReadString(item, "Hint", ""));
+  box->SetTop(top);
+  box->SetChecked(external::ReadCheckBoxState(database, item));
+  box->SetTag(AddItemRecord(item));
+  box->OnClick = [this](ui::TObject* sender) { ItemChanged(sender); };
+  return top + box->Height() + kItemSpacing;
+}
+
+// The box's state comes from its plug-in library, which the library host
+// loads; until one answers, the box shows unchecked and a click changes nothing.
+int TMainForm::CreateCheckBoxDllItem(const std::string& item, database::TDIniFile& database,
+                                     int top) {
+  auto* box = new ui::TCheckBox(FCurrentFrame);
+  box->SetParent(FCurrentFrame);
+  box->SetCaption(database.ReadString(item, "Title", ""));
+  box->SetShowHint(true);
+  box->SetHint(database.ReadString(item, "Hint", ""));
+  box->SetTop(top);
+  box->SetTag(AddItemRecord(item));
+  box->OnClick = [this](ui::TObject* sender) { ItemChanged(sender); };
+  return top + box->Height() + kItemSpacing;
+}
+
+void TMainForm::ItemChanged(ui::TObject* sender) {
+  auto* control = dynamic_cast<ui::TControl*>(sender);
+  if (!control || !FCurrentIni) return;
+  const std::string section = (*FItemList)[static_cast<size_t>(control->Tag())].Section;
+  const auto show = [this](const std::string& text) { ShowItemMessage(text); };
+  switch (external::ReadItemKind(*FCurrentIni, section)) {
+    case external::ItemKind::EditText: {
+      const auto* path = dynamic_cast<external::TEditPathFrame*>(control);
+      const std::string text = path ? path->Path() : control->Text();
+      external::WriteEditText(text, *FCurrentIni, section, show);
+      break;
+    }
+    case external::ItemKind::CheckBox: {
+      auto* box = dynamic_cast<ui::TCheckBox*>(control);
+      if (!box) break;
+      if (!external::WriteCheckBox(box->Checked(), *FCurrentIni, section, show)) {
+        // Nothing was written: show what the registry holds, writing nothing.
+        ui::TNotifyEvent handler = std::move(box->OnClick);
+        box->OnClick = nullptr;
+        box->SetChecked(external::ReadCheckBoxState(*FCurrentIni, section));
+        box->OnClick = std::move(handler);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void TMainForm::LinkClick(ui::TObject* sender) {
+  auto* label = dynamic_cast<ui::TLabel*>(sender);
+  if (!label) return;
+  std::string address;
+  if (!WebAddressOf(label->Caption(), address)) {
+    ShowItemMessage("Ссылка «" + label->Caption() +
+                    "» не открыта: открываются только адреса веб-страниц (http:// и https://).");
+    return;
+  }
+  platform::CurrentShell().Open(address, platform::ShowMode::Maximized, nullptr);
+}
+
+void TMainForm::MailClick(ui::TObject* sender) {
+  auto* label = dynamic_cast<ui::TLabel*>(sender);
+  if (!label) return;
+  platform::CurrentShell().Open("mailto:" + label->Caption(), platform::ShowMode::Maximized,
+                                nullptr);
+}
+
+}  // namespace app

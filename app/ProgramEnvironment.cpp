@@ -1,0 +1,30 @@
+#include "app/ProgramEnvironment.h"
+
+#include "platform/Process.h"
+#include "platform/Resources.h"
+
+namespace app {
+namespace {
+
+const ProgramEnvironment* current = nullptr;
+
+const ProgramEnvironment& RunningProgram() {
+  static const ProgramEnvironment running{
+      platform::ExecutableFolder(),
+      [] { return platform::ResourceBytes("INIDB", "ORIGINAL_DB"); },
+  };
+  return running;
+}
+
+}  // namespace
+
+const ProgramEnvironment& Environment() { return current ? *current : RunningProgram(); }
+
+ScopedEnvironment::ScopedEnvironment(ProgramEnvironment environment)
+    : previous_(current), environment_(std::move(environment)) {
+  current = &environment_;
+}
+
+ScopedEnvironment::~ScopedEnvironment() { current = previous_; }
+
+}  // namespace app

@@ -1,0 +1,32 @@
+#pragma once
+// Where the program lives and what it carries: the executable's folder (the
+// "ini" and "dll" folders sit beside it) and the factory settings database.
+// Tests replace both to run the main window in a folder of their own.
+#include <functional>
+#include <string>
+
+namespace app {
+
+struct ProgramEnvironment {
+  // With its trailing delimiter.
+  std::string ExeDir;
+  // The bytes of the factory database (Windows-1251).
+  std::function<std::string()> FactoryDatabase;
+};
+
+// The running program's folder and resources unless a ScopedEnvironment is active.
+const ProgramEnvironment& Environment();
+
+class ScopedEnvironment {
+ public:
+  explicit ScopedEnvironment(ProgramEnvironment environment);
+  ~ScopedEnvironment();
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+ private:
+  const ProgramEnvironment* previous_;
+  ProgramEnvironment environment_;
+};
+
+}  // namespace app

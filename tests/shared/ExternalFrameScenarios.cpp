@@ -1,0 +1,232 @@
+// External frames in the main window: items stacked from the top, each control
+// bound to its registry value, written at every click and keystroke.
+#include <chrono>
+
+#include "TestEnvironment.h"
+#include "UiDriver.h"
+#include "app/MainForm.h"
+#include "app/ProgramEnvironment.h"
+#include "external/EditPathFrame.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "platform/Registry.h"
+#include "platform/Shell.h"
+#include "platform/Text.h"
+#include "ui/StdCtrls.h"
+
+namespace uitest {
+namespace {
+
+// A scratch key of its own below HKEY_CURRENT_USER, removed afterwards.
+std::string NewScratchKey() {
+  static int counter = 0;
+  const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+  return "Software\\LumbrelTests\\frame-" + std::to_string(ticks) + "-" +
+         std::to_string(++counter);
+}
+
+class ExternalFrameTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    environment_ = std::make_unique<app::ScopedEnvironment>(
+        app::ProgramEnvironment{folder_.Path(), [] { return FactoryDatabaseBytes(); }});
+  }
+  void TearDown() override {
+    if (form_) form_->Free();
+    platform::TRegistry registry;
+    registry.DeleteKey(scratch_);
+    environment_.reset();
+    UiTest::TearDown();
+  }
+
+  // A main database with one External frame "F" of the given items; each
+  // item is its section's lines, the section named I0, I1, ...
+  void StartWithItems(const std::vector<std::vector<std::string>>& items, int count = -1) {
+    std::string text = "[Main]\r\nVersion=Lumbrel 3.06\r\nFrames=1\r\nFrame0=F\r\n\r\n[F]\r\n";
+    text += "Title=Рамка\r\nType=External\r\nItems=" +
+            std::to_string(count < 0 ? static_cast<int>(items.size()) : count) + "\r\n";
+    for (size_t i = 0; i < items.size(); ++i) text += "Item" + std::to_string(i) + "=I" + std::to_string(i) + "\r\n";
+    text += "\r\n";
+    for (size_t i = 0; i < items.size(); ++i) {
+      text += "[I" + std::to_string(i) + "]\r\n";
+      for (const std::string& line : items[i]) text += line + "\r\n";
+      text += "\r\n";
+    }
+    (void)platform::MakeDirectory(folder_.Path() + "ini");
+    platform::WriteFileAtomically(folder_.Path() + "ini" + platform::kPathDelimiter + "Lumbrel.ini",
+                                  text::ToCp1251(text));
+    form_ = new app::TMainForm(ui::Application);
+    form_->Show();
+    User().Pump();
+    form_->tvList->SetSelected(form_->tvList->Items().GetFirstNode());
+    User().Pump();
+  }
+
+  std::string KeyName() const { return "HKEY_CURRENT_USER\\" + scratch_; }
+
+  ui::TFrame& Frame() {
+    EXPECT_NE(form_->CurrentFrame(), nullptr);
+    return *form_->CurrentFrame();
+  }
+  template <class T>
+  T* Control(int index) {
+    auto* control = dynamic_cast<T*>(Frame().Controls(index));
+    EXPECT_NE(control, nullptr) << "control " << index;
+    return control;
+  }
+
+  ProgramFolder folder_;
+  std::unique_ptr<app::ScopedEnvironment> environment_;
+  app::TMainForm* form_ = nullptr;
+  std::string scratch_ = NewScratchKey();
+};
+
+TEST_F(ExternalFrameTest, ItemsStackFromTheTopWithTheirSpacing) {
+  StartWithItems({{"Type=Text", "Title=Заголовок"},
+                  {"Type=CheckBox", "Title=Флажок", "KeyName=" + KeyName(), "KeyValue=A",
+                   "ValueType=DWORD", "ValueOn=1", "ValueOff=0"},
+                  {"Type=Separator"},
+                  {"Type=EditText", "Title=Поле", "KeyName=" + KeyName(), "KeyValue=B"},
+                  {"Type=Text", "Title=Следующий"}});
+  ASSERT_EQ(Frame().ControlCount(), 5);
+  const int expectedTops[] = {4, 21, 50, 65, 90};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(Frame().Controls(i)->Top(), expectedTops[i]) << i;
+  // The label above a field has no record of its own.
+  EXPECT_EQ(form_->ItemList().Count(), 4u);
+  EXPECT_EQ(Frame().Controls(3)->Tag(), 2);
+}
+
+TEST_F(ExternalFrameTest, OnlyWholeKeywordsWithinTheCountMakeControls) {
+  StartWithItems({{"Type=CHECKBOX", "Title=один"},
+                  {"Type=Check", "Title=не флажок"},
+                  {"Type=EditText", "KeyName=" + KeyName(), "KeyValue=B"},
+                  {"Type=Text", "Title=за счётом"}},
+                 3);
+  ASSERT_EQ(Frame().ControlCount(), 2);
+  EXPECT_NE(Control<ui::TCheckBox>(0), nullptr);
+  // No title, no label: the field starts at the current top.
+  EXPECT_EQ(Control<ui::TEdit>(1)->Top(), 4 + 17 + 4);
+}
+
+TEST_F(ExternalFrameTest, CheckBoxClicksWriteTheRegistryAtOnce) {
+  StartWithItems({{"Type=CheckBox", "Title=Убрать из меню пункт \"Поиск\"", "KeyName=" + KeyName(),
+                   "KeyValue=NoFind", "ValueType=BinData", "ValueOn=01000000",
+                   "ValueOff=00000000", "IfNoValue=0", "DefineStatus=0", "DeleteValue=1"}});
+  auto* box = Control<ui::TCheckBox>(0);
+  EXPECT_FALSE(box->Checked());
+  platform::TRegistry registry;
+  EXPECT_FALSE(registry.OpenKey(scratch_, false)) << "building the frame wrote something";
+
+  User().Click(*box);
+  ASSERT_TRUE(registry.OpenKey(scratch_, false));
+  std::uint8_t data[8] = {};
+  EXPECT_EQ(registry.ReadBinaryData("NoFind", data), 4);
+  EXPECT_EQ(data[0], 1);
+
+  User().Click(*box);
+  EXPECT_FALSE(registry.ValueExists("NoFind"));
+}
+
+TEST_F(ExternalFrameTest, DwordEditWritesEveryNumberAndRefusesTheEmptyText) {
+  StartWithItems({{"Type=EditText", "Title=Число", "KeyName=" + KeyName(), "KeyValue=N",
+                   "DWORD=1", "DeleteValue=1"}});
+  auto* edit = Control<ui::TEdit>(1);
+  User().AnswerNextMessageBox(ui::idOk);
+  User().Type(*edit, "1");
+  User().Type(*edit, "2");
+  platform::TRegistry registry;
+  ASSERT_TRUE(registry.OpenKey(scratch_, false));
+  EXPECT_EQ(registry.ReadInteger("N"), 12);
+  User().Replace(*edit, "1");
+  EXPECT_EQ(registry.ReadInteger("N"), 1);
+  User().Replace(*edit, "");
+  EXPECT_FALSE(registry.ValueExists("N"));
+  const auto seen = User().MessageBoxesSeen();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen.back().text, "Ошибочный символ: можно вводить только числа");
+}
+
+TEST_F(ExternalFrameTest, PathItemsUseThePathEditor) {
+  {
+    platform::TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey(scratch_, true));
+    registry.WriteString("", "C:\\Windows\\notepad.exe %1");
+  }
+  StartWithItems({{"Type=EditText", "Title=Открывать :", "KeyName=" + KeyName(), "KeyValue=",
+                   "PathName=1", "DeleteValue=1"}});
+  auto* path = Control<external::TEditPathFrame>(1);
+  EXPECT_EQ(path->Path(), "C:\\Windows\\notepad.exe %1");
+  EXPECT_EQ(path->Height(), 22);
+  User().Type(*path->edText, "x");
+  platform::TRegistry registry;
+  ASSERT_TRUE(registry.OpenKey(scratch_, false));
+  EXPECT_EQ(registry.ReadString(""), "C:\\Windows\\notepad.exe %1x");
+}
+
+TEST_F(ExternalFrameTest, LinksOpenOnlyWebAndMailAddresses) {
+  struct Case {
+    std::string title;
+    bool mail;
+    std::string opened;  // empty: refused with a message
+  };
+  const std::vector<Case> cases = {
+      {"http://lumbrel.example.org/", false, "http://lumbrel.example.org/"},
+      {"HTTPS://example.org/a?b=c", false, "HTTPS://example.org/a?b=c"},
+      {"www.example.org", false, "http://www.example.org"},
+      {"C:\\Windows\\System32\\calc.exe", false, ""},
+      {"file:///C:/Windows/win.ini", false, ""},
+      {"support@example.org", true, "mailto:support@example.org"},
+  };
+  std::vector<std::vector<std::string>> items;
+  for (const Case& c : cases) {
+    items.push_back({"Type=Text", "Title=" + c.title, "HyperLink=1",
+                     std::string("Mail=") + (c.mail ? "1" : "0")});
+  }
+  items.push_back({"Type=Text", "Title=просто текст", "HyperLink=0", "Mail=1"});
+  StartWithItems(items);
+
+  platform::RecordingShell shell;
+  platform::ScopedShell scoped(shell);
+  size_t refusals = 0;
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].title);
+    const size_t before = shell.Requests().size();
+    if (cases[i].opened.empty()) {
+      User().AnswerNextMessageBox(ui::idOk);
+      ++refusals;
+    }
+    User().Click(*Frame().Controls(static_cast<int>(i)));
+    if (cases[i].opened.empty()) {
+      EXPECT_EQ(shell.Requests().size(), before);
+    } else {
+      ASSERT_EQ(shell.Requests().size(), before + 1);
+      EXPECT_EQ(shell.Requests().back().target, cases[i].opened);
+      EXPECT_EQ(shell.Requests().back().mode, platform::ShowMode::Maximized);
+    }
+  }
+  EXPECT_EQ(User().MessageBoxesSeen().size(), refusals);
+  // Without HyperLink the Mail key means nothing: a plain label.
+  auto* plain = Control<ui::TLabel>(static_cast<int>(cases.size()));
+  EXPECT_NE(plain->Font().Color(), ui::clBlue);
+  User().Click(*plain);
+  EXPECT_EQ(shell.Requests().size(), cases.size() - refusals);
+}
+
+TEST_F(ExternalFrameTest, WideningTheWindowWidensEveryItemControl) {
+  StartWithItems({{"Type=CheckBox", "Title=Флажок", "KeyName=" + KeyName(), "KeyValue=A",
+                   "ValueType=DWORD", "ValueOn=1", "ValueOff=0"},
+                  {"Type=EditText", "KeyName=" + KeyName(), "KeyValue=B"},
+                  {"Type=EditText", "KeyName=" + KeyName(), "KeyValue=C", "PathName=1"}});
+  User().ResizeByUser(*form_, 760, 420);
+  for (int i = 0; i < Frame().ControlCount(); ++i) {
+    EXPECT_EQ(Frame().Controls(i)->Left(), 4) << i;
+    EXPECT_EQ(Frame().Controls(i)->Width(), form_->MainPanel->Width() - 8) << i;
+  }
+  // The browse button keeps to the right edge of its widened editor.
+  auto* path = Control<external::TEditPathFrame>(2);
+  EXPECT_EQ(path->sbBrowse->Left() + path->sbBrowse->Width(), path->Width());
+}
+
+}  // namespace
+}  // namespace uitest
