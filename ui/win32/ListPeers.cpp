@@ -155,15 +155,30 @@ class MemoWindow : public WindowPeer<MemoPeer> {
     memo_.NativeMemoChanged(TextOfWindow(handle_));
   }
   bool OnMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override {
-    if (message != WM_GETDLGCODE) return false;
-    // Tab reaches the memo only with WantTabs; the form moves the focus otherwise.
-    result = DefSubclassProc(handle_, message, wparam, lparam);
-    if (memo_.WantTabs()) {
-      result |= DLGC_WANTTAB;
-    } else {
-      result &= ~DLGC_WANTTAB;
+    // Tab reaches the memo only with WantTabs; the form moves the focus
+    // otherwise. An edit in a dialog would move the focus itself and drop
+    // the character, so the memo types it here.
+    switch (message) {
+      case WM_GETDLGCODE:
+        result = DefSubclassProc(handle_, message, wparam, lparam);
+        if (memo_.WantTabs()) {
+          result |= DLGC_WANTTAB;
+        } else {
+          result &= ~DLGC_WANTTAB;
+        }
+        return true;
+      case WM_KEYDOWN:
+        if (wparam != VK_TAB || !memo_.WantTabs()) return false;
+        result = 0;
+        return true;
+      case WM_CHAR:
+        if (wparam != L'\t' || !memo_.WantTabs()) return false;
+        if (!memo_.ReadOnly()) SendMessageW(handle_, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"\t"));
+        result = 0;
+        return true;
+      default:
+        return false;
     }
-    return true;
   }
 
  private:
