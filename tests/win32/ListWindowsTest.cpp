@@ -2,6 +2,7 @@
 // the rows, texts, check marks, selection and node order of its object, and
 // keys typed through the message loop reach the object once.
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include "ListDriver.h"
@@ -204,8 +205,8 @@ TEST_F(ListWindows, TheTreeWindowFollowsMovesDeletionsAndExpansion) {
   std::vector<std::string> lines;
   NativeOutline(window, TreeView_GetRoot(window), 0, lines);
   EXPECT_EQ(lines, PortableOutline(*tree));
-  EXPECT_EQ(lines, (std::vector<std::string>{"Система", "+Сеть", "  +Меню", "    Недавние документы",
-                                             "Автозапуск"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"Система", "+Сеть", "  +Меню",
+                                             "    Недавние документы", "Автозапуск"}));
   wchar_t selected[64]{};
   TVITEMW data{};
   data.mask = TVIF_HANDLE | TVIF_TEXT;

@@ -173,7 +173,8 @@ class MemoWindow : public WindowPeer<MemoPeer> {
         return true;
       case WM_CHAR:
         if (wparam != L'\t' || !memo_.WantTabs()) return false;
-        if (!memo_.ReadOnly()) SendMessageW(handle_, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"\t"));
+        if (!memo_.ReadOnly())
+          SendMessageW(handle_, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"\t"));
         result = 0;
         return true;
       default:
@@ -264,7 +265,8 @@ class ListViewWindow : public WindowPeer<ListViewPeer> {
     }
     SendMessageW(handle_, LVM_SETITEMSTATE, static_cast<WPARAM>(index),
                  reinterpret_cast<LPARAM>(&state));
-    if (item->Selected()) SendMessageW(handle_, LVM_ENSUREVISIBLE, static_cast<WPARAM>(index), FALSE);
+    if (item->Selected())
+      SendMessageW(handle_, LVM_ENSUREVISIBLE, static_cast<WPARAM>(index), FALSE);
   }
 
   LRESULT OnNotify(NMHDR& header) override {
@@ -500,7 +502,8 @@ class TreeViewWindow : public WindowPeer<TreeViewPeer> {
     if (!item) return;
     items_[&node] = item;
     for (int i = 0; i < node.Count(); ++i) InsertBranch(*node[i]);
-    if (node.Expanded()) SendMessageW(handle_, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
+    if (node.Expanded())
+      SendMessageW(handle_, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
   }
 
   void ForgetBranch(const TTreeNode& node) {
