@@ -32,7 +32,10 @@ std::u32string CodePoints(const std::string& text) {
   for (std::size_t i = 0; i < text.size();) {
     const auto byte = static_cast<unsigned char>(text[i]);
     int length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : 4;
-    char32_t point = length == 1 ? byte : length == 2 ? byte & 0x1F : length == 3 ? byte & 0x0F : byte & 0x07;
+    char32_t point = length == 1   ? byte
+                     : length == 2 ? byte & 0x1F
+                     : length == 3 ? byte & 0x0F
+                                   : byte & 0x07;
     for (int k = 1; k < length && i + k < text.size(); ++k) {
       point = (point << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
     }
@@ -498,8 +501,9 @@ void TListView::SetSortType(TSortType sortType) {
   if (sortType_ == sortType) return;
   sortType_ = sortType;
   if (sortType_ != stText) return;
-  std::stable_sort(items_.items_.begin(), items_.items_.end(),
-                   [](const auto& a, const auto& b) { return CaptionBefore(a->caption_, b->caption_); });
+  std::stable_sort(items_.items_.begin(), items_.items_.end(), [](const auto& a, const auto& b) {
+    return CaptionBefore(a->caption_, b->caption_);
+  });
   if (auto* peer = ListPeer()) {
     peer->ItemDeleted(-1);
     for (int i = 0; i < items_.Count(); ++i) peer->ItemInserted(i);
@@ -629,8 +633,9 @@ TTreeNode* TTreeNode::GetLastChild() const {
 TTreeNode* TTreeNode::GetNextSibling() const {
   if (!parent_) return nullptr;
   const int index = Index();
-  return index + 1 < parent_->Count() ? parent_->children_[static_cast<std::size_t>(index + 1)].get()
-                                      : nullptr;
+  return index + 1 < parent_->Count()
+             ? parent_->children_[static_cast<std::size_t>(index + 1)].get()
+             : nullptr;
 }
 
 TTreeNode* TTreeNode::GetPrevSibling() const {
@@ -716,7 +721,8 @@ void TTreeNode::MoveTo(TTreeNode* destination, TNodeAttachMode mode) {
 
   auto* peer = tree_.TreePeer();
   if (peer) peer->NodeRemoving(*this);
-  std::unique_ptr<TTreeNode> self = std::move(oldParent->children_[static_cast<std::size_t>(oldIndex)]);
+  std::unique_ptr<TTreeNode> self =
+      std::move(oldParent->children_[static_cast<std::size_t>(oldIndex)]);
   oldParent->children_.erase(oldParent->children_.begin() + oldIndex);
   parent->children_.insert(parent->children_.begin() + index, std::move(self));
   parent_ = parent;
@@ -745,8 +751,7 @@ void TTreeNode::EditText() {
 
 // TTreeView: the node list
 
-TTreeNodes::TTreeNodes(TTreeView& tree)
-    : tree_(tree), root_(new TTreeNode(tree, nullptr)) {}
+TTreeNodes::TTreeNodes(TTreeView& tree) : tree_(tree), root_(new TTreeNode(tree, nullptr)) {}
 
 int TTreeNodes::Count() const {
   int count = 0;
@@ -885,7 +890,8 @@ TTreeNode* TTreeView::SelectionAfterDeleting(TTreeNode* node) const {
 }
 
 void TTreeView::FullExpand() {
-  for (TTreeNode* node = items_.GetFirstNode(); node; node = node->GetNext()) node->SetExpanded(true);
+  for (TTreeNode* node = items_.GetFirstNode(); node; node = node->GetNext())
+    node->SetExpanded(true);
 }
 
 void TTreeView::FullCollapse() {

@@ -14,7 +14,9 @@ class HeadlessListDriver : public ListDriver {
   void DoubleClickItem(ui::TListBox& listBox, int index) override {
     headless::DoubleClickItem(listBox, index);
   }
-  void PickItem(ui::TComboBox& comboBox, int index) override { headless::PickItem(comboBox, index); }
+  void PickItem(ui::TComboBox& comboBox, int index) override {
+    headless::PickItem(comboBox, index);
+  }
   void Type(ui::TComboBox& comboBox, std::string_view text) override {
     headless::TypeText(comboBox, text);
   }

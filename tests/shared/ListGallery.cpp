@@ -81,8 +81,9 @@ TEST_F(ListGallery, EveryListKindFitsTheFormWithoutOverlappingAnother) {
   memo->SetScrollBars(ui::ssBoth);
   memo->SetWordWrap(false);
   memo->SetWantTabs(true);
-  memo->SetText("ATZ\nAT&F\tс табуляцией\nОчень длинная строка, которая не переносится, а прокручивается "
-                "вправо по горизонтали");
+  memo->SetText(
+      "ATZ\nAT&F\tс табуляцией\nОчень длинная строка, которая не переносится, а прокручивается "
+      "вправо по горизонтали");
 
   ShowForm();
   for (int i = 0; i < form_->ControlCount(); ++i) {

@@ -35,7 +35,8 @@ class ListViews : public ListTest {
       item->SubItems().Add(row.place);
       item->SetChecked(row.enabled);
     }
-    view->OnChange = [this, view](ui::TObject* sender, ui::TListItem* item, ui::TItemChange change) {
+    view->OnChange = [this, view](ui::TObject* sender, ui::TListItem* item,
+                                  ui::TItemChange change) {
       EXPECT_EQ(sender, view);
       std::string what = change == ui::ctText ? "text " : "state ";
       what += item->Caption() + (item->Selected() ? " selected" : "") +
@@ -73,9 +74,9 @@ TEST_F(ListViews, SelectingARowUnselectsThePreviousOneFirstAndClicksFollow) {
   Lists().DoubleClickItem(*view, 2);
   view->SetSelected(nullptr);
   EXPECT_EQ(view->ItemIndex(), -1);
-  EXPECT_EQ(changes_, (std::vector<std::string>{"state ctfmon selected checked", "state ctfmon checked",
-                                                "state winamp.lnk selected checked",
-                                                "state winamp.lnk checked"}));
+  EXPECT_EQ(changes_, (std::vector<std::string>{
+                          "state ctfmon selected checked", "state ctfmon checked",
+                          "state winamp.lnk selected checked", "state winamp.lnk checked"}));
   EXPECT_EQ(clicks, 2);
   EXPECT_EQ(doubleClicks, 1);
 }
@@ -219,8 +220,8 @@ TEST_F(Trees, MovesCarryTheBranchAndKeepTheSelectionWithoutEvents) {
         "  Удаление программ", "Сеть", "О программе"}},
       {"to the end of the top level",
        [](Trees& t) { t.Node("Меню \"Пуск\"")->MoveTo(t.Node("Сеть"), ui::naAdd); },
-       {"Система", "  Автозапуск", "  Удаление программ", "Сеть", "О программе",
-        "Меню \"Пуск\"", "  Недавние документы"}},
+       {"Система", "  Автозапуск", "  Удаление программ", "Сеть", "О программе", "Меню \"Пуск\"",
+        "  Недавние документы"}},
       {"to the end of its own siblings",
        [](Trees& t) { t.Node("Меню \"Пуск\"")->MoveTo(t.Node("Меню \"Пуск\""), ui::naAdd); },
        {"Система", "  Автозапуск", "  Удаление программ", "  Меню \"Пуск\"",
@@ -249,10 +250,10 @@ TEST_F(Trees, DeletingTheSelectedBranchSelectsANeighbourAndClearSelectsNone) {
     const char* selectedAfter;
   };
   const Case table[] = {
-      {"Автозапуск", "Меню \"Пуск\""},      // the next sibling
-      {"Удаление программ", "Система"},     // no next sibling: the parent
-      {"О программе", "Сеть"},              // top level, last: the previous sibling
-      {"Система", "Сеть"},                  // a branch that holds the selection
+      {"Автозапуск", "Меню \"Пуск\""},   // the next sibling
+      {"Удаление программ", "Система"},  // no next sibling: the parent
+      {"О программе", "Сеть"},           // top level, last: the previous sibling
+      {"Система", "Сеть"},               // a branch that holds the selection
   };
   for (const Case& row : table) {
     FrameTree();
@@ -292,7 +293,8 @@ TEST_F(Trees, InPlaceEditingRaisesOnEditedWhoseTextBecomesTheCaption) {
   EXPECT_EQ(tree_->Items()[6]->Text(), "обрезать");
   Lists().EditNodeText(*tree_, *Node("обрезать"), "отменено", true);
   EXPECT_EQ(tree_->Items()[6]->Text(), "обрезать");
-  EXPECT_EQ(edited, (std::vector<std::string>{"Сеть -> Сеть и интернет", "О программе -> обрезать "}));
+  EXPECT_EQ(edited,
+            (std::vector<std::string>{"Сеть -> Сеть и интернет", "О программе -> обрезать "}));
   EXPECT_EQ(okClicks, 0) << "Enter ends the edit, not the dialog";
   EXPECT_EQ(tree_->Editing(), nullptr);
 
@@ -300,6 +302,54 @@ TEST_F(Trees, InPlaceEditingRaisesOnEditedWhoseTextBecomesTheCaption) {
   Lists().EditNodeText(*tree_, *Node("Система"), "нельзя");
   EXPECT_EQ(tree_->Items()[0]->Text(), "Система");
   EXPECT_EQ(edited.size(), 2u);
+}
+
+}  // namespace
+}  // namespace uitest
+
+namespace uitest {
+namespace {
+
+class ListErrors : public ListTest {};
+
+TEST_F(ListErrors, AThrowingHandlerOfAUsersActionShowsTheErrorReportAndTheStateStays) {
+  auto* list = Add<ui::TListBox>(8, 8, 150, 80);
+  list->Items().Assign({"первый", "второй"});
+  auto* combo = Add<ui::TComboBox>(8, 100, 150, 21);
+  combo->Items().Assign({"32", "64"});
+  auto* view = Add<ui::TListView>(170, 8, 200, 100);
+  view->SetViewStyle(ui::vsReport);
+  view->SetCheckBoxes(true);
+  view->Columns().Add()->SetCaption("Программа");
+  view->Items().Add()->SetCaption("ctfmon");
+  auto* tree = Add<ui::TTreeView>(170, 120, 200, 100);
+  ui::TTreeNode* node = tree->Items().Add(nullptr, "Сеть");
+  const auto fail = [](const char* text) { throw ui::Exception(text); };
+  list->OnClick = [&](ui::TObject*) { fail("список"); };
+  combo->OnChange = [&](ui::TObject*) { fail("поле со списком"); };
+  view->OnChange = [&](ui::TObject*, ui::TListItem*, ui::TItemChange) { fail("таблица"); };
+  tree->OnChange = [&](ui::TObject*, ui::TTreeNode*) { fail("дерево"); };
+  tree->OnEdited = [&](ui::TObject*, ui::TTreeNode*, std::string&) { fail("подпись"); };
+  ShowForm();
+  for (int i = 0; i < 5; ++i) User().AnswerNextMessageBox(ui::idOk);
+  Lists().ClickItem(*list, 1);
+  Lists().PickItem(*combo, 1);
+  Lists().ToggleCheck(*view, 0);
+  Lists().ClickNode(*tree, *node);
+  Lists().EditNodeText(*tree, *node, "Сеть и интернет");
+  std::vector<std::string> texts;
+  for (const auto& box : User().MessageBoxesSeen()) {
+    EXPECT_EQ(box.caption, "Lumbrel 3.06");
+    texts.push_back(box.text);
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"список", "поле со списком", "таблица", "дерево",
+                                             "подпись"}));
+  EXPECT_EQ(list->ItemIndex(), 1);
+  EXPECT_EQ(combo->ItemIndex(), 1);
+  EXPECT_TRUE(view->Items()[0]->Checked());
+  EXPECT_EQ(tree->Selected(), node);
+  EXPECT_EQ(node->Text(), "Сеть") << "a failed OnEdited keeps the caption";
+  EXPECT_EQ(tree->Editing(), nullptr);
 }
 
 }  // namespace

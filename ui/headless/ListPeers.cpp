@@ -1,7 +1,8 @@
+#include "ui/ListPeers.h"
+
 #include <string>
 
 #include "ui/ListControls.h"
-#include "ui/ListPeers.h"
 #include "ui/headless/Headless.h"
 #include "ui/headless/ListActions.h"
 
@@ -69,7 +70,8 @@ class ListViewPeerImpl : public ListPeer<ListViewPeer> {
 
 class TreeViewPeerImpl : public ListPeer<TreeViewPeer> {
  public:
-  TreeViewPeerImpl(HeadlessBackend& backend, TTreeView& tree) : ListPeer(backend, tree), tree_(tree) {}
+  TreeViewPeerImpl(HeadlessBackend& backend, TTreeView& tree)
+      : ListPeer(backend, tree), tree_(tree) {}
   void NodeInserted(TTreeNode&) override {}
   void NodeRemoving(TTreeNode&) override {}
   void NodeTextChanged(TTreeNode&) override {}
@@ -161,7 +163,8 @@ void ClickNode(TTreeView& treeView, TTreeNode* node) {
 }
 
 void ToggleExpanded(TTreeView& treeView, TTreeNode& node) {
-  if (treeView.Enabled() && node.HasChildren()) treeView.NativeNodeExpanded(&node, !node.Expanded());
+  if (treeView.Enabled() && node.HasChildren())
+    treeView.NativeNodeExpanded(&node, !node.Expanded());
   AfterUserAction();
 }
 

@@ -155,15 +155,31 @@ class MemoWindow : public WindowPeer<MemoPeer> {
     memo_.NativeMemoChanged(TextOfWindow(handle_));
   }
   bool OnMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override {
-    if (message != WM_GETDLGCODE) return false;
-    // Tab reaches the memo only with WantTabs; the form moves the focus otherwise.
-    result = DefSubclassProc(handle_, message, wparam, lparam);
-    if (memo_.WantTabs()) {
-      result |= DLGC_WANTTAB;
-    } else {
-      result &= ~DLGC_WANTTAB;
+    // Tab reaches the memo only with WantTabs; the form moves the focus
+    // otherwise. An edit in a dialog would move the focus itself and drop
+    // the character, so the memo types it here.
+    switch (message) {
+      case WM_GETDLGCODE:
+        result = DefSubclassProc(handle_, message, wparam, lparam);
+        if (memo_.WantTabs()) {
+          result |= DLGC_WANTTAB;
+        } else {
+          result &= ~DLGC_WANTTAB;
+        }
+        return true;
+      case WM_KEYDOWN:
+        if (wparam != VK_TAB || !memo_.WantTabs()) return false;
+        result = 0;
+        return true;
+      case WM_CHAR:
+        if (wparam != L'\t' || !memo_.WantTabs()) return false;
+        if (!memo_.ReadOnly())
+          SendMessageW(handle_, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"\t"));
+        result = 0;
+        return true;
+      default:
+        return false;
     }
-    return true;
   }
 
  private:
@@ -249,7 +265,8 @@ class ListViewWindow : public WindowPeer<ListViewPeer> {
     }
     SendMessageW(handle_, LVM_SETITEMSTATE, static_cast<WPARAM>(index),
                  reinterpret_cast<LPARAM>(&state));
-    if (item->Selected()) SendMessageW(handle_, LVM_ENSUREVISIBLE, static_cast<WPARAM>(index), FALSE);
+    if (item->Selected())
+      SendMessageW(handle_, LVM_ENSUREVISIBLE, static_cast<WPARAM>(index), FALSE);
   }
 
   LRESULT OnNotify(NMHDR& header) override {
@@ -485,7 +502,8 @@ class TreeViewWindow : public WindowPeer<TreeViewPeer> {
     if (!item) return;
     items_[&node] = item;
     for (int i = 0; i < node.Count(); ++i) InsertBranch(*node[i]);
-    if (node.Expanded()) SendMessageW(handle_, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
+    if (node.Expanded())
+      SendMessageW(handle_, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
   }
 
   void ForgetBranch(const TTreeNode& node) {
