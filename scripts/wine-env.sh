@@ -11,9 +11,11 @@ ensure_wine_prefix() {
     # Wine draws the title bars itself, so a virtual display without a window
     # manager shows them too.
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
-    # The system's dialog font (MS Shell Dlg 2 is Tahoma), which this Wine
-    # build ships but does not load from its own folder.
-    for font in /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf; do
+    # The system's dialog font (MS Shell Dlg 2 is Tahoma), the title bar's
+    # button glyphs (Marlett) and the program's "MS Sans Serif", which this
+    # Wine build ships but does not load from its own folder.
+    for font in tahoma.ttf tahomabd.ttf marlett.ttf ms_sans_serif.ttf; do
+      font=/usr/share/wine/fonts/$font
       [ -f "$font" ] && cp "$font" "$WINEPREFIX/drive_c/windows/Fonts/"
     done
     wineserver --wait
