@@ -315,6 +315,16 @@ class GroupBoxWindow : public WindowPeer<ControlPeer> {
   explicit GroupBoxWindow(TGroupBox& groupBox) : WindowPeer(groupBox) {
     CreateChild(WC_BUTTONW, BS_GROUPBOX | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT);
   }
+  // A group box draws only its frame and caption; as the parent of its
+  // controls it must paint the face between them itself.
+  bool OnMessage(UINT message, WPARAM wparam, LPARAM, LRESULT& result) override {
+    if (message != WM_ERASEBKGND) return false;
+    RECT client;
+    GetClientRect(handle_, &client);
+    FillRect(reinterpret_cast<HDC>(wparam), &client, GetSysColorBrush(COLOR_BTNFACE));
+    result = 1;
+    return true;
+  }
 };
 
 class LabelWindow : public WindowPeer<LabelPeer> {
