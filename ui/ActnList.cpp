@@ -10,7 +10,8 @@ std::string ShortCutToText(TShortCut shortCut) {
   const TKey key = shortCut & 0xFF;
   std::string name;
   if (key >= vkF1 && key <= vkF1 + 23) {
-    name = "F" + std::to_string(key - vkF1 + 1);
+    name = "F";
+    name += std::to_string(key - vkF1 + 1);
   } else if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z')) {
     name = std::string(1, static_cast<char>(key));
   } else {

@@ -15,6 +15,29 @@ namespace ui::win32 {
 
 namespace {
 
+// Menus do not all honour a bitmap's transparency: the picture is laid on the
+// menu's colour, with a margin that keeps the caption off it.
+TImage OnMenuFace(const TImage& image, int margin) {
+  const COLORREF face = GetSysColor(COLOR_MENU);
+  TImage result{image.Width + 2 * margin, image.Height, {}};
+  const std::uint32_t background = 0xFF000000u | (GetRValue(face) << 16) | (GetGValue(face) << 8) |
+                                   GetBValue(face);
+  result.Pixels.assign(static_cast<std::size_t>(result.Width * result.Height), background);
+  for (int y = 0; y < image.Height; ++y) {
+    for (int x = 0; x < image.Width; ++x) {
+      const std::uint32_t pixel = image.At(x, y);
+      const std::uint32_t alpha = pixel >> 24;
+      std::uint32_t blended = 0xFF000000u;
+      for (int shift : {16, 8, 0}) {
+        const std::uint32_t top = (pixel >> shift) & 0xFF, bottom = (background >> shift) & 0xFF;
+        blended |= ((top * alpha + bottom * (255 - alpha)) / 255) << shift;
+      }
+      result.Pixels[static_cast<std::size_t>(y * result.Width + x + margin)] = blended;
+    }
+  }
+  return result;
+}
+
 constexpr UINT_PTR kMenuSubclassId = 0x4D454E55;
 UINT nextCommand = 0x8000;
 
@@ -149,7 +172,7 @@ class MenuWindow : public MenuPeer {
       if (images && item.ImageIndex() >= 0 && item.ImageIndex() < images->Count()) {
         TImage image = images->Render(item.ImageIndex(), MulDiv(images->Width(), dpi, 96));
         if (!item.Enabled()) image = Grayed(image);
-        if (HBITMAP bitmap = ImageBitmap(image)) {
+        if (HBITMAP bitmap = ImageBitmap(OnMenuFace(image, MulDiv(2, dpi, 96)))) {
           bitmaps_.push_back(bitmap);
           info.fMask |= MIIM_BITMAP;
           info.hbmpItem = bitmap;
