@@ -1,5 +1,6 @@
 // The main window on a program folder of its own: the database installed on
 // first start, the frame tree, the frames shown for its nodes, the About command.
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -237,6 +238,30 @@ TEST_F(MainFormTest, ClockShowsTheTimeAtOnce) {
   Start();
   EXPECT_FALSE(form_->pTime->Caption().empty());
   EXPECT_FALSE(form_->pTime->Hint().empty());
+}
+
+}  // namespace
+}  // namespace uitest
+
+namespace uitest {
+namespace {
+
+// Every factory frame builds on this system without a message or an error.
+// With LUMBREL_GALLERY_SECONDS set, each stays on screen that long, with the
+// tree fully expanded, for a screenshot.
+TEST_F(MainFormTest, EveryFactoryFrameBuildsWithoutAMessage) {
+  Start();
+  form_->tvList->FullExpand();
+  const char* seconds = std::getenv("LUMBREL_GALLERY_SECONDS");
+  if (seconds) User().ResizeByUser(*form_, 640, 480);
+  for (ui::TTreeNode* node = form_->tvList->Items().GetFirstNode(); node; node = node->GetNext()) {
+    SCOPED_TRACE(node->Text());
+    form_->tvList->SetSelected(node);
+    User().Pump();
+    EXPECT_EQ(form_->Caption(), "Lumbrel 3.06 : " + node->Text());
+    if (seconds) User().Wait(std::atoi(seconds) * 1000);
+  }
+  EXPECT_TRUE(User().MessageBoxesSeen().empty());
 }
 
 }  // namespace
