@@ -1,6 +1,6 @@
 # The two commands of the README: `make run` and `make test`. Both install
 # what they need first (Debian), then build only what changed.
-.PHONY: all run test deps native win32 test-native test-win32 fuzz bench clean
+.PHONY: all run test deps native win32 test-native test-win32 fuzz bench bench-win32 clean
 
 all: native win32
 
@@ -47,6 +47,11 @@ bench: deps
 	@cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMBREL_BENCHMARKS=ON >/dev/null
 	@cmake --build build/bench --target lumbrel_ini_benchmark
 	build/bench/tests/bench/lumbrel_ini_benchmark
+
+# The main window's largest factory frame against its bare registry work,
+# under Wine on the real registry.
+bench-win32: win32
+	scripts/run-win32.sh build/win32/bin/LumbrelFrameBenchmark.exe
 
 clean:
 	rm -rf build
