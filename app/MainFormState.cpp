@@ -55,6 +55,7 @@ void TMainForm::RestoreWindowState() {
   if (FFullExpand) tvList->FullExpand();
 
   registry.OpenKey(ResolutionKey(), true);
+  const bool placeSaved = registry.ValueExists("Left") && registry.ValueExists("Top");
   const int left = ReadOr(registry, "Left", Left());
   const int top = ReadOr(registry, "Top", Top());
   const int width = ReadOr(registry, "Width", Width());
@@ -66,8 +67,9 @@ void TMainForm::RestoreWindowState() {
     // A rectangle saved under another monitor layout may lie off every
     // screen now; the window comes back on the nearest one, as large as it was.
     const ui::TRect bounds = ui::Screen->KeepOnScreen({left, top, left + width, top + height});
-    // The saved place, not the system's, once the window shows.
-    SetPosition(ui::poDesigned);
+    // The saved place, not the system's, once the window shows; with none
+    // saved for this resolution the system still places it.
+    if (placeSaved) SetPosition(ui::poDesigned);
     SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
     tvList->SetWidth(splitter);
   }
