@@ -1,5 +1,6 @@
 // The main window's state in the registry of the current user and the
 // interface options dialog that decides what of it comes back at start.
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <tuple>
@@ -207,6 +208,11 @@ TEST_F(WindowStateTest, TheDialogShowsTheStoredOptionsStackedByTag) {
     for (ui::TCheckBox* box : {dialog.cbSavePos, dialog.cbSaveSelFrame, dialog.cbFullExpand}) {
       EXPECT_EQ(box->Left(), 2);
       EXPECT_EQ(box->Width(), dialog.ClientWidth() - 4);
+    }
+    EXPECT_LE(dialog.bbOk->BoundsRect().Right, dialog.ClientWidth());
+    // LUMBREL_GALLERY_SECONDS keeps it up for a screenshot.
+    if (const char* seconds = std::getenv("LUMBREL_GALLERY_SECONDS")) {
+      User().Wait(std::atoi(seconds) * 1000);
     }
     const ui::TRect ok = dialog.bbOk->BoundsRect();
     User().ResizeByUser(dialog, 400, 118);
