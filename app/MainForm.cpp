@@ -70,6 +70,7 @@ TMainForm::TMainForm(ui::TComponent* owner) : TForm(owner) {
     CheckDatabase();
     FFrameList->Clear();
     LoadDatabase(FIniFileName);
+    RestoreWindowState();
   } catch (...) {
     // The window is never created: nothing of it may run while the
     // half-built form is torn down.
@@ -163,7 +164,7 @@ void TMainForm::CreateActions() {
                             ui::piOptions, nullptr);
   InterfaceOptionsAction =
       AddAction("InterfaceOptionsAction", "Настройки интерфейса", "Настройки интерфейса",
-                key(ui::vkF5), ui::piInterfaceOptions, nullptr);
+                key(ui::vkF5), ui::piInterfaceOptions, &TMainForm::InterfaceOptionsActionExecute);
   LoginSettingsAction =
       AddAction("LoginSettingsAction", "Пароль на запуск программы",
                 "Пароль на запуск программы", 0, ui::piPassword, nullptr);
@@ -264,7 +265,10 @@ void TMainForm::AddSpeedButton(ui::TPanel* panel, int left, ui::TAction* action)
   }
 }
 
-bool TMainForm::AskStartupPassword() { return true; }
+bool TMainForm::AskStartupPassword() {
+  if (Environment().StartupPassword) return Environment().StartupPassword();
+  return true;
+}
 
 void TMainForm::CheckDatabase() {
   const std::string factory = Environment().FactoryDatabase();
@@ -287,6 +291,8 @@ void TMainForm::FormClose(ui::TObject*, ui::TCloseAction&) {
 }
 
 void TMainForm::FormDestroy(ui::TObject*) {
+  // A start that ended early never showed the stored state: keep it.
+  if (FWindowStateRestored) SaveWindowState();
   FLoading = true;
   tvList->Items().Clear();
   FFrameList.reset();

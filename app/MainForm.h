@@ -51,6 +51,7 @@ class TMainForm : public ui::TForm {
   void Timer1Timer(ui::TObject* sender);
   void MainPanelResize(ui::TObject* sender);
   void AboutActionExecute(ui::TObject* sender);
+  void InterfaceOptionsActionExecute(ui::TObject* sender);
   void ExitActionExecute(ui::TObject* sender);
   void FormClose(ui::TObject* sender, ui::TCloseAction& action);
   void FormDestroy(ui::TObject* sender);
@@ -65,6 +66,17 @@ class TMainForm : public ui::TForm {
   void ItemChanged(ui::TObject* sender);
   void LinkClick(ui::TObject* sender);
   void MailClick(ui::TObject* sender);
+
+  // The rectangle, tree width and selected node, per screen resolution;
+  // also called before the database editor opens.
+  void SaveWindowState();
+  // What the interface options ask for: the rectangle, the selected node,
+  // the expanded tree.
+  void RestoreWindowState();
+  // False when the start ended before the state came back: closing then
+  // leaves the stored state alone.
+  bool WindowStateRestored() const { return FWindowStateRestored; }
+  bool FullExpandOption() const { return FFullExpand; }
 
   const std::string& IniFileName() const { return FIniFileName; }
   ui::TFrame* CurrentFrame() const { return FCurrentFrame; }
@@ -109,6 +121,7 @@ class TMainForm : public ui::TForm {
   std::unique_ptr<database::TDIniFile> FCurrentIni;
   bool FLoading = false;
   bool FFullExpand = false;
+  bool FWindowStateRestored = false;
 };
 
 }  // namespace app

@@ -12,6 +12,9 @@ struct ProgramEnvironment {
   std::string ExeDir;
   // The bytes of the factory database (Windows-1251).
   std::function<std::string()> FactoryDatabase;
+  // Stands in for the start-up password prompt: false is a wrong password.
+  // Null: the program's own prompt.
+  std::function<bool()> StartupPassword = nullptr;
 };
 
 // The running program's folder and resources unless a ScopedEnvironment is active.

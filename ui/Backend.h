@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/Types.h"
 
@@ -160,6 +161,9 @@ class Backend {
   virtual int ShowMessageBox(const std::string& text, const std::string& caption,
                          unsigned flags) = 0;
   virtual TSize ScreenSize() = 0;
+  // The work area (the screen less the taskbar) of every monitor, the
+  // primary first, in screen pixels.
+  virtual std::vector<TRect> MonitorWorkAreas() = 0;
   // The size of a text in a font, at 96 DPI; lines are split at '\n'.
   virtual TSize MeasureText(const TFont& font, std::string_view text) = 0;
   virtual void HintHidePauseChanged() = 0;

@@ -383,8 +383,70 @@ TApplicationEvents::~TApplicationEvents() {
 }
 
 TScreen::TScreen() : TComponent(nullptr) {}
-int TScreen::Width() const { return CurrentBackend().ScreenSize().Width; }
-int TScreen::Height() const { return CurrentBackend().ScreenSize().Height; }
+int TScreen::Width() const {
+  return simulated_ ? simulatedSize_.Width : CurrentBackend().ScreenSize().Width;
+}
+int TScreen::Height() const {
+  return simulated_ ? simulatedSize_.Height : CurrentBackend().ScreenSize().Height;
+}
+
+std::vector<TRect> TScreen::WorkAreas() const {
+  if (!simulated_) return CurrentBackend().MonitorWorkAreas();
+  if (simulatedAreas_.empty()) return {TRect{0, 0, simulatedSize_.Width, simulatedSize_.Height}};
+  return simulatedAreas_;
+}
+
+void TScreen::SimulateLayout(TSize primary, std::vector<TRect> workAreas) {
+  simulated_ = true;
+  simulatedSize_ = primary;
+  simulatedAreas_ = std::move(workAreas);
+}
+
+void TScreen::EndSimulation() {
+  simulated_ = false;
+  simulatedAreas_.clear();
+}
+
+namespace {
+
+// How far one coordinate range lies from another; 0 when they overlap.
+long long Gap(int low, int high, int areaLow, int areaHigh) {
+  if (high <= areaLow) return static_cast<long long>(areaLow) - high;
+  if (low >= areaHigh) return static_cast<long long>(low) - areaHigh;
+  return 0;
+}
+
+// The place nearest `low` where a range of `size` fits inside the area; the
+// area's start when it is too small.
+int Fit(int low, int size, int areaLow, int areaHigh) {
+  if (low + size > areaHigh) low = areaHigh - size;
+  return low < areaLow ? areaLow : low;
+}
+
+}  // namespace
+
+TRect TScreen::KeepOnScreen(const TRect& bounds) const {
+  const std::vector<TRect> areas = WorkAreas();
+  const TRect* nearest = nullptr;
+  long long nearestDistance = 0;
+  for (const TRect& area : areas) {
+    const long long dx = Gap(bounds.Left, bounds.Right, area.Left, area.Right);
+    const long long dy = Gap(bounds.Top, bounds.Bottom, area.Top, area.Bottom);
+    // Touching an edge shows nothing of the window: that is off the area too.
+    const bool overlaps = bounds.Left < area.Right && area.Left < bounds.Right &&
+                          bounds.Top < area.Bottom && area.Top < bounds.Bottom;
+    if (overlaps) return bounds;
+    const long long distance = dx * dx + dy * dy;
+    if (!nearest || distance < nearestDistance) {
+      nearest = &area;
+      nearestDistance = distance;
+    }
+  }
+  if (!nearest) return bounds;
+  const int left = Fit(bounds.Left, bounds.Width(), nearest->Left, nearest->Right);
+  const int top = Fit(bounds.Top, bounds.Height(), nearest->Top, nearest->Bottom);
+  return {left, top, left + bounds.Width(), top + bounds.Height()};
+}
 
 void ShowMessage(const std::string& text) {
   Application->MessageBox(text, Application->Title(), mb::kOk);

@@ -196,12 +196,26 @@ class TScreen : public TComponent {
   // The primary screen, in pixels.
   int Width() const;
   int Height() const;
+  // The work area of every monitor, the primary first, in screen pixels.
+  std::vector<TRect> WorkAreas() const;
+  // `bounds` itself when some part of it lies on a monitor's work area;
+  // otherwise the same size moved onto the nearest work area.
+  TRect KeepOnScreen(const TRect& bounds) const;
+  // Tests stand another monitor layout in for the system's: the primary
+  // screen's size and the work areas. An empty list of areas gives one
+  // monitor as large as the screen. Lasts until EndSimulation or the end of
+  // the application scope.
+  void SimulateLayout(TSize primary, std::vector<TRect> workAreas = {});
+  void EndSimulation();
   int FormCount() const { return static_cast<int>(forms_.size()); }
   TForm* Forms(int index) const { return forms_.at(index); }
 
  private:
   friend class TForm;
   std::vector<TForm*> forms_;
+  bool simulated_ = false;
+  TSize simulatedSize_;
+  std::vector<TRect> simulatedAreas_;
 };
 
 extern TApplication* Application;

@@ -76,6 +76,8 @@ class ExternalFrameTest : public UiTest {
     return control;
   }
 
+  // Closing the window saves its state there.
+  SavedProgramKey savedKey_;
   ProgramFolder folder_;
   std::unique_ptr<app::ScopedEnvironment> environment_;
   app::TMainForm* form_ = nullptr;

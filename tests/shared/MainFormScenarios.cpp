@@ -70,6 +70,8 @@ class MainFormTest : public UiTest {
     return nullptr;
   }
 
+  // Closing the window saves its state there.
+  SavedProgramKey savedKey_;
   ProgramFolder folder_;
   std::unique_ptr<app::ScopedEnvironment> environment_;
   app::TMainForm* form_ = nullptr;

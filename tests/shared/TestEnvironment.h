@@ -1,7 +1,12 @@
 #pragma once
 // What a test needs to run the program in a folder of its own: a fresh
 // program folder and the factory database the program carries.
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/RegistryStore.h"
 
 namespace uitest {
 
@@ -20,6 +25,24 @@ class ProgramFolder {
 
  private:
   std::string path_;
+};
+
+// The program's key below HKEY_CURRENT_USER (window state, interface
+// options) taken away for the test's lifetime: the test starts without it,
+// and whatever was there before comes back afterwards.
+class SavedProgramKey {
+ public:
+  SavedProgramKey();
+  ~SavedProgramKey();
+  SavedProgramKey(const SavedProgramKey&) = delete;
+  SavedProgramKey& operator=(const SavedProgramKey&) = delete;
+
+ private:
+  struct Key {
+    std::string path;
+    std::vector<std::pair<std::string, platform::RegistryValue>> values;
+  };
+  std::vector<Key> keys_;
 };
 
 }  // namespace uitest

@@ -1,6 +1,7 @@
 // Starts the real Lumbrel.exe as a separate process, as a user would.
 #include <gtest/gtest.h>
 
+#include "TestEnvironment.h"
 #include "TestSupport.h"
 
 namespace {
@@ -8,6 +9,8 @@ namespace {
 const std::wstring kCaption = L"Lumbrel 3.06";
 
 TEST(Smoke, SecondStartEndsAtOnceAndTheFirstClosesWithCodeZero) {
+  // The program saves its window state on closing.
+  uitest::SavedProgramKey savedKey;
   testsupport::TempFolder folder;
   const std::wstring program = folder.Path() + L"Lumbrel.exe";
   ASSERT_TRUE(CopyFileW((testsupport::ExecutableFolder() + L"Lumbrel.exe").c_str(),

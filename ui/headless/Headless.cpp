@@ -262,6 +262,11 @@ void HeadlessBackend::RunLoop(TForm* modal) {
   }
 }
 
+std::vector<TRect> HeadlessBackend::MonitorWorkAreas() {
+  if (workAreas_.empty()) return {TRect{0, 0, screen_.Width, screen_.Height}};
+  return workAreas_;
+}
+
 int HeadlessBackend::ShowMessageBox(const std::string& text, const std::string& caption,
                                 unsigned flags) {
   MessageBoxCall call{text, caption, flags};

@@ -53,6 +53,8 @@ class HeadlessBackend : public Backend {
   void AdvanceClock(int milliseconds);
   long long Now() const { return now_; }
   void SetScreenSize(TSize size) { screen_ = size; }
+  // The monitors' work areas; without any, one monitor as large as the screen.
+  void SetMonitorWorkAreas(std::vector<TRect> areas) { workAreas_ = std::move(areas); }
   // The message queue ran empty: the idle handlers run, as after every
   // user action below.
   void Idle();
@@ -91,6 +93,7 @@ class HeadlessBackend : public Backend {
   void WakeUp() override {}
   int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
   TSize ScreenSize() override { return screen_; }
+  std::vector<TRect> MonitorWorkAreas() override;
   TSize MeasureText(const TFont& font, std::string_view text) override;
   void HintHidePauseChanged() override {}
 
@@ -122,6 +125,7 @@ class HeadlessBackend : public Backend {
   std::vector<Countdown> countdowns_;
   long long now_ = 0;
   TSize screen_{1280, 1024};
+  std::vector<TRect> workAreas_;
   TControl* focused_ = nullptr;
   std::shared_ptr<CommandScript> commandScript_;
 };

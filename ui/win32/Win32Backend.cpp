@@ -35,6 +35,22 @@ TForm* FormOfWindow(HWND window) {
   return dynamic_cast<TForm*>(ControlFromHandle(GetAncestor(window, GA_ROOT)));
 }
 
+// One monitor's work area into the list, the primary monitor first.
+BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetMonitorInfoW(monitor, &info)) return TRUE;
+  const RECT& work = info.rcWork;
+  auto& areas = *reinterpret_cast<std::vector<TRect>*>(data);
+  const TRect area{work.left, work.top, work.right, work.bottom};
+  if (info.dwFlags & MONITORINFOF_PRIMARY) {
+    areas.insert(areas.begin(), area);
+  } else {
+    areas.push_back(area);
+  }
+  return TRUE;
+}
+
 class Win32Backend : public Backend {
  public:
   Win32Backend() {
@@ -160,6 +176,17 @@ class Win32Backend : public Backend {
 
   TSize ScreenSize() override {
     return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  }
+
+  std::vector<TRect> MonitorWorkAreas() override {
+    std::vector<TRect> areas;
+    EnumDisplayMonitors(nullptr, nullptr, AddWorkArea, reinterpret_cast<LPARAM>(&areas));
+    if (areas.empty()) {
+      RECT work{};
+      SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+      areas.push_back({work.left, work.top, work.right, work.bottom});
+    }
+    return areas;
   }
 
   TSize MeasureText(const TFont& font, std::string_view text) override {
