@@ -148,10 +148,13 @@ void CheckShowingLayout(const ui::TWinControl& container) {
 
 // To look at: LUMBREL_GALLERY_SECONDS keeps each page on screen that long.
 TEST_F(EditItemFormScenario, EveryTypeShowsItsControlsInsideTheDialog) {
-  auto* form = new TEditItemForm(ui::Application, "0001", *document_);
+  // A new item first: nothing but the type to choose.
+  auto* form = new TEditItemForm(ui::Application, "0009", *document_);
   form->Show();
   User().Pump();
+  CheckShowingLayout(*form);
   const char* seconds = std::getenv("LUMBREL_GALLERY_SECONDS");
+  if (seconds) User().Wait(std::atoi(seconds) * 1000);
   for (int i = 0; i < static_cast<int>(form->rgType->Items().size()); ++i) {
     SCOPED_TRACE(form->rgType->Items()[static_cast<std::size_t>(i)]);
     User().Click(*form->rgType->Buttons(i));
