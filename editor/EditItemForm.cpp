@@ -21,14 +21,14 @@ constexpr int kLabelToControl = 15;
 
 // The item types in the order of the radio group and of the notebook's pages.
 const std::vector<std::string>& ItemTypes() {
-  static const std::vector<std::string> types = {"Separator", "CheckBox", "CheckBoxDll",
-                                                 "EditText", "Text"};
+  static const std::vector<std::string> types = {"Separator", "CheckBox", "CheckBoxDll", "EditText",
+                                                 "Text"};
   return types;
 }
 
 template <class T>
-T* Place(ui::TComponent* owner, ui::TWinControl* parent, const std::string& name, int left,
-         int top, int width, int height) {
+T* Place(ui::TComponent* owner, ui::TWinControl* parent, const std::string& name, int left, int top,
+         int width, int height) {
   auto* control = new T(owner);
   control->SetName(name);
   control->SetParent(parent);
@@ -183,7 +183,8 @@ void TEditItemForm::CreateCheckBoxPage(ui::TPage* page) {
   Label5 = label(pCheckRight, "Label5", 0, "Имя переменной :");
   edCheckValueName = edit(pCheckRight, "edCheckValueName", 0);
   Label7 = label(pCheckRight, "Label7", 1, "Если нет в реестре:");
-  cmbCheckValueNotExists = list(pCheckRight, "cmbCheckValueNotExists", 1, {"Выключено", "Включено"});
+  cmbCheckValueNotExists =
+      list(pCheckRight, "cmbCheckValueNotExists", 1, {"Выключено", "Включено"});
   Label9 = label(pCheckRight, "Label9", 2, "Значение в выключеном состоянии");
   edCheckValueOff = edit(pCheckRight, "edCheckValueOff", 2);
   Label11 = label(pCheckRight, "Label11", 3, "Удалять переменную");
@@ -222,8 +223,8 @@ void TEditItemForm::CreateTextPage(ui::TPage* page) {
   cbBoldText =
       Place<ui::TCheckBox>(this, page, "cbBoldText", 8, 8, 300, ui::metrics::kCheckBoxHeight);
   cbBoldText->SetCaption("Жирный");
-  cbHyperLinkText = Place<ui::TCheckBox>(this, page, "cbHyperLinkText", 8, 29, 300,
-                                         ui::metrics::kCheckBoxHeight);
+  cbHyperLinkText =
+      Place<ui::TCheckBox>(this, page, "cbHyperLinkText", 8, 29, 300, ui::metrics::kCheckBoxHeight);
   cbHyperLinkText->SetCaption("Гиперссылка Internet");
   // Indented under the link box: it only means something for a link.
   cbMailText =
@@ -247,8 +248,8 @@ void TEditItemForm::CreateButtons() {
   // OK, Cancel and Help from left to right, the bar's right edge after them.
   const auto button = [this](const std::string& name, int slot, ui::TBitBtnKind kind) {
     const int left = kDesignClientWidth - 8 - (3 - slot) * kButtonWidth - (2 - slot) * 6;
-    auto* control = Place<ui::TBitBtn>(this, pButtons, name, left, 4, kButtonWidth,
-                                       ui::metrics::kButtonHeight);
+    auto* control =
+        Place<ui::TBitBtn>(this, pButtons, name, left, 4, kButtonWidth, ui::metrics::kButtonHeight);
     control->SetKind(kind);
     control->SetAnchors(ui::akTop | ui::akRight);
     return control;

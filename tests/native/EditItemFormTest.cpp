@@ -219,8 +219,9 @@ TEST_F(EditItemFormTest, ACheckBoxNeedsTitleKeyNameAndAChoiceInEachList) {
   const Case cases[] = {
       {"complete", "", "", true},
       {"empty value name", "KeyValue=NoDesktop", "KeyValue=", true},
-      {"empty key name", "KeyName=HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\"
-                         "CurrentVersion\\Policies\\Explorer",
+      {"empty key name",
+       "KeyName=HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\"
+       "CurrentVersion\\Policies\\Explorer",
        "KeyName=", false},
       {"empty title", "Title=Выключить Desktop", "Title=", false},
       {"unknown value type", "ValueType=BinData", "ValueType=Word", false},
