@@ -295,12 +295,11 @@ void TMainForm::FormDestroy(ui::TObject*) {
   if (FWindowStateRestored) SaveWindowState();
   FLoading = true;
   tvList->Items().Clear();
+  FreePlugins();  // a window closed without FormClose still says goodbye to its libraries
   FFrameList.reset();
   FItemList.reset();
   FCurrentIni.reset();
 }
-
-void TMainForm::FreePlugins() {}
 
 void TMainForm::ReleaseCurrentIni() {
   // The main window never changes its document, so releasing it writes nothing.
@@ -401,6 +400,7 @@ void TMainForm::tvListChange(ui::TObject*, ui::TTreeNode*) {
   const std::string type = text::UpperAscii(FCurrentIni->ReadString(section, "Type", ""));
   if (type == "INTERNAL") CreateInternalFrame(FCurrentIni->ReadString(section, "NameFrame", ""));
   if (type == "EXTERNAL") CreateExternalFrame(section, *FCurrentIni);
+  if (type == "DLL") CreateDllFrame(index);
   ui::Application->ProcessMessages();
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/FrameList.h"
 #include "database/DIniFile.h"
+#include "platform/Library.h"
 #include "ui/ActnList.h"
 #include "ui/ExtCtrls.h"
 #include "ui/Forms.h"
@@ -66,6 +67,12 @@ class TMainForm : public ui::TForm {
   void ItemChanged(ui::TObject* sender);
   void LinkClick(ui::TObject* sender);
   void MailClick(ui::TObject* sender);
+  // Builds the frame of a DLL section from the library of FFrameList[index].
+  void CreateDllFrame(size_t index);
+  // The change handler of the controls that a frame library described.
+  void DllItemChanged(ui::TObject* sender);
+  // Tells a CheckBoxDll item's library the state the user gave the box.
+  void CallCheckBoxFunc(bool checked, platform::LibraryView library);
 
   // The rectangle, tree width and selected node, per screen resolution;
   // also called before the database editor opens.
@@ -105,11 +112,16 @@ class TMainForm : public ui::TForm {
   // Appends the record of an item control of the frame on show; returns its index.
   int AddItemRecord(const std::string& item);
   void ShowItemMessage(const std::string& text);
+  // Loads a CheckBoxDll item's library into its record; true when it says checked.
+  bool AskCheckBoxDll(const std::string& item, database::TDIniFile& database,
+                      TFrameHeader& record);
+  std::string PluginFolder() const;
 
   // The place of the start-up password prompt: false ends the start.
   bool AskStartupPassword();
   void CheckDatabase();
   void DetachHandlers();
+  // Calls FreeResourceFunc of every frame library, then releases it.
   void FreePlugins();
   void ShowFrame(ui::TFrame* frame);
   void ReleaseCurrentIni();

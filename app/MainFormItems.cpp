@@ -148,8 +148,8 @@ int TMainForm::CreateCheckBoxItem(const std::string& item, database::TDIniFile& 
   return top + box->Height() + kItemSpacing;
 }
 
-// The box's state comes from its plug-in library, which the library host
-// loads; until one answers, the box shows unchecked and a click changes nothing.
+// The box's state comes from its plug-in library, loaded for this item alone;
+// the item's record keeps that load until the frame changes.
 int TMainForm::CreateCheckBoxDllItem(const std::string& item, database::TDIniFile& database,
                                      int top) {
   auto* box = new ui::TCheckBox(FCurrentFrame);
@@ -158,7 +158,9 @@ int TMainForm::CreateCheckBoxDllItem(const std::string& item, database::TDIniFil
   box->SetShowHint(true);
   box->SetHint(database.ReadString(item, "Hint", ""));
   box->SetTop(top);
-  box->SetTag(AddItemRecord(item));
+  const int tag = AddItemRecord(item);
+  box->SetTag(tag);
+  box->SetChecked(AskCheckBoxDll(item, database, (*FItemList)[static_cast<size_t>(tag)]));
   box->OnClick = [this](ui::TObject* sender) { ItemChanged(sender); };
   return top + box->Height() + kItemSpacing;
 }
@@ -166,7 +168,8 @@ int TMainForm::CreateCheckBoxDllItem(const std::string& item, database::TDIniFil
 void TMainForm::ItemChanged(ui::TObject* sender) {
   auto* control = dynamic_cast<ui::TControl*>(sender);
   if (!control || !FCurrentIni) return;
-  const std::string section = (*FItemList)[static_cast<size_t>(control->Tag())].Section;
+  const TFrameHeader& record = (*FItemList)[static_cast<size_t>(control->Tag())];
+  const std::string section = record.Section;
   const auto show = [this](const std::string& text) { ShowItemMessage(text); };
   switch (external::ReadItemKind(*FCurrentIni, section)) {
     case external::ItemKind::EditText: {
@@ -185,6 +188,11 @@ void TMainForm::ItemChanged(ui::TObject* sender) {
         box->SetChecked(external::ReadCheckBoxState(*FCurrentIni, section));
         box->OnClick = std::move(handler);
       }
+      break;
+    }
+    case external::ItemKind::CheckBoxDll: {
+      const auto* box = dynamic_cast<ui::TCheckBox*>(control);
+      if (box) CallCheckBoxFunc(box->Checked(), record.Module.View());
       break;
     }
     default:

@@ -58,6 +58,9 @@ class ControlPeer {
   virtual void CursorChanged() = 0;
   virtual void SetFocus() = 0;
   virtual bool Focused() const = 0;
+  // The system's window, for code outside the program that builds inside
+  // it (plug-in libraries); null where there is none.
+  virtual void* NativeHandle() const { return nullptr; }
 };
 
 class FormPeer : public ControlPeer {

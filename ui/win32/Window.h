@@ -91,6 +91,7 @@ class WindowPeer : public Interface, public NativeWindow {
   void CursorChanged() override {}
   void SetFocus() override { ::SetFocus(handle_); }
   bool Focused() const override { return handle_ && ::GetFocus() == handle_; }
+  void* NativeHandle() const override { return handle_; }
 };
 
 // Class names of our own windows.

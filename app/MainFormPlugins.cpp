@@ -1,0 +1,211 @@
+// The main window's plug-in libraries: DLL frames, in item mode (the library
+// describes items that become controls) or window mode (the library builds
+// inside the frame's window), and the libraries of CheckBoxDll items.
+#include <memory>
+
+#include "app/MainForm.h"
+#include "app/ProgramEnvironment.h"
+#include "external/PluginHost.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "ui/StdCtrls.h"
+
+namespace app {
+namespace {
+
+constexpr int kFirstTop = 4;
+constexpr int kItemSpacing = 4;
+constexpr int kLabelSpacing = 2;
+constexpr int kSeparatorHeight = 8;
+
+}  // namespace
+
+std::string TMainForm::PluginFolder() const {
+  return Environment().ExeDir + "dll" + platform::kPathDelimiter;
+}
+
+void TMainForm::FreePlugins() {
+  if (!FFrameList) return;
+  for (size_t i = 0; i < FFrameList->Count(); ++i) {
+    TModule& module = (*FFrameList)[i].Module;
+    if (!module) continue;
+    external::CallFreeResource(module.View());
+    module.Release();
+  }
+  // The item records of a described frame hold copies of a handle that is
+  // gone now; a click that arrives before the frame is destroyed finds none.
+  if (FItemList) {
+    for (size_t i = 0; i < FItemList->Count(); ++i) {
+      TModule& module = (*FItemList)[i].Module;
+      if (!module.Owns()) module.Release();
+    }
+  }
+}
+
+void TMainForm::CreateDllFrame(size_t index) {
+  FreePlugins();
+  ui::FreeAndNil(FCurrentFrame);
+  auto* frame = new ui::TFrame(MainPanel);
+  FCurrentFrame = frame;
+  // Described items are stacked before the frame joins the panel, as the
+  // external frames' are, so that both kinds lay out their items alike.
+  const auto place = [this, frame] {
+    frame->SetParent(MainPanel);
+    frame->SetAlign(ui::alClient);
+  };
+  FItemList->Clear();
+
+  TFrameHeader& record = (*FFrameList)[index];
+  const std::string path = record.DllPath;
+  record.Module.Own(external::LoadPlugin(PluginFolder(), path));
+  if (!record.Module) {
+    place();
+    ui::ShowMessage(external::FrameLoadFailedMessage(path));
+    return;
+  }
+  const platform::LibraryView library = record.Module.View();
+  const external::ItemFunctions items = external::ItemFunctions::Find(library);
+  const auto createFrame = library.ExportAs<external::CreateFrameFunc>("CreateFrameFunc");
+
+  if (items) {
+    if (items.GetItemCount() == 0) {
+      place();
+      return;
+    }
+    const auto info = std::make_unique<external::TItemInfo>();
+    int top = kFirstTop;
+    // The count is asked again before every item: a library may grow it.
+    for (std::uint32_t n = 0; n < items.GetItemCount(); ++n) {
+      const auto itemIndex = static_cast<std::int32_t>(n);
+      items.GetItemInfo(itemIndex, info.get());
+      const int tag = static_cast<int>(FItemList->Count());
+      const auto addLabel = [&] {
+        auto* label = new ui::TLabel(frame);
+        label->SetParent(frame);
+        label->SetCaption(external::FieldText(info->ItemTitle));
+        label->SetShowHint(true);
+        label->SetHint(external::FieldText(info->ItemHint));
+        label->SetTop(top);
+        label->SetTag(tag);
+        return label;
+      };
+      switch (info->ItemKind) {
+        case external::ikLabel:
+          top += addLabel()->Height() + kItemSpacing;
+          break;
+        case external::ikCheckBox: {
+          auto* box = new ui::TCheckBox(frame);
+          box->SetParent(frame);
+          box->SetCaption(external::FieldText(info->ItemTitle));
+          box->SetShowHint(true);
+          box->SetHint(external::FieldText(info->ItemHint));
+          box->SetTop(top);
+          box->SetTag(tag);
+          box->SetChecked(external::ItemChecked(*info));
+          box->OnClick = [this](ui::TObject* sender) { DllItemChanged(sender); };
+          top += box->Height() + kItemSpacing;
+          break;
+        }
+        case external::ikEdit: {
+          top += addLabel()->Height() + kLabelSpacing;
+          auto* edit = new ui::TEdit(frame);
+          edit->SetParent(frame);
+          edit->SetTag(tag);
+          edit->SetTop(top);
+          edit->SetText(external::FieldText(info->ItemValue));
+          edit->OnChange = [this](ui::TObject* sender) { DllItemChanged(sender); };
+          top += edit->Height() + kItemSpacing;
+          break;
+        }
+        case external::ikSeparator:
+          top += kSeparatorHeight;
+          break;
+        default:
+          break;
+      }
+      auto item = std::make_unique<TFrameHeader>();
+      item->FileName = record.FileName;
+      item->Module.Refer(library);
+      FItemList->Add(std::move(item));
+    }
+    place();
+    MainPanelResize(MainPanel);
+    return;
+  }
+
+  place();
+  if (createFrame) {
+    // The frame window is shown and sized before the library builds in it.
+    ui::Application->ProcessMessages();
+    // What ran meanwhile may have replaced the frame or released the library.
+    if (FCurrentFrame != frame || index >= FFrameList->Count() ||
+        (*FFrameList)[index].Module.View().Module() != library.Module()) {
+      return;
+    }
+    createFrame(frame->Peer() ? frame->Peer()->NativeHandle() : nullptr, frame);
+    return;
+  }
+
+  ui::ShowMessage(external::FrameFormatMessage(path));
+  record.Module.Release();
+}
+
+void TMainForm::DllItemChanged(ui::TObject* sender) {
+  auto* control = dynamic_cast<ui::TControl*>(sender);
+  if (!control || control->Tag() < 0 || static_cast<size_t>(control->Tag()) >= FItemList->Count()) {
+    return;
+  }
+  const TModule& module = (*FItemList)[static_cast<size_t>(control->Tag())].Module;
+  if (!module) return;  // the frame's library was released; the frame is going
+  const external::ItemFunctions items = external::ItemFunctions::Find(module.View());
+  if (!items) {
+    ui::ShowMessage(external::kItemFormatMessage);
+    return;
+  }
+  const auto info = std::make_unique<external::TItemInfo>();
+  items.GetItemInfo(control->Tag(), info.get());
+  // The library's answer decides what is sent, not the kind of control.
+  if (info->ItemKind == external::ikCheckBox) {
+    const auto* box = dynamic_cast<ui::TCheckBox*>(control);
+    external::SetItemChecked(*info, box && box->Checked());
+    items.SetItemInfo(control->Tag(), info.get());
+  } else if (info->ItemKind == external::ikEdit) {
+    external::SetItemText(*info, control->Text());
+    items.SetItemInfo(control->Tag(), info.get());
+  }
+}
+
+bool TMainForm::AskCheckBoxDll(const std::string& item, database::TDIniFile& database,
+                               TFrameHeader& record) {
+  const std::string folder = PluginFolder();
+  const std::string path = folder + database.ReadString(item, "DLL", "");
+  record.Section = item;
+  record.DllPath = path;
+  if (!external::IsPluginPath(folder, path) || !platform::FileExists(path)) {
+    ui::ShowMessage(external::CheckBoxNotFoundMessage(path));
+    return false;
+  }
+  record.Module.Own(external::LoadPlugin(folder, path));
+  if (!record.Module) {
+    ui::ShowMessage(external::CheckBoxLoadFailedMessage(path));
+    return false;
+  }
+  const auto ask = record.Module.View().ExportAs<external::CheckBoxFunc>("CheckBoxFunc");
+  if (!ask) {
+    // The load stays with the record until the frame changes.
+    ui::ShowMessage(external::CheckBoxFunctionMissingMessage(path));
+    return false;
+  }
+  return ask(external::kCheckBoxAsk) != 0;
+}
+
+void TMainForm::CallCheckBoxFunc(bool checked, platform::LibraryView library) {
+  const auto tell = library.ExportAs<external::CheckBoxFunc>("CheckBoxFunc");
+  if (!tell) {
+    ui::ShowMessage(external::kCheckBoxFunctionMissingMessage);
+    return;
+  }
+  tell(checked ? external::kCheckBoxChecked : external::kCheckBoxUnchecked);
+}
+
+}  // namespace app

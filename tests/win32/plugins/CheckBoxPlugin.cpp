@@ -1,0 +1,18 @@
+// A check box library: says checked until told otherwise, and remembers what
+// it is told. Loads of one file share the state.
+#include <cstdint>
+
+#include "PluginLog.h"
+
+namespace {
+std::int32_t state = 1;
+}
+
+LUMBREL_PLUGIN_DLLMAIN
+
+extern "C" __declspec(dllexport) std::int32_t __stdcall CheckBoxFunc(std::int32_t action) {
+  plugin::Log("CheckBoxFunc " + std::to_string(action));
+  if (action == 2) return state;
+  state = action;
+  return 0;
+}

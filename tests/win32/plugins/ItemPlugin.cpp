@@ -1,0 +1,147 @@
+// A frame library that describes items. Its ".txt" file lists them, one line
+// each: kind|title|hint|value (kind 1: value 0 or 1). A first line "grow"
+// makes GetItemCount report one item more than it has handed out so far, as
+// a library that discovers its items while the frame is built. A title
+// "#fill" fills the title and hint fields to the last byte, without a NUL.
+// Built a second time with LUMBREL_ALL_SIX, it also exports CreateFrameFunc
+// and CheckBoxFunc.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "PluginLog.h"
+
+namespace {
+
+struct Item {
+  std::int32_t kind = 0;
+  std::string title, hint, value;
+};
+
+struct Record {
+  std::int32_t ItemKind;
+  char ItemTitle[256];
+  char ItemHint[2048];
+  char ItemValue[2048];
+};
+static_assert(sizeof(Record) == 4356);
+
+std::vector<Item>& Items() {
+  static std::vector<Item> items;
+  return items;
+}
+bool grow = false;
+bool loaded = false;
+std::uint32_t handedOut = 0;
+
+std::vector<std::string> Split(const std::string& line, char separator) {
+  std::vector<std::string> parts(1);
+  for (char c : line) {
+    if (c == separator) {
+      parts.emplace_back();
+    } else {
+      parts.back() += c;
+    }
+  }
+  return parts;
+}
+
+void Load() {
+  if (loaded) return;
+  loaded = true;
+  for (std::string line : Split(plugin::ReadConfig(), '\n')) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    if (line == "grow") {
+      grow = true;
+      continue;
+    }
+    std::vector<std::string> parts = Split(line, '|');
+    parts.resize(4);
+    Item item;
+    item.kind = std::atoi(parts[0].c_str());
+    item.title = parts[1];
+    item.hint = parts[2];
+    item.value = parts[3];
+    Items().push_back(item);
+  }
+}
+
+void CopyText(char* field, size_t size, const std::string& text) {
+  const size_t length = text.size() < size - 1 ? text.size() : size - 1;
+  std::memcpy(field, text.data(), length);
+  field[length] = '\0';
+}
+
+}  // namespace
+
+LUMBREL_PLUGIN_DLLMAIN
+
+extern "C" __declspec(dllexport) std::uint32_t __stdcall GetItemCount() {
+  Load();
+  std::uint32_t count = static_cast<std::uint32_t>(Items().size());
+  if (grow && handedOut + 1 < count) count = handedOut + 1;
+  plugin::Log("GetItemCount=" + std::to_string(count));
+  return count;
+}
+
+extern "C" __declspec(dllexport) void __stdcall GetItemInfo(std::int32_t index, Record* record) {
+  Load();
+  plugin::Log("GetItemInfo " + std::to_string(index));
+  ++handedOut;
+  if (index < 0 || static_cast<size_t>(index) >= Items().size()) return;
+  const Item& item = Items()[static_cast<size_t>(index)];
+  record->ItemKind = item.kind;
+  if (item.title == "#fill") {
+    std::memset(record->ItemTitle, 'W', sizeof record->ItemTitle);
+    std::memset(record->ItemHint, 'H', sizeof record->ItemHint);
+  } else {
+    CopyText(record->ItemTitle, sizeof record->ItemTitle, item.title);
+    CopyText(record->ItemHint, sizeof record->ItemHint, item.hint);
+  }
+  if (item.kind == 1) {
+    const std::int32_t checked = std::atoi(item.value.c_str());
+    std::memcpy(record->ItemValue, &checked, sizeof checked);
+  } else if (item.kind == 2) {
+    CopyText(record->ItemValue, sizeof record->ItemValue, item.value);
+  }
+}
+
+extern "C" __declspec(dllexport) void __stdcall SetItemInfo(std::int32_t index, Record* record) {
+  Load();
+  std::string line = "SetItemInfo " + std::to_string(index) + " kind=" +
+                     std::to_string(record->ItemKind);
+  if (record->ItemKind == 1) {
+    std::int32_t checked = 0;
+    std::memcpy(&checked, record->ItemValue, sizeof checked);
+    line += " checked=" + std::to_string(checked);
+    if (static_cast<size_t>(index) < Items().size()) {
+      Items()[static_cast<size_t>(index)].value = std::to_string(checked);
+    }
+  } else if (record->ItemKind == 2) {
+    // Read only within the field: a host that forgot the NUL shows as 2048.
+    const size_t length = strnlen(record->ItemValue, sizeof record->ItemValue);
+    const std::string text(record->ItemValue, length);
+    line += " text=" + text;
+    if (static_cast<size_t>(index) < Items().size()) {
+      Items()[static_cast<size_t>(index)].value = text;
+    }
+  }
+  plugin::Log(line);
+}
+
+extern "C" __declspec(dllexport) void __stdcall FreeResourceFunc() {
+  plugin::Log("FreeResourceFunc");
+}
+
+#ifdef LUMBREL_ALL_SIX
+extern "C" __declspec(dllexport) void __stdcall CreateFrameFunc(HWND, void*) {
+  plugin::Log("CreateFrameFunc");
+}
+
+extern "C" __declspec(dllexport) std::int32_t __stdcall CheckBoxFunc(std::int32_t action) {
+  plugin::Log("CheckBoxFunc " + std::to_string(action));
+  return 0;
+}
+#endif
