@@ -51,6 +51,8 @@ class TMainForm : public ui::TForm {
   void Timer1Timer(ui::TObject* sender);
   void MainPanelResize(ui::TObject* sender);
   void AboutActionExecute(ui::TObject* sender);
+  // Opens the database editor on the main database, then reloads the tree.
+  void OptionsActionExecute(ui::TObject* sender);
   void ExitActionExecute(ui::TObject* sender);
   void FormClose(ui::TObject* sender, ui::TCloseAction& action);
   void FormDestroy(ui::TObject* sender);
@@ -58,6 +60,7 @@ class TMainForm : public ui::TForm {
   // Adds the frames of one settings database file and of the additional
   // files it lists to the end of the tree.
   void LoadDatabase(const std::string& path);
+  void SaveWindowState() {}
   void CreateInternalFrame(const std::string& name);
   // Builds the frame of an External section from its items.
   void CreateExternalFrame(const std::string& section, database::TDIniFile& database);
