@@ -2,6 +2,7 @@
 // OK rule and its two ways out, dropping edits with No, and the round trip
 // from the main window's F4 to a new frame that writes the registry.
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -215,6 +216,38 @@ TEST_F(SettingsFormScenario, TheSelectedFrameIsSelectedAgainAfterTheEditor) {
   EXPECT_EQ(main_->tvList->Selected()->Text(), "О программе");
   EXPECT_NE(main_->CurrentFrame(), nullptr);
   EXPECT_TRUE(main_->Visible());
+}
+
+// Each content page once, on the factory database; with
+// LUMBREL_GALLERY_SECONDS set each stays up that long to be looked at.
+TEST_F(SettingsFormScenario, EachContentPageShowsInItsFrame) {
+  main_ = new app::TMainForm(ui::Application);
+  ui::Owned<editor::TSettingsForm> settings(
+      new editor::TSettingsForm(ui::Application, MainDatabase()));
+  settings->Show();
+  User().Pump();
+  User().Click(*settings->bbOpen);
+  User().Pump();
+  const char* seconds = std::getenv("LUMBREL_GALLERY_SECONDS");
+  const auto look = [&] {
+    if (seconds) User().Wait(std::atoi(seconds) * 1000);
+  };
+  settings->tvFrames->SetSelected(NodeTitled(*settings->tvFrames, "Автозапуск"));
+  User().Pump();
+  EXPECT_EQ(settings->pcTypeFrame->ActivePage(), settings->tsInternal);
+  EXPECT_NE(settings->lstInternalFrame->Selected(), nullptr);
+  look();
+  settings->tvFrames->SetSelected(NodeTitled(*settings->tvFrames, "Desktop"));
+  User().Pump();
+  EXPECT_EQ(settings->pcTypeFrame->ActivePage(), settings->tsExternal);
+  EXPECT_GT(settings->lstExtItems->Items().Count(), 0);
+  look();
+  Commands().SelectTab(*settings->pcTypeFrame, 2);
+  User().Pump();
+  EXPECT_EQ(settings->pcTypeFrame->ActivePage(), settings->tsDLL);
+  EXPECT_TRUE(settings->edDllName->Showing());
+  look();
+  settings->Document()->SetModified(false);
 }
 
 }  // namespace
