@@ -161,7 +161,7 @@ void TMainForm::CreateActions() {
   ActionList1->SetImages(ImageList1);
   const auto key = [](ui::TKey k) { return ui::ShortCut(k, {}); };
   OptionsAction = AddAction("OptionsAction", "Настройки", "Настройки", key(ui::vkF4),
-                            ui::piOptions, nullptr);
+                            ui::piOptions, &TMainForm::OptionsActionExecute);
   InterfaceOptionsAction =
       AddAction("InterfaceOptionsAction", "Настройки интерфейса", "Настройки интерфейса",
                 key(ui::vkF5), ui::piInterfaceOptions, &TMainForm::InterfaceOptionsActionExecute);

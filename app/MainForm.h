@@ -53,6 +53,8 @@ class TMainForm : public ui::TForm {
   void MainPanelResize(ui::TObject* sender);
   void AboutActionExecute(ui::TObject* sender);
   void InterfaceOptionsActionExecute(ui::TObject* sender);
+  // Opens the database editor on the main database, then reloads the tree.
+  void OptionsActionExecute(ui::TObject* sender);
   void ExitActionExecute(ui::TObject* sender);
   void FormClose(ui::TObject* sender, ui::TCloseAction& action);
   void FormDestroy(ui::TObject* sender);

@@ -1,0 +1,45 @@
+// The options command of the main window: the database editor on the main
+// database, and the tree reloaded from what it wrote.
+#include <string>
+
+#include "app/MainForm.h"
+#include "editor/SettingsForm.h"
+
+namespace app {
+
+void TMainForm::OptionsActionExecute(ui::TObject*) {
+  for (int i = 0; i < ui::Screen->FormCount(); ++i) {
+    if (dynamic_cast<editor::TSettingsForm*>(ui::Screen->Forms(i))) return;
+  }
+  SaveWindowState();
+  Hide();
+  const std::string selectedTitle = tvList->Selected() ? tvList->Selected()->Text() : "";
+  FLoading = true;
+  tvList->Items().Clear();
+  FLoading = false;
+  FreePlugins();
+  FFrameList->Clear();
+  // The records of the item controls die with the frame they describe.
+  FItemList->Clear();
+  ui::FreeAndNil(FCurrentFrame);
+  ReleaseCurrentIni();
+  try {
+    {
+      ui::Owned<editor::TSettingsForm> settings(new editor::TSettingsForm(this, FIniFileName));
+      settings->ShowModal();
+    }
+    LoadDatabase(FIniFileName);
+  } catch (...) {
+    // The program must not go on without a window: the error is reported
+    // over the main window, with whatever tree could be loaded.
+    Show();
+    throw;
+  }
+  for (ui::TTreeNode* node = tvList->Items().GetFirstNode(); node; node = node->GetNext()) {
+    if (node->Text() == selectedTitle) tvList->SetSelected(node);
+  }
+  Show();
+  if (FFullExpand) tvList->FullExpand();
+}
+
+}  // namespace app

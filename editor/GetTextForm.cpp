@@ -1,0 +1,88 @@
+#include "editor/GetTextForm.h"
+
+namespace editor {
+
+TGetTextForm::TGetTextForm(ui::TComponent* owner, const std::string& prompt) : TForm(owner) {
+  SetName("GetTextForm");
+  SetBorderStyle(ui::bsDialog);
+  SetBorderIcons(ui::biSystemMenu);
+  SetPosition(ui::poDesktopCenter);
+  Font().SetName("MS Sans Serif");
+  Font().SetSize(8);
+  SetBounds(0, 0, 369, 120);
+
+  Panel1 = new ui::TPanel(this);
+  Panel1->SetName("Panel1");
+  Panel1->SetParent(this);
+  Panel1->SetAlign(ui::alClient);
+
+  pMain = new ui::TPanel(this);
+  pMain->SetName("pMain");
+  pMain->SetParent(Panel1);
+  pMain->SetAlign(ui::alTop);
+  pMain->SetHeight(57);
+
+  lbTitle = new ui::TLabel(this);
+  lbTitle->SetName("lbTitle");
+  lbTitle->SetParent(pMain);
+  lbTitle->SetTop(8);
+
+  edText = new ui::TEdit(this);
+  edText->SetName("edText");
+  edText->SetParent(pMain);
+  edText->SetTop(8 + ui::metrics::kLabelHeight + 4);
+
+  // OK, then Cancel, at the bottom right of the window.
+  bbCancel = new ui::TBitBtn(this);
+  bbCancel->SetName("bbCancel");
+  bbCancel->SetParent(Panel1);
+  bbCancel->SetKind(ui::bkCancel);
+  bbCancel->SetCaption("Отмена");
+  bbOk = new ui::TBitBtn(this);
+  bbOk->SetName("bbOk");
+  bbOk->SetParent(Panel1);
+  bbOk->SetKind(ui::bkOK);
+  const int buttonTop = ClientHeight() - ui::metrics::kButtonHeight - 6;
+  bbCancel->SetBounds(ClientWidth() - 75 - 6, buttonTop, 75, ui::metrics::kButtonHeight);
+  bbOk->SetBounds(ClientWidth() - 2 * 75 - 12, buttonTop, 75, ui::metrics::kButtonHeight);
+  for (ui::TControl* button : {static_cast<ui::TControl*>(bbOk), static_cast<ui::TControl*>(bbCancel)}) {
+    button->SetAnchors(ui::akRight | ui::akBottom);
+  }
+
+  ActionList1 = new ui::TActionList(this);
+  ActionList1->SetName("ActionList1");
+  CancelAction = ActionList1->Add("CancelAction");
+  CancelAction->SetShortCut(ui::ShortCut(ui::vkEscape, {}));
+  CancelAction->OnExecute = [this](ui::TObject* sender) { CancelActionExecute(sender); };
+
+  ApplicationEvents1 = new ui::TApplicationEvents(this);
+  ApplicationEvents1->OnIdle = [this](ui::TObject* sender, bool& done) {
+    ApplicationEvents1Idle(sender, done);
+  };
+  pMain->OnResize = [this](ui::TObject* sender) { pMainResize(sender); };
+
+  pMainResize(pMain);
+  SetCaption(ui::Application->Title());
+  lbTitle->SetCaption(prompt);
+  SetActiveControl(edText);
+}
+
+void TGetTextForm::SetInitialText(const std::string& text) { edText->SetText(text); }
+
+std::string TGetTextForm::GetEnteredText() const { return edText->Text(); }
+
+void TGetTextForm::ApplicationEvents1Idle(ui::TObject*, bool&) {
+  bbOk->SetEnabled(!edText->Text().empty());
+}
+
+void TGetTextForm::CancelActionExecute(ui::TObject*) { Close(); }
+
+void TGetTextForm::pMainResize(ui::TObject*) {
+  for (int i = 0; i < pMain->ControlCount(); ++i) {
+    ui::TControl* control = pMain->Controls(i);
+    control->SetLeft(4);
+    control->SetWidth(pMain->Width() - 8);
+  }
+}
+
+}  // namespace editor

@@ -1,0 +1,37 @@
+#pragma once
+// The modal one-line text prompt: a label with the question above an edit,
+// OK and Cancel. OK stays disabled while the edit is empty.
+#include <string>
+
+#include "ui/ActnList.h"
+#include "ui/Buttons.h"
+#include "ui/ExtCtrls.h"
+#include "ui/Forms.h"
+#include "ui/StdCtrls.h"
+
+namespace editor {
+
+class TGetTextForm : public ui::TForm {
+ public:
+  TGetTextForm(ui::TComponent* owner, const std::string& prompt);
+
+  void SetInitialText(const std::string& text);
+  // The text exactly as typed, blanks included.
+  std::string GetEnteredText() const;
+
+  ui::TPanel* Panel1;
+  ui::TPanel* pMain;
+  ui::TLabel* lbTitle;
+  ui::TEdit* edText;
+  ui::TBitBtn* bbOk;
+  ui::TBitBtn* bbCancel;
+  ui::TActionList* ActionList1;
+  ui::TAction* CancelAction;
+  ui::TApplicationEvents* ApplicationEvents1;
+
+  void ApplicationEvents1Idle(ui::TObject* sender, bool& done);
+  void CancelActionExecute(ui::TObject* sender);
+  void pMainResize(ui::TObject* sender);
+};
+
+}  // namespace editor

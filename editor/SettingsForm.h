@@ -1,0 +1,162 @@
+#pragma once
+// The database editor: one settings database file at a time, its additional
+// files, its frame tree, the kind and content of each frame and the items of
+// external frames. Every edit goes to the in-memory document at once; the
+// file changes only at OK or when the user answers Yes to the save question.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/FrameList.h"
+#include "database/DIniFile.h"
+#include "editor/ItemEditorCall.h"
+#include "ui/ActnList.h"
+#include "ui/Buttons.h"
+#include "ui/Dialogs.h"
+#include "ui/ExtCtrls.h"
+#include "ui/Forms.h"
+#include "ui/ListControls.h"
+#include "ui/Pages.h"
+#include "ui/SpeedButton.h"
+#include "ui/Splitter.h"
+#include "ui/StdCtrls.h"
+
+namespace editor {
+
+class TSettingsForm : public ui::TForm {
+ public:
+  TSettingsForm(ui::TComponent* owner, const std::string& fileName);
+  ~TSettingsForm() override;
+
+  // Opens the item editor; replaceable so that a caller can run another dialog.
+  TEditItemCall EditItem = OpenItemEditor;
+
+  ui::TPanel* pButtons;
+  ui::TPageControl* PageControl1;
+  ui::TTabSheet* TabSheet1;
+  ui::TPanel* MainPanel;
+  ui::TGroupBox* OpenBox;
+  ui::TPanel* pFile;
+  ui::TEdit* edIniFile;
+  ui::TSpeedButton* sbOpenNextIni;
+  ui::TButton* bbOpen;
+  ui::TGroupBox* pLeft;
+  ui::TSpeedButton* sbAddFile;
+  ui::TSpeedButton* sbDeleteFile;
+  ui::TSpeedButton* sbUpFile;
+  ui::TSpeedButton* sbDownFile;
+  ui::TListBox* lstAddFiles;
+  ui::TSplitter* Splitter1;
+  ui::TPanel* pRight;
+  ui::TGroupBox* cbxFrames;
+  ui::TSpeedButton* sbAddFrame;
+  ui::TSpeedButton* sbDeleteFrame;
+  ui::TSpeedButton* sbFrameUp;
+  ui::TSpeedButton* sbFrameDown;
+  ui::TSpeedButton* sbFrameLeft;
+  ui::TSpeedButton* sbFrameRight;
+  ui::TTreeView* tvFrames;
+  ui::TSplitter* Splitter2;
+  ui::TGroupBox* cbxFrame;
+  ui::TPageControl* pcTypeFrame;
+  ui::TTabSheet* tsExternal;
+  ui::TTabSheet* tsInternal;
+  ui::TTabSheet* tsDLL;
+  ui::TSpeedButton* sbItemAdd;
+  ui::TSpeedButton* sbItemDelete;
+  ui::TSpeedButton* sbItemEdit;
+  ui::TSpeedButton* sbItemUp;
+  ui::TSpeedButton* sbItemDown;
+  ui::TListView* lstExtItems;
+  ui::TListView* lstInternalFrame;
+  ui::TPanel* pDllFrame;
+  ui::TLabel* Label1;
+  ui::TEdit* edDllName;
+  ui::TBitBtn* bbHelp;
+  ui::TBitBtn* BitBtn2;
+  ui::TBitBtn* bbOk;
+  ui::TActionList* ActionList1;
+  ui::TAction* CloseAction;
+  ui::TApplicationEvents* ApplicationEvents1;
+  ui::TOpenDialog* OpenDialog;
+
+  void FormDestroy(ui::TObject* sender);
+  void MainPanelResize(ui::TObject* sender);
+  void pFileResize(ui::TObject* sender);
+  void pDllFrameResize(ui::TObject* sender);
+  void sbOpenNextIniClick(ui::TObject* sender);
+  void bbOpenClick(ui::TObject* sender);
+  void bbOkClick(ui::TObject* sender);
+  void CloseActionExecute(ui::TObject* sender);
+  void ApplicationEvents1Idle(ui::TObject* sender, bool& done);
+  void sbAddFileClick(ui::TObject* sender);
+  void sbDeleteFileClick(ui::TObject* sender);
+  void sbUpFileClick(ui::TObject* sender);
+  void sbDownFileClick(ui::TObject* sender);
+  void sbAddFrameClick(ui::TObject* sender);
+  void sbDeleteFrameClick(ui::TObject* sender);
+  void sbFrameUpClick(ui::TObject* sender);
+  void sbFrameDownClick(ui::TObject* sender);
+  void sbFrameLeftClick(ui::TObject* sender);
+  void sbFrameRightClick(ui::TObject* sender);
+  void tvFramesChange(ui::TObject* sender, ui::TTreeNode* node);
+  void tvFramesEdited(ui::TObject* sender, ui::TTreeNode* node, std::string& text);
+  void pcTypeFrameChange(ui::TObject* sender);
+  void lstInternalFrameChange(ui::TObject* sender, ui::TListItem* item, ui::TItemChange change);
+  void edDllNameChange(ui::TObject* sender);
+  void sbItemAddClick(ui::TObject* sender);
+  void sbItemDeleteClick(ui::TObject* sender);
+  void lstExtItemsDblClick(ui::TObject* sender);
+  void sbItemUpClick(ui::TObject* sender);
+  void sbItemDownClick(ui::TObject* sender);
+
+  const std::string& FileName() const { return FFileName; }
+  bool Opened() const { return FOpened; }
+  // The open document, or null.
+  database::TDIniFile* Document() const { return FIni.get(); }
+  const app::TFrameList& FrameList() const { return *FFrameList; }
+  // The section id of a node of tvFrames.
+  const std::string& NodeSection(const ui::TTreeNode* node) const;
+  // The smallest 4-digit upper-case hexadecimal id that names no section.
+  std::string NewSectionId() const;
+
+ private:
+  void CreateControls();
+  void CreateFilePanel();
+  void CreateFramePanel();
+  void CreateContentPages();
+  void CreateButtonBar();
+  ui::TPanel* AddToolColumn(ui::TWinControl* parent);
+  ui::TSpeedButton* AddToolButton(ui::TPanel* column, const std::string& caption,
+                                  const std::string& hint, void (TSettingsForm::*handler)(ui::TObject*));
+
+  void CloseDatabase(bool reopen);
+  void FillView();
+  void FillTree();
+  void FillChildFrames(ui::TTreeNode* node, std::vector<std::string>& ancestors);
+  ui::TTreeNode* AddFrameNode(ui::TTreeNode* parent, const std::string& section);
+  void WriteFrameLists();
+  void WriteNodeFrameList(ui::TTreeNode* node);
+  void DeleteFrameNode(ui::TTreeNode* node);
+  void ShowFrameContent();
+  void FillItemList(const std::string& frame);
+  void WriteFileList();
+  void SwapItems(int first, int second);
+  void RestoreWindowState();
+  void SaveWindowState();
+  // The id of the selected frame; empty when none is selected.
+  std::string SelectedSection() const;
+
+  std::string FFileName;
+  bool FOpened = false;
+  std::unique_ptr<app::TFrameList> FFrameList;
+  bool FShowing = false;
+  std::unique_ptr<database::TDIniFile> FIni;
+  bool FFullExpand = false;
+  int FSelected = 0;
+  // References skipped while the tree is filled, because they would repeat
+  // a branch inside itself.
+  std::vector<std::string> FSkipped;
+};
+
+}  // namespace editor

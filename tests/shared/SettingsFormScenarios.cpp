@@ -1,0 +1,254 @@
+// The database editor and its text prompt through real dialogs: the prompt's
+// OK rule and its two ways out, dropping edits with No, and the round trip
+// from the main window's F4 to a new frame that writes the registry.
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "CommandDriver.h"
+#include "TestEnvironment.h"
+#include "UiDriver.h"
+#include "app/MainForm.h"
+#include "app/ProgramEnvironment.h"
+#include "database/DIniFile.h"
+#include "editor/GetTextForm.h"
+#include "editor/SettingsForm.h"
+#include "platform/Paths.h"
+#include "platform/Registry.h"
+#include "ui/StdCtrls.h"
+
+namespace uitest {
+namespace {
+
+class SettingsFormScenario : public CommandTest {
+ protected:
+  void SetUp() override {
+    CommandTest::SetUp();
+    environment_ = std::make_unique<app::ScopedEnvironment>(
+        app::ProgramEnvironment{folder_.Path(), [] { return FactoryDatabaseBytes(); }});
+    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+    scratch_ = "Software\\LumbrelTests\\editor-" + std::to_string(ticks);
+  }
+  void TearDown() override {
+    if (main_) main_->Free();
+    platform::TRegistry registry;
+    registry.DeleteKey(scratch_);
+    environment_.reset();
+    CommandTest::TearDown();
+  }
+
+  std::string MainDatabase() const {
+    return folder_.Path() + "ini" + platform::kPathDelimiter + "Lumbrel.ini";
+  }
+
+  ui::TTreeNode* NodeTitled(ui::TTreeView& tree, const std::string& title) {
+    for (ui::TTreeNode* node = tree.Items().GetFirstNode(); node; node = node->GetNext()) {
+      if (node->Text() == title) return node;
+    }
+    ADD_FAILURE() << "no node " << title;
+    return nullptr;
+  }
+
+  void AnswerPrompt(const std::string& text) {
+    User().AnswerNextModal([this, text](ui::TForm& form) {
+      auto& prompt = dynamic_cast<editor::TGetTextForm&>(form);
+      User().Type(*prompt.edText, text);
+      User().Pump();
+      User().Click(*prompt.bbOk);
+    });
+  }
+
+  static std::string FileBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+  }
+
+  ProgramFolder folder_;
+  std::unique_ptr<app::ScopedEnvironment> environment_;
+  std::string scratch_;
+  app::TMainForm* main_ = nullptr;
+};
+
+TEST_F(SettingsFormScenario, ThePromptNeedsTextAndReturnsItAsTyped) {
+  struct Case {
+    const char* name;
+    int how;  // 0: OK, 1: Cancel button, 2: Esc
+    ui::TModalResult result;
+  };
+  for (const Case& c : {Case{"ok", 0, ui::mrOk}, Case{"cancel", 1, ui::mrCancel},
+                        Case{"esc", 2, ui::mrCancel}}) {
+    SCOPED_TRACE(c.name);
+    ui::Owned<editor::TGetTextForm> prompt(
+        new editor::TGetTextForm(ui::Application, "Введите имя файла"));
+    prompt->SetInitialText("");
+    User().AnswerNextModal([&](ui::TForm& form) {
+      auto& p = dynamic_cast<editor::TGetTextForm&>(form);
+      User().Pump();
+      EXPECT_FALSE(p.bbOk->Enabled());
+      EXPECT_EQ(p.lbTitle->Caption(), "Введите имя файла");
+      EXPECT_EQ(p.Caption(), "Lumbrel 3.06");
+      User().PressKey(form, ui::vkReturn);
+      EXPECT_TRUE(form.Visible()) << "Enter does nothing while OK is disabled";
+      User().Type(*p.edText, " ");
+      User().Pump();
+      EXPECT_TRUE(p.bbOk->Enabled()) << "a blank is text";
+      if (c.how == 0) User().Click(*p.bbOk);
+      if (c.how == 1) User().Click(*p.bbCancel);
+      if (c.how == 2) User().PressKey(form, ui::vkEscape);
+    });
+    EXPECT_EQ(prompt->ShowModal(), c.result);
+    if (c.result == ui::mrOk) {
+      EXPECT_EQ(prompt->GetEnteredText(), " ");
+    }
+  }
+}
+
+TEST_F(SettingsFormScenario, NoAfterEditsAndOpenAgainShowsTheFileAsStored) {
+  main_ = new app::TMainForm(ui::Application);
+  const std::string stored = FileBytes(MainDatabase());
+  ui::Owned<editor::TSettingsForm> settings(
+      new editor::TSettingsForm(ui::Application, MainDatabase()));
+  settings->Show();
+  User().Pump();
+  User().Click(*settings->bbOpen);
+  User().Pump();
+  ASSERT_TRUE(settings->Opened());
+  const int nodes = settings->tvFrames->Items().Count();
+  settings->tvFrames->SetSelected(NodeTitled(*settings->tvFrames, "Проводник"));
+  Commands().ClickSpeedButton(*settings->sbDeleteFrame);
+  User().Pump();
+  EXPECT_LT(settings->tvFrames->Items().Count(), nodes);
+  EXPECT_TRUE(settings->bbOk->Enabled());
+
+  User().AnswerNextMessageBox(ui::idNo);
+  User().Click(*settings->bbOpen);
+  User().Pump();
+  const auto seen = User().MessageBoxesSeen();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].text, "Сохранить сделанные изменения?");
+  EXPECT_EQ(seen[0].caption, "Lumbrel 3.06");
+  EXPECT_EQ(settings->tvFrames->Items().Count(), nodes);
+  EXPECT_NE(NodeTitled(*settings->tvFrames, "Проводник"), nullptr);
+  EXPECT_FALSE(settings->bbOk->Enabled());
+  EXPECT_EQ(FileBytes(MainDatabase()), stored);
+}
+
+TEST_F(SettingsFormScenario, F4AddsAFrameThatTheMainWindowShowsAndThatWritesTheRegistry) {
+  main_ = new app::TMainForm(ui::Application);
+  main_->Show();
+  User().Pump();
+  const std::string keyName = "HKEY_CURRENT_USER\\" + scratch_;
+  int itemEditorRuns = 0;
+
+  User().AnswerNextModal([&](ui::TForm& form) {
+    auto& settings = dynamic_cast<editor::TSettingsForm&>(form);
+    EXPECT_FALSE(main_->Visible());
+    EXPECT_EQ(settings.edIniFile->Text(), MainDatabase());
+    // The item editor's part: a confirmed CheckBox item in the document.
+    settings.EditItem = [&](ui::TComponent*, const std::string& id, database::TDIniFile& ini) {
+      ++itemEditorRuns;
+      ini.EraseSection(id);
+      for (const auto& [key, value] : std::initializer_list<std::pair<const char*, std::string>>{
+               {"Type", "CheckBox"}, {"Title", "Тестовый флажок"}, {"Hint", ""},
+               {"KeyName", keyName}, {"KeyValue", "Flag"}, {"ValueType", "DWORD"},
+               {"IfNoValue", "0"}, {"ValueOn", "1"}, {"ValueOff", "0"}, {"DefineStatus", "0"},
+               {"DeleteValue", "0"}}) {
+        ini.WriteString(id, key, value);
+      }
+      return true;
+    };
+    User().Click(*settings.bbOpen);
+    User().Pump();
+    settings.tvFrames->SetSelected(nullptr);
+    User().Pump();
+    AnswerPrompt("Новый фрейм");
+    Commands().ClickSpeedButton(*settings.sbAddFrame);
+    User().Pump();
+    ASSERT_NE(settings.tvFrames->Selected(), nullptr);
+    EXPECT_EQ(settings.pcTypeFrame->ActivePage(), settings.tsInternal);
+    Commands().SelectTab(*settings.pcTypeFrame, 0);
+    User().Pump();
+    EXPECT_EQ(settings.pcTypeFrame->ActivePage(), settings.tsExternal);
+    Commands().ClickSpeedButton(*settings.sbItemAdd);
+    User().Pump();
+    EXPECT_EQ(settings.lstExtItems->Items().Count(), 1);
+    EXPECT_TRUE(settings.bbOk->Enabled());
+    User().Click(*settings.bbOk);
+  });
+  User().PressKey(*main_, ui::vkF4);
+  User().Pump();
+
+  EXPECT_EQ(itemEditorRuns, 1);
+  EXPECT_TRUE(main_->Visible());
+  EXPECT_TRUE(User().MessageBoxesSeen().empty());
+  ui::TTreeNode* node = NodeTitled(*main_->tvList, "Новый фрейм");
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->Parent(), nullptr);
+  EXPECT_EQ(node->GetNextSibling(), nullptr) << "the new frame is the last top-level one";
+  main_->tvList->SetSelected(node);
+  User().Pump();
+  ASSERT_NE(main_->CurrentFrame(), nullptr);
+  ui::TCheckBox* box = nullptr;
+  for (int i = 0; i < main_->CurrentFrame()->ControlCount(); ++i) {
+    if (auto* b = dynamic_cast<ui::TCheckBox*>(main_->CurrentFrame()->Controls(i))) box = b;
+  }
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->Caption(), "Тестовый флажок");
+  User().Click(*box);
+  platform::TRegistry registry;
+  ASSERT_TRUE(registry.OpenKey(scratch_, false));
+  EXPECT_EQ(registry.ReadInteger("Flag"), 1);
+}
+
+TEST_F(SettingsFormScenario, TheSelectedFrameIsSelectedAgainAfterTheEditor) {
+  main_ = new app::TMainForm(ui::Application);
+  main_->Show();
+  User().Pump();
+  main_->tvList->SetSelected(NodeTitled(*main_->tvList, "О программе"));
+  User().Pump();
+  User().AnswerNextModal([&](ui::TForm& form) { User().CloseByUser(form); });
+  User().PressKey(*main_, ui::vkF4);
+  User().Pump();
+  ASSERT_NE(main_->tvList->Selected(), nullptr);
+  EXPECT_EQ(main_->tvList->Selected()->Text(), "О программе");
+  EXPECT_NE(main_->CurrentFrame(), nullptr);
+  EXPECT_TRUE(main_->Visible());
+}
+
+// Each content page once, on the factory database; with
+// LUMBREL_GALLERY_SECONDS set each stays up that long to be looked at.
+TEST_F(SettingsFormScenario, EachContentPageShowsInItsFrame) {
+  main_ = new app::TMainForm(ui::Application);
+  ui::Owned<editor::TSettingsForm> settings(
+      new editor::TSettingsForm(ui::Application, MainDatabase()));
+  settings->Show();
+  User().Pump();
+  User().Click(*settings->bbOpen);
+  User().Pump();
+  const char* seconds = std::getenv("LUMBREL_GALLERY_SECONDS");
+  const auto look = [&] {
+    if (seconds) User().Wait(std::atoi(seconds) * 1000);
+  };
+  settings->tvFrames->SetSelected(NodeTitled(*settings->tvFrames, "Автозапуск"));
+  User().Pump();
+  EXPECT_EQ(settings->pcTypeFrame->ActivePage(), settings->tsInternal);
+  EXPECT_NE(settings->lstInternalFrame->Selected(), nullptr);
+  look();
+  settings->tvFrames->SetSelected(NodeTitled(*settings->tvFrames, "Desktop"));
+  User().Pump();
+  EXPECT_EQ(settings->pcTypeFrame->ActivePage(), settings->tsExternal);
+  EXPECT_GT(settings->lstExtItems->Items().Count(), 0);
+  look();
+  Commands().SelectTab(*settings->pcTypeFrame, 2);
+  User().Pump();
+  EXPECT_EQ(settings->pcTypeFrame->ActivePage(), settings->tsDLL);
+  EXPECT_TRUE(settings->edDllName->Showing());
+  look();
+  settings->Document()->SetModified(false);
+}
+
+}  // namespace
+}  // namespace uitest
