@@ -55,10 +55,13 @@ void TMainForm::CreateExternalFrame(const std::string& section, database::TDIniF
   for (int n = 0; n < count; ++n) {
     top = CreateItem(database.ReadString(section, "Item" + std::to_string(n), ""), database, top);
   }
+  // Built hidden and shown once: no child is painted while the others arrive.
+  frame->SetVisible(false);
   frame->SetParent(MainPanel);
   frame->SetAlign(ui::alClient);
   frame->SetAutoScroll(false);
   MainPanelResize(MainPanel);
+  frame->SetVisible(true);
 }
 
 int TMainForm::CreateItem(const std::string& item, database::TDIniFile& database, int top) {
