@@ -9,52 +9,13 @@
 #include "ui/ExtCtrls.h"
 #include "ui/Forms.h"
 #include "ui/StdCtrls.h"
+#include "ui/headless/Peer.h"
 
 namespace ui::headless {
 
 namespace {
 
 HeadlessBackend* current = nullptr;
-
-// Every headless peer: the state is all in the control; only the focus is
-// kept here, as a window system would.
-template <class Interface>
-class Peer : public Interface {
- public:
-  Peer(HeadlessBackend& backend, TControl& control) : backend_(backend), control_(control) {}
-  ~Peer() override {
-    if (backend_.Focused() == &control_) backend_.SetFocused(nullptr);
-  }
-  void BoundsChanged() override {}
-  void VisibleChanged() override {
-    if (!control_.Visible()) DropFocusWithin();
-  }
-  void EnabledChanged() override {
-    if (!control_.Enabled()) DropFocusWithin();
-  }
-  void TextChanged() override {}
-  void FontChanged() override {}
-  void HintChanged() override {}
-  void CursorChanged() override {}
-  void SetFocus() override {
-    backend_.SetFocused(&control_);
-    control_.NativeFocused();
-  }
-  bool Focused() const override { return backend_.Focused() == &control_; }
-
- protected:
-  void DropFocusWithin() {
-    for (TControl* up = backend_.Focused(); up; up = up->Parent()) {
-      if (up == &control_) {
-        backend_.SetFocused(nullptr);
-        return;
-      }
-    }
-  }
-
-  HeadlessBackend& backend_;
-  TControl& control_;
-};
 
 class ContainerPeerImpl : public Peer<ContainerPeer> {
  public:

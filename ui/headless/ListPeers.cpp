@@ -5,62 +5,29 @@
 #include "ui/ListControls.h"
 #include "ui/headless/Headless.h"
 #include "ui/headless/ListActions.h"
+#include "ui/headless/Peer.h"
 
 namespace ui::headless {
 
 namespace {
 
-// The state is all in the control; the peer keeps the focus, as the
-// backend's other peers do.
-template <class Interface>
-class ListPeer : public Interface {
+class ItemsPeerImpl : public Peer<ItemsPeer> {
  public:
-  ListPeer(HeadlessBackend& backend, TControl& control) : backend_(backend), control_(control) {}
-  ~ListPeer() override {
-    if (backend_.Focused() == &control_) backend_.SetFocused(nullptr);
-  }
-  void BoundsChanged() override {}
-  void VisibleChanged() override {
-    if (!control_.Visible()) DropFocus();
-  }
-  void EnabledChanged() override {
-    if (!control_.Enabled()) DropFocus();
-  }
-  void TextChanged() override {}
-  void FontChanged() override {}
-  void HintChanged() override {}
-  void CursorChanged() override {}
-  void SetFocus() override {
-    backend_.SetFocused(&control_);
-    control_.NativeFocused();
-  }
-  bool Focused() const override { return backend_.Focused() == &control_; }
-
- private:
-  void DropFocus() {
-    if (backend_.Focused() == &control_) backend_.SetFocused(nullptr);
-  }
-  HeadlessBackend& backend_;
-  TControl& control_;
-};
-
-class ItemsPeerImpl : public ListPeer<ItemsPeer> {
- public:
-  using ListPeer::ListPeer;
+  using Peer::Peer;
   void ItemsChanged() override {}
   void ItemIndexChanged() override {}
 };
 
-class MemoPeerImpl : public ListPeer<MemoPeer> {
+class MemoPeerImpl : public Peer<MemoPeer> {
  public:
-  using ListPeer::ListPeer;
+  using Peer::Peer;
   void PasswordCharChanged() override {}
   void ReadOnlyChanged() override {}
 };
 
-class ListViewPeerImpl : public ListPeer<ListViewPeer> {
+class ListViewPeerImpl : public Peer<ListViewPeer> {
  public:
-  using ListPeer::ListPeer;
+  using Peer::Peer;
   void ColumnsChanged() override {}
   void StyleChanged() override {}
   void ItemInserted(int) override {}
@@ -68,10 +35,10 @@ class ListViewPeerImpl : public ListPeer<ListViewPeer> {
   void ItemChanged(int) override {}
 };
 
-class TreeViewPeerImpl : public ListPeer<TreeViewPeer> {
+class TreeViewPeerImpl : public Peer<TreeViewPeer> {
  public:
   TreeViewPeerImpl(HeadlessBackend& backend, TTreeView& tree)
-      : ListPeer(backend, tree), tree_(tree) {}
+      : Peer(backend, tree), tree_(tree) {}
   void NodeInserted(TTreeNode&) override {}
   void NodeRemoving(TTreeNode&) override {}
   void NodeTextChanged(TTreeNode&) override {}

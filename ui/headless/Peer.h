@@ -1,0 +1,48 @@
+#pragma once
+// The base of the headless peers: the state is all in the control; only the
+// focus is kept here, as a window system would.
+#include "ui/Controls.h"
+#include "ui/headless/Headless.h"
+
+namespace ui::headless {
+
+template <class Interface>
+class Peer : public Interface {
+ public:
+  Peer(HeadlessBackend& backend, TControl& control) : backend_(backend), control_(control) {}
+  ~Peer() override {
+    if (backend_.Focused() == &control_) backend_.SetFocused(nullptr);
+  }
+  void BoundsChanged() override {}
+  void VisibleChanged() override {
+    if (!control_.Visible()) DropFocusWithin();
+  }
+  void EnabledChanged() override {
+    if (!control_.Enabled()) DropFocusWithin();
+  }
+  void TextChanged() override {}
+  void FontChanged() override {}
+  void HintChanged() override {}
+  void CursorChanged() override {}
+  void SetFocus() override {
+    backend_.SetFocused(&control_);
+    control_.NativeFocused();
+  }
+  bool Focused() const override { return backend_.Focused() == &control_; }
+
+ protected:
+  // A hidden or disabled control loses the focus, also when a child of it has it.
+  void DropFocusWithin() {
+    for (TControl* up = backend_.Focused(); up; up = up->Parent()) {
+      if (up == &control_) {
+        backend_.SetFocused(nullptr);
+        return;
+      }
+    }
+  }
+
+  HeadlessBackend& backend_;
+  TControl& control_;
+};
+
+}  // namespace ui::headless
