@@ -14,6 +14,7 @@
 #include "ui/ListControls.h"
 #include "ui/Menus.h"
 #include "ui/SpeedButton.h"
+#include "ui/StdCtrls.h"
 #include "ui/Splitter.h"
 
 namespace app {
@@ -111,6 +112,8 @@ class TMainForm : public ui::TForm {
   int CreateEditTextItem(const std::string& item, database::TDIniFile& database, int top);
   int CreateCheckBoxItem(const std::string& item, database::TDIniFile& database, int top);
   int CreateCheckBoxDllItem(const std::string& item, database::TDIniFile& database, int top);
+  // A check box for an item at `top`, captioned and hinted, with no state yet.
+  ui::TCheckBox* NewItemCheckBox(const std::string& item, database::TDIniFile& database, int top);
   // Appends the record of an item control of the frame on show; returns its index.
   int AddItemRecord(const std::string& item);
   void ShowItemMessage(const std::string& text);

@@ -137,14 +137,20 @@ int TMainForm::CreateEditTextItem(const std::string& item, database::TDIniFile& 
   return top + control->Height() + kItemSpacing;
 }
 
-int TMainForm::CreateCheckBoxItem(const std::string& item, database::TDIniFile& database,
-                                  int top) {
+ui::TCheckBox* TMainForm::NewItemCheckBox(const std::string& item,
+                                          database::TDIniFile& database, int top) {
   auto* box = new ui::TCheckBox(FCurrentFrame);
   box->SetParent(FCurrentFrame);
   box->SetCaption(database.ReadString(item, "Title", ""));
   box->SetShowHint(true);
   box->SetHint(database.ReadString(item, "Hint", ""));
   box->SetTop(top);
+  return box;
+}
+
+int TMainForm::CreateCheckBoxItem(const std::string& item, database::TDIniFile& database,
+                                  int top) {
+  ui::TCheckBox* box = NewItemCheckBox(item, database, top);
   box->SetChecked(external::ReadCheckBoxState(database, item));
   box->SetTag(AddItemRecord(item));
   box->OnClick = [this](ui::TObject* sender) { ItemChanged(sender); };
@@ -155,12 +161,7 @@ int TMainForm::CreateCheckBoxItem(const std::string& item, database::TDIniFile& 
 // the item's record keeps that load until the frame changes.
 int TMainForm::CreateCheckBoxDllItem(const std::string& item, database::TDIniFile& database,
                                      int top) {
-  auto* box = new ui::TCheckBox(FCurrentFrame);
-  box->SetParent(FCurrentFrame);
-  box->SetCaption(database.ReadString(item, "Title", ""));
-  box->SetShowHint(true);
-  box->SetHint(database.ReadString(item, "Hint", ""));
-  box->SetTop(top);
+  ui::TCheckBox* box = NewItemCheckBox(item, database, top);
   const int tag = AddItemRecord(item);
   box->SetTag(tag);
   box->SetChecked(AskCheckBoxDll(item, database, (*FItemList)[static_cast<size_t>(tag)]));
