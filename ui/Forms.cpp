@@ -326,6 +326,8 @@ void TApplication::SetHintHidePause(int milliseconds) {
 }
 
 void TApplication::Run() {
+  // Told to end before its loop ran (a refused start): nothing is shown.
+  if (terminated_) return;
   if (mainForm_) mainForm_->Show();
   CurrentBackend().RunLoop(nullptr);
 }

@@ -205,6 +205,14 @@ TEST_F(Forms, ClosingTheMainFormEndsRunAndFreeingItRaisesOnDestroy) {
   EXPECT_EQ(ui::Application->MainForm(), nullptr);
 }
 
+TEST_F(Forms, AnApplicationToldToEndBeforeRunNeverShowsItsMainForm) {
+  auto* main = ui::Application->CreateForm<ui::TForm>();
+  ui::Application->Terminate();
+  ui::Application->Run();
+  EXPECT_FALSE(main->Visible());
+  main->Free();
+}
+
 TEST_F(Forms, AFormCentredOnTheDesktopSitsInTheMiddleOfTheScreen) {
   Dialog dialog(ui::Application);
   dialog.form->Show();
