@@ -68,24 +68,31 @@ TEST_F(Win32Backend, TheWindowsMirrorTheStateOfTheirControls) {
   EXPECT_EQ(ui::win32::ControlFromHandle(boxWindow), box);
 }
 
-TEST_F(Win32Backend, TheDialogFontGivesThe13_17_21PixelHeights) {
-  ui::TForm* form = NewForm();
-  auto* label = Add<ui::TLabel>(form, 8);
-  label->SetCaption("Подсказка :");
-  auto* box = Add<ui::TCheckBox>(form, 30);
-  auto* edit = Add<ui::TEdit>(form, 50);
-  form->Show();
-  User().Pump();
-  EXPECT_EQ(WindowHeight(ui::win32::Handle(*label)), 13);
-  EXPECT_EQ(WindowHeight(ui::win32::Handle(*box)), 17);
-  EXPECT_EQ(WindowHeight(ui::win32::Handle(*edit)), 21);
-  HWND window = ui::win32::Handle(*label);
-  HDC dc = GetDC(window);
-  SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
-  TEXTMETRICW metrics{};
-  GetTextMetricsW(dc, &metrics);
-  ReleaseDC(window, dc);
-  EXPECT_EQ(metrics.tmHeight, 13);
+// The dialog font, and the "MS Sans Serif" of the program's main window.
+TEST_F(Win32Backend, TheEightPointFontsGiveThe13_17_21PixelHeights) {
+  for (const char* face : {"", "MS Sans Serif"}) {
+    SCOPED_TRACE(face);
+    ui::TForm* form = NewForm();
+    if (*face) form->Font().SetName(face);
+    auto* label = Add<ui::TLabel>(form, 8);
+    label->SetCaption("Подсказка :");
+    auto* box = Add<ui::TCheckBox>(form, 30);
+    auto* edit = Add<ui::TEdit>(form, 50);
+    form->Show();
+    User().Pump();
+    EXPECT_EQ(label->Height(), 13);
+    EXPECT_EQ(WindowHeight(ui::win32::Handle(*label)), 13);
+    EXPECT_EQ(WindowHeight(ui::win32::Handle(*box)), 17);
+    EXPECT_EQ(WindowHeight(ui::win32::Handle(*edit)), 21);
+    HWND window = ui::win32::Handle(*label);
+    HDC dc = GetDC(window);
+    SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    ReleaseDC(window, dc);
+    EXPECT_EQ(metrics.tmHeight, 13);
+    form->Free();
+  }
 }
 
 TEST_F(Win32Backend, HintsShowInAToolTipThatStaysForTheHintHidePause) {
