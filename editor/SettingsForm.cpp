@@ -95,6 +95,11 @@ void TSettingsForm::CreateControls() {
   SetBounds(0, 0, 533, 417);
   OnDestroy = [this](ui::TObject* sender) { FormDestroy(sender); };
 
+  // The tool buttons' pictures; made first, the buttons refer to it.
+  ImageList1 = new ui::TImageList(this);
+  ImageList1->SetName("ImageList1");
+  ui::AddProgramImages(*ImageList1);
+
   CreateButtonBar();
 
   PageControl1 = Make<ui::TPageControl>(this, this, "PageControl1");
@@ -159,19 +164,19 @@ ui::TPanel* TSettingsForm::AddToolColumn(ui::TWinControl* parent) {
   return column;
 }
 
-ui::TSpeedButton* TSettingsForm::AddToolButton(ui::TPanel* column, const std::string& caption,
+ui::TSpeedButton* TSettingsForm::AddToolButton(ui::TPanel* column, ui::ProgramImage image,
                                                const std::string& hint,
                                                void (TSettingsForm::*handler)(ui::TObject*)) {
   auto* button = new ui::TSpeedButton(this);
   button->SetParent(column);
   button->SetFlat(true);
-  button->SetCaption(caption);
+  button->SetImages(ImageList1);
+  button->SetImageIndex(image);
   const int index = column->ControlCount() - 1;
   button->SetBounds(2, 1 + index * kToolButtonHeight, kToolButtonWidth, kToolButtonHeight);
-  if (!hint.empty()) {
-    button->SetHint(hint);
-    button->SetShowHint(true);
-  }
+  // A picture alone does not say what the button does: the hint does.
+  button->SetHint(hint);
+  button->SetShowHint(true);
   button->OnClick = [this, handler](ui::TObject* sender) { (this->*handler)(sender); };
   return button;
 }
@@ -188,7 +193,10 @@ void TSettingsForm::CreateFilePanel() {
   pFile->SetTop(ui::metrics::kLabelHeight + 3);
   edIniFile = Make<ui::TEdit>(this, pFile, "edIniFile");
   sbOpenNextIni = Make<ui::TSpeedButton>(this, pFile, "sbOpenNextIni");
-  sbOpenNextIni->SetCaption("...");
+  sbOpenNextIni->SetImages(ImageList1);
+  sbOpenNextIni->SetImageIndex(ui::piOpenFolder);
+  sbOpenNextIni->SetHint("Выбрать файл настроек");
+  sbOpenNextIni->SetShowHint(true);
   sbOpenNextIni->SetBounds(0, 0, kToolButtonWidth, ui::metrics::kEditHeight);
   sbOpenNextIni->OnClick = [this](ui::TObject* sender) { sbOpenNextIniClick(sender); };
   bbOpen = Make<ui::TButton>(this, OpenBox, "bbOpen");
@@ -199,10 +207,10 @@ void TSettingsForm::CreateFilePanel() {
   pLeft->SetAlign(ui::alClient);
   pLeft->SetCaption(" Дополнительные файлы ");
   ui::TPanel* tools = AddToolColumn(pLeft);
-  sbAddFile = AddToolButton(tools, "+", "Добавить", &TSettingsForm::sbAddFileClick);
-  sbDeleteFile = AddToolButton(tools, "-", "Удалить", &TSettingsForm::sbDeleteFileClick);
-  sbUpFile = AddToolButton(tools, "^", "Передвинуть вверх", &TSettingsForm::sbUpFileClick);
-  sbDownFile = AddToolButton(tools, "v", "Передвинуть вниз", &TSettingsForm::sbDownFileClick);
+  sbAddFile = AddToolButton(tools, ui::piAdd, "Добавить", &TSettingsForm::sbAddFileClick);
+  sbDeleteFile = AddToolButton(tools, ui::piDelete, "Удалить", &TSettingsForm::sbDeleteFileClick);
+  sbUpFile = AddToolButton(tools, ui::piMoveUp, "Передвинуть вверх", &TSettingsForm::sbUpFileClick);
+  sbDownFile = AddToolButton(tools, ui::piMoveDown, "Передвинуть вниз", &TSettingsForm::sbDownFileClick);
   lstAddFiles = Make<ui::TListBox>(this, pLeft, "lstAddFiles");
   lstAddFiles->SetAlign(ui::alClient);
 
@@ -220,12 +228,14 @@ void TSettingsForm::CreateFramePanel() {
   cbxFrames->SetHeight(137);
   cbxFrames->SetCaption(" Фреймы  ");
   ui::TPanel* tools = AddToolColumn(cbxFrames);
-  sbAddFrame = AddToolButton(tools, "+", "Добавить", &TSettingsForm::sbAddFrameClick);
-  sbDeleteFrame = AddToolButton(tools, "-", "Удалить", &TSettingsForm::sbDeleteFrameClick);
-  sbFrameUp = AddToolButton(tools, "^", "Передвинуть вверх", &TSettingsForm::sbFrameUpClick);
-  sbFrameDown = AddToolButton(tools, "v", "Передвинуть вниз", &TSettingsForm::sbFrameDownClick);
-  sbFrameLeft = AddToolButton(tools, "<", "", &TSettingsForm::sbFrameLeftClick);
-  sbFrameRight = AddToolButton(tools, ">", "", &TSettingsForm::sbFrameRightClick);
+  sbAddFrame = AddToolButton(tools, ui::piAdd, "Добавить", &TSettingsForm::sbAddFrameClick);
+  sbDeleteFrame = AddToolButton(tools, ui::piDelete, "Удалить", &TSettingsForm::sbDeleteFrameClick);
+  sbFrameUp = AddToolButton(tools, ui::piMoveUp, "Передвинуть вверх", &TSettingsForm::sbFrameUpClick);
+  sbFrameDown = AddToolButton(tools, ui::piMoveDown, "Передвинуть вниз", &TSettingsForm::sbFrameDownClick);
+  sbFrameLeft = AddToolButton(tools, ui::piMoveLeft, "Вынести из родительского фрейма",
+                              &TSettingsForm::sbFrameLeftClick);
+  sbFrameRight = AddToolButton(tools, ui::piMoveRight, "Вложить в предыдущий фрейм",
+                               &TSettingsForm::sbFrameRightClick);
   tvFrames = Make<ui::TTreeView>(this, cbxFrames, "tvFrames");
   tvFrames->SetAlign(ui::alClient);
   tvFrames->SetHideSelection(false);
@@ -265,11 +275,11 @@ void TSettingsForm::CreateContentPages() {
   pcTypeFrame->OnChange = [this](ui::TObject* sender) { pcTypeFrameChange(sender); };
 
   ui::TPanel* tools = AddToolColumn(tsExternal);
-  sbItemAdd = AddToolButton(tools, "+", "Добавить", &TSettingsForm::sbItemAddClick);
-  sbItemDelete = AddToolButton(tools, "-", "Удалить", &TSettingsForm::sbItemDeleteClick);
-  sbItemEdit = AddToolButton(tools, "...", "Редактировать", &TSettingsForm::lstExtItemsDblClick);
-  sbItemUp = AddToolButton(tools, "^", "Передвинуть вверх", &TSettingsForm::sbItemUpClick);
-  sbItemDown = AddToolButton(tools, "v", "Передвинуть вниз", &TSettingsForm::sbItemDownClick);
+  sbItemAdd = AddToolButton(tools, ui::piAdd, "Добавить", &TSettingsForm::sbItemAddClick);
+  sbItemDelete = AddToolButton(tools, ui::piDelete, "Удалить", &TSettingsForm::sbItemDeleteClick);
+  sbItemEdit = AddToolButton(tools, ui::piEdit, "Редактировать", &TSettingsForm::lstExtItemsDblClick);
+  sbItemUp = AddToolButton(tools, ui::piMoveUp, "Передвинуть вверх", &TSettingsForm::sbItemUpClick);
+  sbItemDown = AddToolButton(tools, ui::piMoveDown, "Передвинуть вниз", &TSettingsForm::sbItemDownClick);
   lstExtItems = Make<ui::TListView>(this, tsExternal, "lstExtItems");
   lstExtItems->SetAlign(ui::alClient);
   SetReportStyle(*lstExtItems);

@@ -15,6 +15,7 @@
 #include "ui/Dialogs.h"
 #include "ui/ExtCtrls.h"
 #include "ui/Forms.h"
+#include "ui/ImgList.h"
 #include "ui/ListControls.h"
 #include "ui/Pages.h"
 #include "ui/SpeedButton.h"
@@ -79,6 +80,7 @@ class TSettingsForm : public ui::TForm {
   ui::TAction* CloseAction;
   ui::TApplicationEvents* ApplicationEvents1;
   ui::TOpenDialog* OpenDialog;
+  ui::TImageList* ImageList1;
 
   void FormDestroy(ui::TObject* sender);
   void MainPanelResize(ui::TObject* sender);
@@ -127,7 +129,7 @@ class TSettingsForm : public ui::TForm {
   void CreateContentPages();
   void CreateButtonBar();
   ui::TPanel* AddToolColumn(ui::TWinControl* parent);
-  ui::TSpeedButton* AddToolButton(ui::TPanel* column, const std::string& caption,
+  ui::TSpeedButton* AddToolButton(ui::TPanel* column, ui::ProgramImage image,
                                   const std::string& hint, void (TSettingsForm::*handler)(ui::TObject*));
 
   void CloseDatabase(bool reopen);

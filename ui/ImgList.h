@@ -78,6 +78,13 @@ enum ProgramImage {
   piRegistryEditor,
   piControlPanel,
   piOpenFolder,
+  piAdd,
+  piDelete,
+  piMoveUp,
+  piMoveDown,
+  piMoveLeft,
+  piMoveRight,
+  piEdit,
   piProgramImageCount
 };
 

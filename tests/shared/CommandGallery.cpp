@@ -133,18 +133,20 @@ ui::TForm* BuildCommandGallery(ui::TComponent* owner) {
   Place<ui::TEdit>(form, notebook->Page("EditText"), 4, 22, 300, 21, "HKEY_CURRENT_USER\\Software");
   notebook->SetActivePage("EditText");
   // Every picture, at the design size, as flat buttons with and without captions.
-  int left = 4;
+  // Twelve to a row, so that they fit the page.
+  constexpr int kPerRow = 12;
   for (int index = 0; index < images->Count(); ++index) {
-    auto* button = Place<ui::TSpeedButton>(form, sheets[0], left, 160, 23, 22);
+    auto* button = Place<ui::TSpeedButton>(form, sheets[0], 4 + index % kPerRow * 26,
+                                           160 + index / kPerRow * 25, 23, 22);
     button->SetImages(images);
     button->SetImageIndex(index);
     button->SetFlat(index % 2 == 1);
-    left += 26;
   }
-  auto* browse = Place<ui::TSpeedButton>(form, sheets[0], 4, 190, 90, 22, "Обзор");
+  const int below = 160 + (images->Count() + kPerRow - 1) / kPerRow * 25 + 5;
+  auto* browse = Place<ui::TSpeedButton>(form, sheets[0], 4, below, 90, 22, "Обзор");
   browse->SetImages(images);
   browse->SetImageIndex(ui::piOpenFolder);
-  auto* disabled = Place<ui::TSpeedButton>(form, sheets[0], 100, 190, 110, 22, "Недоступна");
+  auto* disabled = Place<ui::TSpeedButton>(form, sheets[0], 100, below, 110, 22, "Недоступна");
   disabled->SetImages(images);
   disabled->SetImageIndex(ui::piOptions);
   disabled->SetEnabled(false);

@@ -218,6 +218,48 @@ TEST_F(SettingsFormScenario, TheSelectedFrameIsSelectedAgainAfterTheEditor) {
   EXPECT_TRUE(main_->Visible());
 }
 
+// Every small button of the editor is a picture with a hint that says what it does.
+TEST_F(SettingsFormScenario, ToolButtonsShowTheirPictureAndHint) {
+  ui::Owned<editor::TSettingsForm> settings(
+      new editor::TSettingsForm(ui::Application, MainDatabase()));
+  editor::TSettingsForm& f = *settings;
+  struct Case {
+    ui::TSpeedButton* button;
+    ui::ProgramImage image;
+    const char* hint;
+  };
+  const Case table[] = {
+      {f.sbOpenNextIni, ui::piOpenFolder, "Выбрать файл настроек"},
+      {f.sbAddFile, ui::piAdd, "Добавить"},
+      {f.sbDeleteFile, ui::piDelete, "Удалить"},
+      {f.sbUpFile, ui::piMoveUp, "Передвинуть вверх"},
+      {f.sbDownFile, ui::piMoveDown, "Передвинуть вниз"},
+      {f.sbAddFrame, ui::piAdd, "Добавить"},
+      {f.sbDeleteFrame, ui::piDelete, "Удалить"},
+      {f.sbFrameUp, ui::piMoveUp, "Передвинуть вверх"},
+      {f.sbFrameDown, ui::piMoveDown, "Передвинуть вниз"},
+      {f.sbFrameLeft, ui::piMoveLeft, "Вынести из родительского фрейма"},
+      {f.sbFrameRight, ui::piMoveRight, "Вложить в предыдущий фрейм"},
+      {f.sbItemAdd, ui::piAdd, "Добавить"},
+      {f.sbItemDelete, ui::piDelete, "Удалить"},
+      {f.sbItemEdit, ui::piEdit, "Редактировать"},
+      {f.sbItemUp, ui::piMoveUp, "Передвинуть вверх"},
+      {f.sbItemDown, ui::piMoveDown, "Передвинуть вниз"},
+  };
+  for (const Case& c : table) {
+    SCOPED_TRACE(c.hint);
+    ASSERT_NE(c.button->Images(), nullptr);
+    EXPECT_EQ(c.button->Images()->Count(), ui::piProgramImageCount);
+    EXPECT_EQ(c.button->ImageIndex(), c.image);
+    EXPECT_EQ(c.button->Caption(), "");
+    EXPECT_EQ(c.button->Hint(), c.hint);
+    EXPECT_TRUE(c.button->ShowHint());
+    // A 16-pixel picture fits the button at the design size.
+    EXPECT_GE(c.button->Width(), 16 + 4);
+    EXPECT_GE(c.button->Height(), 16 + 2);
+  }
+}
+
 // Each content page once, on the factory database; with
 // LUMBREL_GALLERY_SECONDS set each stays up that long to be looked at.
 TEST_F(SettingsFormScenario, EachContentPageShowsInItsFrame) {
