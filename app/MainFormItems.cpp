@@ -55,12 +55,13 @@ void TMainForm::CreateExternalFrame(const std::string& section, database::TDIniF
   for (int n = 0; n < count; ++n) {
     top = CreateItem(database.ReadString(section, "Item" + std::to_string(n), ""), database, top);
   }
+  // Laid out before the windows exist, so each is created in its place.
+  MainPanelResize(MainPanel);
   // Built hidden and shown once: no child is painted while the others arrive.
   frame->SetVisible(false);
   frame->SetParent(MainPanel);
   frame->SetAlign(ui::alClient);
   frame->SetAutoScroll(false);
-  MainPanelResize(MainPanel);
   frame->SetVisible(true);
 }
 

@@ -61,6 +61,9 @@ class ControlPeer {
   // The system's window, for code outside the program that builds inside
   // it (plug-in libraries); null where there is none.
   virtual void* NativeHandle() const { return nullptr; }
+  // The control is being destroyed with all its children: it may leave the
+  // screen at once, so the children do not go one by one.
+  virtual void Disposing() {}
 };
 
 class FormPeer : public ControlPeer {

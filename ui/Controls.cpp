@@ -103,6 +103,7 @@ TForm* TControl::ParentForm() const {
 
 void TControl::CreateHandle() {
   if (peer_) return;
+  boundsPending_ = false;
   peer_ = CreatePeer(CurrentBackend());
   CreateChildHandles();
 }
@@ -132,9 +133,18 @@ void TControl::ApplyBounds(TRect bounds, Origin origin) {
   const bool sized = bounds.Width() != bounds_.Width() || bounds.Height() != bounds_.Height();
   bounds_ = bounds;
   if (origin == Origin::Program) UpdateAnchorMargins();
-  if (peer_ && origin != Origin::Native) peer_->BoundsChanged();
+  if (peer_ && origin != Origin::Native) SyncPeerBounds();
   if (sized) SizeChanged();
   if (origin != Origin::Layout) RequestParentRealign();
+}
+
+void TControl::SyncPeerBounds() {
+  if (parent_ && parent_->alignLock_ > 0) {
+    boundsPending_ = true;
+    return;
+  }
+  boundsPending_ = false;
+  peer_->BoundsChanged();
 }
 
 void TControl::AutoSizeTo(const TRect& bounds) { ApplyBounds(bounds, Origin::Program); }
@@ -307,7 +317,10 @@ void TControl::NativeFocused() {
   });
 }
 
-TWinControl::~TWinControl() { DestroyControls(); }
+TWinControl::~TWinControl() {
+  if (HandleAllocated() && !controls_.empty()) Peer()->Disposing();
+  DestroyControls();
+}
 
 void TWinControl::DestroyControls() {
   while (!controls_.empty()) controls_.back()->Free();
@@ -327,7 +340,19 @@ void TWinControl::CreateChildHandles() {
 TRect TWinControl::AlignRect() const { return {0, 0, ClientWidth(), ClientHeight()}; }
 
 void TWinControl::EnableAlign() {
-  if (alignLock_ > 0 && --alignLock_ == 0) Realign();
+  if (alignLock_ == 0) return;
+  // Laid out while still locked, so that a child moved by code and by the
+  // layout goes to its final place in one step.
+  if (alignLock_ == 1 && !aligning_ && !Destroying()) {
+    aligning_ = true;
+    AlignChildren();
+    aligning_ = false;
+  }
+  if (--alignLock_ > 0) return;
+  const std::vector<TControl*> children = controls_;
+  for (TControl* child : children) {
+    if (child->boundsPending_ && child->peer_) child->SyncPeerBounds();
+  }
 }
 
 void TWinControl::SizeChanged() {
@@ -343,6 +368,11 @@ void TWinControl::FontChanged() {
 void TWinControl::Realign() {
   if (alignLock_ > 0 || aligning_ || Destroying()) return;
   aligning_ = true;
+  AlignChildren();
+  aligning_ = false;
+}
+
+void TWinControl::AlignChildren() {
   TRect space = AlignRect();
   const auto place = [](TControl* child, int left, int top, int width, int height) {
     child->ApplyBounds({left, top, left + std::max(width, 0), top + std::max(height, 0)},
@@ -403,7 +433,6 @@ void TWinControl::Realign() {
     }
     place(child, left, top, width, height);
   }
-  aligning_ = false;
 }
 
 }  // namespace ui

@@ -177,6 +177,7 @@ class TControl : public TComponent {
   void ApplyParentFont();
   void UpdateAnchorMargins();
   void RequestParentRealign();
+  void SyncPeerBounds();
 
   std::unique_ptr<ControlPeer> peer_;
   TWinControl* parent_ = nullptr;
@@ -196,6 +197,8 @@ class TControl : public TComponent {
   bool parentFont_ = true;
   TCursor cursor_ = crDefault;
   bool tabStop_ = false;
+  // The window still has the bounds from before the parent's DisableAlign.
+  bool boundsPending_ = false;
 };
 
 // A control that holds other controls.
@@ -214,7 +217,8 @@ class TWinControl : public TControl {
   // Lays out the aligned and anchored children: top, bottom, left, right
   // and client, each kind in child order.
   void Realign();
-  // Batches layout while many children change; EnableAlign realigns once.
+  // Batches layout while many children change: the children's windows are
+  // moved once, when EnableAlign realigns.
   void DisableAlign() { ++alignLock_; }
   void EnableAlign();
 
@@ -228,6 +232,7 @@ class TWinControl : public TControl {
   friend class TControl;
   void InsertControl(TControl* control);
   void RemoveControl(TControl* control);
+  void AlignChildren();
 
   std::vector<TControl*> controls_;
   int alignLock_ = 0;

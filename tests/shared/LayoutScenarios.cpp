@@ -1,5 +1,7 @@
 // Layout of aligned and anchored children, computed by the portable layer:
 // the same pixels on both backends.
+#include <vector>
+
 #include "UiDriver.h"
 #include "ui/ExtCtrls.h"
 #include "ui/StdCtrls.h"
@@ -84,6 +86,79 @@ TEST_F(Layout, HiddenAlignedChildrenGiveTheirSpaceToTheOthers) {
   EXPECT_EQ(rest->BoundsRect(), Bounds(0, 0, 300, 200));
   top->Show();
   EXPECT_EQ(rest->BoundsRect(), Bounds(0, 40, 300, 160));
+}
+
+// The same changes with the layout batched (nested, as callers nest it) and
+// unbatched end at the same pixels, also where a child is moved by code and
+// by the layout in one batch.
+TEST_F(Layout, ABatchedLayoutEndsWhereTheUnbatchedOneDoes) {
+  ui::TForm* form = NewForm(600, 300);
+  struct Page {
+    ui::TPanel* box;
+    ui::TPanel* top;
+    ui::TPanel* left;
+    ui::TPanel* client;
+    ui::TButton* corner;
+    ui::TCheckBox* item;
+  };
+  const auto build = [&](int left) {
+    Page page{};
+    page.box = new ui::TPanel(form);
+    page.box->SetBounds(left, 0, 280, 200);
+    page.box->SetParent(form);
+    page.top = new ui::TPanel(form);
+    page.top->SetHeight(30);
+    page.top->SetAlign(ui::alTop);
+    page.top->SetParent(page.box);
+    page.left = new ui::TPanel(form);
+    page.left->SetWidth(50);
+    page.left->SetAlign(ui::alLeft);
+    page.left->SetParent(page.box);
+    page.client = new ui::TPanel(form);
+    page.client->SetAlign(ui::alClient);
+    page.client->SetParent(page.box);
+    page.corner = new ui::TButton(form);
+    page.corner->SetParent(page.box);
+    page.corner->SetBounds(200, 170, 75, 25);
+    page.corner->SetAnchors(ui::akRight | ui::akBottom);
+    page.item = new ui::TCheckBox(form);
+    page.item->SetParent(page.box);
+    page.item->SetTop(40);
+    return page;
+  };
+  const auto change = [](Page& page) {
+    page.box->SetBounds(page.box->Left(), 10, 260, 180);
+    page.item->SetLeft(4);
+    page.item->SetWidth(page.box->Width() - 8);
+    page.top->SetHeight(45);
+    page.left->SetAlign(ui::alRight);
+    page.item->SetAlign(ui::alBottom);
+  };
+  Page plain = build(0);
+  Page batched = build(300);
+  form->Show();
+  User().Pump();
+  change(plain);
+  batched.box->DisableAlign();
+  batched.box->DisableAlign();
+  change(batched);
+  batched.box->EnableAlign();
+  EXPECT_EQ(batched.left->BoundsRect(), Bounds(0, 30, 50, 170)) << "laid out before the last EnableAlign";
+  batched.box->EnableAlign();
+  User().Pump();
+  const auto controlsOf = [](Page& page) {
+    return std::vector<ui::TControl*>{page.top, page.left, page.client, page.corner, page.item};
+  };
+  const auto plainControls = controlsOf(plain);
+  const auto batchedControls = controlsOf(batched);
+  for (std::size_t i = 0; i < plainControls.size(); ++i) {
+    EXPECT_EQ(batchedControls[i]->BoundsRect(), plainControls[i]->BoundsRect()) << "child " << i;
+  }
+  EXPECT_EQ(plain.top->BoundsRect(), Bounds(0, 0, 260, 45));
+  EXPECT_EQ(plain.left->BoundsRect(), Bounds(210, 45, 50, 118));
+  EXPECT_EQ(plain.client->BoundsRect(), Bounds(0, 45, 210, 118));
+  EXPECT_EQ(plain.item->BoundsRect(), Bounds(0, 163, 260, 17));
+  EXPECT_EQ(plain.corner->BoundsRect(), Bounds(180, 150, 75, 25));
 }
 
 TEST_F(Layout, AGroupBoxAlignsItsChildrenBelowItsCaption) {

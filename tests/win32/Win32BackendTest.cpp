@@ -3,9 +3,12 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <string>
+
 #include "UiDriver.h"
 #include "platform/Text.h"
 #include "ui/Buttons.h"
+#include "ui/ExtCtrls.h"
 #include "ui/StdCtrls.h"
 #include "ui/win32/Win32Backend.h"
 
@@ -110,6 +113,108 @@ TEST_F(Win32Backend, HintsShowInAToolTipThatStaysForTheHintHidePause) {
   EXPECT_EQ(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0), 1);
   edit->SetShowHint(false);
   EXPECT_EQ(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0), 0);
+}
+
+// Counts the moves the system makes to one window.
+struct MoveCounter {
+  static inline HWND watched = nullptr;
+  static inline int moves = 0;
+  static LRESULT CALLBACK Hook(int code, WPARAM wparam, LPARAM lparam) {
+    const auto* call = reinterpret_cast<const CWPSTRUCT*>(lparam);
+    if (code >= 0 && call->hwnd == watched && call->message == WM_WINDOWPOSCHANGING) ++moves;
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+  }
+  explicit MoveCounter(HWND window)
+      : hook(SetWindowsHookExW(WH_CALLWNDPROC, Hook, nullptr, GetCurrentThreadId())) {
+    watched = window;
+    moves = 0;
+  }
+  ~MoveCounter() { UnhookWindowsHookEx(hook); }
+  HHOOK hook;
+};
+
+ui::TRect PlaceInParent(HWND window) {
+  RECT rect;
+  GetWindowRect(window, &rect);
+  MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&rect), 2);
+  return {rect.left, rect.top, rect.right, rect.bottom};
+}
+
+TEST_F(Win32Backend, WhileAlignIsDisabledAChildWindowMovesOnceAtTheEnd) {
+  ui::TForm* form = NewForm();
+  auto* panel = new ui::TPanel(form);
+  panel->SetBounds(0, 0, 300, 200);
+  panel->SetParent(form);
+  auto* box = Add<ui::TCheckBox>(form, 8);
+  box->SetParent(panel);
+  form->Show();
+  User().Pump();
+  HWND window = ui::win32::Handle(*box);
+  const ui::TRect before = PlaceInParent(window);
+  MoveCounter counter(window);
+  panel->DisableAlign();
+  box->SetLeft(4);
+  box->SetWidth(250);
+  box->SetTop(30);
+  EXPECT_EQ(PlaceInParent(window), before);
+  panel->EnableAlign();
+  EXPECT_EQ(counter.moves, 1);
+  EXPECT_EQ(PlaceInParent(window), (ui::TRect{4, 30, 254, 47}));
+  // Unbatched, each change moves the window at once.
+  box->SetLeft(8);
+  box->SetWidth(240);
+  EXPECT_EQ(counter.moves, 3);
+  EXPECT_EQ(PlaceInParent(window), (ui::TRect{8, 30, 248, 47}));
+}
+
+// A control's tool leaves the form's tool tip with the control, also when it
+// goes with its parent, so the tool tip does not collect the tools of
+// every page shown.
+TEST_F(Win32Backend, DestroyedControlsTakeTheirToolsOutOfTheToolTip) {
+  ui::TForm* form = NewForm();
+  auto* edit = Add<ui::TEdit>(form, 8);
+  edit->SetHint("Остаётся");
+  edit->SetShowHint(true);
+  form->Show();
+  User().Pump();
+  HWND tooltip = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindTooltip, reinterpret_cast<LPARAM>(&tooltip));
+  ASSERT_NE(tooltip, nullptr);
+  for (int round = 0; round < 3; ++round) {
+    auto* panel = new ui::TPanel(form);
+    panel->SetBounds(0, 40, 300, 100);
+    panel->SetParent(form);
+    for (int i = 0; i < 4; ++i) {
+      auto* box = Add<ui::TCheckBox>(form, 4 + 21 * i);
+      box->SetParent(panel);
+      box->SetHint("Подсказка " + std::to_string(i));
+      box->SetShowHint(true);
+    }
+    EXPECT_EQ(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0), 5);
+    User().Pump();
+    panel->Free();
+    EXPECT_EQ(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0), 1);
+  }
+  auto* lone = Add<ui::TCheckBox>(form, 150);
+  lone->SetHint("Одна");
+  lone->SetShowHint(true);
+  EXPECT_EQ(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0), 2);
+  lone->Free();
+  EXPECT_EQ(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0), 1);
+}
+
+// Panels are windows of our own class: each message reaches the object once.
+TEST_F(Win32Backend, APanelReportsEachMouseUpOnce) {
+  ui::TForm* form = NewForm();
+  auto* panel = new ui::TPanel(form);
+  panel->SetBounds(0, 0, 200, 100);
+  panel->SetParent(form);
+  int mouseUps = 0;
+  panel->OnMouseUp = [&](ui::TObject*, ui::TMouseButton, ui::TShiftState, int, int) { ++mouseUps; };
+  form->Show();
+  User().Pump();
+  SendMessageW(ui::win32::Handle(*panel), WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+  EXPECT_EQ(mouseUps, 1);
 }
 
 TEST_F(Win32Backend, AModalFormDisablesTheOtherFormsUntilItEnds) {

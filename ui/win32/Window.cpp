@@ -83,6 +83,10 @@ NativeWindow::~NativeWindow() {
   // that is half destroyed.
   RemovePropW(window, kPeerProperty);
   if (subclassed_) RemoveWindowSubclass(window, SubclassProc, 1);
+  // The form's tool tip outlives its controls: a tool left behind would grow
+  // its list for good and could show this hint over a later window that
+  // reuses the handle.
+  if (toolAdded_) RemoveTool(window);
   handle_ = nullptr;
   DestroyWindow(window);
 }
@@ -97,10 +101,15 @@ void NativeWindow::CreateChild(const wchar_t* className, DWORD style, DWORD exSt
   style |= WS_CHILD | WS_CLIPSIBLINGS;
   if (control_.Visible()) style |= WS_VISIBLE;
   if (!control_.Enabled()) style |= WS_DISABLED;
-  const bool ownClass = className == kPanelClass || className == kBevelClass;
+  // By content: each unit may hold its own copy of the name's literal.
+  const bool ownClass = wcscmp(className, kPanelClass) == 0 || wcscmp(className, kBevelClass) == 0;
+  ownClass_ = ownClass;
   const TRect bounds = control_.BoundsRect();
   const int dpi = DpiOf(parentWindow);
-  handle_ = CreateWindowExW(exStyle, className, L"", style, MulDiv(bounds.Left, dpi, 96),
+  // The text goes with the creation: set afterwards, a button repaints and
+  // an edit reports a change.
+  const std::wstring text = WindowText(control_.Text());
+  handle_ = CreateWindowExW(exStyle, className, text.c_str(), style, MulDiv(bounds.Left, dpi, 96),
                             MulDiv(bounds.Top, dpi, 96), MulDiv(bounds.Width(), dpi, 96),
                             MulDiv(bounds.Height(), dpi, 96), parentWindow,
                             reinterpret_cast<HMENU>(nextChildId++), GetModuleHandleW(nullptr),
@@ -110,7 +119,9 @@ void NativeWindow::CreateChild(const wchar_t* className, DWORD style, DWORD exSt
     Bind();
     subclassed_ = SetWindowSubclass(handle_, SubclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
   }
-  InitialSync();
+  // A new window is painted whole anyway: the font needs no redraw of its own.
+  SendFont(false);
+  SyncHint();
 }
 
 void NativeWindow::CreateTopLevel(const wchar_t* className, DWORD style, DWORD exStyle,
@@ -141,7 +152,27 @@ void NativeWindow::SyncBounds() {
 }
 
 void NativeWindow::SyncVisible() {
+  if (ownClass_ && control_.Visible()) {
+    // Our classes ignore WM_SHOWWINDOW, the one thing ShowWindow adds; the
+    // erase of the window and its children waits for their paint instead
+    // of running once now and again then.
+    SetWindowPos(handle_, nullptr, 0, 0, 0, 0,
+                 SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE |
+                     SWP_DEFERERASE);
+    return;
+  }
   ShowWindow(handle_, control_.Visible() ? SW_SHOWNA : SW_HIDE);
+}
+
+void NativeWindow::HideForDisposal() {
+  if (!handle_ || !(GetWindowLongW(handle_, GWL_STYLE) & WS_CHILD) || !IsWindowVisible(handle_)) {
+    return;
+  }
+  // One hide for the whole tree: a visible child destroyed alone has its
+  // parent erased at once, once per child.
+  SetWindowPos(handle_, nullptr, 0, 0, 0, 0,
+               SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE |
+                   SWP_DEFERERASE);
 }
 
 void NativeWindow::SyncEnabled() { EnableWindow(handle_, control_.Enabled() ? TRUE : FALSE); }
@@ -153,25 +184,44 @@ void NativeWindow::SyncText() {
   InvalidateRect(handle_, nullptr, TRUE);
 }
 
-void NativeWindow::SyncFont() {
+void NativeWindow::SyncFont() { SendFont(true); }
+
+void NativeWindow::SendFont(bool redraw) {
   SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(control_.Font(), Dpi())),
-               TRUE);
+               redraw ? TRUE : FALSE);
+}
+
+namespace {
+
+TOOLINFOW ToolOf(HWND window) {
+  TOOLINFOW tool{};
+  tool.cbSize = TTTOOLINFOW_V2_SIZE;
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = GetParent(window) ? GetParent(window) : window;
+  tool.uId = reinterpret_cast<UINT_PTR>(window);
+  return tool;
+}
+
+}  // namespace
+
+void NativeWindow::RemoveTool(HWND window) {
+  toolAdded_ = false;
+  HWND tooltip = TooltipFor(window, false);
+  if (!tooltip) return;
+  TOOLINFOW tool = ToolOf(window);
+  SendMessageW(tooltip, TTM_DELTOOL, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void NativeWindow::SyncHint() {
   const bool wanted = control_.ShowHint() && !control_.Hint().empty();
-  HWND tooltip = TooltipFor(handle_, wanted);
-  if (!tooltip) return;
-  TOOLINFOW tool{};
-  tool.cbSize = TTTOOLINFOW_V2_SIZE;
-  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-  tool.hwnd = GetParent(handle_) ? GetParent(handle_) : handle_;
-  tool.uId = reinterpret_cast<UINT_PTR>(handle_);
-  SendMessageW(tooltip, TTM_DELTOOL, 0, reinterpret_cast<LPARAM>(&tool));
+  if (toolAdded_) RemoveTool(handle_);
   if (!wanted) return;
+  HWND tooltip = TooltipFor(handle_, true);
+  if (!tooltip) return;
+  TOOLINFOW tool = ToolOf(handle_);
   std::wstring hint = WindowText(control_.Hint());
   tool.lpszText = hint.data();
-  SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  toolAdded_ = SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool)) != FALSE;
 }
 
 HBRUSH NativeWindow::OnControlColor(HDC dc) {

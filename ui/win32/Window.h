@@ -46,6 +46,8 @@ class NativeWindow {
 
   virtual void SyncBounds();
   void SyncVisible();
+  // Takes the window off the screen before its children are destroyed.
+  void HideForDisposal();
   void SyncEnabled();
   void SyncText();
   void SyncFont();
@@ -74,7 +76,13 @@ class NativeWindow {
   static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
                                        UINT_PTR id, DWORD_PTR data) noexcept;
   void Bind();
+  void SendFont(bool redraw);
+  void RemoveTool(HWND window);
   bool subclassed_ = false;
+  // A child window of one of our own classes.
+  bool ownClass_ = false;
+  // This window is a tool of its form's tool tip.
+  bool toolAdded_ = false;
 };
 
 template <class Interface>
@@ -87,6 +95,7 @@ class WindowPeer : public Interface, public NativeWindow {
   void TextChanged() override { SyncText(); }
   void FontChanged() override { SyncFont(); }
   void HintChanged() override { SyncHint(); }
+  void Disposing() override { HideForDisposal(); }
   // The cursor is read at every WM_SETCURSOR.
   void CursorChanged() override {}
   void SetFocus() override { ::SetFocus(handle_); }
