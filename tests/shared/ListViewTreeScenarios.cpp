@@ -27,7 +27,7 @@ class ListViews : public ListTest {
       const char* place;
       bool enabled;
     } rows[] = {{"ctfmon", "личный реестр", true},
-                {"Norton", "общий реестр", false},
+                {"updater", "общий реестр", false},
                 {"winamp.lnk", "личное меню", true}};
     for (const auto& row : rows) {
       ui::TListItem* item = view->Items().Add();
@@ -57,7 +57,7 @@ TEST_F(ListViews, ACheckMarkChangedByCodeOrByTheUserRaisesOnChangeOnce) {
   EXPECT_FALSE(view->Items()[0]->Checked());
   Lists().ToggleCheck(*view, 0);
   EXPECT_TRUE(view->Items()[0]->Checked());
-  EXPECT_EQ(changes_, (std::vector<std::string>{"state Norton checked", "state ctfmon",
+  EXPECT_EQ(changes_, (std::vector<std::string>{"state updater checked", "state ctfmon",
                                                 "state ctfmon checked"}));
 }
 
@@ -92,8 +92,8 @@ TEST_F(ListViews, RowsKeepTheirDataSubItemsAndPlaceWhenOthersAreDeleted) {
   EXPECT_EQ(view->ItemIndex(), 0);
   EXPECT_EQ(view->Items()[0]->Data(), &data[1]);
   EXPECT_EQ(view->Items()[1]->SubItems()[0], "личное меню");
-  view->Items()[0]->SetCaption("Norton AntiVirus");
-  EXPECT_EQ(changes_.back(), "text Norton AntiVirus selected");
+  view->Items()[0]->SetCaption("updater 2");
+  EXPECT_EQ(changes_.back(), "text updater 2 selected");
   view->Items().Clear();
   EXPECT_EQ(view->Selected(), nullptr);
 }

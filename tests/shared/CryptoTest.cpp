@@ -1,5 +1,5 @@
-// The crypto primitives on Linux (OpenSSL and getrandom) against the same
-// published vectors as the Windows build.
+// The crypto primitives (BCrypt on Windows, OpenSSL and getrandom on Linux)
+// against the same published vectors in both builds.
 #include <gtest/gtest.h>
 
 #include <set>
