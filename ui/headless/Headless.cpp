@@ -345,7 +345,14 @@ void ReplaceText(TEdit& edit, const std::string& text) {
 }
 
 bool PressKey(TForm& form, TKey key, TShiftState shift) {
-  const bool used = form.NativeKeyDown(key, shift);
+  bool used = form.NativeKeyDown(key, shift);
+  TControl* focused = Current().Focused();
+  if (!used && focused && focused->ParentForm() == &form) {
+    if (auto* taker = dynamic_cast<KeyTaker*>(focused->Peer())) {
+      taker->KeyDown(key, shift);
+      used = true;
+    }
+  }
   AfterUserAction();
   return used;
 }
