@@ -46,6 +46,7 @@ class ButtonPeerImpl : public Peer<ButtonPeer> {
  public:
   using Peer::Peer;
   void DefaultChanged() override {}
+  void GlyphChanged() override {}
 };
 
 class FormPeerImpl : public Peer<FormPeer> {
