@@ -74,6 +74,9 @@ TSettingsForm::TSettingsForm(ui::TComponent* owner, const std::string& fileName)
   pDllFrameResize(pDllFrame);
   FFrameList = std::make_unique<app::TFrameList>();
   RestoreWindowState();
+  // The tree shows only once a file is open; until then the path is what
+  // the user works on.
+  SetActiveControl(edIniFile);
 }
 
 TSettingsForm::~TSettingsForm() {
@@ -360,6 +363,10 @@ void TSettingsForm::bbOpenClick(ui::TObject*) {
   if (FSelected >= 0 && FSelected < tvFrames->Items().Count()) {
     tvFrames->SetSelected(tvFrames->Items()[FSelected]);
   }
+  // The idle rules show the tree now, so that it takes the focus.
+  bool done = true;
+  ApplicationEvents1Idle(ApplicationEvents1, done);
+  if (tvFrames->CanFocus()) tvFrames->SetFocus();
 }
 
 void TSettingsForm::CloseDatabase(bool reopen) {

@@ -96,6 +96,8 @@ class LabelPeer : public ControlPeer {
 class ButtonPeer : public ControlPeer {
  public:
   virtual void DefaultChanged() = 0;
+  // A bit button's picture (TBitBtn::Glyph).
+  virtual void GlyphChanged() = 0;
 };
 
 // Panels, bevels and frames: a look that changes (bevel, shape, scroll range).

@@ -1,5 +1,6 @@
 #pragma once
 // Buttons of the standard kinds.
+#include "ui/ImgList.h"
 #include "ui/StdCtrls.h"
 
 namespace ui {
@@ -7,15 +8,18 @@ namespace ui {
 enum TBitBtnKind { bkCustom, bkOK, bkCancel, bkHelp };
 
 // A button of a standard kind: OK (default, mrOk), Cancel (cancel, mrCancel)
-// or Help, with the kind's caption.
+// or Help, with the kind's caption and picture.
 class TBitBtn : public TButton {
  public:
   explicit TBitBtn(TComponent* owner) : TButton(owner) {}
   TBitBtnKind Kind() const { return kind_; }
   void SetKind(TBitBtnKind kind);
+  // The kind's picture, left of the caption, at 96 DPI; empty for bkCustom.
+  const TImage& Glyph() const { return glyph_; }
 
  private:
   TBitBtnKind kind_ = bkCustom;
+  TImage glyph_;
 };
 
 }  // namespace ui

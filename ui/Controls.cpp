@@ -289,7 +289,7 @@ void TControl::SizeChanged() {
 
 void TControl::VisibleChanged() {}
 
-bool TControl::WantsKey(TKey) const { return false; }
+bool TControl::WantsKey(TKey, TShiftState) const { return false; }
 
 void TControl::ClickedByUser() { Click(); }
 

@@ -132,9 +132,9 @@ class TControl : public TComponent {
   // The backend moved or sized the window itself (the user dragged a form).
   void NativeBoundsChanged(const TRect& bounds);
 
-  // True for keys the control consumes itself, so the form does not treat
-  // Tab, Enter or Esc as navigation.
-  virtual bool WantsKey(TKey key) const;
+  // True for keys the control consumes itself: the form then uses them
+  // neither for a shortcut nor for Tab, Enter or Esc.
+  virtual bool WantsKey(TKey key, TShiftState shift) const;
 
   ControlPeer* Peer() const { return peer_.get(); }
   bool HandleAllocated() const { return peer_ != nullptr; }

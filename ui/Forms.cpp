@@ -252,12 +252,14 @@ bool TForm::IsShortCut(TShortCut shortCut) {
 bool TForm::NativeKeyDown(TKey key, TShiftState shift) {
   bool used = false;
   Dispatch([&] {
-    if (IsShortCut(ShortCut(key, shift))) {
+    // The focused control first: an open label edit or drop-down list takes
+    // Esc and Enter before any shortcut or button of the form.
+    TControl* focus = activeControl_;
+    const bool controlWantsIt = focus && focus->WantsKey(key, shift);
+    if (!controlWantsIt && IsShortCut(ShortCut(key, shift))) {
       used = true;
       return;
     }
-    TControl* focus = activeControl_;
-    const bool controlWantsIt = focus && focus->WantsKey(key);
     if (!controlWantsIt && !(shift & (ssCtrl | ssAlt))) {
       if (key == vkTab) {
         SelectNext(!(shift & ssShift));

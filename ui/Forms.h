@@ -81,9 +81,10 @@ class TForm : public TWinControl {
   TKeyEvent OnKeyDown;
 
   // Entry points of the backends.
-  // A key went down in the form: shortcuts, then Tab, Enter on the default
-  // button, Esc on the cancel button, then the form's OnKeyDown. True when
-  // the key was used and must not reach the control.
+  // A key went down in the form: unless the focused control wants it
+  // (WantsKey), shortcuts, then Tab, Enter on the default button, Esc on the
+  // cancel button; then the form's OnKeyDown. True when the key was used and
+  // must not reach the control.
   bool NativeKeyDown(TKey key, TShiftState shift);
   void NativeCloseRequest();
   // Called by modal loops after every message: true when the modal state is

@@ -55,8 +55,9 @@ int TImageList::AddPixelArt(const std::vector<std::string_view>& rows,
   return Add(std::move(image));
 }
 
-TImage TImageList::Render(int index, int size) const {
-  const TImage& source = Image(index);
+TImage TImageList::Render(int index, int size) const { return Scaled(Image(index), size); }
+
+TImage Scaled(const TImage& source, int size) {
   if (size == source.Width && size == source.Height) return source;
   TImage result{size, size, {}};
   result.Pixels.resize(static_cast<std::size_t>(size * size));
@@ -429,6 +430,23 @@ const std::vector<std::vector<std::string_view>>& Pictures() {
        "..KooK..........",
        "..KDK...........",
        "..KK............",
+       "................",
+       "................"},
+      {// piOk: a green check mark
+       "................",
+       "................",
+       "................",
+       "............KK..",
+       "...........KNNK.",
+       "..........KNNK..",
+       ".KK......KNNK...",
+       "KNNK....KNNK....",
+       ".KNNK..KNNK.....",
+       "..KNNKKNNK......",
+       "...KNNNNK.......",
+       "....KNNK........",
+       ".....KK.........",
+       "................",
        "................",
        "................"},
   };

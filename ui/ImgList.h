@@ -20,6 +20,8 @@ struct TImage {
 
 // The look of a disabled glyph: grey and half transparent.
 TImage Grayed(const TImage& image);
+// The picture at `size` x `size` pixels (nearest neighbour).
+TImage Scaled(const TImage& image, int size);
 
 class TImageList;
 
@@ -85,6 +87,7 @@ enum ProgramImage {
   piMoveLeft,
   piMoveRight,
   piEdit,
+  piOk,
   piProgramImageCount
 };
 

@@ -212,7 +212,8 @@ void TComboBox::SetStyle(TComboBoxStyle style) {
   if (style_ == style) return;
   style_ = style;
   if (style_ == csDropDownList) ShowItemText();
-  // The window's style is fixed at its creation.
+  // The window's style is fixed at its creation; a new window has its list closed.
+  droppedDown_ = false;
   if (HandleAllocated()) {
     DestroyHandle();
     CreateHandle();
@@ -269,6 +270,14 @@ void TComboBox::NativeSelect(int index) {
     if (OnChange) OnChange(this);
   });
 }
+
+bool TComboBox::WantsKey(TKey key, TShiftState shift) const {
+  if (droppedDown_ && key != vkTab) return true;
+  return TControl::WantsKey(key, shift);
+}
+
+// No handler runs: the state only decides where the next keys go.
+void TComboBox::NativeDroppedDown(bool dropped) { droppedDown_ = dropped; }
 
 void TComboBox::NativeEditChange(const std::string& text) {
   Dispatch([&] {
@@ -334,10 +343,13 @@ void TMemo::RecreateWindow() {
   CreateHandle();
 }
 
-bool TMemo::WantsKey(TKey key) const {
-  if (key == vkReturn) return true;
-  if (key == vkTab) return wantTabs_;
-  return TEdit::WantsKey(key);
+bool TMemo::WantsKey(TKey key, TShiftState shift) const {
+  // Ctrl and Alt combinations stay shortcuts.
+  if (!(shift & (ssCtrl | ssAlt))) {
+    if (key == vkReturn) return true;
+    if (key == vkTab) return wantTabs_;
+  }
+  return TEdit::WantsKey(key, shift);
 }
 
 // TListView: columns
@@ -719,6 +731,7 @@ void TTreeNode::MoveTo(TTreeNode* destination, TNodeAttachMode mode) {
   if (oldParent == parent && oldIndex < index) --index;
   if (oldParent == parent && oldIndex == index) return;
 
+  tree_.CancelEditing();
   auto* peer = tree_.TreePeer();
   if (peer) peer->NodeRemoving(*this);
   std::unique_ptr<TTreeNode> self =
@@ -731,7 +744,6 @@ void TTreeNode::MoveTo(TTreeNode* destination, TNodeAttachMode mode) {
     if (peer) peer->NodeExpandedChanged(*oldParent);
   }
   if (peer) peer->NodeInserted(*this);
-  if (tree_.editing_ && tree_.editing_->IsWithin(this)) tree_.editing_ = nullptr;
   if (tree_.selected_ && tree_.selected_->IsWithin(this)) {
     tree_.ShowNode(tree_.selected_);
     if (peer) peer->SelectionChanged();
@@ -769,6 +781,7 @@ TTreeNode* TTreeNodes::Item(int absoluteIndex) const {
 TTreeNode* TTreeNodes::GetFirstNode() const { return root_->GetFirstChild(); }
 
 TTreeNode* TTreeNodes::AddAt(TTreeNode* parent, int index, const std::string& text) {
+  tree_.CancelEditing();
   auto node = std::unique_ptr<TTreeNode>(new TTreeNode(tree_, parent));
   node->text_ = text;
   TTreeNode* added = node.get();
@@ -802,9 +815,9 @@ TTreeNode* TTreeNodes::Insert(TTreeNode* sibling, const std::string& text) {
 
 void TTreeNodes::Delete(TTreeNode* node) {
   if (!node || node == root_.get()) return;
+  tree_.CancelEditing();
   const bool selectionGoes = tree_.selected_ && tree_.selected_->IsWithin(node);
   TTreeNode* next = selectionGoes ? tree_.SelectionAfterDeleting(node) : nullptr;
-  if (tree_.editing_ && tree_.editing_->IsWithin(node)) tree_.editing_ = nullptr;
   if (selectionGoes) tree_.selected_ = nullptr;
   auto* peer = tree_.TreePeer();
   if (peer) peer->NodeRemoving(*node);
@@ -819,9 +832,9 @@ void TTreeNodes::Delete(TTreeNode* node) {
 
 void TTreeNodes::Clear() {
   if (root_->children_.empty()) return;
+  tree_.CancelEditing();
   const bool hadSelection = tree_.selected_ != nullptr;
   tree_.selected_ = nullptr;
-  tree_.editing_ = nullptr;
   if (auto* peer = tree_.TreePeer()) {
     for (const auto& node : root_->children_) peer->NodeRemoving(*node);
   }
@@ -962,10 +975,18 @@ void TTreeView::NativeEndEdit(TTreeNode* node, const std::string* text) {
   });
 }
 
-bool TTreeView::WantsKey(TKey key) const {
-  // While a caption is edited, Enter and Esc end the edit, not the dialog.
-  if (editing_ && (key == vkReturn || key == vkEscape)) return true;
-  return TControl::WantsKey(key);
+bool TTreeView::WantsKey(TKey key, TShiftState shift) const {
+  // Enter and Esc end the edit, not the dialog; Delete or Ctrl+C work on
+  // the text, not on the tree. Alt combinations still reach the menus.
+  if (editing_ && !(shift & ssAlt)) return true;
+  return TControl::WantsKey(key, shift);
+}
+
+void TTreeView::CancelEditing() {
+  if (!editing_) return;
+  // The window reports the end of the edit, which clears editing_.
+  if (auto* peer = TreePeer()) peer->CancelEdit();
+  editing_ = nullptr;
 }
 
 }  // namespace ui

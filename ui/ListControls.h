@@ -92,6 +92,11 @@ class TComboBox : public TControl {
   // Rows of the dropped-down list before it scrolls.
   int DropDownCount() const { return dropDownCount_; }
   void SetDropDownCount(int count);
+  // The user has opened the list and not closed it yet.
+  bool DroppedDown() const { return droppedDown_; }
+  // An open list takes every key but Tab: Esc and Enter close the list, not
+  // the dialog.
+  bool WantsKey(TKey key, TShiftState shift) const override;
 
   // Text from code (SetText) raises nothing, as the classic library's combo
   // box; it selects the item of that text in a drop-down list.
@@ -101,6 +106,8 @@ class TComboBox : public TControl {
   void NativeSelect(int index);
   // The user typed: the text changes, no item stays selected, OnChange.
   void NativeEditChange(const std::string& text);
+  // The list opened (true) or closed.
+  void NativeDroppedDown(bool dropped);
 
  protected:
   std::unique_ptr<ControlPeer> CreatePeer(Backend& backend) override;
@@ -113,6 +120,7 @@ class TComboBox : public TControl {
   TComboBoxStyle style_ = csDropDown;
   int itemIndex_ = -1;
   int dropDownCount_ = 8;
+  bool droppedDown_ = false;
   // Set while the control itself changes the text.
   bool settingText_ = false;
 };
@@ -134,7 +142,7 @@ class TMemo : public TEdit {
   // With WantTabs, Tab types a tab character instead of moving the focus.
   bool WantTabs() const { return wantTabs_; }
   void SetWantTabs(bool wantTabs) { wantTabs_ = wantTabs; }
-  bool WantsKey(TKey key) const override;
+  bool WantsKey(TKey key, TShiftState shift) const override;
 
   // The text the window shows, line breaks as "\r\n" or "\n".
   void NativeMemoChanged(const std::string& text);
@@ -468,7 +476,8 @@ class TTreeView : public TControl {
   // The user began (true) or cancelled an in-place edit.
   bool NativeBeginEdit(TTreeNode* node);
   void NativeEndEdit(TTreeNode* node, const std::string* text);
-  bool WantsKey(TKey key) const override;
+  // While a caption is edited the edit box takes the keys, Alt ones aside.
+  bool WantsKey(TKey key, TShiftState shift) const override;
 
  protected:
   std::unique_ptr<ControlPeer> CreatePeer(Backend& backend) override;
@@ -483,6 +492,9 @@ class TTreeView : public TControl {
   TTreeNode* SelectionAfterDeleting(TTreeNode* node) const;
   // The selection changed without SetSelected (its node was deleted).
   void SelectionReplaced(TTreeNode* node);
+  // Nodes are about to be added, moved or removed: an open edit box would
+  // then stand over another row, so the edit ends, cancelled.
+  void CancelEditing();
   TreeViewPeer* TreePeer() const;
 
   TTreeNodes items_;

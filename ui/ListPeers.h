@@ -39,6 +39,8 @@ class TreeViewPeer : public ControlPeer {
   virtual void OptionsChanged() = 0;
   virtual void UpdatingChanged(bool updating) = 0;
   virtual void EditNode(TTreeNode& node) = 0;
+  // Closes the open edit box; the caption stays as it was.
+  virtual void CancelEdit() = 0;
 };
 
 }  // namespace ui

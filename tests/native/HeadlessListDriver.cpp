@@ -36,6 +36,15 @@ class HeadlessListDriver : public ListDriver {
                     bool cancel) override {
     headless::EditNodeText(treeView, node, text, cancel);
   }
+  void StartNodeEdit(ui::TTreeView& treeView, ui::TTreeNode& node) override {
+    headless::StartNodeEdit(treeView, node);
+  }
+  void TypeInNodeEdit(ui::TTreeView& treeView, const std::string& text) override {
+    headless::TypeInNodeEdit(treeView, text);
+  }
+  // The headless window's state is the control's own.
+  bool NodeEditOpen(ui::TTreeView& treeView) override { return treeView.Editing() != nullptr; }
+  bool ListDropped(ui::TComboBox& comboBox) override { return comboBox.DroppedDown(); }
 };
 
 }  // namespace

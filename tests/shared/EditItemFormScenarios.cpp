@@ -111,6 +111,27 @@ TEST_F(EditItemFormScenario, ACheckBoxIsChangedThroughItsListsAndWrittenBack) {
                    "Hint=", "Title=Флажок", "Type=CheckBox"}));
 }
 
+TEST_F(EditItemFormScenario, EscAndEnterOnAnOpenListCloseOnlyTheList) {
+  const auto result = Edit("0001", [&](TEditItemForm& form) {
+    User().Replace(*form.edHeader, "Набрано");
+    for (ui::TKey key : {ui::vkEscape, ui::vkReturn}) {
+      SCOPED_TRACE(key);
+      form.cmbCheckValueType->SetFocus();
+      User().PressKey(form, ui::vkDown, ui::ssAlt);
+      ASSERT_TRUE(lists_->ListDropped(*form.cmbCheckValueType));
+      User().PressKey(form, key);
+      EXPECT_FALSE(lists_->ListDropped(*form.cmbCheckValueType));
+      EXPECT_EQ(form.ModalResult(), ui::mrNone);
+      EXPECT_EQ(form.edHeader->Text(), "Набрано");
+      EXPECT_EQ(form.cmbCheckValueType->Text(), "DWORD");
+    }
+    // With the list closed, Enter is the dialog's again.
+    User().PressKey(form, ui::vkReturn);
+  });
+  EXPECT_EQ(result, ui::mrOk);
+  EXPECT_EQ(document_->ReadString("0001", "Title", ""), "Набрано");
+}
+
 TEST_F(EditItemFormScenario, EscClosesTheDialogAndWritesNothing) {
   const Lines before = SectionLines("0001");
   const auto result = Edit("0001", [&](TEditItemForm& form) {

@@ -58,6 +58,14 @@ TEST_F(Forms, StandardButtonKindsHaveTheirCaptionsResultsAndRoles) {
   EXPECT_EQ(dialog.help->ModalResult(), ui::mrNone);
   EXPECT_EQ(dialog.form->DefaultButton(), dialog.ok);
   EXPECT_EQ(dialog.form->CancelButton(), dialog.cancel);
+  // Each kind shows its picture: a check mark, a cross, a question mark.
+  auto pictures = ui::MakeOwned<ui::TImageList>(nullptr);
+  ui::AddProgramImages(*pictures);
+  EXPECT_EQ(dialog.ok->Glyph().Pixels, pictures->Image(ui::piOk).Pixels);
+  EXPECT_EQ(dialog.cancel->Glyph().Pixels, pictures->Image(ui::piDelete).Pixels);
+  EXPECT_EQ(dialog.help->Glyph().Pixels, pictures->Image(ui::piHelp).Pixels);
+  dialog.ok->SetKind(ui::bkCustom);
+  EXPECT_TRUE(dialog.ok->Glyph().Pixels.empty());
 }
 
 TEST_F(Forms, AModalDialogEndsWithTheResultOfHowTheUserLeftIt) {

@@ -30,6 +30,15 @@ class ListDriver {
   // Edits a caption in place and ends with Enter (Esc with `cancel`).
   virtual void EditNodeText(ui::TTreeView& treeView, ui::TTreeNode& node, const std::string& text,
                             bool cancel = false) = 0;
+  // Opens the in-place edit box on a caption, as a slow click does; it stays
+  // open for the keys that follow (UiDriver::PressKey).
+  virtual void StartNodeEdit(ui::TTreeView& treeView, ui::TTreeNode& node) = 0;
+  // Types over the text of the open edit box.
+  virtual void TypeInNodeEdit(ui::TTreeView& treeView, const std::string& text) = 0;
+  // An edit box stands over the tree, as the window system shows it.
+  virtual bool NodeEditOpen(ui::TTreeView& treeView) = 0;
+  // The combo box's list is dropped down, as the window system shows it.
+  virtual bool ListDropped(ui::TComboBox& comboBox) = 0;
 };
 
 // Defined by each test binary.

@@ -2,6 +2,7 @@
 // node moves, deletion and in-place editing, each event raised exactly once.
 #include "ListDriver.h"
 #include "platform/Exception.h"
+#include "ui/ActnList.h"
 
 namespace uitest {
 namespace {
@@ -302,6 +303,135 @@ TEST_F(Trees, InPlaceEditingRaisesOnEditedWhoseTextBecomesTheCaption) {
   Lists().EditNodeText(*tree_, *Node("Система"), "нельзя");
   EXPECT_EQ(tree_->Items()[0]->Text(), "Система");
   EXPECT_EQ(edited.size(), 2u);
+}
+
+// A dialog's keys, as the editors have them: an action list with Esc and
+// Delete, a default and a cancel button. Each records what it took.
+class DialogKeys : public Trees {
+ protected:
+  void AddDialogKeys() {
+    auto* actions = new ui::TActionList(form_);
+    for (auto [name, key] : {std::pair{"Закрыть", ui::vkEscape}, {"Удалить", ui::vkDelete}}) {
+      ui::TAction* action = actions->Add(name);
+      action->SetShortCut(ui::ShortCut(key, 0));
+      action->OnExecute = [this, name](ui::TObject*) { used_.push_back(name); };
+    }
+    auto* ok = Add<ui::TButton>(220, 8, 75, 25);
+    ok->SetDefault(true);
+    ok->OnClick = [this](ui::TObject*) { used_.push_back("OK"); };
+    auto* cancel = Add<ui::TButton>(220, 40, 75, 25);
+    cancel->SetCancel(true);
+    cancel->OnClick = [this](ui::TObject*) { used_.push_back("Отмена"); };
+  }
+  std::vector<std::string> used_;
+};
+
+TEST_F(DialogKeys, AnOpenCaptionEditTakesItsKeysBeforeTheFormsShortcutsAndButtons) {
+  struct Case {
+    ui::TKey key;
+    bool stillOpen;
+    const char* caption;
+    std::vector<std::string> edited;
+  };
+  const Case table[] = {
+      {ui::vkEscape, false, "Сеть", {}},
+      {ui::vkReturn, false, "Сеть и интернет", {"Сеть -> Сеть и интернет"}},
+      // The caret stands at the end: Delete changes nothing, and deletes no frame.
+      {ui::vkDelete, true, "Сеть", {}},
+  };
+  AddDialogKeys();
+  for (const Case& row : table) {
+    SCOPED_TRACE(row.key);
+    tree_ = nullptr;
+    FrameTree();
+    std::vector<std::string> edited;
+    tree_->OnEdited = [&](ui::TObject*, ui::TTreeNode* node, std::string& text) {
+      edited.push_back(node->Text() + " -> " + text);
+    };
+    ShowForm();
+    used_.clear();
+    Lists().StartNodeEdit(*tree_, *Node("Сеть"));
+    ASSERT_TRUE(Lists().NodeEditOpen(*tree_));
+    Lists().TypeInNodeEdit(*tree_, "Сеть и интернет");
+    User().PressKey(*form_, row.key);
+    EXPECT_EQ(Lists().NodeEditOpen(*tree_), row.stillOpen);
+    EXPECT_EQ(tree_->Editing() != nullptr, row.stillOpen);
+    EXPECT_EQ(tree_->Items()[5]->Text(), row.caption);
+    EXPECT_EQ(edited, row.edited);
+    EXPECT_TRUE(used_.empty()) << used_.front();
+    EXPECT_TRUE(form_->Visible());
+    if (row.stillOpen) User().PressKey(*form_, ui::vkEscape);
+    // With the edit closed, the form's keys work again.
+    User().PressKey(*form_, ui::vkEscape);
+    EXPECT_EQ(used_, (std::vector<std::string>{"Закрыть"}));
+    tree_->Free();
+  }
+}
+
+TEST_F(DialogKeys, AnOpenDropDownListTakesEscAndEnterBeforeTheFormsShortcutsAndButtons) {
+  auto* combo = Add<ui::TComboBox>(8, 8, 150, 21);
+  combo->SetStyle(ui::csDropDownList);
+  combo->Items().Assign({"нет", "да"});
+  combo->SetItemIndex(1);
+  auto* edit = Add<ui::TEdit>(8, 40, 150, 21);
+  AddDialogKeys();
+  ShowForm();
+  User().Type(*edit, "набрано");
+  for (ui::TKey key : {ui::vkEscape, ui::vkReturn}) {
+    SCOPED_TRACE(key);
+    combo->SetFocus();
+    User().PressKey(*form_, ui::vkDown, ui::ssAlt);
+    ASSERT_TRUE(Lists().ListDropped(*combo));
+    EXPECT_TRUE(combo->DroppedDown());
+    User().PressKey(*form_, key);
+    EXPECT_FALSE(Lists().ListDropped(*combo));
+    EXPECT_FALSE(combo->DroppedDown());
+    EXPECT_TRUE(used_.empty()) << used_.front();
+    EXPECT_EQ(combo->ItemIndex(), 1);
+    EXPECT_EQ(edit->Text(), "набрано");
+  }
+  User().PressKey(*form_, ui::vkEscape);
+  EXPECT_EQ(used_, (std::vector<std::string>{"Закрыть"}));
+}
+
+TEST_F(Trees, ChangingTheNodesDuringACaptionEditCancelsTheEdit) {
+  struct Case {
+    const char* what;
+    std::function<void(Trees&)> change;
+  };
+  const Case table[] = {
+      {"the edited node deleted", [](Trees& t) { t.Node("Сеть")->Delete(); }},
+      {"another node deleted", [](Trees& t) { t.Node("Автозапуск")->Delete(); }},
+      {"the edited node moved up",
+       [](Trees& t) { t.Node("Сеть")->MoveTo(t.Node("Система"), ui::naInsert); }},
+      {"another node moved",
+       [](Trees& t) { t.Node("О программе")->MoveTo(t.Node("Система"), ui::naInsert); }},
+      {"a node added",
+       [](Trees& t) { t.Node("Сеть")->TreeView().Items().AddFirst(nullptr, "Новый"); }},
+      {"every node removed", [](Trees& t) { t.Node("Сеть")->TreeView().Items().Clear(); }},
+  };
+  for (const Case& row : table) {
+    SCOPED_TRACE(row.what);
+    tree_ = nullptr;
+    FrameTree();
+    std::vector<std::string> edited;
+    tree_->OnEdited = [&](ui::TObject*, ui::TTreeNode* node, std::string& text) {
+      edited.push_back(node->Text() + " -> " + text);
+    };
+    ShowForm();
+    Lists().StartNodeEdit(*tree_, *Node("Сеть"));
+    ASSERT_TRUE(Lists().NodeEditOpen(*tree_));
+    Lists().TypeInNodeEdit(*tree_, "не сохранять");
+    row.change(*this);
+    User().Pump();
+    EXPECT_FALSE(Lists().NodeEditOpen(*tree_));
+    EXPECT_EQ(tree_->Editing(), nullptr);
+    EXPECT_TRUE(edited.empty());
+    for (ui::TTreeNode* node = tree_->Items().GetFirstNode(); node; node = node->GetNext()) {
+      EXPECT_NE(node->Text(), "не сохранять");
+    }
+    tree_->Free();
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "CommandDriver.h"
+#include "ListDriver.h"
 #include "TestEnvironment.h"
 #include "UiDriver.h"
 #include "app/MainForm.h"
@@ -201,6 +202,65 @@ TEST_F(SettingsFormScenario, F4AddsAFrameThatTheMainWindowShowsAndThatWritesTheR
   platform::TRegistry registry;
   ASSERT_TRUE(registry.OpenKey(scratch_, false));
   EXPECT_EQ(registry.ReadInteger("Flag"), 1);
+}
+
+// Renaming a frame in place: Esc drops the new caption, Enter keeps it, and
+// neither ends the editor; a frame moved or deleted while its caption is
+// edited takes the edit box with it.
+TEST_F(SettingsFormScenario, ACaptionEditEndsAloneAndTheEditorStaysOpen) {
+  main_ = new app::TMainForm(ui::Application);
+  const std::string stored = FileBytes(MainDatabase());
+  auto lists = MakeListDriver(User());
+  ui::Owned<editor::TSettingsForm> settings(
+      new editor::TSettingsForm(ui::Application, MainDatabase()));
+  User().AnswerNextModal([&](ui::TForm& form) {
+    auto& f = dynamic_cast<editor::TSettingsForm&>(form);
+    User().Pump();
+    EXPECT_EQ(User().FocusedControl(), f.edIniFile) << "no file is open: the path has the focus";
+    User().Click(*f.bbOpen);
+    User().Pump();
+    EXPECT_EQ(User().FocusedControl(), f.tvFrames);
+    ui::TTreeView& tree = *f.tvFrames;
+    ui::TTreeNode* node = NodeTitled(tree, "Проводник");
+    lists->ClickNode(tree, *node);
+    const std::string section = f.NodeSection(node);
+    struct Case {
+      ui::TKey key;
+      const char* typed;
+      const char* caption;
+    };
+    for (const Case& c :
+         {Case{ui::vkEscape, "Не надо", "Проводник"}, Case{ui::vkReturn, "Оболочка", "Оболочка"}}) {
+      SCOPED_TRACE(c.typed);
+      lists->StartNodeEdit(tree, *node);
+      ASSERT_TRUE(lists->NodeEditOpen(tree));
+      lists->TypeInNodeEdit(tree, c.typed);
+      User().PressKey(form, c.key);
+      EXPECT_FALSE(lists->NodeEditOpen(tree));
+      EXPECT_EQ(node->Text(), c.caption);
+      EXPECT_EQ(f.Document()->ReadString(section, "Title", ""), c.caption);
+      EXPECT_EQ(form.ModalResult(), ui::mrNone);
+    }
+    for (ui::TSpeedButton* button : {f.sbFrameUp, f.sbDeleteFrame}) {
+      lists->StartNodeEdit(tree, *tree.Selected());
+      ASSERT_TRUE(lists->NodeEditOpen(tree));
+      lists->TypeInNodeEdit(tree, "Потеряно");
+      Commands().ClickSpeedButton(*button);
+      User().Pump();
+      EXPECT_FALSE(lists->NodeEditOpen(tree));
+      EXPECT_EQ(tree.Editing(), nullptr);
+    }
+    for (ui::TTreeNode* n = tree.Items().GetFirstNode(); n; n = n->GetNext()) {
+      EXPECT_NE(n->Text(), "Оболочка") << "deleted";
+      EXPECT_NE(n->Text(), "Потеряно");
+    }
+    EXPECT_EQ(form.ModalResult(), ui::mrNone);
+    User().PressKey(form, ui::vkEscape);
+  });
+  EXPECT_EQ(settings->ShowModal(), ui::mrCancel);
+  User().AnswerNextMessageBox(ui::idNo);
+  settings.reset();
+  EXPECT_EQ(FileBytes(MainDatabase()), stored);
 }
 
 TEST_F(SettingsFormScenario, TheSelectedFrameIsSelectedAgainAfterTheEditor) {

@@ -71,6 +71,48 @@ TEST_F(Win32Backend, TheWindowsMirrorTheStateOfTheirControls) {
   EXPECT_EQ(ui::win32::ControlFromHandle(boxWindow), box);
 }
 
+// How many pixels of the window's face have this colour.
+int PixelsOfColour(HWND window, COLORREF colour) {
+  RECT client;
+  GetClientRect(window, &client);
+  HDC dc = GetDC(window);
+  int count = 0;
+  for (int y = 0; y < client.bottom; ++y) {
+    for (int x = 0; x < client.right; ++x) count += GetPixel(dc, x, y) == colour;
+  }
+  ReleaseDC(window, dc);
+  return count;
+}
+
+TEST_F(Win32Backend, ABitButtonShowsThePictureOfItsKindBesideItsCaption) {
+  ui::TForm* form = NewForm();
+  auto* ok = Add<ui::TBitBtn>(form, 8);
+  ok->SetKind(ui::bkOK);
+  auto* cancel = Add<ui::TBitBtn>(form, 40);
+  cancel->SetKind(ui::bkCancel);
+  auto* plain = Add<ui::TButton>(form, 72);
+  plain->SetCaption("OK");
+  form->Show();
+  User().Pump();
+  for (ui::TControl* button :
+       {static_cast<ui::TControl*>(ok), static_cast<ui::TControl*>(cancel)}) {
+    BUTTON_IMAGELIST shown{};
+    ASSERT_TRUE(SendMessageW(ui::win32::Handle(*button), BCM_GETIMAGELIST, 0,
+                             reinterpret_cast<LPARAM>(&shown)));
+    ASSERT_NE(shown.himl, nullptr);
+    EXPECT_EQ(ImageList_GetImageCount(shown.himl), 6) << "a picture per state";
+  }
+  UpdateWindow(ui::win32::Handle(*form));
+  const COLORREF green = RGB(0x20, 0x9A, 0x30), red = RGB(0xD0, 0x28, 0x28);
+  EXPECT_GT(PixelsOfColour(ui::win32::Handle(*ok), green), 10);
+  EXPECT_GT(PixelsOfColour(ui::win32::Handle(*cancel), red), 10);
+  EXPECT_EQ(PixelsOfColour(ui::win32::Handle(*plain), green), 0);
+  ok->SetKind(ui::bkCustom);
+  User().Pump();
+  UpdateWindow(ui::win32::Handle(*form));
+  EXPECT_EQ(PixelsOfColour(ui::win32::Handle(*ok), green), 0);
+}
+
 // The dialog font, and the "MS Sans Serif" of the program's main window.
 TEST_F(Win32Backend, TheEightPointFontsGiveThe13_17_21PixelHeights) {
   for (const char* face : {"", "MS Sans Serif"}) {

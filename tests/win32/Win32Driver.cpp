@@ -91,10 +91,15 @@ class Win32Driver : public UiDriver {
       std::copy(std::begin(saved), std::end(saved), pressed);
       if (shift & ui::ssShift) pressed[VK_SHIFT] = 0x80;
       if (shift & ui::ssCtrl) pressed[VK_CONTROL] = 0x80;
+      if (shift & ui::ssAlt) pressed[VK_MENU] = 0x80;
       SetKeyboardState(pressed);
     }
-    PostMessageW(target, WM_KEYDOWN, key, 1);
-    PostMessageW(target, WM_KEYUP, key, 0xC0000001);
+    // With Alt held the keyboard sends the system key messages, flagged
+    // with the context bit.
+    const bool alt = (shift & ui::ssAlt) != 0;
+    const LPARAM context = alt ? 0x20000000 : 0;
+    PostMessageW(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, key, 1 | context);
+    PostMessageW(target, alt ? WM_SYSKEYUP : WM_KEYUP, key, 0xC0000001 | context);
     Pump();
     if (shift) SetKeyboardState(saved);
   }

@@ -104,6 +104,32 @@ class Win32ListDriver : public ListDriver {
     user_.Pump();
   }
 
+  void StartNodeEdit(ui::TTreeView& treeView, ui::TTreeNode& node) override {
+    HWND tree = WindowOf(treeView);
+    HTREEITEM item = FindItem(tree, TreeView_GetRoot(tree), node);
+    ASSERT_NE(item, nullptr) << "the node has no item in the window";
+    SetFocus(tree);
+    TreeView_EditLabel(tree, item);
+    user_.Pump();
+  }
+
+  void TypeInNodeEdit(ui::TTreeView& treeView, const std::string& text) override {
+    HWND edit = TreeView_GetEditControl(WindowOf(treeView));
+    ASSERT_NE(edit, nullptr) << "no edit box is open";
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+    for (wchar_t character : text::Widen(text)) SendMessageW(edit, WM_CHAR, character, 1);
+    user_.Pump();
+  }
+
+  bool NodeEditOpen(ui::TTreeView& treeView) override {
+    HWND edit = TreeView_GetEditControl(WindowOf(treeView));
+    return edit && IsWindowVisible(edit);
+  }
+
+  bool ListDropped(ui::TComboBox& comboBox) override {
+    return SendMessageW(WindowOf(comboBox), CB_GETDROPPEDSTATE, 0, 0) != FALSE;
+  }
+
  private:
   void MouseOnRow(ui::TListBox& listBox, int index, bool twice) {
     HWND list = WindowOf(listBox);

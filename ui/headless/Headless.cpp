@@ -46,6 +46,7 @@ class ButtonPeerImpl : public Peer<ButtonPeer> {
  public:
   using Peer::Peer;
   void DefaultChanged() override {}
+  void GlyphChanged() override {}
 };
 
 class FormPeerImpl : public Peer<FormPeer> {
@@ -345,7 +346,14 @@ void ReplaceText(TEdit& edit, const std::string& text) {
 }
 
 bool PressKey(TForm& form, TKey key, TShiftState shift) {
-  const bool used = form.NativeKeyDown(key, shift);
+  bool used = form.NativeKeyDown(key, shift);
+  TControl* focused = Current().Focused();
+  if (!used && focused && focused->ParentForm() == &form) {
+    if (auto* taker = dynamic_cast<KeyTaker*>(focused->Peer())) {
+      taker->KeyDown(key, shift);
+      used = true;
+    }
+  }
   AfterUserAction();
   return used;
 }

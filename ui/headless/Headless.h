@@ -147,7 +147,9 @@ void DoubleClick(TControl& control);
 void TypeText(TEdit& edit, std::string_view typed);
 // Selects all and types the new text over it: one change.
 void ReplaceText(TEdit& edit, const std::string& text);
-// A key pressed in the form (Tab, Enter, Esc, shortcuts); true when used.
+// A key pressed in the form (Tab, Enter, Esc, shortcuts); what the form
+// leaves goes to the focused control when its peer models keys (an open
+// caption edit, a combo box's list). True when used.
 bool PressKey(TForm& form, TKey key, TShiftState shift = 0);
 // The title bar's close box.
 void CloseByUser(TForm& form);

@@ -30,8 +30,14 @@ void ToggleCheck(TListView& listView, int index);
 void ClickNode(TTreeView& treeView, TTreeNode* node);
 // A click on the node's expand button.
 void ToggleExpanded(TTreeView& treeView, TTreeNode& node);
+// Opens the in-place edit box on the node's caption, as F2 or a slow click
+// would (not in a read-only tree); it stays open.
+void StartNodeEdit(TTreeView& treeView, TTreeNode& node);
+// Types over the text of the open edit box.
+void TypeInNodeEdit(TTreeView& treeView, const std::string& text);
 // Edits the node's caption in place and ends the edit with Enter (or Esc
-// with `cancel`); a read-only tree does not start the edit.
+// with `cancel`), pressed in the tree's form; a read-only tree does not
+// start the edit.
 void EditNodeText(TTreeView& treeView, TTreeNode& node, const std::string& text,
                   bool cancel = false);
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ui/Forms.h"
 #include "ui/ListControls.h"
 #include "ui/headless/Headless.h"
 #include "ui/headless/ListActions.h"
@@ -16,6 +17,26 @@ class ItemsPeerImpl : public Peer<ItemsPeer> {
   using Peer::Peer;
   void ItemsChanged() override {}
   void ItemIndexChanged() override {}
+};
+
+// The list opens and closes with the keys of the system's combo box.
+class ComboBoxPeerImpl : public Peer<ItemsPeer>, public KeyTaker {
+ public:
+  ComboBoxPeerImpl(HeadlessBackend& backend, TComboBox& comboBox)
+      : Peer(backend, comboBox), comboBox_(comboBox) {}
+  void ItemsChanged() override {}
+  void ItemIndexChanged() override {}
+  void KeyDown(TKey key, TShiftState shift) override {
+    const bool alt = (shift & ssAlt) != 0;
+    if ((key == vkF4 && !alt) || (alt && (key == vkUp || key == vkDown))) {
+      comboBox_.NativeDroppedDown(!comboBox_.DroppedDown());
+    } else if (comboBox_.DroppedDown() && (key == vkEscape || key == vkReturn)) {
+      comboBox_.NativeDroppedDown(false);
+    }
+  }
+
+ private:
+  TComboBox& comboBox_;
 };
 
 class MemoPeerImpl : public Peer<MemoPeer> {
@@ -35,7 +56,9 @@ class ListViewPeerImpl : public Peer<ListViewPeer> {
   void ItemChanged(int) override {}
 };
 
-class TreeViewPeerImpl : public Peer<TreeViewPeer> {
+// The in-place edit box, as the window has it: it opens with the caption
+// and the focus, Enter takes its text, Esc drops it.
+class TreeViewPeerImpl : public Peer<TreeViewPeer>, public KeyTaker {
  public:
   TreeViewPeerImpl(HeadlessBackend& backend, TTreeView& tree)
       : Peer(backend, tree), tree_(tree) {}
@@ -47,11 +70,36 @@ class TreeViewPeerImpl : public Peer<TreeViewPeer> {
   void OptionsChanged() override {}
   void UpdatingChanged(bool) override {}
   // The edit stays open until the test's user ends it.
-  void EditNode(TTreeNode& node) override { tree_.NativeBeginEdit(&node); }
+  void EditNode(TTreeNode& node) override {
+    if (!tree_.NativeBeginEdit(&node)) return;
+    SetFocus();
+    editText_ = node.Text();
+  }
+  void CancelEdit() override {
+    if (TTreeNode* node = tree_.Editing()) tree_.NativeEndEdit(node, nullptr);
+  }
+  void KeyDown(TKey key, TShiftState) override {
+    TTreeNode* node = tree_.Editing();
+    if (!node) return;
+    if (key == vkEscape) {
+      tree_.NativeEndEdit(node, nullptr);
+    } else if (key == vkReturn) {
+      const std::string text = editText_;
+      tree_.NativeEndEdit(node, &text);
+    }
+  }
+  void SetEditText(const std::string& text) {
+    if (tree_.Editing()) editText_ = text;
+  }
 
  private:
   TTreeView& tree_;
+  std::string editText_;
 };
+
+TreeViewPeerImpl* TreePeerOf(TTreeView& treeView) {
+  return dynamic_cast<TreeViewPeerImpl*>(treeView.Peer());
+}
 
 }  // namespace
 
@@ -59,7 +107,7 @@ std::unique_ptr<ItemsPeer> HeadlessBackend::CreateListBoxPeer(TListBox& listBox)
   return std::make_unique<ItemsPeerImpl>(*this, listBox);
 }
 std::unique_ptr<ItemsPeer> HeadlessBackend::CreateComboBoxPeer(TComboBox& comboBox) {
-  return std::make_unique<ItemsPeerImpl>(*this, comboBox);
+  return std::make_unique<ComboBoxPeerImpl>(*this, comboBox);
 }
 std::unique_ptr<MemoPeer> HeadlessBackend::CreateMemoPeer(TMemo& memo) {
   return std::make_unique<MemoPeerImpl>(*this, memo);
@@ -135,9 +183,27 @@ void ToggleExpanded(TTreeView& treeView, TTreeNode& node) {
   AfterUserAction();
 }
 
-void EditNodeText(TTreeView& treeView, TTreeNode& node, const std::string& text, bool cancel) {
-  if (treeView.NativeBeginEdit(&node)) treeView.NativeEndEdit(&node, cancel ? nullptr : &text);
+void StartNodeEdit(TTreeView& treeView, TTreeNode& node) {
+  if (treeView.Enabled()) node.EditText();
   AfterUserAction();
+}
+
+void TypeInNodeEdit(TTreeView& treeView, const std::string& text) {
+  if (auto* peer = TreePeerOf(treeView)) peer->SetEditText(text);
+  AfterUserAction();
+}
+
+void EditNodeText(TTreeView& treeView, TTreeNode& node, const std::string& text, bool cancel) {
+  StartNodeEdit(treeView, node);
+  if (!treeView.Editing()) return;
+  TypeInNodeEdit(treeView, text);
+  const TKey key = cancel ? vkEscape : vkReturn;
+  if (TForm* form = treeView.ParentForm()) {
+    PressKey(*form, key);
+  } else if (auto* peer = TreePeerOf(treeView)) {
+    peer->KeyDown(key, 0);
+    AfterUserAction();
+  }
 }
 
 }  // namespace ui::headless

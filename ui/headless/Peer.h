@@ -6,6 +6,16 @@
 
 namespace ui::headless {
 
+// A peer that does with a key what its window would: PressKey hands it the
+// keys that the form leaves to the focused control.
+class KeyTaker {
+ public:
+  virtual void KeyDown(TKey key, TShiftState shift) = 0;
+
+ protected:
+  ~KeyTaker() = default;
+};
+
 template <class Interface>
 class Peer : public Interface {
  public:

@@ -123,6 +123,11 @@ class ComboBoxWindow : public WindowPeer<ItemsPeer> {
     SyncText();
   }
   void OnCommand(WORD code) override {
+    // The list's state counts whoever opened or closed it.
+    if (code == CBN_DROPDOWN || code == CBN_CLOSEUP) {
+      comboBox_.NativeDroppedDown(code == CBN_DROPDOWN);
+      return;
+    }
     if (syncing_) return;
     if (code == CBN_SELCHANGE) {
       const auto index = static_cast<int>(SendMessageW(handle_, CB_GETCURSEL, 0, 0));
@@ -402,6 +407,9 @@ class TreeViewWindow : public WindowPeer<TreeViewPeer> {
     ::SetFocus(handle_);
     SendMessageW(handle_, TVM_EDITLABELW, 0, reinterpret_cast<LPARAM>(ItemOf(&node)));
   }
+
+  // The window reports the cancelled edit (TVN_ENDLABELEDIT without text).
+  void CancelEdit() override { SendMessageW(handle_, TVM_ENDEDITLABELNOW, TRUE, 0); }
 
   LRESULT OnNotify(NMHDR& header) override {
     switch (header.code) {

@@ -5,6 +5,7 @@
 #include "ui/Dispatch.h"
 #include "ui/ExtCtrls.h"
 #include "ui/StdCtrls.h"
+#include "ui/win32/CommandPeers.h"
 #include "ui/win32/Win32Backend.h"
 
 namespace ui::win32 {
@@ -417,15 +418,52 @@ class ButtonWindow : public WindowPeer<ButtonPeer> {
  public:
   explicit ButtonWindow(TButton& button) : WindowPeer(button), button_(button) {
     CreateChild(WC_BUTTONW, WS_TABSTOP | Kind(), 0);
+    GlyphChanged();
+  }
+  ~ButtonWindow() override {
+    if (!glyphs_) return;
+    // The window lives on a little longer than this peer: it lets go first.
+    ShowGlyphs(nullptr);
+    ImageList_Destroy(glyphs_);
   }
   void DefaultChanged() override { SendMessageW(handle_, BM_SETSTYLE, Kind(), TRUE); }
+  void GlyphChanged() override {
+    auto* bitBtn = dynamic_cast<TBitBtn*>(&button_);
+    if (!glyphs_ && (!bitBtn || bitBtn->Glyph().Pixels.empty())) return;
+    HIMAGELIST old = glyphs_;
+    glyphs_ = bitBtn && !bitBtn->Glyph().Pixels.empty() ? MakeGlyphs(bitBtn->Glyph()) : nullptr;
+    ShowGlyphs(glyphs_);
+    if (old) ImageList_Destroy(old);
+  }
   void OnCommand(WORD code) override {
     if (code == BN_CLICKED) button_.NativeClick();
   }
 
  private:
   DWORD Kind() const { return button_.Default() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON; }
+  HIMAGELIST MakeGlyphs(const TImage& glyph) const {
+    const int size = Scale(glyph.Width);
+    HIMAGELIST list = ImageList_Create(size, size, ILC_COLOR32, 6, 0);
+    const TImage normal = Scaled(glyph, size);
+    const TImage grey = Grayed(normal);
+    // One picture per state: normal, hot, pressed, disabled, default, stylus hot.
+    for (const TImage* state : {&normal, &normal, &normal, &grey, &normal, &normal}) {
+      HBITMAP bitmap = ImageBitmap(*state);
+      ImageList_Add(list, bitmap, nullptr);
+      DeleteObject(bitmap);
+    }
+    return list;
+  }
+  void ShowGlyphs(HIMAGELIST list) {
+    BUTTON_IMAGELIST shown{};
+    shown.himl = list;
+    shown.margin.right = Scale(2);
+    shown.uAlign = BUTTON_IMAGELIST_ALIGN_LEFT;
+    SendMessageW(handle_, BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&shown));
+    InvalidateRect(handle_, nullptr, TRUE);
+  }
   TButton& button_;
+  HIMAGELIST glyphs_ = nullptr;
 };
 
 }  // namespace
