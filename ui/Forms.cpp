@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 
 #include "platform/Exception.h"
 #include "ui/Dispatch.h"
@@ -62,7 +63,8 @@ void ReportCurrentException() noexcept {
   }
 }
 
-TForm::TForm(TComponent* owner) : TWinControl(owner) {
+TForm::TForm(TComponent* owner)
+    : TWinControl(owner), uncaughtAtConstruction_(std::uncaught_exceptions()) {
   InitHidden();
   if (Screen) Screen->forms_.push_back(this);
   CreateHandle();
@@ -71,6 +73,16 @@ TForm::TForm(TComponent* owner) : TWinControl(owner) {
 }
 
 TForm::~TForm() {
+  if (!destroyRaised_ && std::uncaught_exceptions() > uncaughtAtConstruction_) {
+    // The derived constructor failed: its members are gone, so nothing of
+    // it may run while the controls come apart; the error goes on to the
+    // report.
+    OnDestroy = nullptr;
+    OnClose = nullptr;
+    OnShow = nullptr;
+    OnKeyDown = nullptr;
+    shortCutHandlers_.clear();
+  }
   if (!destroyRaised_ && OnDestroy) {
     // OnDestroy must run while the derived form still lives; only Free,
     // the owner and Owned<> can do that.
@@ -78,6 +90,7 @@ TForm::~TForm() {
                  Name().c_str());
     std::abort();
   }
+  MarkDestroying();
   DestroyControls();
   DestroyComponents();
   if (Screen) {

@@ -114,6 +114,9 @@ class TForm : public TWinControl {
   bool placed_ = false;
   bool keyPreview_ = false;
   bool destroyRaised_ = false;
+  // Exceptions in flight when the constructor began: more of them in the
+  // destructor mean that a derived constructor failed.
+  int uncaughtAtConstruction_ = 0;
   TControl* activeControl_ = nullptr;
   std::vector<std::pair<const void*, ShortCutHandler>> shortCutHandlers_;
   TMainMenu* menu_ = nullptr;
