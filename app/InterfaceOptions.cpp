@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/RegistryKeys.h"
+#include "app/WindowState.h"
 #include "platform/Registry.h"
 
 namespace app {
@@ -48,8 +49,9 @@ TInterfaceOptions::TInterfaceOptions(ui::TComponent* owner) : TForm(owner) {
 
   platform::TRegistry registry;
   registry.OpenKey(kProgramKey, true);
+  // A value of another type shows unchecked; closing writes it anew.
   const auto load = [&registry](ui::TCheckBox* box, const char* name) {
-    box->SetChecked(registry.ValueExists(name) && registry.ReadBool(name));
+    box->SetChecked(ReadStateOption(registry, name));
   };
   load(cbSavePos, "SaveWindowPosition");
   load(cbSaveSelFrame, "SaveSelectedFrame");

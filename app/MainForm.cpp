@@ -66,26 +66,11 @@ TMainForm::TMainForm(ui::TComponent* owner) : TForm(owner) {
   FItemList = std::make_unique<TFrameList>();
   const std::string& exeDir = Environment().ExeDir;
   FIniFileName = exeDir + "ini" + platform::kPathDelimiter + "Lumbrel.ini";
-  try {
-    CheckDatabase();
-    FFrameList->Clear();
-    LoadDatabase(FIniFileName);
-    RestoreWindowState();
-  } catch (...) {
-    // The window is never created: nothing of it may run while the
-    // half-built form is torn down.
-    DetachHandlers();
-    throw;
-  }
+  CheckDatabase();
+  FFrameList->Clear();
+  LoadDatabase(FIniFileName);
+  RestoreWindowState();
   Timer1Timer(Timer1);
-}
-
-void TMainForm::DetachHandlers() {
-  OnClose = nullptr;
-  OnDestroy = nullptr;
-  tvList->OnChange = nullptr;
-  MainPanel->OnResize = nullptr;
-  Timer1->OnTimer = nullptr;
 }
 
 TMainForm::~TMainForm() = default;

@@ -125,7 +125,6 @@ class TMainForm : public ui::TForm {
   // The place of the start-up password prompt: false ends the start.
   bool AskStartupPassword();
   void CheckDatabase();
-  void DetachHandlers();
   // Calls FreeResourceFunc of every frame library, then releases it.
   void FreePlugins();
   void ShowFrame(ui::TFrame* frame);

@@ -1,10 +1,9 @@
 #include "editor/EditItemForm.h"
 
 #include <array>
-#include <optional>
 
 #include "app/RegistryKeys.h"
-#include "platform/Exception.h"
+#include "app/WindowState.h"
 #include "platform/Registry.h"
 #include "platform/Text.h"
 
@@ -41,17 +40,6 @@ std::string LowerAscii(std::string s) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
   return s;
-}
-
-// A window-state value that is absent or not an integer leaves the form's own
-// value: a misplaced dialog is no reason to refuse editing the item.
-std::optional<int> ReadStoredInteger(const platform::TRegistry& registry, const char* name) {
-  if (!registry.ValueExists(name)) return std::nullopt;
-  try {
-    return registry.ReadInteger(name);
-  } catch (const platform::RegistryError&) {
-    return std::nullopt;
-  }
 }
 
 }  // namespace
@@ -401,31 +389,27 @@ void TEditItemForm::ArrangeControls(ui::TWinControl& container) {
   }
 }
 
+// A window-state value that is absent or not an integer leaves the form's own
+// value: a misplaced dialog is no reason to refuse editing the item.
 void TEditItemForm::RestoreWindowState() {
   platform::TRegistry registry;
   bool savePosition = false;
   if (registry.OpenKey(app::kProgramKey, true)) {
-    savePosition = ReadStoredInteger(registry, "SaveWindowPosition").value_or(0) != 0;
+    savePosition = app::ReadStateOption(registry, "SaveWindowPosition");
   }
   registry.CloseKey();
   if (!registry.OpenKey(app::ResolutionKey() + "\\EditItemForm", true)) return;
-  const int left = ReadStoredInteger(registry, "Left").value_or(Left());
-  const int top = ReadStoredInteger(registry, "Top").value_or(Top());
-  const int width = ReadStoredInteger(registry, "Width").value_or(Width());
-  const int height = ReadStoredInteger(registry, "Height").value_or(Height());
+  const app::StoredWindowRect rect = app::ReadWindowRect(registry, *this);
   if (!savePosition) return;
   // The stored place wins over centring on the screen.
   SetPosition(ui::poDesigned);
-  SetBounds(left, top, width, height);
+  app::PlaceWindow(*this, rect.bounds);
 }
 
 void TEditItemForm::SaveWindowState() {
   platform::TRegistry registry;
   if (!registry.OpenKey(app::ResolutionKey() + "\\EditItemForm", true)) return;
-  registry.WriteInteger("Left", Left());
-  registry.WriteInteger("Top", Top());
-  registry.WriteInteger("Width", Width());
-  registry.WriteInteger("Height", Height());
+  app::WriteWindowRect(registry, *this);
 }
 
 void TEditItemForm::FormDestroy(ui::TObject*) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/RegistryKeys.h"
+#include "app/WindowState.h"
 #include "editor/GetTextForm.h"
 #include "platform/Exception.h"
 #include "platform/Files.h"
@@ -794,37 +795,25 @@ void TSettingsForm::ApplicationEvents1Idle(ui::TObject*, bool&) {
 
 // ---- Window state
 
+// A value of another type than the program writes reads as absent: a
+// misplaced window is no reason to refuse the editor, and closing it
+// writes the value anew.
 void TSettingsForm::RestoreWindowState() {
   platform::TRegistry registry;
   bool savePosition = false;
   if (registry.OpenKey(app::kProgramKey, true)) {
-    if (registry.ValueExists("SaveWindowPosition")) {
-      savePosition = registry.ReadBool("SaveWindowPosition");
-    }
-    if (registry.ValueExists("FullExpand")) FFullExpand = registry.ReadBool("FullExpand");
-    try {
-      FSelected = registry.ReadInteger("Selected");
-    } catch (const platform::Exception&) {
-      FSelected = 0;
-    }
+    savePosition = app::ReadStateOption(registry, "SaveWindowPosition");
+    FFullExpand = app::ReadStateOption(registry, "FullExpand");
+    FSelected = app::ReadStateInteger(registry, "Selected").value_or(0);
     registry.CloseKey();
   }
-  int left = Left(), top = Top(), width = Width(), height = Height();
-  int splitter = MainPanel->Width();
-  if (registry.OpenKey(app::ResolutionKey() + "\\OptionsForm", true)) {
-    const auto read = [&registry](const char* name, int& value) {
-      if (registry.ValueExists(name)) value = registry.ReadInteger(name);
-    };
-    read("Left", left);
-    read("Top", top);
-    read("Width", width);
-    read("Height", height);
-    read("Splitter", splitter);
-    registry.CloseKey();
-  }
+  if (!registry.OpenKey(app::ResolutionKey() + "\\OptionsForm", true)) return;
+  const app::StoredWindowRect rect = app::ReadWindowRect(registry, *this);
+  const int splitter = app::ReadStateInteger(registry, "Splitter").value_or(MainPanel->Width());
+  registry.CloseKey();
   if (savePosition) {
     SetPosition(ui::poDesigned);
-    SetBounds(left, top, width, height);
+    app::PlaceWindow(*this, rect.bounds);
     MainPanel->SetWidth(splitter);
   }
 }
@@ -832,10 +821,7 @@ void TSettingsForm::RestoreWindowState() {
 void TSettingsForm::SaveWindowState() {
   platform::TRegistry registry;
   if (!registry.OpenKey(app::ResolutionKey() + "\\OptionsForm", true)) return;
-  registry.WriteInteger("Left", Left());
-  registry.WriteInteger("Top", Top());
-  registry.WriteInteger("Width", Width());
-  registry.WriteInteger("Height", Height());
+  app::WriteWindowRect(registry, *this);
   registry.WriteInteger("Splitter", MainPanel->Width());
   registry.CloseKey();
 }

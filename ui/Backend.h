@@ -74,6 +74,13 @@ class FormPeer : public ControlPeer {
   virtual TRect FrameInsets() const = 0;
   // Places a form that is about to show for the first time.
   virtual void PlaceOnFirstShow() = 0;
+  // The DPI of the monitor the window is on.
+  virtual int PixelsPerInch() const = 0;
+  // The window's outer rectangle in screen pixels as the window system has
+  // it, and a new one, given to the window as it stands; the form then
+  // learns its bounds in 96-DPI pixels.
+  virtual TRect ScreenBounds() const = 0;
+  virtual void SetScreenBounds(const TRect& bounds) = 0;
 };
 
 // Check boxes and radio buttons.

@@ -37,6 +37,10 @@ class TComponent : public TObject {
   virtual void BeforeDestruction();
   // Destroys the owned components, last first.
   void DestroyComponents();
+  // For destructors that take children apart before this one runs: from
+  // here on the object is being destroyed, whether Free began it or a
+  // failed constructor did.
+  void MarkDestroying() { destroying_ = true; }
 
  private:
   friend struct FreeDeleter;

@@ -318,6 +318,9 @@ void TControl::NativeFocused() {
 }
 
 TWinControl::~TWinControl() {
+  // Also after a failed derived constructor: no layout, so no OnResize of
+  // the children, while they go.
+  MarkDestroying();
   if (HandleAllocated() && !controls_.empty()) Peer()->Disposing();
   DestroyControls();
 }

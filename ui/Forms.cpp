@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 
 #include "platform/Exception.h"
 #include "ui/Dispatch.h"
@@ -62,7 +63,8 @@ void ReportCurrentException() noexcept {
   }
 }
 
-TForm::TForm(TComponent* owner) : TWinControl(owner) {
+TForm::TForm(TComponent* owner)
+    : TWinControl(owner), uncaughtAtConstruction_(std::uncaught_exceptions()) {
   InitHidden();
   if (Screen) Screen->forms_.push_back(this);
   CreateHandle();
@@ -70,7 +72,36 @@ TForm::TForm(TComponent* owner) : TWinControl(owner) {
   SetClientHeight(240);
 }
 
+TRect TForm::ScreenBounds() const {
+  if (auto* peer = PeerAs<FormPeer>()) return peer->ScreenBounds();
+  return BoundsRect();
+}
+
+void TForm::SetScreenBounds(const TRect& bounds) {
+  if (auto* peer = PeerAs<FormPeer>()) {
+    peer->SetScreenBounds(bounds);
+    return;
+  }
+  SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+}
+
+int TForm::TitleBarHeight() const {
+  const int top = NonClientInsets().Top;
+  auto* peer = PeerAs<FormPeer>();
+  return peer ? metrics::MulDiv(top, peer->PixelsPerInch(), metrics::kDesignDpi) : top;
+}
+
 TForm::~TForm() {
+  if (!destroyRaised_ && std::uncaught_exceptions() > uncaughtAtConstruction_) {
+    // The derived constructor failed: its members are gone, so nothing of
+    // it may run while the controls come apart; the error goes on to the
+    // report.
+    OnDestroy = nullptr;
+    OnClose = nullptr;
+    OnShow = nullptr;
+    OnKeyDown = nullptr;
+    shortCutHandlers_.clear();
+  }
   if (!destroyRaised_ && OnDestroy) {
     // OnDestroy must run while the derived form still lives; only Free,
     // the owner and Owned<> can do that.
@@ -78,6 +109,7 @@ TForm::~TForm() {
                  Name().c_str());
     std::abort();
   }
+  MarkDestroying();
   DestroyControls();
   DestroyComponents();
   if (Screen) {
@@ -413,13 +445,6 @@ void TScreen::EndSimulation() {
 
 namespace {
 
-// How far one coordinate range lies from another; 0 when they overlap.
-long long Gap(int low, int high, int areaLow, int areaHigh) {
-  if (high <= areaLow) return static_cast<long long>(areaLow) - high;
-  if (low >= areaHigh) return static_cast<long long>(low) - areaHigh;
-  return 0;
-}
-
 // The place nearest `low` where a range of `size` fits inside the area; the
 // area's start when it is too small.
 int Fit(int low, int size, int areaLow, int areaHigh) {
@@ -429,27 +454,31 @@ int Fit(int low, int size, int areaLow, int areaHigh) {
 
 }  // namespace
 
-TRect TScreen::KeepOnScreen(const TRect& bounds) const {
+TRect TScreen::KeepOnScreen(const TRect& bounds, int titleHeight) const {
   const std::vector<TRect> areas = WorkAreas();
-  const TRect* nearest = nullptr;
-  long long nearestDistance = 0;
+  const int title = std::clamp(titleHeight, 0, bounds.Height());
+  // Touching an edge shows nothing of the window: that is off the area too.
+  const bool sliver = std::any_of(areas.begin(), areas.end(), [&](const TRect& area) {
+    return bounds.Left < area.Right && area.Left < bounds.Right && bounds.Top < area.Bottom &&
+           area.Top < bounds.Bottom;
+  });
+  // What must come onto one area: the title bar, or all of a window that
+  // shows nothing now.
+  const int height = sliver ? title : bounds.Height();
+  TRect best = bounds;
+  long long bestDistance = -1;
   for (const TRect& area : areas) {
-    const long long dx = Gap(bounds.Left, bounds.Right, area.Left, area.Right);
-    const long long dy = Gap(bounds.Top, bounds.Bottom, area.Top, area.Bottom);
-    // Touching an edge shows nothing of the window: that is off the area too.
-    const bool overlaps = bounds.Left < area.Right && area.Left < bounds.Right &&
-                          bounds.Top < area.Bottom && area.Top < bounds.Bottom;
-    if (overlaps) return bounds;
-    const long long distance = dx * dx + dy * dy;
-    if (!nearest || distance < nearestDistance) {
-      nearest = &area;
-      nearestDistance = distance;
+    const int left = Fit(bounds.Left, bounds.Width(), area.Left, area.Right);
+    const int top = Fit(bounds.Top, height, area.Top, area.Bottom);
+    if (left == bounds.Left && top == bounds.Top) return bounds;
+    const long long dx = static_cast<long long>(left) - bounds.Left;
+    const long long dy = static_cast<long long>(top) - bounds.Top;
+    if (bestDistance < 0 || dx * dx + dy * dy < bestDistance) {
+      bestDistance = dx * dx + dy * dy;
+      best = {left, top, left + bounds.Width(), top + bounds.Height()};
     }
   }
-  if (!nearest) return bounds;
-  const int left = Fit(bounds.Left, bounds.Width(), nearest->Left, nearest->Right);
-  const int top = Fit(bounds.Top, bounds.Height(), nearest->Top, nearest->Bottom);
-  return {left, top, left + bounds.Width(), top + bounds.Height()};
+  return best;
 }
 
 void ShowMessage(const std::string& text) {

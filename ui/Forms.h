@@ -70,6 +70,14 @@ class TForm : public TWinControl {
   void RemoveShortCutHandler(const void* key);
   bool IsShortCut(TShortCut shortCut);
 
+  // The outer rectangle in screen pixels: the place is Left and Top, the
+  // size is Width and Height at the DPI of the form's monitor. What the
+  // window state stores, in one unit.
+  TRect ScreenBounds() const;
+  void SetScreenBounds(const TRect& bounds);
+  // The frame above the client area (title bar, menu bar), in screen pixels.
+  int TitleBarHeight() const;
+
   // The menu bar; the client size stays as it was. Defined in Menus.cpp.
   TMainMenu* Menu() const { return menu_; }
   void SetMenu(TMainMenu* menu);
@@ -115,6 +123,9 @@ class TForm : public TWinControl {
   bool placed_ = false;
   bool keyPreview_ = false;
   bool destroyRaised_ = false;
+  // Exceptions in flight when the constructor began: more of them in the
+  // destructor mean that a derived constructor failed.
+  int uncaughtAtConstruction_ = 0;
   TControl* activeControl_ = nullptr;
   std::vector<std::pair<const void*, ShortCutHandler>> shortCutHandlers_;
   TMainMenu* menu_ = nullptr;
@@ -199,9 +210,12 @@ class TScreen : public TComponent {
   int Height() const;
   // The work area of every monitor, the primary first, in screen pixels.
   std::vector<TRect> WorkAreas() const;
-  // `bounds` itself when some part of it lies on a monitor's work area;
-  // otherwise the same size moved onto the nearest work area.
-  TRect KeepOnScreen(const TRect& bounds) const;
+  // `bounds` itself when its title bar, the top `titleHeight` pixels of it,
+  // lies wholly on one monitor's work area. Otherwise the same size moved
+  // the shortest way: a window with a sliver on some area until its title
+  // bar lies wholly on one, a window off every area onto the nearest one as
+  // a whole. One wider or taller than the area starts at its left or top.
+  TRect KeepOnScreen(const TRect& bounds, int titleHeight) const;
   // Tests stand another monitor layout in for the system's: the primary
   // screen's size and the work areas. An empty list of areas gives one
   // monitor as large as the screen. Lasts until EndSimulation or the end of

@@ -108,6 +108,15 @@ inline constexpr int kCheckBoxHeight = 17;
 inline constexpr int kEditHeight = 21;
 inline constexpr int kButtonHeight = 25;
 inline constexpr int kDesignDpi = 96;
+
+// `value` * `numerator` / `denominator`, rounded half away from zero as the
+// system rounds when it scales by DPI.
+inline int MulDiv(int value, int numerator, int denominator) {
+  const long long product = static_cast<long long>(value) * numerator;
+  const long long half = denominator / 2;
+  return static_cast<int>(product >= 0 ? (product + half) / denominator
+                                       : -((-product + half) / denominator));
+}
 }  // namespace metrics
 
 }  // namespace ui

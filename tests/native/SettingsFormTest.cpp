@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -521,6 +522,53 @@ TEST_F(SettingsFormTest, TheSavedWindowStateIsAppliedOnlyWhenAskedFor) {
   form_ = new TSettingsForm(ui::Application, "x.ini");
   EXPECT_EQ(form_->Width(), 600);
   EXPECT_EQ(form_->MainPanel->Width(), 220);
+}
+
+// F4 must open the editor whatever a hand or another program left in its
+// window state: a value of another type reads as absent, and closing the
+// editor writes its rectangle anew.
+TEST_F(SettingsFormTest, AWindowStateValueOfAnotherTypeIsPassedOverAndWrittenAnew) {
+  const std::string stateKey = "Software\\Dravex\\Lumbrel\\" + std::to_string(ui::Screen->Width()) +
+                               " x " + std::to_string(ui::Screen->Height()) + "\\OptionsForm";
+  struct Case {
+    bool inStateKey;
+    const char* name;
+    std::function<int(TSettingsForm&)> shown;
+    int expected;  // the form's own value
+  } cases[] = {
+      {true, "Left", [](TSettingsForm& f) { return f.Left(); }, 0},
+      {true, "Top", [](TSettingsForm& f) { return f.Top(); }, 0},
+      {true, "Width", [](TSettingsForm& f) { return f.Width(); }, 533},
+      {true, "Height", [](TSettingsForm& f) { return f.Height(); }, 417},
+      {true, "Splitter", [](TSettingsForm& f) { return f.MainPanel->Width(); }, 185},
+      {false, "SaveWindowPosition", [](TSettingsForm& f) { return f.Height(); }, 417},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      platform::TRegistry registry;
+      ASSERT_TRUE(registry.OpenKey("Software\\Dravex\\Lumbrel", true));
+      registry.WriteBool("SaveWindowPosition", true);
+      registry.WriteString("Selected", "3");
+      ASSERT_TRUE(registry.OpenKey(stateKey, true));
+      registry.WriteInteger("Left", 30);
+      registry.WriteInteger("Top", 40);
+      registry.WriteInteger("Width", 600);
+      registry.WriteInteger("Height", 450);
+      registry.WriteInteger("Splitter", 220);
+      ASSERT_TRUE(registry.OpenKey(c.inStateKey ? stateKey : "Software\\Dravex\\Lumbrel", true));
+      registry.WriteString(c.name, "100");
+    }
+    form_ = new TSettingsForm(ui::Application, "x.ini");
+    EXPECT_EQ(c.shown(*form_), c.expected);
+    form_->Free();
+    form_ = nullptr;
+    if (c.inStateKey) {
+      platform::TRegistry registry;
+      ASSERT_TRUE(registry.OpenKeyReadOnly(stateKey));
+      EXPECT_EQ(registry.ReadInteger(c.name), c.expected);
+    }
+  }
 }
 
 }  // namespace

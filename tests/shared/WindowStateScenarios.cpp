@@ -1,7 +1,9 @@
 // The main window's state in the registry of the current user and the
 // interface options dialog that decides what of it comes back at start.
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <optional>
 #include <tuple>
 
@@ -305,61 +307,110 @@ TEST_F(WindowStateTest, WithoutTheOptionTheSavedRectangleIsIgnored) {
   EXPECT_EQ(form_->ClientHeight(), 356);
 }
 
-TEST_F(WindowStateTest, ARectangleOffEveryScreenComesBackOnTheNearestSameSize) {
+TEST_F(WindowStateTest, ARectangleThatShowsTooLittleComesBackWithItsTitleBarOnScreen) {
   SetOption("SaveWindowPosition", true);
-  // Saved beside a second monitor that is gone now.
   ui::Screen->SimulateLayout({1024, 768}, {{0, 0, 1024, 740}});
-  SaveRect({1500, 100, 600, 400});
-  Start();
-  EXPECT_EQ(form_->Left(), 1024 - 600);
-  EXPECT_EQ(form_->Top(), 100);
-  EXPECT_EQ(form_->Width(), 600);
-  EXPECT_EQ(form_->Height(), 400);
-  Stop();
-
-  // Partly on the screen is left where it is.
-  SaveRect({900, 600, 600, 400});
-  Start();
-  EXPECT_EQ(form_->Left(), 900);
-  EXPECT_EQ(form_->Top(), 600);
+  struct Case {
+    const char* what;
+    Rect saved;
+    int left, top;
+  } cases[] = {
+      // Saved beside a second monitor that is gone now.
+      {"off every screen", {1500, 100, 600, 400}, 1024 - 600, 100},
+      {"a sliver on the right", {1000, 300, 600, 400}, 1024 - 600, 300},
+      {"a sliver at the top", {200, -390, 600, 400}, 200, 0},
+      {"the title bar on screen, the rest below", {300, 600, 600, 400}, 300, 600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SaveRect(c.saved);
+    Start();
+    EXPECT_EQ(form_->Left(), c.left);
+    EXPECT_EQ(form_->Top(), c.top);
+    EXPECT_EQ(form_->Width(), c.saved.width);
+    EXPECT_EQ(form_->Height(), c.saved.height);
+    Stop();
+  }
 }
 
-// A value of the wrong type ends the start with the error report, and the
-// stored state stays as it was; a damaged Selected only loses the selection.
-TEST_F(WindowStateTest, AValueOfTheWrongTypeEndsTheStartWithTheErrorReport) {
+// A value of the main window's state stored with another type than the
+// program writes reads as absent: the start goes on with the default, and
+// what saves the value next writes it as an integer.
+TEST_F(WindowStateTest, AValueOfTheWrongTypeReadsAsAbsentAndIsWrittenAnew) {
+  using Box = ui::TCheckBox* app::TInterfaceOptions::*;
   struct Case {
     bool inResolutionKey;
     const char* name;
-  } cases[] = {{true, "Left"}, {true, "Splitter"}, {false, "SaveWindowPosition"},
-               {false, "FullExpand"}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    {
-      platform::TRegistry registry;
-      ASSERT_TRUE(registry.OpenKey(c.inResolutionKey ? app::ResolutionKey() : app::kProgramKey,
-                                   true));
-      registry.WriteString(c.name, "100");
-    }
-    User().AnswerNextMessageBox(ui::idOk);
-    const size_t before = User().MessageBoxesSeen().size();
-    try {
-      new app::TMainForm(ui::Application);
-      ADD_FAILURE() << "the start went on";
-    } catch (...) {
-      // As the program's entry reports it.
-      ui::Application->HandleException(std::current_exception());
-    }
-    const auto seen = User().MessageBoxesSeen();
-    ASSERT_EQ(seen.size(), before + 1);
-    EXPECT_EQ(seen.back().caption, "Lumbrel 3.06");
-    EXPECT_NE(seen.back().text.find(c.name), std::string::npos) << seen.back().text;
+    std::function<void()> expectDefault;
+    Box option;  // written by the options dialog; null: by closing the window
+  } cases[] = {
+      {false, "SaveWindowPosition", [this] { EXPECT_EQ(form_->ClientWidth(), 498); },
+       &app::TInterfaceOptions::cbSavePos},
+      {false, "SaveSelectedFrame", [this] { EXPECT_EQ(form_->tvList->Selected(), nullptr); },
+       &app::TInterfaceOptions::cbSaveSelFrame},
+      {false, "FullExpand", [this] { EXPECT_LT(ExpandedNodes(), ParentNodes()); },
+       &app::TInterfaceOptions::cbFullExpand},
+      {false, "Selected",
+       [this] {
+         ASSERT_NE(form_->tvList->Selected(), nullptr);
+         EXPECT_EQ(form_->tvList->Selected()->AbsoluteIndex(), 0);
+       },
+       nullptr},
+      {true, "Left", [this] { EXPECT_NE(form_->Left(), 100); }, nullptr},
+      {true, "Top", [this] { EXPECT_NE(form_->Top(), 80); }, nullptr},
+      {true, "Width", [this] { EXPECT_EQ(form_->ClientWidth(), 498); }, nullptr},
+      {true, "Height", [this] { EXPECT_EQ(form_->ClientHeight(), 356); }, nullptr},
+      {true, "Splitter", [this] { EXPECT_EQ(form_->tvList->Width(), 181); }, nullptr},
+  };
+  ui::Screen->SimulateLayout({1024, 768});
+  const std::uint8_t bytes[] = {1, 0, 0, 0};
+  for (const bool binary : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.name << (binary ? " as REG_BINARY" : " as REG_SZ"));
+      SetOption("SaveWindowPosition", true);
+      SetOption("SaveSelectedFrame", true);
+      SetOption("FullExpand", true);
+      {
+        platform::TRegistry registry;
+        ASSERT_TRUE(registry.OpenKey(app::kProgramKey, true));
+        registry.WriteInteger("Selected", 5);
+      }
+      SaveRect({100, 80, 620, 450});
+      const std::string key = c.inResolutionKey ? app::ResolutionKey() : app::kProgramKey;
+      {
+        platform::TRegistry registry;
+        ASSERT_TRUE(registry.OpenKey(app::ResolutionKey(), true));
+        registry.WriteInteger("Splitter", 240);
+        ASSERT_TRUE(registry.OpenKey(key, true));
+        if (binary) {
+          registry.WriteBinaryData(c.name, bytes);
+        } else {
+          registry.WriteString(c.name, "100");
+        }
+      }
 
-    platform::TRegistry registry;
-    ASSERT_TRUE(registry.OpenKey(c.inResolutionKey ? app::ResolutionKey() : app::kProgramKey,
-                                 false));
-    EXPECT_EQ(registry.ReadString(c.name), "100") << "nothing was saved over it";
-    registry.DeleteValue(c.name);
-    EXPECT_FALSE(Stored("Selected"));
+      Start();
+      EXPECT_TRUE(User().MessageBoxesSeen().empty()) << "no error report";
+      EXPECT_TRUE(form_->Visible());
+      c.expectDefault();
+      if (c.option) {
+        InOptions([&](app::TInterfaceOptions& dialog) {
+          EXPECT_FALSE((dialog.*c.option)->Checked());
+          User().Click(*dialog.bbOk);
+        });
+        EXPECT_EQ(Value(key, c.name), 0);
+        Stop();
+      } else {
+        const int left = form_->Left(), top = form_->Top();
+        const int width = form_->Width(), height = form_->Height();
+        const int splitter = form_->tvList->Width();
+        Stop();
+        const std::map<std::string, int> shown = {{"Selected", 0},    {"Left", left},
+                                                  {"Top", top},       {"Width", width},
+                                                  {"Height", height}, {"Splitter", splitter}};
+        EXPECT_EQ(Value(key, c.name), shown.at(c.name));
+      }
+    }
   }
 }
 

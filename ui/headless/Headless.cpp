@@ -89,11 +89,32 @@ class FormPeerImpl : public Peer<FormPeer> {
         break;
       case poDesktopCenter:
       case poScreenCenter:
-        left = (screen.Width - bounds.Width()) / 2;
-        top = (screen.Height - bounds.Height()) / 2;
+        left = (screen.Width - Scale(bounds.Width())) / 2;
+        top = (screen.Height - Scale(bounds.Height())) / 2;
         break;
     }
     form_.NativeBoundsChanged({left, top, left + bounds.Width(), top + bounds.Height()});
+  }
+
+  int PixelsPerInch() const override { return backend_.PixelsPerInch(); }
+
+  // As a window keeps the size in pixels that it was given, until the
+  // form's own size changes.
+  TRect ScreenBounds() const override {
+    const TRect bounds = form_.BoundsRect();
+    const TSize size = bounds.Width() == givenFor_.Width && bounds.Height() == givenFor_.Height
+                           ? given_
+                           : TSize{Scale(bounds.Width()), Scale(bounds.Height())};
+    return {bounds.Left, bounds.Top, bounds.Left + size.Width, bounds.Top + size.Height};
+  }
+
+  void SetScreenBounds(const TRect& bounds) override {
+    const int dpi = PixelsPerInch();
+    const int width = metrics::MulDiv(bounds.Width(), metrics::kDesignDpi, dpi);
+    const int height = metrics::MulDiv(bounds.Height(), metrics::kDesignDpi, dpi);
+    form_.NativeBoundsChanged({bounds.Left, bounds.Top, bounds.Left + width, bounds.Top + height});
+    given_ = {bounds.Width(), bounds.Height()};
+    givenFor_ = {form_.Width(), form_.Height()};
   }
 
   void VisibleChanged() override {
@@ -102,7 +123,14 @@ class FormPeerImpl : public Peer<FormPeer> {
   }
 
  private:
+  int Scale(int value) const {
+    return metrics::MulDiv(value, PixelsPerInch(), metrics::kDesignDpi);
+  }
+
   TForm& form_;
+  // The size in pixels last given to the window, and the form's size then.
+  TSize given_;
+  TSize givenFor_{-1, -1};
 };
 
 class TimerPeerImpl : public TimerPeer {

@@ -53,6 +53,9 @@ class HeadlessBackend : public Backend {
   void AdvanceClock(int milliseconds);
   long long Now() const { return now_; }
   void SetScreenSize(TSize size) { screen_ = size; }
+  // The DPI of every monitor: forms measure their size in screen pixels by it.
+  void SetPixelsPerInch(int dpi) { dpi_ = dpi; }
+  int PixelsPerInch() const { return dpi_; }
   // The monitors' work areas; without any, one monitor as large as the screen.
   void SetMonitorWorkAreas(std::vector<TRect> areas) { workAreas_ = std::move(areas); }
   // The message queue ran empty: the idle handlers run, as after every
@@ -125,6 +128,7 @@ class HeadlessBackend : public Backend {
   std::vector<Countdown> countdowns_;
   long long now_ = 0;
   TSize screen_{1280, 1024};
+  int dpi_ = metrics::kDesignDpi;
   std::vector<TRect> workAreas_;
   TControl* focused_ = nullptr;
   std::shared_ptr<CommandScript> commandScript_;

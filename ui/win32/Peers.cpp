@@ -117,6 +117,27 @@ void FormWindow::PlaceOnFirstShow() {
   SyncBounds();
 }
 
+TRect FormWindow::ScreenBounds() const {
+  if (IsIconic(handle_)) {
+    // A minimized window's rectangle is the system's, not the user's.
+    const TRect bounds = form_.BoundsRect();
+    return {bounds.Left, bounds.Top, bounds.Left + Scale(bounds.Width()),
+            bounds.Top + Scale(bounds.Height())};
+  }
+  const RECT rect = WindowBounds(handle_);
+  return {rect.left, rect.top, rect.right, rect.bottom};
+}
+
+// The window gets the size in pixels exactly, which 96-DPI pixels may not
+// express at every DPI; the form follows it.
+void FormWindow::SetScreenBounds(const TRect& bounds) {
+  syncing_ = true;
+  SetWindowPos(handle_, nullptr, bounds.Left, bounds.Top, bounds.Width(), bounds.Height(),
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  syncing_ = false;
+  ReportBounds();
+}
+
 void FormWindow::VisibleChanged() {
   if (!form_.Visible()) {
     ShowWindow(handle_, SW_HIDE);

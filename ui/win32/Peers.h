@@ -11,6 +11,9 @@ class FormWindow : public WindowPeer<FormPeer> {
   void BorderChanged() override;
   TRect FrameInsets() const override;
   void PlaceOnFirstShow() override;
+  int PixelsPerInch() const override { return Dpi(); }
+  TRect ScreenBounds() const override;
+  void SetScreenBounds(const TRect& bounds) override;
   void VisibleChanged() override;
   void SyncBounds() override;
   bool OnMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override;
