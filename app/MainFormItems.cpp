@@ -48,6 +48,7 @@ int TMainForm::AddItemRecord(const std::string& item) {
 }
 
 void TMainForm::CreateExternalFrame(const std::string& section, database::TDIniFile& database) {
+  DiscardFrame();
   auto* frame = new ui::TFrame(MainPanel);
   FCurrentFrame = frame;
   int top = kFirstTop;
@@ -170,11 +171,20 @@ int TMainForm::CreateCheckBoxDllItem(const std::string& item, database::TDIniFil
   return top + box->Height() + kItemSpacing;
 }
 
+const TFrameHeader* TMainForm::ItemRecordOf(ui::TObject* sender) const {
+  // The Tag of a control of any other frame would name a record of this one.
+  const auto* control = dynamic_cast<const ui::TControl*>(sender);
+  if (!control || !FCurrentFrame || control->Parent() != FCurrentFrame) return nullptr;
+  const int tag = control->Tag();
+  if (tag < 0 || static_cast<size_t>(tag) >= FItemList->Count()) return nullptr;
+  return &(*FItemList)[static_cast<size_t>(tag)];
+}
+
 void TMainForm::ItemChanged(ui::TObject* sender) {
+  const TFrameHeader* record = ItemRecordOf(sender);
+  if (!record || !FCurrentIni) return;
   auto* control = dynamic_cast<ui::TControl*>(sender);
-  if (!control || !FCurrentIni) return;
-  const TFrameHeader& record = (*FItemList)[static_cast<size_t>(control->Tag())];
-  const std::string section = record.Section;
+  const std::string section = record->Section;
   const auto show = [this](const std::string& text) { ShowItemMessage(text); };
   switch (external::ReadItemKind(*FCurrentIni, section)) {
     case external::ItemKind::EditText: {
@@ -197,7 +207,7 @@ void TMainForm::ItemChanged(ui::TObject* sender) {
     }
     case external::ItemKind::CheckBoxDll: {
       const auto* box = dynamic_cast<ui::TCheckBox*>(control);
-      if (box) CallCheckBoxFunc(box->Checked(), record.Module.View());
+      if (box) CallCheckBoxFunc(box->Checked(), record->Module.View());
       break;
     }
     default:
