@@ -215,6 +215,30 @@ TEST_F(ExternalFrameTest, LinksOpenOnlyWebAndMailAddresses) {
   EXPECT_EQ(shell.Requests().size(), cases.size() - refusals);
 }
 
+// A box left over from another frame carries a Tag that names nothing of the
+// frame on show, or a record of it that is not the box's own.
+TEST_F(ExternalFrameTest, AClickOnABoxOfNoFrameOnShowWritesNothing) {
+  const std::vector<std::vector<std::vector<std::string>>> frames = {
+      {{"Type=CheckBox", "Title=Флажок", "KeyName=" + KeyName(), "KeyValue=A", "ValueType=DWORD",
+        "ValueOn=1", "ValueOff=0"}},
+      {{"Type=Separator"}},
+  };
+  for (const auto& items : frames) {
+    SCOPED_TRACE(items.front().front());
+    if (form_) form_->Free();
+    StartWithItems(items);
+    auto* stray = new ui::TCheckBox(form_->MainPanel);
+    stray->SetParent(form_->MainPanel);
+    stray->SetTag(0);
+    stray->OnClick = [this](ui::TObject* sender) { form_->ItemChanged(sender); };
+    User().Click(*stray);
+    EXPECT_TRUE(stray->Checked());
+    platform::TRegistry registry;
+    EXPECT_FALSE(registry.OpenKey(scratch_, false)) << "the click wrote an item of the frame";
+  }
+  EXPECT_TRUE(User().MessageBoxesSeen().empty());
+}
+
 TEST_F(ExternalFrameTest, WideningTheWindowWidensEveryItemControl) {
   StartWithItems({{"Type=CheckBox", "Title=Флажок", "KeyName=" + KeyName(), "KeyValue=A",
                    "ValueType=DWORD", "ValueOn=1", "ValueOff=0"},
