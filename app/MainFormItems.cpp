@@ -1,5 +1,6 @@
 // The main window's external frames: items of a database section become
 // controls stacked from the top, each bound to its registry value.
+#include <algorithm>
 #include <string_view>
 
 #include "app/MainForm.h"
@@ -21,6 +22,20 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && text::SameTextAscii(text.substr(0, prefix.size()), prefix);
 }
 
+// "host:8080" and "host:8080/path": a colon that only digits follow, up to
+// the end or a '/', begins a port, not a scheme.
+bool IsPortAt(std::string_view caption, size_t colon) {
+  const size_t end = std::min(caption.find('/', colon), caption.size());
+  const std::string_view digits = caption.substr(colon + 1, end - colon - 1);
+  return colon > 0 && !digits.empty() &&
+         std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// What the shell opens for a link belongs to the window that shows the link.
+platform::OwnerWindow OwnerOf(const ui::TControl& window) {
+  return window.Peer() ? window.Peer()->NativeHandle() : nullptr;
+}
+
 // A link opens only as a web address: a database from anywhere must not be
 // able to make a click start a program or open a local file.
 bool WebAddressOf(const std::string& caption, std::string& address) {
@@ -30,7 +45,8 @@ bool WebAddressOf(const std::string& caption, std::string& address) {
   }
   const size_t colon = caption.find(':');
   const size_t slash = caption.find_first_of("/\\");
-  const bool hasScheme = colon != std::string::npos && (slash == std::string::npos || colon < slash);
+  const bool hasScheme = colon != std::string::npos &&
+                         (slash == std::string::npos || colon < slash) && !IsPortAt(caption, colon);
   if (hasScheme || caption.empty()) return false;
   address = "http://" + caption;
   return true;
@@ -224,14 +240,14 @@ void TMainForm::LinkClick(ui::TObject* sender) {
                     "» не открыта: открываются только адреса веб-страниц (http:// и https://).");
     return;
   }
-  platform::CurrentShell().Open(address, platform::ShowMode::Maximized, nullptr);
+  platform::CurrentShell().Open(address, platform::ShowMode::Maximized, OwnerOf(*this));
 }
 
 void TMainForm::MailClick(ui::TObject* sender) {
   auto* label = dynamic_cast<ui::TLabel*>(sender);
   if (!label) return;
   platform::CurrentShell().Open("mailto:" + label->Caption(), platform::ShowMode::Maximized,
-                                nullptr);
+                                OwnerOf(*this));
 }
 
 }  // namespace app

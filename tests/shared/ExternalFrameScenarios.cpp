@@ -176,8 +176,15 @@ TEST_F(ExternalFrameTest, LinksOpenOnlyWebAndMailAddresses) {
       {"http://lumbrel.example.org/", false, "http://lumbrel.example.org/"},
       {"HTTPS://example.org/a?b=c", false, "HTTPS://example.org/a?b=c"},
       {"www.example.org", false, "http://www.example.org"},
+      // A colon that only digits follow is a port.
+      {"www.example.org:8080", false, "http://www.example.org:8080"},
+      {"www.example.org:8080/a/b.html", false, "http://www.example.org:8080/a/b.html"},
+      {"www.example.org:", false, ""},
+      {"www.example.org:80x", false, ""},
       {"C:\\Windows\\System32\\calc.exe", false, ""},
       {"file:///C:/Windows/win.ini", false, ""},
+      {"javascript:alert(1)", false, ""},
+      {"mailto:support@example.org", false, ""},
       {"support@example.org", true, "mailto:support@example.org"},
   };
   std::vector<std::vector<std::string>> items;
@@ -205,6 +212,8 @@ TEST_F(ExternalFrameTest, LinksOpenOnlyWebAndMailAddresses) {
       ASSERT_EQ(shell.Requests().size(), before + 1);
       EXPECT_EQ(shell.Requests().back().target, cases[i].opened);
       EXPECT_EQ(shell.Requests().back().mode, platform::ShowMode::Maximized);
+      // What opens belongs to the main window.
+      EXPECT_EQ(shell.Requests().back().owner, form_->Peer()->NativeHandle());
     }
   }
   EXPECT_EQ(User().MessageBoxesSeen().size(), refusals);
