@@ -291,6 +291,12 @@ void TMainForm::ReleaseCurrentIni() {
   database::Release(FCurrentIni);
 }
 
+void TMainForm::DiscardFrame() {
+  FreePlugins();
+  ui::FreeAndNil(FCurrentFrame);
+  FItemList->Clear();
+}
+
 void TMainForm::ShowFrame(ui::TFrame* frame) {
   FCurrentFrame = frame;
   frame->SetAlign(ui::alClient);
@@ -298,6 +304,7 @@ void TMainForm::ShowFrame(ui::TFrame* frame) {
 }
 
 void TMainForm::CreateInternalFrame(const std::string& name) {
+  DiscardFrame();
   const std::string wanted = LowerAscii(name);
   for (const InternalFrameClass& frameClass : InternalFrames()) {
     if (wanted == frameClass.name) {
@@ -322,10 +329,12 @@ void TMainForm::MainPanelResize(ui::TObject*) {
 }
 
 void TMainForm::AboutActionExecute(ui::TObject*) {
-  FItemList->Clear();
   tvList->SetSelected(nullptr);
-  FreePlugins();
-  ui::FreeAndNil(FCurrentFrame);
+  RequestFrame(FrameRequest::About);
+}
+
+void TMainForm::ShowAboutFrame() {
+  DiscardFrame();
   ReleaseCurrentIni();
   ShowFrame(new frames::TAboutFrame(MainPanel));
   MainPanelResize(MainPanel);
@@ -372,16 +381,63 @@ void TMainForm::LoadDatabase(const std::string& path) {
 }
 
 void TMainForm::tvListChange(ui::TObject*, ui::TTreeNode*) {
+  if (!tvList->Selected() || FLoading) return;
+  RequestFrame(FrameRequest::SelectedNode);
+}
+
+void TMainForm::RequestFrame(FrameRequest request) {
+  FPendingFrame = request;
+  RunPendingChanges();
+}
+
+bool TMainForm::ChangeWaiting() const {
+  return FOptionsPending || FPendingFrame != FrameRequest::None;
+}
+
+void TMainForm::RunPendingChanges() {
+  // Building a frame lets the messages through, and with them key repeats
+  // and commands; a nested build would leave its frame behind, unowned.
+  if (FChangingFrame) return;
+  struct ChangeGuard {
+    TMainForm& form;
+    ~ChangeGuard() {
+      form.FChangingFrame = false;
+      form.FPendingFrame = FrameRequest::None;
+      form.FOptionsPending = false;
+    }
+  } guard{*this};
+  FChangingFrame = true;
+  while (ChangeWaiting()) {
+    if (std::exchange(FOptionsPending, false)) {
+      RunDatabaseEditor();
+      continue;
+    }
+    switch (std::exchange(FPendingFrame, FrameRequest::None)) {
+      case FrameRequest::SelectedNode:
+        ShowSelectedFrame();
+        break;
+      case FrameRequest::About:
+        ShowAboutFrame();
+        break;
+      case FrameRequest::None:
+        break;
+    }
+  }
+}
+
+void TMainForm::ShowSelectedFrame() {
   ui::TTreeNode* selected = tvList->Selected();
   if (!selected || FLoading) return;
   const size_t index = static_cast<size_t>(selected->ImageIndex());
   FreePlugins();
   ui::Application->ProcessMessages();
-  ui::FreeAndNil(FCurrentFrame);
-  FItemList->Clear();
+  // A newer selection came meanwhile: only that one is built.
+  if (ChangeWaiting()) return;
+  DiscardFrame();
   const TFrameHeader& record = (*FFrameList)[index];
   const std::string section = record.Section;
   ui::Application->ProcessMessages();
+  if (ChangeWaiting()) return;
   if (FCurrentIni && FCurrentIni->FileName() != record.FileName) ReleaseCurrentIni();
   if (!FCurrentIni) FCurrentIni = std::make_unique<database::TDIniFile>(record.FileName);
   SetCaption(ui::Application->Title() + " : " + FCurrentIni->ReadString(section, "Title", ""));

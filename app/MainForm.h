@@ -122,6 +122,24 @@ class TMainForm : public ui::TForm {
                       TFrameHeader& record);
   std::string PluginFolder() const;
 
+  // What the frame area is to show next.
+  enum class FrameRequest { None, SelectedNode, About };
+  // Builds the frame asked for, unless a change runs: the request then waits
+  // for it, and only the last one waiting is built.
+  void RequestFrame(FrameRequest request);
+  // Runs the waiting changes one at a time, the options command first; a
+  // change that arrives from the messages one of them lets through waits.
+  void RunPendingChanges();
+  bool ChangeWaiting() const;
+  void ShowSelectedFrame();
+  void ShowAboutFrame();
+  void RunDatabaseEditor();
+  // Frees the frame libraries, the frame on show and its item records.
+  void DiscardFrame();
+  // The record of an item control of the frame on show; null for any other
+  // sender, such as a control of a frame that is gone.
+  const TFrameHeader* ItemRecordOf(ui::TObject* sender) const;
+
   // The place of the start-up password prompt: false ends the start.
   bool AskStartupPassword();
   void CheckDatabase();
@@ -136,6 +154,9 @@ class TMainForm : public ui::TForm {
   ui::TFrame* FCurrentFrame = nullptr;
   std::unique_ptr<database::TDIniFile> FCurrentIni;
   bool FLoading = false;
+  bool FChangingFrame = false;
+  FrameRequest FPendingFrame = FrameRequest::None;
+  bool FOptionsPending = false;
   bool FFullExpand = false;
   bool FWindowStateRestored = false;
 };

@@ -1,5 +1,6 @@
 // The main window's external frames: items of a database section become
 // controls stacked from the top, each bound to its registry value.
+#include <algorithm>
 #include <string_view>
 
 #include "app/MainForm.h"
@@ -21,6 +22,20 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && text::SameTextAscii(text.substr(0, prefix.size()), prefix);
 }
 
+// "host:8080" and "host:8080/path": a colon that only digits follow, up to
+// the end or a '/', begins a port, not a scheme.
+bool IsPortAt(std::string_view caption, size_t colon) {
+  const size_t end = std::min(caption.find('/', colon), caption.size());
+  const std::string_view digits = caption.substr(colon + 1, end - colon - 1);
+  return colon > 0 && !digits.empty() &&
+         std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// What the shell opens for a link belongs to the window that shows the link.
+platform::OwnerWindow OwnerOf(const ui::TControl& window) {
+  return window.Peer() ? window.Peer()->NativeHandle() : nullptr;
+}
+
 // A link opens only as a web address: a database from anywhere must not be
 // able to make a click start a program or open a local file.
 bool WebAddressOf(const std::string& caption, std::string& address) {
@@ -30,7 +45,8 @@ bool WebAddressOf(const std::string& caption, std::string& address) {
   }
   const size_t colon = caption.find(':');
   const size_t slash = caption.find_first_of("/\\");
-  const bool hasScheme = colon != std::string::npos && (slash == std::string::npos || colon < slash);
+  const bool hasScheme = colon != std::string::npos &&
+                         (slash == std::string::npos || colon < slash) && !IsPortAt(caption, colon);
   if (hasScheme || caption.empty()) return false;
   address = "http://" + caption;
   return true;
@@ -48,6 +64,7 @@ int TMainForm::AddItemRecord(const std::string& item) {
 }
 
 void TMainForm::CreateExternalFrame(const std::string& section, database::TDIniFile& database) {
+  DiscardFrame();
   auto* frame = new ui::TFrame(MainPanel);
   FCurrentFrame = frame;
   int top = kFirstTop;
@@ -170,11 +187,20 @@ int TMainForm::CreateCheckBoxDllItem(const std::string& item, database::TDIniFil
   return top + box->Height() + kItemSpacing;
 }
 
+const TFrameHeader* TMainForm::ItemRecordOf(ui::TObject* sender) const {
+  // The Tag of a control of any other frame would name a record of this one.
+  const auto* control = dynamic_cast<const ui::TControl*>(sender);
+  if (!control || !FCurrentFrame || control->Parent() != FCurrentFrame) return nullptr;
+  const int tag = control->Tag();
+  if (tag < 0 || static_cast<size_t>(tag) >= FItemList->Count()) return nullptr;
+  return &(*FItemList)[static_cast<size_t>(tag)];
+}
+
 void TMainForm::ItemChanged(ui::TObject* sender) {
+  const TFrameHeader* record = ItemRecordOf(sender);
+  if (!record || !FCurrentIni) return;
   auto* control = dynamic_cast<ui::TControl*>(sender);
-  if (!control || !FCurrentIni) return;
-  const TFrameHeader& record = (*FItemList)[static_cast<size_t>(control->Tag())];
-  const std::string section = record.Section;
+  const std::string section = record->Section;
   const auto show = [this](const std::string& text) { ShowItemMessage(text); };
   switch (external::ReadItemKind(*FCurrentIni, section)) {
     case external::ItemKind::EditText: {
@@ -197,7 +223,7 @@ void TMainForm::ItemChanged(ui::TObject* sender) {
     }
     case external::ItemKind::CheckBoxDll: {
       const auto* box = dynamic_cast<ui::TCheckBox*>(control);
-      if (box) CallCheckBoxFunc(box->Checked(), record.Module.View());
+      if (box) CallCheckBoxFunc(box->Checked(), record->Module.View());
       break;
     }
     default:
@@ -214,14 +240,14 @@ void TMainForm::LinkClick(ui::TObject* sender) {
                     "» не открыта: открываются только адреса веб-страниц (http:// и https://).");
     return;
   }
-  platform::CurrentShell().Open(address, platform::ShowMode::Maximized, nullptr);
+  platform::CurrentShell().Open(address, platform::ShowMode::Maximized, OwnerOf(*this));
 }
 
 void TMainForm::MailClick(ui::TObject* sender) {
   auto* label = dynamic_cast<ui::TLabel*>(sender);
   if (!label) return;
   platform::CurrentShell().Open("mailto:" + label->Caption(), platform::ShowMode::Maximized,
-                                nullptr);
+                                OwnerOf(*this));
 }
 
 }  // namespace app

@@ -11,6 +11,12 @@ void TMainForm::OptionsActionExecute(ui::TObject*) {
   for (int i = 0; i < ui::Screen->FormCount(); ++i) {
     if (dynamic_cast<editor::TSettingsForm*>(ui::Screen->Forms(i))) return;
   }
+  // The editor takes the tree away: a frame being built is finished first.
+  FOptionsPending = true;
+  RunPendingChanges();
+}
+
+void TMainForm::RunDatabaseEditor() {
   SaveWindowState();
   Hide();
   const std::string selectedTitle = tvList->Selected() ? tvList->Selected()->Text() : "";
@@ -23,6 +29,10 @@ void TMainForm::OptionsActionExecute(ui::TObject*) {
   FItemList->Clear();
   ui::FreeAndNil(FCurrentFrame);
   ReleaseCurrentIni();
+  // Whatever was asked for belonged to the tree that is gone.
+  FPendingFrame = FrameRequest::None;
+  // No frame is on show: the caption names none, also when the reload fails.
+  SetCaption(ui::Application->Title());
   try {
     {
       ui::Owned<editor::TSettingsForm> settings(new editor::TSettingsForm(this, FIniFileName));

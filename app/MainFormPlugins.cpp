@@ -43,8 +43,7 @@ void TMainForm::FreePlugins() {
 }
 
 void TMainForm::CreateDllFrame(size_t index) {
-  FreePlugins();
-  ui::FreeAndNil(FCurrentFrame);
+  DiscardFrame();
   auto* frame = new ui::TFrame(MainPanel);
   FCurrentFrame = frame;
   // Described items are stacked before the frame joins the panel, as the
@@ -53,7 +52,6 @@ void TMainForm::CreateDllFrame(size_t index) {
     frame->SetParent(MainPanel);
     frame->SetAlign(ui::alClient);
   };
-  FItemList->Clear();
 
   TFrameHeader& record = (*FFrameList)[index];
   const std::string path = record.DllPath;
@@ -151,11 +149,10 @@ void TMainForm::CreateDllFrame(size_t index) {
 }
 
 void TMainForm::DllItemChanged(ui::TObject* sender) {
+  const TFrameHeader* record = ItemRecordOf(sender);
+  if (!record) return;
   auto* control = dynamic_cast<ui::TControl*>(sender);
-  if (!control || control->Tag() < 0 || static_cast<size_t>(control->Tag()) >= FItemList->Count()) {
-    return;
-  }
-  const TModule& module = (*FItemList)[static_cast<size_t>(control->Tag())].Module;
+  const TModule& module = record->Module;
   if (!module) return;  // the frame's library was released; the frame is going
   const external::ItemFunctions items = external::ItemFunctions::Find(module.View());
   if (!items) {

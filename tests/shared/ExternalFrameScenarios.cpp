@@ -176,8 +176,15 @@ TEST_F(ExternalFrameTest, LinksOpenOnlyWebAndMailAddresses) {
       {"http://lumbrel.example.org/", false, "http://lumbrel.example.org/"},
       {"HTTPS://example.org/a?b=c", false, "HTTPS://example.org/a?b=c"},
       {"www.example.org", false, "http://www.example.org"},
+      // A colon that only digits follow is a port.
+      {"www.example.org:8080", false, "http://www.example.org:8080"},
+      {"www.example.org:8080/a/b.html", false, "http://www.example.org:8080/a/b.html"},
+      {"www.example.org:", false, ""},
+      {"www.example.org:80x", false, ""},
       {"C:\\Windows\\System32\\calc.exe", false, ""},
       {"file:///C:/Windows/win.ini", false, ""},
+      {"javascript:alert(1)", false, ""},
+      {"mailto:support@example.org", false, ""},
       {"support@example.org", true, "mailto:support@example.org"},
   };
   std::vector<std::vector<std::string>> items;
@@ -205,6 +212,8 @@ TEST_F(ExternalFrameTest, LinksOpenOnlyWebAndMailAddresses) {
       ASSERT_EQ(shell.Requests().size(), before + 1);
       EXPECT_EQ(shell.Requests().back().target, cases[i].opened);
       EXPECT_EQ(shell.Requests().back().mode, platform::ShowMode::Maximized);
+      // What opens belongs to the main window.
+      EXPECT_EQ(shell.Requests().back().owner, form_->Peer()->NativeHandle());
     }
   }
   EXPECT_EQ(User().MessageBoxesSeen().size(), refusals);
@@ -213,6 +222,30 @@ TEST_F(ExternalFrameTest, LinksOpenOnlyWebAndMailAddresses) {
   EXPECT_NE(plain->Font().Color(), ui::clBlue);
   User().Click(*plain);
   EXPECT_EQ(shell.Requests().size(), cases.size() - refusals);
+}
+
+// A box left over from another frame carries a Tag that names nothing of the
+// frame on show, or a record of it that is not the box's own.
+TEST_F(ExternalFrameTest, AClickOnABoxOfNoFrameOnShowWritesNothing) {
+  const std::vector<std::vector<std::vector<std::string>>> frames = {
+      {{"Type=CheckBox", "Title=Флажок", "KeyName=" + KeyName(), "KeyValue=A", "ValueType=DWORD",
+        "ValueOn=1", "ValueOff=0"}},
+      {{"Type=Separator"}},
+  };
+  for (const auto& items : frames) {
+    SCOPED_TRACE(items.front().front());
+    if (form_) form_->Free();
+    StartWithItems(items);
+    auto* stray = new ui::TCheckBox(form_->MainPanel);
+    stray->SetParent(form_->MainPanel);
+    stray->SetTag(0);
+    stray->OnClick = [this](ui::TObject* sender) { form_->ItemChanged(sender); };
+    User().Click(*stray);
+    EXPECT_TRUE(stray->Checked());
+    platform::TRegistry registry;
+    EXPECT_FALSE(registry.OpenKey(scratch_, false)) << "the click wrote an item of the frame";
+  }
+  EXPECT_TRUE(User().MessageBoxesSeen().empty());
 }
 
 TEST_F(ExternalFrameTest, WideningTheWindowWidensEveryItemControl) {

@@ -17,6 +17,7 @@
 #include "database/DIniFile.h"
 #include "editor/GetTextForm.h"
 #include "editor/SettingsForm.h"
+#include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "ui/StdCtrls.h"
@@ -275,6 +276,33 @@ TEST_F(SettingsFormScenario, TheSelectedFrameIsSelectedAgainAfterTheEditor) {
   ASSERT_NE(main_->tvList->Selected(), nullptr);
   EXPECT_EQ(main_->tvList->Selected()->Text(), "О программе");
   EXPECT_NE(main_->CurrentFrame(), nullptr);
+  EXPECT_EQ(main_->Caption(), "Lumbrel 3.06 : О программе");
+  EXPECT_TRUE(main_->Visible());
+}
+
+// The database is broken behind the editor's back: the tree cannot come back,
+// and the caption no longer names the frame that went with it.
+TEST_F(SettingsFormScenario, AFailedReloadLeavesTheCaptionWithoutAFrame) {
+  main_ = new app::TMainForm(ui::Application);
+  main_->Show();
+  User().Pump();
+  main_->tvList->SetSelected(NodeTitled(*main_->tvList, "Проводник"));
+  User().Pump();
+  ASSERT_EQ(main_->Caption(), "Lumbrel 3.06 : Проводник");
+  User().AnswerNextModal([&](ui::TForm& form) {
+    platform::WriteFileAtomically(
+        MainDatabase(), "[Main]\r\nVersion=Lumbrel 3.06\r\nFiles=1\r\nFile0=gone.ini\r\n");
+    User().CloseByUser(form);
+  });
+  User().AnswerNextMessageBox(ui::idOk);
+  User().PressKey(*main_, ui::vkF4);
+  User().Pump();
+  const auto seen = User().MessageBoxesSeen();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].text,
+            "File :" + folder_.Path() + "ini" + platform::kPathDelimiter + "gone.ini\n not found!");
+  EXPECT_EQ(main_->Caption(), "Lumbrel 3.06");
+  EXPECT_EQ(main_->CurrentFrame(), nullptr);
   EXPECT_TRUE(main_->Visible());
 }
 

@@ -207,6 +207,23 @@ TEST_F(PluginFrameTest, ChangesAreSentAsTheLibraryDescribesTheItem) {
   EXPECT_EQ(Calls("LumbrelItemPlugin.dll").back(), "SetItemInfo 1 kind=2 text=" + expected);
 }
 
+// A box left over from another frame: its Tag names an item of the library
+// on show, which must not hear of the click.
+TEST_F(PluginFrameTest, AClickOnABoxOfNoFrameOnShowSendsNothing) {
+  Configure("LumbrelItemPlugin.dll", {"1|Флажок||0"});
+  Start("LumbrelItemPlugin.dll");
+  SelectDll();
+  const size_t built = Calls("LumbrelItemPlugin.dll").size();
+  auto* stray = new ui::TCheckBox(form_->MainPanel);
+  stray->SetParent(form_->MainPanel);
+  stray->SetTag(0);
+  stray->OnClick = [this](ui::TObject* sender) { form_->DllItemChanged(sender); };
+  User().Click(*stray);
+  EXPECT_TRUE(stray->Checked());
+  EXPECT_EQ(Calls("LumbrelItemPlugin.dll").size(), built);
+  EXPECT_TRUE(User().MessageBoxesSeen().empty());
+}
+
 TEST_F(PluginFrameTest, TextsAreReadOnlyToTheEndOfTheirField) {
   Configure("LumbrelItemPlugin.dll", {"0|#fill||"});
   Start("LumbrelItemPlugin.dll");

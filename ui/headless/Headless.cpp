@@ -223,6 +223,20 @@ void HeadlessBackend::Idle() {
   Application->DoIdle(done);
 }
 
+void HeadlessBackend::QueueUserAction(std::function<void()> action) {
+  queued_.push_back({nextAction_++, std::move(action)});
+}
+
+void HeadlessBackend::ProcessMessages() {
+  // In the order queued, and only what was queued before this call.
+  const unsigned long long end = nextAction_;
+  while (!queued_.empty() && queued_.front().number < end) {
+    const std::function<void()> action = std::move(queued_.front().action);
+    queued_.pop_front();
+    action();
+  }
+}
+
 void HeadlessBackend::RunLoop(TForm* modal) {
   TForm* form = modal ? modal : Application->MainForm();
   const std::string what = form ? Describe(*form) : std::string("the application's main loop");

@@ -61,6 +61,10 @@ class HeadlessBackend : public Backend {
   // The message queue ran empty: the idle handlers run, as after every
   // user action below.
   void Idle();
+  // A user's action that waits in the message queue, as a key pressed while
+  // the program is busy: the program's next ProcessMessages delivers it. An
+  // action queued by a delivered one waits for the ProcessMessages after.
+  void QueueUserAction(std::function<void()> action);
 
   std::unique_ptr<FormPeer> CreateFormPeer(TForm& form) override;
   std::unique_ptr<ContainerPeer> CreateFramePeer(TFrame& frame) override;
@@ -92,7 +96,7 @@ class HeadlessBackend : public Backend {
   CommandScript& Commands();
 
   void RunLoop(TForm* modal) override;
-  void ProcessMessages() override {}
+  void ProcessMessages() override;
   void WakeUp() override {}
   int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
   TSize ScreenSize() override { return screen_; }
@@ -123,6 +127,12 @@ class HeadlessBackend : public Backend {
   std::vector<TForm*> modals_;
 
   std::deque<Step> script_;
+  struct QueuedAction {
+    unsigned long long number;
+    std::function<void()> action;
+  };
+  std::deque<QueuedAction> queued_;
+  unsigned long long nextAction_ = 0;
   std::vector<MessageBoxCall> messageBoxes_;
   std::function<void(const std::string&)> failure_;
   std::vector<Countdown> countdowns_;

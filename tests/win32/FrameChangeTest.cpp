@@ -1,0 +1,156 @@
+// A key held down in the frame tree, as the keyboard repeats it: real key
+// messages to the tree's window arrive while a frame is being built.
+#include <windows.h>
+
+#include <atomic>
+#include <thread>
+
+#include "FrameOnShow.h"
+#include "TestEnvironment.h"
+#include "UiDriver.h"
+#include "app/MainForm.h"
+#include "app/ProgramEnvironment.h"
+#include "ui/win32/Win32Backend.h"
+
+namespace uitest {
+namespace {
+
+struct HeldKey {
+  WPARAM key;
+  int repeats;
+};
+
+// Posts each key `repeats` times 30 ms apart from a thread of its own, as the
+// keyboard does, while the test's thread keeps the message loop running.
+void HoldKeys(UiDriver& user, HWND window, std::initializer_list<HeldKey> keys) {
+  std::atomic<bool> done{false};
+  std::thread keyboard([&] {
+    for (const HeldKey& held : keys) {
+      for (int i = 0; i < held.repeats; ++i) {
+        // Bit 30: the key was down before, as in every repeat.
+        PostMessageW(window, WM_KEYDOWN, held.key, i == 0 ? 1 : 0x40000001);
+        Sleep(30);
+      }
+      PostMessageW(window, WM_KEYUP, held.key, static_cast<LPARAM>(0xC0000001));
+    }
+    done = true;
+  });
+  while (!done) user.Wait(10);
+  keyboard.join();
+  user.Wait(300);
+}
+
+std::vector<HWND> ChildWindows(HWND parent) {
+  std::vector<HWND> children;
+  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    children.push_back(child);
+  }
+  return children;
+}
+
+BOOL CALLBACK AddCheckBox(HWND window, LPARAM boxes) {
+  if (auto* box = dynamic_cast<ui::TCheckBox*>(ui::win32::ControlFromHandle(window))) {
+    reinterpret_cast<std::vector<ui::TCheckBox*>*>(boxes)->push_back(box);
+  }
+  return TRUE;
+}
+
+class FrameChangeTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    environment_ = std::make_unique<app::ScopedEnvironment>(
+        app::ProgramEnvironment{folder_.Path(), [] { return FactoryDatabaseBytes(); }});
+  }
+  void TearDown() override {
+    if (form_) form_->Free();
+    environment_.reset();
+    UiTest::TearDown();
+  }
+
+  app::TMainForm& Start() {
+    form_ = new app::TMainForm(ui::Application);
+    form_->Show();
+    form_->tvList->FullExpand();
+    User().Pump();
+    return *form_;
+  }
+  ui::TTreeNode* NodeAt(int index) const {
+    ui::TTreeNode* node = form_->tvList->Items().GetFirstNode();
+    for (int i = 0; i < index && node; ++i) node = node->GetNext();
+    return node;
+  }
+  HWND Tree() const { return ui::win32::Handle(*form_->tvList); }
+  HWND Panel() const { return ui::win32::Handle(*form_->MainPanel); }
+
+  // The panel shows the selected node's frame and nothing else, and each of
+  // its check boxes writes its own item.
+  void ExpectOnlyTheSelectedFrame(const std::string& title) {
+    ui::TTreeNode* selected = form_->tvList->Selected();
+    ASSERT_NE(selected, nullptr);
+    ASSERT_EQ(selected->Text(), title);
+    EXPECT_EQ(form_->Caption(), "Lumbrel 3.06 : " + title);
+    ASSERT_NE(form_->CurrentFrame(), nullptr);
+    EXPECT_EQ(ChildWindows(Panel()), std::vector<HWND>{ui::win32::Handle(*form_->CurrentFrame())});
+    std::vector<ui::TCheckBox*> boxes;
+    EnumChildWindows(Panel(), AddCheckBox, reinterpret_cast<LPARAM>(&boxes));
+    const app::TFrameHeader& record =
+        form_->FrameList()[static_cast<size_t>(selected->ImageIndex())];
+    ASSERT_NE(form_->CurrentIni(), nullptr);
+    ExpectEachBoxWritesItsOwnValue(User(), *form_->CurrentIni(), record.Section, boxes);
+    EXPECT_TRUE(User().MessageBoxesSeen().empty());
+  }
+
+  SavedProgramKey savedKey_;
+  ProgramFolder folder_;
+  std::unique_ptr<app::ScopedEnvironment> environment_;
+  app::TMainForm* form_ = nullptr;
+};
+
+TEST_F(FrameChangeTest, HoldingAnArrowKeyInTheTreeLeavesOnlyTheSelectedFrame) {
+  Start().tvList->SetSelected(NodeAt(0));
+  User().Pump();
+  SetFocus(Tree());
+  // Through the whole tree and back, more than once, then up to an
+  // external frame: frames are built while keys keep arriving.
+  HoldKeys(User(), Tree(), {{VK_DOWN, 40}, {VK_UP, 40}, {VK_DOWN, 40}, {VK_UP, 4}});
+  ExpectOnlyTheSelectedFrame("Доступ к настройкам");
+}
+
+// Posts a Down to the tree while a frame window of the panel is being
+// destroyed, as many times as `keys` says: the key waits in the queue when
+// the next frame is about to be built.
+struct KeyOnTeardown {
+  static inline HWND panel = nullptr;
+  static inline HWND tree = nullptr;
+  static inline int keys = 0;
+  static LRESULT CALLBACK Hook(int code, WPARAM wparam, LPARAM lparam) {
+    const auto* message = reinterpret_cast<const CWPSTRUCT*>(lparam);
+    if (code == HC_ACTION && message->message == WM_DESTROY && keys > 0 &&
+        GetParent(message->hwnd) == panel) {
+      --keys;
+      PostMessageW(tree, WM_KEYDOWN, VK_DOWN, 1);
+    }
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+  }
+};
+
+TEST_F(FrameChangeTest, AKeyThatArrivesWhileTheOldFrameIsDestroyedLeavesOneFrame) {
+  Start().tvList->SetSelected(NodeAt(3));
+  User().Pump();
+  ASSERT_EQ(form_->tvList->Selected()->Text(), "Проводник");
+  KeyOnTeardown::panel = Panel();
+  KeyOnTeardown::tree = Tree();
+  KeyOnTeardown::keys = 1;
+  HHOOK hook =
+      SetWindowsHookExW(WH_CALLWNDPROC, KeyOnTeardown::Hook, nullptr, GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
+  PostMessageW(Tree(), WM_KEYDOWN, VK_DOWN, 1);
+  User().Wait(300);
+  UnhookWindowsHookEx(hook);
+  EXPECT_EQ(KeyOnTeardown::keys, 0) << "no key arrived during a teardown";
+  ExpectOnlyTheSelectedFrame("Desktop");
+}
+
+}  // namespace
+}  // namespace uitest
