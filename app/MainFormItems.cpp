@@ -31,11 +31,6 @@ bool IsPortAt(std::string_view caption, size_t colon) {
          std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// What the shell opens for a link belongs to the window that shows the link.
-platform::OwnerWindow OwnerOf(const ui::TControl& window) {
-  return window.Peer() ? window.Peer()->NativeHandle() : nullptr;
-}
-
 // A link opens only as a web address: a database from anywhere must not be
 // able to make a click start a program or open a local file.
 bool WebAddressOf(const std::string& caption, std::string& address) {
@@ -240,14 +235,14 @@ void TMainForm::LinkClick(ui::TObject* sender) {
                     "» не открыта: открываются только адреса веб-страниц (http:// и https://).");
     return;
   }
-  platform::CurrentShell().Open(address, platform::ShowMode::Maximized, OwnerOf(*this));
+  platform::CurrentShell().Open(address, platform::ShowMode::Maximized, ParentFormHandle());
 }
 
 void TMainForm::MailClick(ui::TObject* sender) {
   auto* label = dynamic_cast<ui::TLabel*>(sender);
   if (!label) return;
   platform::CurrentShell().Open("mailto:" + label->Caption(), platform::ShowMode::Maximized,
-                                OwnerOf(*this));
+                                ParentFormHandle());
 }
 
 }  // namespace app

@@ -90,11 +90,11 @@ void TAboutFrame::Timer1Timer(ui::TObject*) {
 void TAboutFrame::Label5Click(ui::TObject*) {
   const std::string address = std::string("mailto:") + kAuthorName + " <" + kSupportMail +
                               ">?Subject=" + ui::Application->Title();
-  platform::CurrentShell().Open(address, platform::ShowMode::Normal, nullptr);
+  platform::CurrentShell().Open(address, platform::ShowMode::Normal, ParentFormHandle());
 }
 
 void TAboutFrame::Label7Click(ui::TObject*) {
-  platform::CurrentShell().Open(kWebAddress, platform::ShowMode::Maximized, nullptr);
+  platform::CurrentShell().Open(kWebAddress, platform::ShowMode::Maximized, ParentFormHandle());
 }
 
 }  // namespace frames

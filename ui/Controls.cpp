@@ -101,6 +101,11 @@ TForm* TControl::ParentForm() const {
   return dynamic_cast<TForm*>(const_cast<TControl*>(top));
 }
 
+void* TControl::ParentFormHandle() const {
+  const TForm* form = ParentForm();
+  return form && form->Peer() ? form->Peer()->NativeHandle() : nullptr;
+}
+
 void TControl::CreateHandle() {
   if (peer_) return;
   boundsPending_ = false;

@@ -58,6 +58,9 @@ class TControl : public TComponent {
   void SetParent(TWinControl* parent);
   // The form this control sits on, itself for a form; null when unparented.
   TForm* ParentForm() const;
+  // The native window of the control's form, for a system dialog or shell
+  // call that must be owned by it; null without a window.
+  void* ParentFormHandle() const;
 
   int Left() const { return bounds_.Left; }
   int Top() const { return bounds_.Top; }

@@ -42,11 +42,15 @@ TEST_F(AboutFrameTest, LinksOpenTheirFixedAddresses) {
   User().Click(*frame_->Label5);
   User().Click(*frame_->Label7);
 
+  // Owned by the window that shows the links (no handle on the headless backend).
+  void* const owner = form_->Peer()->NativeHandle();
   using Request = platform::RecordingShell::Request;
   const std::vector<Request> expected = {
-      {platform::RecordingShell::Kind::Open, "mailto:Lumbrel <support@example.org>?Subject=Lumbrel 3.06",
-       platform::ShowMode::Normal, nullptr},
-      {platform::RecordingShell::Kind::Open, "http://lumbrel.example.org/", platform::ShowMode::Maximized, nullptr},
+      {platform::RecordingShell::Kind::Open,
+       "mailto:Lumbrel <support@example.org>?Subject=Lumbrel 3.06", platform::ShowMode::Normal,
+       owner},
+      {platform::RecordingShell::Kind::Open, "http://lumbrel.example.org/",
+       platform::ShowMode::Maximized, owner},
   };
   EXPECT_EQ(shell.Requests(), expected);
 }
