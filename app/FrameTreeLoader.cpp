@@ -136,8 +136,7 @@ void TFrameTreeLoader::LoadDatabase(const std::string& fileName) {
   filesBeingLoaded_.pop_back();
 }
 
-TFrameTreeLoader::Level TFrameTreeLoader::Open(size_t recordIndex,
-                                               const database::TDIniFile& ini) {
+TFrameTreeLoader::Level TFrameTreeLoader::Open(size_t recordIndex, const database::TDIniFile& ini) {
   const std::string section = frames_[recordIndex].Section;
   return Level{recordIndex, section, database::ReadListCount(ini, section, "Frames", cut_)};
 }

@@ -114,9 +114,9 @@ void CheckDatabase(const TDatabaseSetup& setup, TDatabaseDialogs& dialogs) {
     if (platform::FileExists(setup.IniFileName)) (void)platform::RemoveFile(setup.IniFileName);
     const bool restored = platform::RenameFile(backup, setup.IniFileName);
     dialogs.ShowMessage("Не удалось обновить базы данных настроек:\n" + error.Message() +
-                        (restored ? "\nСтарые базы данных остались на месте." + previous.PutBack()
-                                  : "\nСтарые базы данных записаны в\n" + backup +
-                                        previous.Where()));
+                        (restored
+                             ? "\nСтарые базы данных остались на месте." + previous.PutBack()
+                             : "\nСтарые базы данных записаны в\n" + backup + previous.Where()));
     return;
   }
   previous.Drop();

@@ -8,8 +8,7 @@ constexpr size_t kSkippedLinesShown = 20;
 
 }  // namespace
 
-int ReadListCount(const TDIniFile& ini, std::string_view section, std::string_view key,
-                  bool& cut) {
+int ReadListCount(const TDIniFile& ini, std::string_view section, std::string_view key, bool& cut) {
   const int count = ini.ReadInteger(section, key, 0);
   if (count <= kListLimit) return count;
   cut = true;

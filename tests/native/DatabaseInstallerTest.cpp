@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/resource.h>
 
@@ -217,9 +216,10 @@ TEST_F(DatabaseInstaller, AnUpgradeOnAFullDiskPutsTheOldDatabaseAndBackupBack) {
     }
 
     EXPECT_EQ(user.questions.size(), 1u);
-    EXPECT_EQ(user.messages, (std::vector<std::string>{
-                                 "Не удалось обновить базы данных настроек:\nCannot create file " +
-                                 setup_.IniFileName + "\nСтарые базы данных остались на месте."}));
+    EXPECT_EQ(
+        user.messages,
+        (std::vector<std::string>{"Не удалось обновить базы данных настроек:\nCannot create file " +
+                                  setup_.IniFileName + "\nСтарые базы данных остались на месте."}));
     EXPECT_EQ(ReadBytes(setup_.IniFileName), old);
     if (withPreviousBackup) {
       EXPECT_EQ(ReadBytes(Backup()), previous);

@@ -46,7 +46,7 @@ TEST(Cp1251, NamesEachCharacterItCannotHoldOnce) {
       {"", ""},
       {"Меню \"Пуск\" ёЁ №", ""},
       {"Цена 5 € — «да»", ""},  // all in the code page
-      {"\xC2\x98", ""},           // the unassigned byte, which the codec keeps
+      {"\xC2\x98", ""},         // the unassigned byte, which the codec keeps
       {"日本", "日本"},
       {"a😀b😀", "😀"},
       {"Kő és ő", "őé"},

@@ -103,7 +103,8 @@ TEST_F(StorableTextScenario, TheItemEditorWritesNothingItCannotStore) {
     SCOPED_TRACE(c.typed);
     const bool refused = !c.refusal.empty();
     database::TDIniFile document(Path());
-    ui::Owned<editor::TEditItemForm> form(new editor::TEditItemForm(ui::Application, "T", document));
+    ui::Owned<editor::TEditItemForm> form(
+        new editor::TEditItemForm(ui::Application, "T", document));
     User().AnswerNextModal([&](ui::TForm& modal) {
       auto& f = dynamic_cast<editor::TEditItemForm&>(modal);
       User().Pump();
