@@ -41,6 +41,7 @@ class TreeViewPeerImpl : public Peer<TreeViewPeer> {
       : Peer(backend, tree), tree_(tree) {}
   void NodeInserted(TTreeNode&) override {}
   void NodeRemoving(TTreeNode&) override {}
+  void AllNodesRemoving() override {}
   void NodeTextChanged(TTreeNode&) override {}
   void NodeExpandedChanged(TTreeNode&) override {}
   void SelectionChanged() override {}
