@@ -28,9 +28,9 @@ const std::string kItemsCut =
 std::string DoublingTree() {
   std::string text = "[Main]\r\nVersion=Lumbrel 3.06\r\nFrames=1\r\nFrame0=F0\r\n\r\n";
   for (int n = 0; n < 16; ++n) {
-    const std::string next = "F" + std::to_string(n + 1);
-    text += "[F" + std::to_string(n) + "]\r\nTitle=Раздел\r\nFrames=2\r\nFrame0=" + next +
-            "\r\nFrame1=" + next + "\r\n\r\n";
+    const std::string next = std::to_string(n + 1);
+    text.append("[F").append(std::to_string(n)).append("]\r\nTitle=Раздел\r\nFrames=2\r\n");
+    text.append("Frame0=F").append(next).append("\r\nFrame1=F").append(next).append("\r\n\r\n");
   }
   return text + "[F16]\r\nTitle=Лист\r\n\r\n";
 }
