@@ -1,6 +1,7 @@
 #include "app/FrameTreeLoader.h"
 
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "database/DIniFile.h"
@@ -39,7 +40,6 @@ class TFrameTreeLoader {
   size_t AddRecord(const database::TDIniFile& ini, const std::string& fileName,
                    const std::string& section);
   void LoadChildFrames(size_t rootIndex, const database::TDIniFile& ini);
-  bool IsAncestor(const std::vector<Level>& levels, const std::string& section) const;
   bool IsBeingLoaded(const std::string& fileName) const;
   // False, and loading stops, once the limit on one of them is reached.
   bool RoomForNode();
@@ -82,14 +82,6 @@ bool TFrameTreeLoader::RoomForSkip() {
 bool TFrameTreeLoader::RoomForFile() {
   if (filesLoaded_ < database::kListLimit) return true;
   cut_ = stopped_ = true;
-  return false;
-}
-
-bool TFrameTreeLoader::IsAncestor(const std::vector<Level>& levels,
-                                  const std::string& section) const {
-  for (const Level& level : levels) {
-    if (text::SameTextAscii(level.section, section)) return true;
-  }
   return false;
 }
 
@@ -145,16 +137,23 @@ TFrameTreeLoader::Level TFrameTreeLoader::Open(size_t recordIndex, const databas
 void TFrameTreeLoader::LoadChildFrames(size_t rootIndex, const database::TDIniFile& ini) {
   const std::string fileName = frames_[rootIndex].FileName;
   std::vector<Level> levels;
-  levels.push_back(Open(rootIndex, ini));
+  // The sections of the open levels, for a quick look-up in a deep branch.
+  std::unordered_set<std::string, database::FoldedHash, database::FoldedEqual> ancestors;
+  const auto open = [&](size_t index) {
+    levels.push_back(Open(index, ini));
+    ancestors.insert(levels.back().section);
+  };
+  open(rootIndex);
   while (!levels.empty() && !stopped_) {
     Level& level = levels.back();
     if (level.next >= level.count) {
+      ancestors.erase(level.section);
       levels.pop_back();
       continue;
     }
     const std::string section =
         ini.ReadString(level.section, "Frame" + std::to_string(level.next++), "");
-    if (IsAncestor(levels, section)) {
+    if (ancestors.count(section)) {
       if (!RoomForSkip()) break;
       skipped_.push_back("Файл " + fileName + ", раздел [" + level.section +
                          "]: ссылка на раздел [" + section +
@@ -166,7 +165,7 @@ void TFrameTreeLoader::LoadChildFrames(size_t rootIndex, const database::TDIniFi
     const size_t parentIndex = level.recordIndex;
     const size_t index = AddRecord(ini, fileName, section);
     sink_.AddChildNode(parentIndex, title, index);
-    levels.push_back(Open(index, ini));
+    open(index);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unordered_set>
 #include <utility>
 
 #include "app/RegistryKeys.h"
@@ -495,28 +496,31 @@ void TSettingsForm::FillTree(bool cut) {
     cut = stopped = true;
     return false;
   };
+  std::vector<Level> levels;
+  // The sections of the open levels, for a quick look-up in a deep branch.
+  std::unordered_set<std::string, database::FoldedHash, database::FoldedEqual> ancestors;
   const auto add = [&](ui::TTreeNode* parent, const std::string& section) {
     ++nodes;
     ui::TTreeNode* node = AddFrameNode(parent, section);
-    return Level{node, section, database::ReadListCount(*FIni, section, "Frames", cut)};
+    levels.push_back(Level{node, section, database::ReadListCount(*FIni, section, "Frames", cut)});
+    ancestors.insert(section);
   };
   tvFrames->Items().BeginUpdate();
   const int frames = database::ReadListCount(*FIni, "Main", "Frames", cut);
   for (int n = 0; n < frames && !stopped && room(nodes); ++n) {
-    std::vector<Level> levels;
-    levels.push_back(add(nullptr, FIni->ReadString("Main", Numbered("Frame", n), "")));
+    levels.clear();
+    ancestors.clear();
+    add(nullptr, FIni->ReadString("Main", Numbered("Frame", n), ""));
     while (!levels.empty() && !stopped) {
       Level& level = levels.back();
       if (level.next >= level.count) {
+        ancestors.erase(level.section);
         levels.pop_back();
         continue;
       }
       const std::string section =
           FIni->ReadString(level.section, Numbered("Frame", level.next++), "");
-      const bool repeated = std::any_of(levels.begin(), levels.end(), [&](const Level& ancestor) {
-        return text::SameTextAscii(ancestor.section, section);
-      });
-      if (repeated) {
+      if (ancestors.count(section)) {
         if (room(skipped.size())) {
           skipped.push_back("Файл " + FFileName + ", раздел [" + level.section +
                             "]: ссылка на раздел [" + section +
@@ -524,7 +528,7 @@ void TSettingsForm::FillTree(bool cut) {
         }
         continue;
       }
-      if (room(nodes)) levels.push_back(add(level.node, section));
+      if (room(nodes)) add(level.node, section);
     }
   }
   tvFrames->Items().EndUpdate();

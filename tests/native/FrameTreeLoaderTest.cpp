@@ -246,6 +246,16 @@ std::string DoublingTree(int levels) {
   return text + "[F" + std::to_string(levels - 1) + "]\nTitle=t\n\n";
 }
 
+// Frames C0 .. C<length-1>, each the only child of the one before.
+std::string Chain(int length) {
+  std::string text = "[Main]\nFrames=1\nFrame0=C0\n\n";
+  for (int n = 0; n < length; ++n) {
+    text.append("[C").append(std::to_string(n)).append("]\nTitle=c\nFrames=1\nFrame0=C");
+    text.append(std::to_string(n + 1)).append("\n\n");
+  }
+  return text;
+}
+
 // A [Main] that lists `count` times the same entry under `key` ("Frame", "File").
 std::string Repeated(const std::string& key, const std::string& entry, int count) {
   std::string text = "[Main]\n" + key + "s=" + std::to_string(count) + "\n";
@@ -273,6 +283,9 @@ TEST_F(FrameTree, ADamagedDatabaseStopsAtTheLimitAndSaysSoOnce) {
        true},
       {"frames that each list the next twice", {{"Lumbrel.ini", DoublingTree(17)}}, 10000, true},
       {"a doubling tree that fits", {{"Lumbrel.ini", DoublingTree(13)}}, 8191, false},
+      // The last frame lists one that has no section: one more node.
+      {"a chain as long as the limit", {{"Lumbrel.ini", Chain(9999)}}, 10000, false},
+      {"a longer chain", {{"Lumbrel.ini", Chain(20000)}}, 10000, true},
       {"exactly the limit",
        {{"Lumbrel.ini", Repeated("Frame", "A", 10000) + "[A]\nTitle=a\n\n"}},
        10000,
