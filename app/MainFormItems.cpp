@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/MainForm.h"
+#include "database/DatabaseLists.h"
 #include "external/EditPathFrame.h"
 #include "external/RegistryBinding.h"
 #include "platform/Shell.h"
@@ -63,7 +64,8 @@ void TMainForm::CreateExternalFrame(const std::string& section, database::TDIniF
   auto* frame = new ui::TFrame(MainPanel);
   FCurrentFrame = frame;
   int top = kFirstTop;
-  const int count = database.ReadInteger(section, "Items", 0);
+  bool cut = false;
+  const int count = database::ReadListCount(database, section, "Items", cut);
   for (int n = 0; n < count; ++n) {
     top = CreateItem(database.ReadString(section, "Item" + std::to_string(n), ""), database, top);
   }
@@ -75,6 +77,8 @@ void TMainForm::CreateExternalFrame(const std::string& section, database::TDIniF
   frame->SetAlign(ui::alClient);
   frame->SetAutoScroll(false);
   frame->SetVisible(true);
+  // Told once the frame stands: the message box lets other events run.
+  if (cut) ShowItemMessage(database::ItemsCutMessage());
 }
 
 int TMainForm::CreateItem(const std::string& item, database::TDIniFile& database, int top) {

@@ -179,12 +179,16 @@ std::ptrdiff_t TDIniFile::FindKey(TDSection& section, std::string_view key) cons
     section.keyIndex_.clear();
     section.keyIndex_.reserve(lines.size());
     for (size_t i = 0; i < lines.size(); ++i) {
-      if (const auto lineKey = KeyOf(lines[i])) section.keyIndex_.emplace(*lineKey, i);
+      // emplace keeps the first of duplicate keys.
+      if (const auto lineKey = KeyOf(lines[i])) {
+        section.keyIndex_.emplace(std::string(*lineKey), lines.size() - 1 - i);
+      }
     }
     section.keyIndexValid_ = true;
   }
   const auto found = section.keyIndex_.find(key);
-  return found == section.keyIndex_.end() ? -1 : static_cast<std::ptrdiff_t>(found->second);
+  if (found == section.keyIndex_.end()) return -1;
+  return static_cast<std::ptrdiff_t>(lines.size() - 1 - found->second);
 }
 
 std::string TDIniFile::ReadString(std::string_view section, std::string_view key,
@@ -214,16 +218,11 @@ void TDIniFile::WriteString(std::string_view section, std::string_view key, std:
   const std::ptrdiff_t line = FindKey(*found, key);
   if (line < 0) {
     found->Lines.insert(found->Lines.begin(), std::move(newLine));
-    found->keyIndexValid_ = false;
+    if (found->keyIndexValid_) found->keyIndex_.emplace(std::string(key), found->Lines.size() - 1);
     return;
   }
-  const auto index = static_cast<size_t>(line);
-  // The index holds a view of the old line's key: drop it before the line changes.
-  if (found->keyIndexValid_) found->keyIndex_.erase(key);
-  found->Lines[index] = std::move(newLine);
-  if (found->keyIndexValid_) {
-    found->keyIndex_.emplace(std::string_view(found->Lines[index]).substr(0, key.size()), index);
-  }
+  // The same key in the same place: the index stays as it is.
+  found->Lines[static_cast<size_t>(line)] = std::move(newLine);
 }
 
 std::int32_t TDIniFile::ReadInteger(std::string_view section, std::string_view key,

@@ -24,9 +24,11 @@ namespace database {
 std::optional<std::int32_t> ParseInteger(std::string_view text);
 
 struct FoldedHash {
+  using is_transparent = void;
   size_t operator()(std::string_view s) const noexcept;
 };
 struct FoldedEqual {
+  using is_transparent = void;
   bool operator()(std::string_view a, std::string_view b) const noexcept;
 };
 
@@ -41,8 +43,10 @@ class TDSection {
 
  private:
   friend class TDIniFile;
-  // Key -> index of its first line, built for long sections on first lookup.
-  std::unordered_map<std::string_view, size_t, FoldedHash, FoldedEqual> keyIndex_;
+  // Key -> its first line, counted back from the section's last line: a new
+  // key on top leaves that count alone, so a run of new keys keeps the index.
+  // Built for long sections on first lookup.
+  std::unordered_map<std::string, size_t, FoldedHash, FoldedEqual> keyIndex_;
   bool keyIndexValid_ = false;
 };
 

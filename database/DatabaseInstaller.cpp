@@ -1,6 +1,9 @@
 #include "database/DatabaseInstaller.h"
 
+#include <utility>
+
 #include "database/DIniFile.h"
+#include "platform/Exception.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 
@@ -32,6 +35,40 @@ std::string WithCrLfLineEnds(std::string_view bytes) {
   return out;
 }
 
+// The backup of an earlier upgrade, moved to an unused name beside it while
+// the next upgrade runs.
+class TPreviousBackup {
+ public:
+  explicit TPreviousBackup(std::string backup) : backup_(std::move(backup)) {
+    if (!platform::FileExists(backup_)) return;
+    for (int n = 1; aside_.empty(); ++n) {
+      const std::string candidate = backup_ + "." + std::to_string(n);
+      if (!platform::FileExists(candidate) && !platform::DirectoryExists(candidate)) {
+        aside_ = candidate;
+      }
+    }
+    if (!platform::RenameFile(backup_, aside_)) aside_.clear();
+  }
+
+  // Back under the backup's name; what the user must be told when it stays aside.
+  std::string PutBack() {
+    if (aside_.empty() || platform::RenameFile(aside_, backup_)) return {};
+    return Where();
+  }
+  std::string Where() const {
+    return aside_.empty() ? std::string() : "\nПредыдущая копия записана в\n" + aside_;
+  }
+  // The upgrade is done: the new backup replaces it. One that cannot be
+  // deleted stays where it is, which loses nothing.
+  void Drop() {
+    if (!aside_.empty()) (void)platform::RemoveFile(aside_);
+  }
+
+ private:
+  std::string backup_;
+  std::string aside_;
+};
+
 }  // namespace
 
 void InstallDatabase(const TDatabaseSetup& setup) {
@@ -60,15 +97,29 @@ void CheckDatabase(const TDatabaseSetup& setup, TDatabaseDialogs& dialogs) {
     return;
   }
   const std::string backup = platform::ExtractFilePath(setup.IniFileName) + kBackupName;
-  // One backup generation only. A backup that cannot be removed makes the
-  // rename below fail, which is reported there.
-  if (platform::FileExists(backup)) (void)platform::RemoveFile(backup);
+  // One backup generation only; the previous one is set aside rather than
+  // deleted, so that a failed upgrade can put everything back. A backup that
+  // cannot be moved makes the rename below fail, which is reported there.
+  TPreviousBackup previous(backup);
   if (!platform::RenameFile(setup.IniFileName, backup)) {
     // Without a backup the old database would be lost: keep using it.
-    dialogs.ShowMessage("Не удалось сохранить старые базы данных в\n" + backup);
+    dialogs.ShowMessage("Не удалось сохранить старые базы данных в\n" + backup +
+                        previous.PutBack());
     return;
   }
-  InstallDatabase(setup);
+  try {
+    InstallDatabase(setup);
+  } catch (const platform::Exception& error) {
+    // The factory copy may stand in part: the user's database takes its place again.
+    if (platform::FileExists(setup.IniFileName)) (void)platform::RemoveFile(setup.IniFileName);
+    const bool restored = platform::RenameFile(backup, setup.IniFileName);
+    dialogs.ShowMessage("Не удалось обновить базы данных настроек:\n" + error.Message() +
+                        (restored
+                             ? "\nСтарые базы данных остались на месте." + previous.PutBack()
+                             : "\nСтарые базы данных записаны в\n" + backup + previous.Where()));
+    return;
+  }
+  previous.Drop();
   dialogs.ShowMessage("Старые базы данных записаны в\n" + backup);
 }
 

@@ -33,8 +33,11 @@ struct TDatabaseSetup {
 
 // Installs the factory copy when the main database is missing; when its
 // version stamp differs from the application title, offers to move it to
-// "Lumbrel.bak" beside it and install the factory copy in its place.
-// File errors (platform::FileOpenError, platform::FileCreateError) propagate.
+// "Lumbrel.bak" beside it and install the factory copy in its place. An
+// upgrade that cannot write the factory copy puts the old database and the
+// previous backup back and tells the user; the old database stays in use.
+// Other file errors (platform::FileOpenError, platform::FileCreateError)
+// propagate, among them a failed first installation.
 void CheckDatabase(const TDatabaseSetup& setup, TDatabaseDialogs& dialogs);
 
 // Creates the "ini" and "dll" folders, writes the factory copy over the main

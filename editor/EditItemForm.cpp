@@ -4,6 +4,7 @@
 
 #include "app/RegistryKeys.h"
 #include "app/WindowState.h"
+#include "editor/StorableText.h"
 #include "platform/Registry.h"
 #include "platform/Text.h"
 
@@ -334,6 +335,18 @@ void TEditItemForm::ApplicationEvents1Idle(ui::TObject*, bool&) {
   cbMailText->SetVisible(cbHyperLinkText->Checked());
 }
 
+std::vector<std::string> TEditItemForm::TypedTexts(const std::string& type) const {
+  if (type == "Separator") return {};
+  std::vector<std::string> texts = {edHeader->Text(), edHint->Text()};
+  const auto add = [&texts](std::initializer_list<const ui::TEdit*> edits) {
+    for (const ui::TEdit* edit : edits) texts.push_back(edit->Text());
+  };
+  if (type == "EditText") add({edTextKey, edTextValue});
+  if (type == "CheckBoxDll") add({edCheckBoxDllName});
+  if (type == "CheckBox") add({edCheckKeyName, edCheckValueName, edCheckValueOn, edCheckValueOff});
+  return texts;
+}
+
 void TEditItemForm::bbOkClick(ui::TObject*) {
   // Enter or a click can come before the idle hook has disabled the button:
   // an item that could not be confirmed is not written half-defined.
@@ -342,6 +355,10 @@ void TEditItemForm::bbOkClick(ui::TObject*) {
     return;
   }
   const std::string type = SelectedType();
+  if (!AcceptStorableText(TypedTexts(type))) {
+    SetModalResult(ui::mrNone);
+    return;
+  }
   FIni->EraseSection(FSection);
   FIni->WriteString(FSection, "Type", type);
   if (type == "Separator") return;

@@ -4,6 +4,7 @@
 // on OK, replaces the whole section in the database editor's open document;
 // it never writes the file and never touches the frame's item list.
 #include <string>
+#include <vector>
 
 #include "database/DIniFile.h"
 #include "ui/ActnList.h"
@@ -105,6 +106,8 @@ class TEditItemForm : public ui::TForm {
   std::string SelectedType() const;
   // What the idle hook enables OK for.
   bool CanConfirm() const;
+  // The texts the user typed that OK writes for `type`.
+  std::vector<std::string> TypedTexts(const std::string& type) const;
 
   database::TDIniFile* FIni;
   std::string FSection;

@@ -1,5 +1,7 @@
 #include "editor/GetTextForm.h"
 
+#include "editor/StorableText.h"
+
 namespace editor {
 
 TGetTextForm::TGetTextForm(ui::TComponent* owner, const std::string& prompt) : TForm(owner) {
@@ -42,6 +44,7 @@ TGetTextForm::TGetTextForm(ui::TComponent* owner, const std::string& prompt) : T
   bbOk->SetName("bbOk");
   bbOk->SetParent(Panel1);
   bbOk->SetKind(ui::bkOK);
+  bbOk->OnClick = [this](ui::TObject* sender) { bbOkClick(sender); };
   const int buttonTop = ClientHeight() - ui::metrics::kButtonHeight - 6;
   bbCancel->SetBounds(ClientWidth() - 75 - 6, buttonTop, 75, ui::metrics::kButtonHeight);
   bbOk->SetBounds(ClientWidth() - 2 * 75 - 12, buttonTop, 75, ui::metrics::kButtonHeight);
@@ -73,6 +76,10 @@ std::string TGetTextForm::GetEnteredText() const { return edText->Text(); }
 
 void TGetTextForm::ApplicationEvents1Idle(ui::TObject*, bool&) {
   bbOk->SetEnabled(!edText->Text().empty());
+}
+
+void TGetTextForm::bbOkClick(ui::TObject*) {
+  if (!AcceptStorableText({edText->Text()})) SetModalResult(ui::mrNone);
 }
 
 void TGetTextForm::CancelActionExecute(ui::TObject*) { Close(); }

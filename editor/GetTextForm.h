@@ -30,6 +30,7 @@ class TGetTextForm : public ui::TForm {
   ui::TApplicationEvents* ApplicationEvents1;
 
   void ApplicationEvents1Idle(ui::TObject* sender, bool& done);
+  void bbOkClick(ui::TObject* sender);
   void CancelActionExecute(ui::TObject* sender);
   void pMainResize(ui::TObject* sender);
 };

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unordered_set>
 #include <utility>
 
 #include "app/RegistryKeys.h"
 #include "app/WindowState.h"
+#include "database/DatabaseLists.h"
 #include "editor/GetTextForm.h"
+#include "editor/StorableText.h"
 #include "platform/Exception.h"
 #include "platform/Files.h"
 #include "platform/Registry.h"
@@ -60,6 +63,17 @@ void SetReportStyle(ui::TListView& view) {
   view.SetRowSelect(true);
   view.SetGridLines(true);
   view.SetHideSelection(false);
+}
+
+// Every line that a write-back puts into the file, headers included.
+std::vector<std::string> DocumentLines(const database::TDIniFile& document) {
+  std::vector<std::string> lines = document.LeadingLines();
+  const database::TDSectionList& sections = document.Sections();
+  for (size_t i = 0; i < sections.Count(); ++i) {
+    lines.push_back(sections[i].Name);
+    lines.insert(lines.end(), sections[i].Lines.begin(), sections[i].Lines.end());
+  }
+  return lines;
 }
 
 }  // namespace
@@ -393,6 +407,12 @@ void TSettingsForm::CloseDatabase(bool reopen) {
 }
 
 void TSettingsForm::bbOkClick(ui::TObject*) {
+  // The file came in as Windows-1251, so whatever it cannot hold now was
+  // typed here: titles, library and file names.
+  if (FIni && FIni->Modified() && !AcceptStorableText(DocumentLines(*FIni))) {
+    SetModalResult(ui::mrNone);
+    return;
+  }
   if (FIni) {
     FOpened = false;
     database::Release(FIni);
@@ -443,13 +463,14 @@ std::string TSettingsForm::SelectedSection() const {
 
 void TSettingsForm::FillView() {
   lstAddFiles->Items().Clear();
-  const int files = FIni->ReadInteger("Main", "Files", 0);
+  bool cut = false;
+  const int files = database::ReadListCount(*FIni, "Main", "Files", cut);
   for (int n = 0; n < files; ++n) {
     lstAddFiles->Items().Add(FIni->ReadString("Main", Numbered("File", n), ""));
   }
   tvFrames->Items().Clear();
   FFrameList->Clear();
-  FillTree();
+  FillTree(cut);
 }
 
 ui::TTreeNode* TSettingsForm::AddFrameNode(ui::TTreeNode* parent, const std::string& section) {
@@ -464,41 +485,63 @@ ui::TTreeNode* TSettingsForm::AddFrameNode(ui::TTreeNode* parent, const std::str
   return node;
 }
 
-void TSettingsForm::FillTree() {
-  FSkipped.clear();
+// Depth first without recursion, so that a long chain of frames cannot run
+// out of stack; a frame among its own ancestors would repeat its branch
+// without end and is skipped, and a damaged database stops at the list limit.
+void TSettingsForm::FillTree(bool cut) {
+  struct Level {
+    ui::TTreeNode* node;
+    std::string section;
+    int count;
+    int next = 0;
+  };
+  size_t nodes = 0;
+  std::vector<std::string> skipped;
+  bool stopped = false;
+  // Asked right before a node or a skipped reference is added.
+  const auto room = [&](size_t used) {
+    if (used < static_cast<size_t>(database::kListLimit)) return true;
+    cut = stopped = true;
+    return false;
+  };
+  std::vector<Level> levels;
+  // The sections of the open levels, for a quick look-up in a deep branch.
+  std::unordered_set<std::string, database::FoldedHash, database::FoldedEqual> ancestors;
+  const auto add = [&](ui::TTreeNode* parent, const std::string& section) {
+    ++nodes;
+    ui::TTreeNode* node = AddFrameNode(parent, section);
+    levels.push_back(Level{node, section, database::ReadListCount(*FIni, section, "Frames", cut)});
+    ancestors.insert(section);
+  };
   tvFrames->Items().BeginUpdate();
-  const int frames = FIni->ReadInteger("Main", "Frames", 0);
-  for (int n = 0; n < frames; ++n) {
-    const std::string section = FIni->ReadString("Main", Numbered("Frame", n), "");
-    std::vector<std::string> ancestors{section};
-    FillChildFrames(AddFrameNode(nullptr, section), ancestors);
+  const int frames = database::ReadListCount(*FIni, "Main", "Frames", cut);
+  for (int n = 0; n < frames && !stopped && room(nodes); ++n) {
+    levels.clear();
+    ancestors.clear();
+    add(nullptr, FIni->ReadString("Main", Numbered("Frame", n), ""));
+    while (!levels.empty() && !stopped) {
+      Level& level = levels.back();
+      if (level.next >= level.count) {
+        ancestors.erase(level.section);
+        levels.pop_back();
+        continue;
+      }
+      const std::string section =
+          FIni->ReadString(level.section, Numbered("Frame", level.next++), "");
+      if (ancestors.count(section)) {
+        if (room(skipped.size())) {
+          skipped.push_back("Файл " + FFileName + ", раздел [" + level.section +
+                            "]: ссылка на раздел [" + section +
+                            "], который уже есть выше в этой ветви дерева");
+        }
+        continue;
+      }
+      if (room(nodes)) add(level.node, section);
+    }
   }
   tvFrames->Items().EndUpdate();
-  if (!FSkipped.empty()) {
-    std::string message = "В базах данных настроек найдены ссылки по кругу, они пропущены:";
-    for (const std::string& line : FSkipped) message += "\n" + line;
-    ui::ShowMessage(message);
-  }
-}
-
-void TSettingsForm::FillChildFrames(ui::TTreeNode* node, std::vector<std::string>& ancestors) {
-  const std::string parent = NodeSection(node);
-  const int frames = FIni->ReadInteger(parent, "Frames", 0);
-  for (int n = 0; n < frames; ++n) {
-    const std::string section = FIni->ReadString(parent, Numbered("Frame", n), "");
-    // A frame among its own ancestors would repeat its branch without end.
-    const bool repeated = std::any_of(ancestors.begin(), ancestors.end(), [&](const std::string& a) {
-      return text::SameTextAscii(a, section);
-    });
-    if (repeated) {
-      FSkipped.push_back("Файл " + FFileName + ", раздел [" + parent + "]: ссылка на раздел [" +
-                         section + "], который уже есть выше в этой ветви дерева");
-      continue;
-    }
-    ancestors.push_back(section);
-    FillChildFrames(AddFrameNode(node, section), ancestors);
-    ancestors.pop_back();
-  }
+  const std::string message = database::FrameTreeReport(cut, skipped);
+  if (!message.empty()) ui::ShowMessage(message);
 }
 
 void TSettingsForm::WriteFrameLists() {
@@ -652,7 +695,7 @@ void TSettingsForm::edDllNameChange(ui::TObject*) {
 
 void TSettingsForm::FillItemList(const std::string& frame) {
   lstExtItems->Items().Clear();
-  const int items = FIni->ReadInteger(frame, "Items", 0);
+  const int items = database::ReadListCount(*FIni, frame, "Items");
   for (int n = 0; n < items; ++n) {
     const std::string item = FIni->ReadString(frame, Numbered("Item", n), "");
     ui::TListItem* row = lstExtItems->Items().Add();
@@ -666,7 +709,7 @@ void TSettingsForm::sbItemAddClick(ui::TObject*) {
   const std::string frame = SelectedSection();
   const std::string id = NewSectionId();
   if (!EditItem(this, id, *FIni)) return;
-  const int n = FIni->ReadInteger(frame, "Items", 0);
+  const int n = database::ReadListCount(*FIni, frame, "Items");
   FIni->WriteString(frame, Numbered("Item", n), id);
   FIni->WriteInteger(frame, "Items", n + 1);
   FillItemList(frame);

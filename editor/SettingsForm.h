@@ -134,8 +134,8 @@ class TSettingsForm : public ui::TForm {
 
   void CloseDatabase(bool reopen);
   void FillView();
-  void FillTree();
-  void FillChildFrames(ui::TTreeNode* node, std::vector<std::string>& ancestors);
+  // `cut`: the file list above was cut already, which the tree's report tells.
+  void FillTree(bool cut);
   ui::TTreeNode* AddFrameNode(ui::TTreeNode* parent, const std::string& section);
   void WriteFrameLists();
   void WriteNodeFrameList(ui::TTreeNode* node);
@@ -156,9 +156,6 @@ class TSettingsForm : public ui::TForm {
   std::unique_ptr<database::TDIniFile> FIni;
   bool FFullExpand = false;
   int FSelected = 0;
-  // References skipped while the tree is filled, because they would repeat
-  // a branch inside itself.
-  std::vector<std::string> FSkipped;
 };
 
 }  // namespace editor

@@ -163,6 +163,24 @@ std::string ToCp1251(std::string_view utf8) {
   return out;
 }
 
+std::string CharactersOutsideCp1251(std::string_view utf8) {
+  std::string found;
+  for (size_t pos = 0; pos < utf8.size();) {
+    const size_t start = pos;
+    const char32_t cp = DecodeUtf8(utf8, pos);
+    if (EncodeCp1251(cp) >= 0) continue;
+    // Malformed bytes are named by the character that stands for them.
+    std::string character;
+    if (cp == kReplacement) {
+      AppendUtf8(character, cp);
+    } else {
+      character = utf8.substr(start, pos - start);
+    }
+    if (found.find(character) == std::string::npos) found += character;
+  }
+  return found;
+}
+
 std::string UpperAscii(std::string_view s) {
   std::string out(s);
   for (char& c : out) {

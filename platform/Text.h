@@ -15,6 +15,9 @@ std::string Narrow(std::wstring_view utf16);
 // back the same bytes. A code point outside the code page encodes as '?'.
 std::string FromCp1251(std::string_view bytes);
 std::string ToCp1251(std::string_view utf8);
+// The characters of `utf8` that Windows-1251 has no byte for, each once, in
+// the order of their first appearance; empty when ToCp1251 keeps every one.
+std::string CharactersOutsideCp1251(std::string_view utf8);
 
 // ASCII-only upper-casing, as the program compares keywords and names.
 std::string UpperAscii(std::string_view s);

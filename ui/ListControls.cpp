@@ -67,6 +67,24 @@ bool CaptionBefore(const std::string& a, const std::string& b) {
   return a < b;
 }
 
+// The place of `item` in `list`, searched outward from `hint`, which is then
+// updated: walking a list in order, or after an entry came or went, the item
+// is there or next to it, so a walk over ten thousand rows stays linear.
+template <class T>
+int PlaceNear(const std::vector<std::unique_ptr<T>>& list, const T* item, std::size_t& hint) {
+  const std::size_t start = hint;
+  for (std::size_t distance = 0; start + distance < list.size() || distance <= start; ++distance) {
+    // Unsigned: a place below 0 wraps beyond the end and is skipped.
+    for (const std::size_t i : {start + distance, start - distance}) {
+      if (i < list.size() && list[i].get() == item) {
+        hint = i;
+        return static_cast<int>(i);
+      }
+    }
+  }
+  return -1;
+}
+
 }  // namespace
 
 // TStrings
@@ -433,6 +451,7 @@ TListItem* TListItems::Add() { return Insert(Count()); }
 TListItem* TListItems::Insert(int index) {
   index = std::clamp(index, 0, Count());
   items_.insert(items_.begin() + index, std::unique_ptr<TListItem>(new TListItem(view_)));
+  items_[static_cast<std::size_t>(index)]->indexHint_ = static_cast<std::size_t>(index);
   view_.ItemInserted(index);
   return items_[static_cast<std::size_t>(index)].get();
 }
@@ -450,10 +469,7 @@ void TListItems::Clear() {
 }
 
 int TListItems::IndexOf(const TListItem* item) const {
-  for (std::size_t i = 0; i < items_.size(); ++i) {
-    if (items_[i].get() == item) return static_cast<int>(i);
-  }
-  return -1;
+  return item ? PlaceNear(items_, item, item->indexHint_) : -1;
 }
 
 TListView::TListView(TComponent* owner) : TControl(owner), columns_(*this), items_(*this) {
@@ -620,12 +636,7 @@ TTreeNode* TTreeNode::Item(int index) const {
 }
 
 int TTreeNode::Index() const {
-  if (!parent_) return -1;
-  const auto& siblings = parent_->children_;
-  for (std::size_t i = 0; i < siblings.size(); ++i) {
-    if (siblings[i].get() == this) return static_cast<int>(i);
-  }
-  return -1;
+  return parent_ ? PlaceNear(parent_->children_, this, indexHint_) : -1;
 }
 
 int TTreeNode::Level() const {
@@ -739,6 +750,7 @@ void TTreeNode::MoveTo(TTreeNode* destination, TNodeAttachMode mode) {
   oldParent->children_.erase(oldParent->children_.begin() + oldIndex);
   parent->children_.insert(parent->children_.begin() + index, std::move(self));
   parent_ = parent;
+  indexHint_ = static_cast<std::size_t>(index);
   if (oldParent->children_.empty() && oldParent->expanded_) {
     oldParent->expanded_ = false;
     if (peer) peer->NodeExpandedChanged(*oldParent);
@@ -785,6 +797,7 @@ TTreeNode* TTreeNodes::AddAt(TTreeNode* parent, int index, const std::string& te
   auto node = std::unique_ptr<TTreeNode>(new TTreeNode(tree_, parent));
   node->text_ = text;
   TTreeNode* added = node.get();
+  added->indexHint_ = static_cast<std::size_t>(index);
   parent->children_.insert(parent->children_.begin() + index, std::move(node));
   if (auto* peer = tree_.TreePeer()) peer->NodeInserted(*added);
   return added;
@@ -835,9 +848,7 @@ void TTreeNodes::Clear() {
   tree_.CancelEditing();
   const bool hadSelection = tree_.selected_ != nullptr;
   tree_.selected_ = nullptr;
-  if (auto* peer = tree_.TreePeer()) {
-    for (const auto& node : root_->children_) peer->NodeRemoving(*node);
-  }
+  if (auto* peer = tree_.TreePeer()) peer->AllNodesRemoving();
   root_->children_.clear();
   if (hadSelection) tree_.SelectionReplaced(nullptr);
 }

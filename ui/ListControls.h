@@ -235,6 +235,8 @@ class TListItem {
   void* data_ = nullptr;
   bool checked_ = false;
   bool selected_ = false;
+  // Where Index() last found the row.
+  mutable std::size_t indexHint_ = 0;
 };
 
 class TListItems {
@@ -398,6 +400,8 @@ class TTreeNode {
   void* data_ = nullptr;
   int imageIndex_ = -1;
   bool expanded_ = false;
+  // Where Index() last found the node among its siblings.
+  mutable std::size_t indexHint_ = 0;
 };
 
 class TTreeNodes {

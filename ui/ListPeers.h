@@ -33,6 +33,8 @@ class TreeViewPeer : public ControlPeer {
   virtual void NodeInserted(TTreeNode& node) = 0;
   // The node and its branch are about to leave the tree (deleted or moved).
   virtual void NodeRemoving(TTreeNode& node) = 0;
+  // Every node is about to leave the tree at once.
+  virtual void AllNodesRemoving() = 0;
   virtual void NodeTextChanged(TTreeNode& node) = 0;
   virtual void NodeExpandedChanged(TTreeNode& node) = 0;
   virtual void SelectionChanged() = 0;

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -173,6 +175,59 @@ TEST_F(DatabaseInstaller, WhenTheBackupCannotBeMadeTheOldDatabaseStaysInUse) {
   EXPECT_EQ(ReadBytes(setup_.IniFileName), old);
   EXPECT_TRUE(fs::is_directory(Backup()));
   EXPECT_FALSE(fs::exists(setup_.ExeDir + "dll")) << "the installation ran";
+}
+
+// While it lives, no file can grow beyond `bytes`: writes past it fail as on
+// a full disk. Renaming and reading need no room and still work.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    oldHandler_ = signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    signal(SIGXFSZ, oldHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit old_{};
+  void (*oldHandler_)(int);
+};
+
+TEST_F(DatabaseInstaller, AnUpgradeOnAFullDiskPutsTheOldDatabaseAndBackupBack) {
+  const std::string old = "[Main]\r\nVersion=Lumbrel 3.05\r\nFrames=1\r\nFrame0=0001\r\n\r\n";
+  const std::string previous = "[Main]\r\nVersion=Lumbrel 3.04\r\n\r\n";
+  for (const bool withPreviousBackup : {true, false}) {
+    SCOPED_TRACE(withPreviousBackup ? "with a previous backup" : "first backup");
+    fs::remove_all(setup_.ExeDir + "ini");
+    WriteMain(old);
+    if (withPreviousBackup) WriteBytes(Backup(), previous);
+    ScriptedDialogs user(true);
+    {
+      const FileSizeLimit full(4096);
+      ASSERT_GT(factory_.size(), 4096u);
+      database::CheckDatabase(setup_, user);
+    }
+
+    EXPECT_EQ(user.questions.size(), 1u);
+    EXPECT_EQ(
+        user.messages,
+        (std::vector<std::string>{"Не удалось обновить базы данных настроек:\nCannot create file " +
+                                  setup_.IniFileName + "\nСтарые базы данных остались на месте."}));
+    EXPECT_EQ(ReadBytes(setup_.IniFileName), old);
+    if (withPreviousBackup) {
+      EXPECT_EQ(ReadBytes(Backup()), previous);
+      EXPECT_EQ(IniFolderNames(), (std::vector<std::string>{"Lumbrel.bak", "Lumbrel.ini"}));
+    } else {
+      EXPECT_EQ(IniFolderNames(), (std::vector<std::string>{"Lumbrel.ini"}));
+    }
+  }
 }
 
 TEST_F(DatabaseInstaller, AFailedInstallationPropagatesTheFileError) {

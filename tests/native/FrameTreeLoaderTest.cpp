@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -232,6 +233,106 @@ TEST_F(FrameTree, AFileListedTwiceFromDifferentPlacesLoadsTwice) {
   Load(Ini("Lumbrel.ini"));
   EXPECT_EQ(tree_.Outline(), "X x\nX x\n");
   EXPECT_TRUE(tree_.messages.empty());
+}
+
+// Frames F0 .. F<levels-1>, each listing the next one twice: 2^levels - 1 nodes.
+std::string DoublingTree(int levels) {
+  std::string text = "[Main]\nFrames=1\nFrame0=F0\n\n";
+  for (int n = 0; n + 1 < levels; ++n) {
+    const std::string next = "F" + std::to_string(n + 1);
+    text += "[F" + std::to_string(n) + "]\nTitle=t\nFrames=2\nFrame0=" + next + "\nFrame1=" + next +
+            "\n\n";
+  }
+  return text + "[F" + std::to_string(levels - 1) + "]\nTitle=t\n\n";
+}
+
+// Frames C0 .. C<length-1>, each the only child of the one before.
+std::string Chain(int length) {
+  std::string text = "[Main]\nFrames=1\nFrame0=C0\n\n";
+  for (int n = 0; n < length; ++n) {
+    text.append("[C").append(std::to_string(n)).append("]\nTitle=c\nFrames=1\nFrame0=C");
+    text.append(std::to_string(n + 1)).append("\n\n");
+  }
+  return text;
+}
+
+// A [Main] that lists `count` times the same entry under `key` ("Frame", "File").
+std::string Repeated(const std::string& key, const std::string& entry, int count) {
+  std::string text = "[Main]\n" + key + "s=" + std::to_string(count) + "\n";
+  for (int n = 0; n < count; ++n) text += key + std::to_string(n) + "=" + entry + "\n";
+  return text + "\n";
+}
+
+TEST_F(FrameTree, ADamagedDatabaseStopsAtTheLimitAndSaysSoOnce) {
+  const std::string cut =
+      "База данных содержит больше фреймов, чем можно показать: показаны первые 10000.";
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;  // the main one first
+    size_t nodes;
+    bool cut;
+  };
+  const std::vector<Case> cases = {
+      {"a huge Frames count",
+       {{"Lumbrel.ini", "[Main]\nFrames=2000000000\nFrame0=A\n\n[A]\nTitle=a\n\n"}},
+       10000,
+       true},
+      {"a huge Frames count below a frame",
+       {{"Lumbrel.ini", "[Main]\nFrames=1\nFrame0=A\n\n[A]\nTitle=a\nFrames=2000000000\n\n"}},
+       10000,
+       true},
+      {"frames that each list the next twice", {{"Lumbrel.ini", DoublingTree(17)}}, 10000, true},
+      {"a doubling tree that fits", {{"Lumbrel.ini", DoublingTree(13)}}, 8191, false},
+      // The last frame lists one that has no section: one more node.
+      {"a chain as long as the limit", {{"Lumbrel.ini", Chain(9999)}}, 10000, false},
+      {"a longer chain", {{"Lumbrel.ini", Chain(20000)}}, 10000, true},
+      {"exactly the limit",
+       {{"Lumbrel.ini", Repeated("Frame", "A", 10000) + "[A]\nTitle=a\n\n"}},
+       10000,
+       false},
+      // Every child is the frame itself: nothing to show, but no end either.
+      {"a frame listing itself without end",
+       {{"Lumbrel.ini", "[Main]\nFrames=2000000000\n\n[]\nFrames=2000000000\n\n"}},
+       2,
+       true},
+      {"files that each list the next ten thousand times",
+       {{"Lumbrel.ini", Repeated("File", "a.ini", 10000)},
+        {"a.ini", Repeated("File", "b.ini", 10000)},
+        {"b.ini", "[Main]\nFrames=0\n\n"}},
+       0,
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& [name, text] : c.files) WriteDatabase(Ini(name), text);
+    app::TFrameList frames;
+    RecordingTree tree(frames);
+    const auto start = std::chrono::steady_clock::now();
+    app::LoadDatabase(Ini(c.files.front().first), exeDir_, frames, tree);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(frames.Count(), c.nodes);
+    if (c.cut) {
+      ASSERT_EQ(tree.messages.size(), 1u);
+      EXPECT_EQ(tree.messages[0].substr(0, cut.size()), cut);
+    } else {
+      EXPECT_TRUE(tree.messages.empty());
+    }
+  }
+}
+
+TEST_F(FrameTree, AFrameListingItselfOftenIsNamedTwentyTimesAndCounted) {
+  std::string text = "[Main]\nFrames=1\nFrame0=A\n\n[A]\nTitle=a\nFrames=30\n";
+  for (int n = 0; n < 30; ++n) text += "Frame" + std::to_string(n) + "=A\n";
+  WriteDatabase(Ini("Lumbrel.ini"), text + "\n");
+  Load(Ini("Lumbrel.ini"));
+
+  EXPECT_EQ(tree_.Outline(), "A a\n");
+  std::string expected = "В базах данных настроек найдены ссылки по кругу, они пропущены:";
+  for (int n = 0; n < 20; ++n) {
+    expected += "\nФайл " + Ini("Lumbrel.ini") +
+                ", раздел [A]: ссылка на раздел [A], который уже есть выше в этой ветви дерева";
+  }
+  EXPECT_EQ(tree_.messages, std::vector<std::string>{expected + "\n… и ещё 10"});
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // and its moves, frame content, items, opening and the window state.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -569,6 +570,30 @@ TEST_F(SettingsFormTest, AWindowStateValueOfAnotherTypeIsPassedOverAndWrittenAne
       EXPECT_EQ(registry.ReadInteger(c.name), c.expected);
     }
   }
+}
+
+// A damaged Items count shows as 10000 rows at once; deleting the last one
+// writes a count that the main window shows without cutting.
+TEST_F(SettingsFormTest, AHugeItemsCountShowsTheFirstRowsAndDeletingOneWritesACountThatFits) {
+  const std::string path = WriteDatabase(
+      {"[Main]", "Frames=1", "Frame0=F", "", "[F]", "Title=Рамка", "Type=External",
+       "Items=2000000000", "Item0=T", "", "[T]", "Type=Text", "Title=Единственный", ""});
+  const auto start = std::chrono::steady_clock::now();
+  Open(path);
+  Select("Рамка");
+  ASSERT_EQ(form_->lstExtItems->Items().Count(), 10000);
+  EXPECT_EQ(form_->lstExtItems->Items()[0]->Caption(), "Единственный");
+  form_->lstExtItems->SetItemIndex(9999);
+  User().Pump();
+  User().Click(*form_->sbItemDelete);
+  User().Pump();
+  User().Click(*form_->bbOk);
+  User().Pump();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_FALSE(form_->Opened());
+  const database::TDIniFile written(path);
+  EXPECT_EQ(written.ReadInteger("F", "Items", 0), 9999);
+  EXPECT_EQ(written.ReadString("F", "Item0", ""), "T");
 }
 
 }  // namespace

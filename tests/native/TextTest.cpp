@@ -37,6 +37,29 @@ TEST(Cp1251, CodePointOutsideTheCodePageBecomesQuestionMark) {
   EXPECT_EQ(text::ToCp1251("\xFF"), "?");                  // not UTF-8 at all
 }
 
+TEST(Cp1251, NamesEachCharacterItCannotHoldOnce) {
+  struct Case {
+    const char* text;
+    const char* outside;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"Меню \"Пуск\" ёЁ №", ""},
+      {"Цена 5 € — «да»", ""},  // all in the code page
+      {"\xC2\x98", ""},         // the unassigned byte, which the codec keeps
+      {"日本", "日本"},
+      {"a😀b😀", "😀"},
+      {"Kő és ő", "őé"},
+      {"日-ő-日-😀-ő", "日ő😀"},
+      {"bad \xFF byte", "\xEF\xBF\xBD"},  // not UTF-8: named by U+FFFD
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(text::CharactersOutsideCp1251(c.text), c.outside) << c.text;
+    const bool survives = text::FromCp1251(text::ToCp1251(c.text)) == c.text;
+    EXPECT_EQ(survives, std::string(c.outside).empty()) << c.text;
+  }
+}
+
 TEST(Utf16, RoundTripsCyrillicAndAstralText) {
   const std::string samples[] = {"", "Lumbrel 3.06", "Меню \"Пуск\"", "😀 и 𝄞"};
   for (const std::string& s : samples) {

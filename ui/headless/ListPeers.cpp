@@ -64,6 +64,7 @@ class TreeViewPeerImpl : public Peer<TreeViewPeer>, public KeyTaker {
       : Peer(backend, tree), tree_(tree) {}
   void NodeInserted(TTreeNode&) override {}
   void NodeRemoving(TTreeNode&) override {}
+  void AllNodesRemoving() override {}
   void NodeTextChanged(TTreeNode&) override {}
   void NodeExpandedChanged(TTreeNode&) override {}
   void SelectionChanged() override {}

@@ -369,6 +369,14 @@ class TreeViewWindow : public WindowPeer<TreeViewPeer> {
     ForgetBranch(node);
   }
 
+  // One message for all: removing ten thousand top-level items one by one
+  // makes the control lay out the rest after each.
+  void AllNodesRemoving() override {
+    Syncing syncing(syncing_);
+    SendMessageW(handle_, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+    items_.clear();
+  }
+
   void NodeTextChanged(TTreeNode& node) override {
     Syncing syncing(syncing_);
     std::wstring text = text::Widen(node.Text());

@@ -1,0 +1,161 @@
+// Small damaged databases that list far more than they hold: the main window
+// starts and the editor opens at once, show the first 10000 entries and say so
+// once, and the editor opens them too.
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "TestEnvironment.h"
+#include "UiDriver.h"
+#include "app/MainForm.h"
+#include "app/ProgramEnvironment.h"
+#include "database/DIniFile.h"
+#include "editor/SettingsForm.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "platform/Text.h"
+#include "ui/StdCtrls.h"
+
+namespace uitest {
+namespace {
+
+const std::string kFramesCut =
+    "База данных содержит больше фреймов, чем можно показать: показаны первые 10000.";
+const std::string kItemsCut =
+    "Фрейм содержит больше элементов, чем можно показать: показаны первые 10000.";
+
+// Frames F0 .. F16, each listing the next one twice: 131071 nodes from 1 KB.
+std::string DoublingTree() {
+  std::string text = "[Main]\r\nVersion=Lumbrel 3.06\r\nFrames=1\r\nFrame0=F0\r\n\r\n";
+  for (int n = 0; n < 16; ++n) {
+    const std::string next = std::to_string(n + 1);
+    text.append("[F").append(std::to_string(n)).append("]\r\nTitle=Раздел\r\nFrames=2\r\n");
+    text.append("Frame0=F").append(next).append("\r\nFrame1=F").append(next).append("\r\n\r\n");
+  }
+  return text + "[F16]\r\nTitle=Лист\r\n\r\n";
+}
+
+struct DamagedCase {
+  const char* name;
+  std::string database;
+  int nodes;
+};
+
+const std::vector<DamagedCase>& TreeCases() {
+  static const std::vector<DamagedCase> cases = {
+      {"a huge Frames count",
+       "[Main]\r\nVersion=Lumbrel 3.06\r\nFrames=2000000000\r\nFrame0=A\r\n\r\n"
+       "[A]\r\nTitle=Первый\r\n\r\n",
+       10000},
+      {"frames that each list the next twice", DoublingTree(), 10000},
+  };
+  return cases;
+}
+
+// One external frame whose Items count is far beyond its one item.
+const char* const kHugeItems =
+    "[Main]\r\nVersion=Lumbrel 3.06\r\nFrames=1\r\nFrame0=F\r\n\r\n"
+    "[F]\r\nTitle=Рамка\r\nType=External\r\nItems=2000000000\r\nItem0=T\r\n\r\n"
+    "[T]\r\nType=Text\r\nTitle=Единственный\r\nHint=\r\n\r\n";
+
+class DamagedDatabase : public UiTest {
+ protected:
+  using Clock = std::chrono::steady_clock;
+
+  void SetUp() override {
+    UiTest::SetUp();
+    environment_ = std::make_unique<app::ScopedEnvironment>(
+        app::ProgramEnvironment{folder_.Path(), [] { return FactoryDatabaseBytes(); }});
+  }
+  void TearDown() override {
+    if (main_) main_->Free();
+    environment_.reset();
+    UiTest::TearDown();
+  }
+
+  std::string MainDatabase() const {
+    return folder_.Path() + "ini" + platform::kPathDelimiter + "Lumbrel.ini";
+  }
+  void WriteMain(const std::string& utf8) {
+    (void)platform::MakeDirectory(folder_.Path() + "ini");
+    platform::WriteFileAtomically(MainDatabase(), text::ToCp1251(utf8));
+  }
+
+  app::TMainForm& Start() {
+    main_ = new app::TMainForm(ui::Application);
+    main_->Show();
+    User().Pump();
+    return *main_;
+  }
+
+  // The texts of the message boxes seen since `before` of them.
+  std::vector<std::string> MessagesSince(size_t before) {
+    std::vector<std::string> texts;
+    const auto seen = User().MessageBoxesSeen();
+    for (size_t i = before; i < seen.size(); ++i) texts.push_back(seen[i].text);
+    return texts;
+  }
+
+  SavedProgramKey savedKey_;
+  ProgramFolder folder_;
+  std::unique_ptr<app::ScopedEnvironment> environment_;
+  app::TMainForm* main_ = nullptr;
+};
+
+TEST_F(DamagedDatabase, TheStartShowsTheFirstTenThousandFramesAtOnceSaysSoAndClosesAtOnce) {
+  for (const DamagedCase& c : TreeCases()) {
+    SCOPED_TRACE(c.name);
+    WriteMain(c.database);
+    const size_t before = User().MessageBoxesSeen().size();
+    User().AnswerNextMessageBox(ui::idOk);
+    const auto start = Clock::now();
+    Start();
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(MessagesSince(before), std::vector<std::string>{kFramesCut});
+    EXPECT_EQ(main_->tvList->Items().Count(), c.nodes);
+    const auto closing = Clock::now();
+    main_->Free();
+    main_ = nullptr;
+    EXPECT_LT(Clock::now() - closing, std::chrono::seconds(2)) << "closing took long";
+  }
+}
+
+TEST_F(DamagedDatabase, AFrameWithAHugeItemsCountIsBuiltAtOnceAndSaysSo) {
+  WriteMain(kHugeItems);
+  const auto start = Clock::now();
+  Start();
+  ASSERT_EQ(main_->tvList->Items().Count(), 1);
+  User().AnswerNextMessageBox(ui::idOk);
+  main_->tvList->SetSelected(main_->tvList->Items().GetFirstNode());
+  User().Pump();
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
+  EXPECT_EQ(MessagesSince(0), std::vector<std::string>{kItemsCut});
+  ASSERT_NE(main_->CurrentFrame(), nullptr);
+  ASSERT_EQ(main_->CurrentFrame()->ControlCount(), 1);
+  auto* label = dynamic_cast<ui::TLabel*>(main_->CurrentFrame()->Controls(0));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->Caption(), "Единственный");
+}
+
+TEST_F(DamagedDatabase, TheEditorOpensThemAtOnceAndSaysSo) {
+  for (const DamagedCase& c : TreeCases()) {
+    SCOPED_TRACE(c.name);
+    WriteMain(c.database);
+    ui::Owned<editor::TSettingsForm> settings(
+        new editor::TSettingsForm(ui::Application, MainDatabase()));
+    settings->Show();
+    User().Pump();
+    const size_t before = User().MessageBoxesSeen().size();
+    User().AnswerNextMessageBox(ui::idOk);
+    const auto start = Clock::now();
+    User().Click(*settings->bbOpen);
+    User().Pump();
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(MessagesSince(before), std::vector<std::string>{kFramesCut});
+    EXPECT_EQ(settings->tvFrames->Items().Count(), c.nodes);
+    settings->Document()->SetModified(false);
+  }
+}
+
+}  // namespace
+}  // namespace uitest
