@@ -112,6 +112,7 @@ void TSettingsForm::CreateControls() {
   SetCaption("Базы данных");
   SetBounds(0, 0, 533, 417);
   OnDestroy = [this](ui::TObject* sender) { FormDestroy(sender); };
+  OnClose = [this](ui::TObject* sender, ui::TCloseAction& action) { FormClose(sender, action); };
 
   // The tool buttons' pictures; made first, the buttons refer to it.
   ImageList1 = new ui::TImageList(this);
@@ -370,8 +371,13 @@ void TSettingsForm::sbOpenNextIniClick(ui::TObject*) {
 }
 
 void TSettingsForm::bbOpenClick(ui::TObject*) {
+  const std::string openFileName = FFileName;
   FFileName = edIniFile->Text();
-  CloseDatabase(true);
+  if (!CloseDatabase(true)) {
+    // The open document stays, with the name it was opened under.
+    FFileName = openFileName;
+    return;
+  }
   // The stale tree of a file that failed to open stays hidden and untouched.
   if (!FOpened) return;
   if (FFullExpand) tvFrames->FullExpand();
@@ -384,11 +390,21 @@ void TSettingsForm::bbOpenClick(ui::TObject*) {
   if (tvFrames->CanFocus()) tvFrames->SetFocus();
 }
 
-void TSettingsForm::CloseDatabase(bool reopen) {
-  if (FOpened && FIni && FIni->Modified()) {
-    const int answer = ui::Application->MessageBox("Сохранить сделанные изменения?",
-                                                   ui::Application->Title(), ui::mb::kYesNo);
-    if (answer != ui::idYes) FIni->SetModified(false);
+bool TSettingsForm::AskSaveChanges() {
+  const int answer = ui::Application->MessageBox("Сохранить сделанные изменения?",
+                                                 ui::Application->Title(), ui::mb::kYesNo);
+  if (answer != ui::idYes) {
+    FIni->SetModified(false);
+    return true;
+  }
+  return AcceptStorableText(DocumentLines(*FIni));
+}
+
+bool TSettingsForm::CloseDatabase(bool reopen) {
+  if (FOpened && FIni && FIni->Modified() && !AskSaveChanges()) {
+    // A reopen is called off; a dialog already going writes nothing.
+    if (reopen) return false;
+    FIni->SetModified(false);
   }
   if (FIni) {
     // Cleared first: a document that cannot be written back is gone as well.
@@ -396,7 +412,7 @@ void TSettingsForm::CloseDatabase(bool reopen) {
     database::Release(FIni);
   }
   FOpened = false;
-  if (!reopen) return;
+  if (!reopen) return true;
   if (platform::FileExists(FFileName)) {
     FIni = std::make_unique<database::TDIniFile>(FFileName);
     FOpened = true;
@@ -404,6 +420,7 @@ void TSettingsForm::CloseDatabase(bool reopen) {
   } else {
     ui::ShowMessage("Не найден файл :\n" + FFileName);
   }
+  return true;
 }
 
 void TSettingsForm::bbOkClick(ui::TObject*) {
@@ -421,6 +438,14 @@ void TSettingsForm::bbOkClick(ui::TObject*) {
 }
 
 void TSettingsForm::CloseActionExecute(ui::TObject*) { Close(); }
+
+// The question about the changes comes when the dialog goes, except for
+// changes the file cannot store: asked now, the dialog can stay open for the
+// user to replace that text.
+void TSettingsForm::FormClose(ui::TObject*, ui::TCloseAction& action) {
+  if (!FOpened || !FIni || !FIni->Modified() || IsStorableText(DocumentLines(*FIni))) return;
+  if (!AskSaveChanges()) action = ui::caNone;
+}
 
 void TSettingsForm::FormDestroy(ui::TObject*) {
   try {

@@ -82,6 +82,7 @@ class TSettingsForm : public ui::TForm {
   ui::TOpenDialog* OpenDialog;
   ui::TImageList* ImageList1;
 
+  void FormClose(ui::TObject* sender, ui::TCloseAction& action);
   void FormDestroy(ui::TObject* sender);
   void MainPanelResize(ui::TObject* sender);
   void pFileResize(ui::TObject* sender);
@@ -132,7 +133,12 @@ class TSettingsForm : public ui::TForm {
   ui::TSpeedButton* AddToolButton(ui::TPanel* column, ui::ProgramImage image,
                                   const std::string& hint, void (TSettingsForm::*handler)(ui::TObject*));
 
-  void CloseDatabase(bool reopen);
+  // "Сохранить сделанные изменения?": No drops the changes; Yes keeps them
+  // for the write-back unless they hold text the file cannot store, which
+  // the user is told of, and false comes back.
+  bool AskSaveChanges();
+  // False when a reopen waits for the user to replace such text.
+  bool CloseDatabase(bool reopen);
   void FillView();
   // `cut`: the file list above was cut already, which the tree's report tells.
   void FillTree(bool cut);

@@ -14,12 +14,20 @@ size_t CharacterCount(const std::string& utf8) {
   return count;
 }
 
-}  // namespace
-
-bool AcceptStorableText(const std::vector<std::string>& texts) {
+std::string Joined(const std::vector<std::string>& texts) {
   std::string joined;
   for (const std::string& text : texts) joined.append(text).push_back('\n');
-  const std::string outside = text::CharactersOutsideCp1251(joined);
+  return joined;
+}
+
+}  // namespace
+
+bool IsStorableText(const std::vector<std::string>& texts) {
+  return text::CharactersOutsideCp1251(Joined(texts)).empty();
+}
+
+bool AcceptStorableText(const std::vector<std::string>& texts) {
+  const std::string outside = text::CharactersOutsideCp1251(Joined(texts));
   if (outside.empty()) return true;
   const bool one = CharacterCount(outside) == 1;
   ui::ShowMessage(std::string(one ? "Символ «" : "Символы «") + outside +

@@ -7,6 +7,9 @@
 
 namespace editor {
 
+// True when every text can be stored.
+bool IsStorableText(const std::vector<std::string>& texts);
+
 // True when every text can be stored. Otherwise tells the user, in one
 // message, which characters cannot (each once), and returns false.
 bool AcceptStorableText(const std::vector<std::string>& texts);

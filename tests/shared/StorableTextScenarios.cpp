@@ -2,6 +2,7 @@
 // editor and the database editor: OK names the characters, writes nothing,
 // and leaves the dialog open for the user to replace them.
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -149,6 +150,50 @@ TEST_F(StorableTextScenario, TheEditorStaysOpenUntilItsTextCanBeStored) {
     EXPECT_EQ(written.ReadString("F", "DLL", ""), refused ? "Plugin2.dll" : library);
     platform::WriteFileAtomically(Path(), stored_);
   }
+}
+
+// Yes to "Сохранить сделанные изменения?" is refused as OK is: reopening is
+// called off and closing leaves the dialog open, the file untouched; No
+// then drops the change.
+TEST_F(StorableTextScenario, YesToSavingTextItCannotStoreKeepsTheEditorOpen) {
+  ui::Owned<editor::TSettingsForm> settings(new editor::TSettingsForm(ui::Application, Path()));
+  User().AnswerNextModal([&](ui::TForm& form) {
+    auto& s = dynamic_cast<editor::TSettingsForm&>(form);
+    User().Click(*s.bbOpen);
+    User().Pump();
+    s.tvFrames->SetSelected(s.tvFrames->Items().GetFirstNode());
+    User().Pump();
+    User().Replace(*s.edDllName, "日本.dll");
+    User().Pump();
+    const auto answerYesThenSeeRefusal = [&](const std::function<void()>& act) {
+      const size_t before = User().MessageBoxesSeen().size();
+      User().AnswerNextMessageBox(ui::idYes);
+      User().AnswerNextMessageBox(ui::idOk);
+      act();
+      User().Pump();
+      const auto seen = User().MessageBoxesSeen();
+      ASSERT_EQ(seen.size(), before + 2);
+      EXPECT_EQ(seen[before].text, "Сохранить сделанные изменения?");
+      EXPECT_EQ(seen[before + 1].text, Refusal("日本", false));
+      EXPECT_EQ(FileBytes(), stored_);
+      EXPECT_TRUE(s.Opened());
+      EXPECT_EQ(s.edDllName->Text(), "日本.dll");
+    };
+    {
+      SCOPED_TRACE("reopen");
+      answerYesThenSeeRefusal([&] { User().Click(*s.bbOpen); });
+    }
+    {
+      SCOPED_TRACE("close");
+      answerYesThenSeeRefusal([&] { User().CloseByUser(form); });
+      EXPECT_EQ(form.ModalResult(), ui::mrNone) << "the dialog stays open";
+    }
+    User().AnswerNextMessageBox(ui::idNo);
+    User().CloseByUser(form);
+  });
+  EXPECT_EQ(settings->ShowModal(), ui::mrCancel);
+  settings.reset();
+  EXPECT_EQ(FileBytes(), stored_);
 }
 
 }  // namespace
