@@ -50,6 +50,10 @@ int TMainForm::AddItemRecord(const std::string& item) {
 void TMainForm::CreateExternalFrame(const std::string& section, database::TDIniFile& database) {
   auto* frame = new ui::TFrame(MainPanel);
   FCurrentFrame = frame;
+  // At its size in the panel from the start: the items are laid out for the
+  // width left beside the scroll bar that a long frame shows.
+  const ui::TRect area = MainPanel->AlignRect();
+  frame->SetBounds(area.Left, area.Top, area.Width(), area.Height());
   int top = kFirstTop;
   const int count = database.ReadInteger(section, "Items", 0);
   for (int n = 0; n < count; ++n) {
@@ -61,7 +65,6 @@ void TMainForm::CreateExternalFrame(const std::string& section, database::TDIniF
   frame->SetVisible(false);
   frame->SetParent(MainPanel);
   frame->SetAlign(ui::alClient);
-  frame->SetAutoScroll(false);
   frame->SetVisible(true);
 }
 
@@ -84,9 +87,7 @@ int TMainForm::CreateItem(const std::string& item, database::TDIniFile& database
 }
 
 int TMainForm::CreateTextItem(const std::string& item, database::TDIniFile& database, int top) {
-  auto* label = new ui::TLabel(FCurrentFrame);
-  label->SetParent(FCurrentFrame);
-  label->SetCaption(database.ReadString(item, "Title", ""));
+  ui::TLabel* label = NewItemLabel(database.ReadString(item, "Title", ""));
   if (database.ReadBool(item, "Bold", false)) label->Font().SetBold(true);
   label->SetShowHint(true);
   label->SetHint(database.ReadString(item, "Hint", ""));
@@ -108,9 +109,7 @@ int TMainForm::CreateEditTextItem(const std::string& item, database::TDIniFile& 
   const std::string title = database.ReadString(item, "Title", "");
   const std::string hint = database.ReadString(item, "Hint", "");
   if (!title.empty()) {
-    auto* label = new ui::TLabel(FCurrentFrame);
-    label->SetParent(FCurrentFrame);
-    label->SetCaption(title);
+    ui::TLabel* label = NewItemLabel(title);
     label->SetShowHint(true);
     label->SetHint(hint);
     label->SetTop(top);
@@ -136,6 +135,15 @@ int TMainForm::CreateEditTextItem(const std::string& item, database::TDIniFile& 
   control->SetHint(hint);
   control->SetTag(AddItemRecord(item));
   return top + control->Height() + kItemSpacing;
+}
+
+ui::TLabel* TMainForm::NewItemLabel(const std::string& caption) {
+  auto* label = new ui::TLabel(FCurrentFrame);
+  label->SetParent(FCurrentFrame);
+  // One line as wide as the frame gives it; a longer caption ends in "…".
+  label->SetEndEllipsis(true);
+  label->SetCaption(caption);
+  return label;
 }
 
 ui::TCheckBox* TMainForm::NewItemCheckBox(const std::string& item,

@@ -16,6 +16,7 @@ namespace ui {
 class TControl;
 class TEdit;
 class TForm;
+class TFrame;
 class TTimer;
 }  // namespace ui
 
@@ -60,7 +61,7 @@ class HeadlessBackend : public Backend {
   void Idle();
 
   std::unique_ptr<FormPeer> CreateFormPeer(TForm& form) override;
-  std::unique_ptr<ContainerPeer> CreateFramePeer(TFrame& frame) override;
+  std::unique_ptr<FramePeer> CreateFramePeer(TFrame& frame) override;
   std::unique_ptr<ContainerPeer> CreatePanelPeer(TPanel& panel) override;
   std::unique_ptr<ControlPeer> CreateGroupBoxPeer(TGroupBox& groupBox) override;
   std::unique_ptr<ContainerPeer> CreateBevelPeer(TBevel& bevel) override;
@@ -95,6 +96,8 @@ class HeadlessBackend : public Backend {
   TSize ScreenSize() override { return screen_; }
   std::vector<TRect> MonitorWorkAreas() override;
   TSize MeasureText(const TFont& font, std::string_view text) override;
+  // As wide as Wine draws it.
+  int ScrollBarWidth() override { return 16; }
   void HintHidePauseChanged() override {}
 
   // Peers report here.
@@ -149,6 +152,13 @@ void TypeText(TEdit& edit, std::string_view typed);
 void ReplaceText(TEdit& edit, const std::string& text);
 // A key pressed in the form (Tab, Enter, Esc, shortcuts); true when used.
 bool PressKey(TForm& form, TKey key, TShiftState shift = 0);
+// A click or drag on the frame's scroll bar (scTrack: the thumb dragged to
+// the position).
+void Scroll(TFrame& frame, TScrollCode code, int position = 0);
+// The mouse wheel turned (120 a notch, positive away from the user): the
+// focused control gets it and passes it up to the frame that scrolls; true
+// when one did.
+bool TurnWheel(int delta);
 // The title bar's close box.
 void CloseByUser(TForm& form);
 // The user dragged the form's border to this client size.
