@@ -332,10 +332,12 @@ void TFrame::ScrollInView(const TControl& control) {
   const TWinControl* up = control.Parent();
   for (; up && up != this; up = up->Parent()) top += up->Top() - up->ScrollOffset();
   if (!up) return;
-  const int bottom = top + control.Height();
+  // With the gap that the layout leaves between items, where there is room.
+  const int above = top - kViewMargin;
+  const int below = top + control.Height() + kViewMargin;
   int position = scrollPosition_;
-  if (bottom > position + ClientHeight()) position = bottom - ClientHeight();
-  if (top < position) position = top;
+  if (below > position + ClientHeight()) position = below - ClientHeight();
+  if (above < position) position = above;
   SetScrollPosition(position);
 }
 

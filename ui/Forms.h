@@ -136,7 +136,7 @@ class TFrame : public TWinControl {
   void SetScrollPosition(int position);
   int MaxScrollPosition() const;
   // Scrolls the least that shows all of `control`, a control inside the
-  // frame (its top, when it is taller than the frame).
+  // frame, and kViewMargin around it (its top, when it is taller than the frame).
   void ScrollInView(const TControl& control);
   // One notch of the wheel (a delta of 120) scrolls kWheelLines lines.
   void ScrollByWheel(int delta);
@@ -144,6 +144,7 @@ class TFrame : public TWinControl {
   // Pixels that the scroll bar's arrows move.
   static constexpr int kLineStep = 16;
   static constexpr int kWheelLines = 3;
+  static constexpr int kViewMargin = 4;
 
   // Entry point of the backends: the user worked the scroll bar.
   void NativeScroll(TScrollCode code, int position = 0);
