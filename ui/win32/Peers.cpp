@@ -394,6 +394,15 @@ class EditWindow : public WindowPeer<EditPeer> {
     text.resize(static_cast<std::size_t>(length));
     edit_.NativeTextChanged(text::Narrow(text));
   }
+  // A one-line field has nothing to scroll, yet its class keeps the wheel
+  // from the frame around it.
+  bool OnMessage(UINT message, WPARAM wparam, LPARAM, LRESULT& result) override {
+    if (message != WM_MOUSEWHEEL || !edit_.NativeMouseWheel(GET_WHEEL_DELTA_WPARAM(wparam))) {
+      return false;
+    }
+    result = 0;
+    return true;
+  }
 
  private:
   TEdit& edit_;
