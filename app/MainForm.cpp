@@ -317,13 +317,15 @@ void TMainForm::CreateInternalFrame(const std::string& name) {
 
 void TMainForm::MainPanelResize(ui::TObject*) {
   if (!FCurrentFrame) return;
+  // The panel's width, less the scroll bar of a frame that shows one.
+  const int width = MainPanel->Width() - (FCurrentFrame->Width() - FCurrentFrame->ClientWidth());
   // Each item's window moves once, not once for the place and again for the width.
   FCurrentFrame->DisableAlign();
   for (int i = 0; i < FCurrentFrame->ControlCount(); ++i) {
     ui::TControl* control = FCurrentFrame->Controls(i);
     if (control->Align() == ui::alClient) break;
     control->SetLeft(4);
-    control->SetWidth(MainPanel->Width() - 8);
+    control->SetWidth(width - 8);
   }
   FCurrentFrame->EnableAlign();
 }

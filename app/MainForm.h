@@ -112,6 +112,8 @@ class TMainForm : public ui::TForm {
   int CreateEditTextItem(const std::string& item, database::TDIniFile& database, int top);
   int CreateCheckBoxItem(const std::string& item, database::TDIniFile& database, int top);
   int CreateCheckBoxDllItem(const std::string& item, database::TDIniFile& database, int top);
+  // A label of the frame on show, on one line that ends in "…" when too long.
+  ui::TLabel* NewItemLabel(const std::string& caption);
   // A check box for an item at `top`, captioned and hinted, with no state yet.
   ui::TCheckBox* NewItemCheckBox(const std::string& item, database::TDIniFile& database, int top);
   // Appends the record of an item control of the frame on show; returns its index.

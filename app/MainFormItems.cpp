@@ -63,6 +63,10 @@ void TMainForm::CreateExternalFrame(const std::string& section, database::TDIniF
   DiscardFrame();
   auto* frame = new ui::TFrame(MainPanel);
   FCurrentFrame = frame;
+  // At its size in the panel from the start: the items are laid out for the
+  // width left beside the scroll bar that a long frame shows.
+  const ui::TRect area = MainPanel->AlignRect();
+  frame->SetBounds(area.Left, area.Top, area.Width(), area.Height());
   int top = kFirstTop;
   bool cut = false;
   const int count = database::ReadListCount(database, section, "Items", cut);
@@ -75,7 +79,6 @@ void TMainForm::CreateExternalFrame(const std::string& section, database::TDIniF
   frame->SetVisible(false);
   frame->SetParent(MainPanel);
   frame->SetAlign(ui::alClient);
-  frame->SetAutoScroll(false);
   frame->SetVisible(true);
   // Told once the frame stands: the message box lets other events run.
   if (cut) ShowItemMessage(database::ItemsCutMessage());
@@ -100,9 +103,7 @@ int TMainForm::CreateItem(const std::string& item, database::TDIniFile& database
 }
 
 int TMainForm::CreateTextItem(const std::string& item, database::TDIniFile& database, int top) {
-  auto* label = new ui::TLabel(FCurrentFrame);
-  label->SetParent(FCurrentFrame);
-  label->SetCaption(database.ReadString(item, "Title", ""));
+  ui::TLabel* label = NewItemLabel(database.ReadString(item, "Title", ""));
   if (database.ReadBool(item, "Bold", false)) label->Font().SetBold(true);
   label->SetShowHint(true);
   label->SetHint(database.ReadString(item, "Hint", ""));
@@ -124,9 +125,7 @@ int TMainForm::CreateEditTextItem(const std::string& item, database::TDIniFile& 
   const std::string title = database.ReadString(item, "Title", "");
   const std::string hint = database.ReadString(item, "Hint", "");
   if (!title.empty()) {
-    auto* label = new ui::TLabel(FCurrentFrame);
-    label->SetParent(FCurrentFrame);
-    label->SetCaption(title);
+    ui::TLabel* label = NewItemLabel(title);
     label->SetShowHint(true);
     label->SetHint(hint);
     label->SetTop(top);
@@ -152,6 +151,15 @@ int TMainForm::CreateEditTextItem(const std::string& item, database::TDIniFile& 
   control->SetHint(hint);
   control->SetTag(AddItemRecord(item));
   return top + control->Height() + kItemSpacing;
+}
+
+ui::TLabel* TMainForm::NewItemLabel(const std::string& caption) {
+  auto* label = new ui::TLabel(FCurrentFrame);
+  label->SetParent(FCurrentFrame);
+  // One line as wide as the frame gives it; a longer caption ends in "…".
+  label->SetEndEllipsis(true);
+  label->SetCaption(caption);
+  return label;
 }
 
 ui::TCheckBox* TMainForm::NewItemCheckBox(const std::string& item,

@@ -78,9 +78,7 @@ void TMainForm::CreateDllFrame(size_t index) {
       items.GetItemInfo(itemIndex, info.get());
       const int tag = static_cast<int>(FItemList->Count());
       const auto addLabel = [&] {
-        auto* label = new ui::TLabel(frame);
-        label->SetParent(frame);
-        label->SetCaption(external::FieldText(info->ItemTitle));
+        ui::TLabel* label = NewItemLabel(external::FieldText(info->ItemTitle));
         label->SetShowHint(true);
         label->SetHint(external::FieldText(info->ItemHint));
         label->SetTop(top);

@@ -43,6 +43,11 @@ void TEditPathFrame::edTextChange(ui::TObject*) {
   if (OnPathChange) OnPathChange(this);
 }
 
+void TEditPathFrame::HintChanged() {
+  edText->SetHint(Hint());
+  edText->SetShowHint(ShowHint());
+}
+
 void TEditPathFrame::sbBrowseClick(ui::TObject*) {
   OpenDialog->SetFileName(Path());
   if (OpenDialog->Execute()) SetPath(OpenDialog->FileName());

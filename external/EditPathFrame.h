@@ -26,6 +26,11 @@ class TEditPathFrame : public ui::TFrame {
 
   void edTextChange(ui::TObject* sender);
   void sbBrowseClick(ui::TObject* sender);
+
+ protected:
+  // The frame's hint describes the path: it shows over the field as well;
+  // the button keeps its own.
+  void HintChanged() override;
 };
 
 }  // namespace external

@@ -98,6 +98,7 @@ class EditPeer : public ControlPeer {
 class LabelPeer : public ControlPeer {
  public:
   virtual void AlignmentChanged() = 0;
+  virtual void EllipsisChanged() = 0;
 };
 
 class ButtonPeer : public ControlPeer {
@@ -107,10 +108,17 @@ class ButtonPeer : public ControlPeer {
   virtual void GlyphChanged() = 0;
 };
 
-// Panels, bevels and frames: a look that changes (bevel, shape, scroll range).
+// Panels, bevels and frames: a look that changes (bevel, shape).
 class ContainerPeer : public ControlPeer {
  public:
   virtual void AppearanceChanged() = 0;
+};
+
+class FramePeer : public ContainerPeer {
+ public:
+  // The scroll bar's visibility, range or position changed; the children's
+  // windows still sit where `previousPosition` put them.
+  virtual void ScrollChanged(int previousPosition) = 0;
 };
 
 class TimerPeer {
@@ -140,7 +148,7 @@ class Backend {
   virtual ~Backend() = default;
 
   virtual std::unique_ptr<FormPeer> CreateFormPeer(TForm& form) = 0;
-  virtual std::unique_ptr<ContainerPeer> CreateFramePeer(TFrame& frame) = 0;
+  virtual std::unique_ptr<FramePeer> CreateFramePeer(TFrame& frame) = 0;
   virtual std::unique_ptr<ContainerPeer> CreatePanelPeer(TPanel& panel) = 0;
   virtual std::unique_ptr<ControlPeer> CreateGroupBoxPeer(TGroupBox& groupBox) = 0;
   virtual std::unique_ptr<ContainerPeer> CreateBevelPeer(TBevel& bevel) = 0;
@@ -181,6 +189,8 @@ class Backend {
   virtual std::vector<TRect> MonitorWorkAreas() = 0;
   // The size of a text in a font, at 96 DPI; lines are split at '\n'.
   virtual TSize MeasureText(const TFont& font, std::string_view text) = 0;
+  // The width of a vertical scroll bar, at 96 DPI.
+  virtual int ScrollBarWidth() = 0;
   virtual void HintHidePauseChanged() = 0;
 };
 

@@ -10,36 +10,42 @@
 namespace ui {
 
 void TFont::SetName(std::string name) {
+  own_ |= kName;
   if (name_ == name) return;
   name_ = std::move(name);
   Changed();
 }
 
 void TFont::SetSize(int points) {
+  own_ |= kSize;
   if (size_ == points) return;
   size_ = points;
   Changed();
 }
 
 void TFont::SetBold(bool bold) {
+  own_ |= kBold;
   if (bold_ == bold) return;
   bold_ = bold;
   Changed();
 }
 
 void TFont::SetUnderline(bool underline) {
+  own_ |= kUnderline;
   if (underline_ == underline) return;
   underline_ = underline;
   Changed();
 }
 
 void TFont::SetColor(TColor color) {
+  own_ |= kColor;
   if (color_ == color) return;
   color_ = color;
   Changed();
 }
 
 void TFont::Assign(const TFont& other) {
+  own_ = kAllAttributes;
   if (SameAs(other)) return;
   name_ = other.name_;
   size_ = other.size_;
@@ -55,9 +61,22 @@ bool TFont::SameAs(const TFont& other) const {
 }
 
 void TFont::Changed() {
-  if (!control_) return;
-  control_->parentFont_ = false;
-  control_->FontChanged();
+  if (control_) control_->FontChanged();
+}
+
+bool TFont::Inherit(const TFont& parent) {
+  bool changed = false;
+  const auto take = [&](unsigned attribute, auto& mine, const auto& theirs) {
+    if ((own_ & attribute) || mine == theirs) return;
+    mine = theirs;
+    changed = true;
+  };
+  take(kName, name_, parent.name_);
+  take(kSize, size_, parent.size_);
+  take(kBold, bold_, parent.bold_);
+  take(kUnderline, underline_, parent.underline_);
+  take(kColor, color_, parent.color_);
+  return changed;
 }
 
 TControl::TControl(TComponent* owner) : TComponent(owner) { font_.control_ = this; }
@@ -140,6 +159,7 @@ void TControl::ApplyBounds(TRect bounds, Origin origin) {
   if (origin == Origin::Program) UpdateAnchorMargins();
   if (peer_ && origin != Origin::Native) SyncPeerBounds();
   if (sized) SizeChanged();
+  if (parent_) parent_->ControlsChanged();
   if (origin != Origin::Layout) RequestParentRealign();
 }
 
@@ -200,6 +220,7 @@ void TControl::SetVisible(bool visible) {
   visible_ = visible;
   VisibleChanged();
   if (peer_) peer_->VisibleChanged();
+  if (parent_) parent_->ControlsChanged();
   if (parent_ && align_ != alNone) parent_->Realign();
 }
 
@@ -235,27 +256,23 @@ void TControl::SetHint(const std::string& hint) {
   if (hint_ == hint) return;
   hint_ = hint;
   if (peer_) peer_->HintChanged();
+  HintChanged();
 }
 
 void TControl::SetShowHint(bool show) {
   if (showHint_ == show) return;
   showHint_ = show;
   if (peer_) peer_->HintChanged();
+  HintChanged();
 }
 
 void TControl::SetParentFont(bool parentFont) {
-  parentFont_ = parentFont;
-  if (parentFont_) ApplyParentFont();
+  font_.own_ = parentFont ? 0 : TFont::kAllAttributes;
+  ApplyParentFont();
 }
 
 void TControl::ApplyParentFont() {
-  if (!parentFont_ || !parent_ || font_.SameAs(parent_->font_)) return;
-  font_.name_ = parent_->font_.name_;
-  font_.size_ = parent_->font_.size_;
-  font_.bold_ = parent_->font_.bold_;
-  font_.underline_ = parent_->font_.underline_;
-  font_.color_ = parent_->font_.color_;
-  FontChanged();
+  if (parent_ && font_.Inherit(parent_->font_)) FontChanged();
 }
 
 void TControl::FontChanged() {
@@ -319,7 +336,25 @@ void TControl::NativeMouseUp(TMouseButton button, TShiftState shift, int x, int 
 void TControl::NativeFocused() {
   Dispatch([&] {
     if (TForm* form = ParentForm(); form && form != this) form->ActiveControlChanged(this);
+    // Innermost first: an outer frame then shows the inner one's new view.
+    for (TWinControl* up = parent_; up; up = up->parent_) {
+      if (auto* frame = dynamic_cast<TFrame*>(up)) frame->ScrollInView(*this);
+    }
   });
+}
+
+bool TControl::NativeMouseWheel(int delta) {
+  bool scrolled = false;
+  Dispatch([&] {
+    for (TControl* up = this; up; up = up->parent_) {
+      auto* frame = dynamic_cast<TFrame*>(up);
+      if (!frame || !frame->ScrollBarVisible()) continue;
+      frame->ScrollByWheel(delta);
+      scrolled = true;
+      return;
+    }
+  });
+  return scrolled;
 }
 
 TWinControl::~TWinControl() {
@@ -334,11 +369,16 @@ void TWinControl::DestroyControls() {
   while (!controls_.empty()) controls_.back()->Free();
 }
 
-void TWinControl::InsertControl(TControl* control) { controls_.push_back(control); }
+void TWinControl::InsertControl(TControl* control) {
+  controls_.push_back(control);
+  ControlsChanged();
+}
 
 void TWinControl::RemoveControl(TControl* control) {
   auto found = std::find(controls_.begin(), controls_.end(), control);
-  if (found != controls_.end()) controls_.erase(found);
+  if (found == controls_.end()) return;
+  controls_.erase(found);
+  ControlsChanged();
 }
 
 void TWinControl::CreateChildHandles() {

@@ -32,14 +32,22 @@ class TFont {
   void SetUnderline(bool underline);
   TColor Color() const { return color_; }
   void SetColor(TColor color);
+  // Copies every attribute: none follows the parent's font any more.
   void Assign(const TFont& other);
   bool SameAs(const TFont& other) const;
 
  private:
   friend class TControl;
+  // The attributes that code set; the others follow the parent's font, so a
+  // label made bold still takes the face and size of the frame it sits on.
+  enum Attribute : unsigned { kName = 1, kSize = 2, kBold = 4, kUnderline = 8, kColor = 16 };
+  static constexpr unsigned kAllAttributes = kName | kSize | kBold | kUnderline | kColor;
   void Changed();
+  // Takes the parent's attributes that code did not set; true when one changed.
+  bool Inherit(const TFont& parent);
 
   TControl* control_ = nullptr;
+  unsigned own_ = 0;
   // The system's dialog font: Tahoma 8 on every Windows since 2000.
   std::string name_ = "MS Shell Dlg 2";
   int size_ = 8;
@@ -102,10 +110,11 @@ class TControl : public TComponent {
   bool ShowHint() const { return showHint_; }
   void SetShowHint(bool show);
 
-  // Changing the font detaches it from the parent's (ParentFont off).
+  // An attribute set on the font stays; the others follow the parent's font.
+  // ParentFont is on while no attribute was set; turning it on drops them all.
   TFont& Font() { return font_; }
   const TFont& Font() const { return font_; }
-  bool ParentFont() const { return parentFont_; }
+  bool ParentFont() const { return font_.own_ == 0; }
   void SetParentFont(bool parentFont);
 
   TCursor Cursor() const { return cursor_; }
@@ -131,7 +140,12 @@ class TControl : public TComponent {
   void NativeClick();
   void NativeDblClick();
   void NativeMouseUp(TMouseButton button, TShiftState shift, int x, int y);
+  // Also scrolls every frame around the control to show it whole.
   void NativeFocused();
+  // The mouse wheel turned while the control had the focus (120 a notch,
+  // positive away from the user): the nearest frame around it that shows a
+  // scroll bar scrolls. False when there is none.
+  bool NativeMouseWheel(int delta);
   // The backend moved or sized the window itself (the user dragged a form).
   void NativeBoundsChanged(const TRect& bounds);
 
@@ -157,6 +171,7 @@ class TControl : public TComponent {
   virtual TRect NonClientInsets() const { return {}; }
   // Hooks after a change of the named state.
   virtual void TextChanged() {}
+  virtual void HintChanged() {}
   virtual void FontChanged();
   virtual void SizeChanged();
   virtual void VisibleChanged();
@@ -197,7 +212,6 @@ class TControl : public TComponent {
   std::string hint_;
   bool showHint_ = false;
   TFont font_;
-  bool parentFont_ = true;
   TCursor cursor_ = crDefault;
   bool tabStop_ = false;
   // The window still has the bounds from before the parent's DisableAlign.
@@ -224,12 +238,17 @@ class TWinControl : public TControl {
   // moved once, when EnableAlign realigns.
   void DisableAlign() { ++alignLock_; }
   void EnableAlign();
+  // How far the children are scrolled up: a child's window sits this much
+  // above its Top, which stays where the layout put it.
+  virtual int ScrollOffset() const { return 0; }
 
  protected:
   void CreateChildHandles() override;
   void SizeChanged() override;
   void FontChanged() override;
   void DestroyControls();
+  // A child moved, was resized, shown or hidden, joined or left.
+  virtual void ControlsChanged() {}
 
  private:
   friend class TControl;

@@ -333,7 +333,7 @@ std::unique_ptr<ControlPeer> TFrame::CreatePeer(Backend& backend) {
 void TFrame::SetAutoScroll(bool autoScroll) {
   if (autoScroll_ == autoScroll) return;
   autoScroll_ = autoScroll;
-  if (auto* peer = PeerAs<ContainerPeer>()) peer->AppearanceChanged();
+  UpdateScrollBar();
 }
 
 TSize TFrame::ContentSize() const {
@@ -345,6 +345,91 @@ TSize TFrame::ContentSize() const {
     size.Height = std::max(size.Height, child->BoundsRect().Bottom);
   }
   return size;
+}
+
+int TFrame::MaxScrollPosition() const {
+  return scrollBarVisible_ ? std::max(0, ContentSize().Height - ClientHeight()) : 0;
+}
+
+void TFrame::SetScrollPosition(int position) {
+  position = std::clamp(position, 0, MaxScrollPosition());
+  if (position == scrollPosition_) return;
+  const int previous = scrollPosition_;
+  scrollPosition_ = position;
+  TellPeer(previous);
+}
+
+void TFrame::ScrollInView(const TControl& control) {
+  if (!scrollBarVisible_) return;
+  // The control's place in this frame's content, through the containers between.
+  int top = control.Top();
+  const TWinControl* up = control.Parent();
+  for (; up && up != this; up = up->Parent()) top += up->Top() - up->ScrollOffset();
+  if (!up) return;
+  // With the gap that the layout leaves between items, where there is room.
+  const int above = top - kViewMargin;
+  const int below = top + control.Height() + kViewMargin;
+  int position = scrollPosition_;
+  if (below > position + ClientHeight()) position = below - ClientHeight();
+  if (above < position) position = above;
+  SetScrollPosition(position);
+}
+
+void TFrame::ScrollByWheel(int delta) {
+  constexpr int kNotch = 120;
+  SetScrollPosition(scrollPosition_ - delta * kWheelLines * kLineStep / kNotch);
+}
+
+void TFrame::NativeScroll(TScrollCode code, int position) {
+  Dispatch([&] {
+    switch (code) {
+      case scLineUp:
+        SetScrollPosition(scrollPosition_ - kLineStep);
+        break;
+      case scLineDown:
+        SetScrollPosition(scrollPosition_ + kLineStep);
+        break;
+      case scPageUp:
+        SetScrollPosition(scrollPosition_ - ClientHeight());
+        break;
+      case scPageDown:
+        SetScrollPosition(scrollPosition_ + ClientHeight());
+        break;
+      case scTrack:
+        SetScrollPosition(position);
+        break;
+      case scTop:
+        SetScrollPosition(0);
+        break;
+      case scBottom:
+        SetScrollPosition(MaxScrollPosition());
+        break;
+    }
+  });
+}
+
+void TFrame::SizeChanged() {
+  UpdateScrollBar();
+  TWinControl::SizeChanged();
+}
+
+void TFrame::ControlsChanged() { UpdateScrollBar(); }
+
+void TFrame::UpdateScrollBar() {
+  if (Destroying()) return;
+  const bool visible = autoScroll_ && ContentSize().Height > Height();
+  if (visible != scrollBarVisible_) {
+    scrollBarVisible_ = visible;
+    scrollBarWidth_ = visible ? CurrentBackend().ScrollBarWidth() : 0;
+    Realign();
+  }
+  const int previous = scrollPosition_;
+  scrollPosition_ = std::clamp(scrollPosition_, 0, MaxScrollPosition());
+  TellPeer(previous);
+}
+
+void TFrame::TellPeer(int previousPosition) {
+  if (auto* peer = PeerAs<FramePeer>()) peer->ScrollChanged(previousPosition);
 }
 
 TApplication::TApplication() : TComponent(nullptr) {}

@@ -131,21 +131,51 @@ class TForm : public TWinControl {
   TMainMenu* menu_ = nullptr;
 };
 
-// A container for a page of controls, shown inside a form.
+// A container for a page of controls, shown inside a form. With AutoScroll
+// a vertical scroll bar appears when the children reach below the frame; it
+// takes its width from the client area. Scrolling leaves every child's Top
+// as the layout set it: its window sits ScrollPosition higher.
 class TFrame : public TWinControl {
  public:
   explicit TFrame(TComponent* owner);
-  // With AutoScroll, scroll bars appear when children reach past the client area.
   bool AutoScroll() const { return autoScroll_; }
   void SetAutoScroll(bool autoScroll);
   // The extent of the children: the scroll range an AutoScroll frame shows.
   TSize ContentSize() const;
+  bool ScrollBarVisible() const { return scrollBarVisible_; }
+  // How far the content is scrolled up: 0 to content height - client height.
+  int ScrollPosition() const { return scrollPosition_; }
+  void SetScrollPosition(int position);
+  int MaxScrollPosition() const;
+  // Scrolls the least that shows all of `control`, a control inside the
+  // frame, and kViewMargin around it (its top, when it is taller than the frame).
+  void ScrollInView(const TControl& control);
+  // One notch of the wheel (a delta of 120) scrolls kWheelLines lines.
+  void ScrollByWheel(int delta);
+  int ScrollOffset() const override { return scrollPosition_; }
+  // Pixels that the scroll bar's arrows move.
+  static constexpr int kLineStep = 16;
+  static constexpr int kWheelLines = 3;
+  static constexpr int kViewMargin = 4;
+
+  // Entry point of the backends: the user worked the scroll bar.
+  void NativeScroll(TScrollCode code, int position = 0);
 
  protected:
   std::unique_ptr<ControlPeer> CreatePeer(Backend& backend) override;
+  TRect NonClientInsets() const override { return {0, 0, scrollBarWidth_, 0}; }
+  void SizeChanged() override;
+  void ControlsChanged() override;
 
  private:
+  // Shows or hides the bar for the content and keeps the position in range.
+  void UpdateScrollBar();
+  void TellPeer(int previousPosition);
+
   bool autoScroll_ = true;
+  bool scrollBarVisible_ = false;
+  int scrollBarWidth_ = 0;
+  int scrollPosition_ = 0;
 };
 
 class TApplication : public TComponent {

@@ -1,6 +1,7 @@
 #include "ui/StdCtrls.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "ui/Backend.h"
 #include "ui/Dispatch.h"
@@ -33,11 +34,21 @@ void TLabel::SetLinkLook() {
   SetCursor(crHandPoint);
 }
 
+void TLabel::SetEndEllipsis(bool endEllipsis) {
+  if (endEllipsis_ == endEllipsis) return;
+  endEllipsis_ = endEllipsis;
+  if (auto* peer = PeerAs<LabelPeer>()) peer->EllipsisChanged();
+  AdjustSize();
+}
+
 void TLabel::AdjustSize() {
   if (!autoSize_) return;
-  const TSize size = CurrentBackend().MeasureText(Font(), Caption());
+  const std::string_view caption = Caption();
+  const TSize size = CurrentBackend().MeasureText(
+      Font(), endEllipsis_ ? caption.substr(0, caption.find('\n')) : caption);
   TRect bounds = BoundsRect();
-  const bool keepWidth = Align() == alTop || Align() == alBottom || Align() == alClient;
+  const bool keepWidth =
+      endEllipsis_ || Align() == alTop || Align() == alBottom || Align() == alClient;
   const bool keepHeight = Align() == alLeft || Align() == alRight || Align() == alClient;
   if (!keepWidth) {
     if (alignment_ == taRightJustify) {

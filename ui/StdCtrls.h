@@ -20,6 +20,10 @@ class TLabel : public TControl {
   void SetAlignment(TAlignment alignment);
   // The look of a link: blue, underlined, the hand cursor.
   void SetLinkLook();
+  // One line that ends in "…" where the caption is wider than the label. The
+  // label keeps the width it is given; AutoSize fits only its height.
+  bool EndEllipsis() const { return endEllipsis_; }
+  void SetEndEllipsis(bool endEllipsis);
 
  protected:
   std::unique_ptr<ControlPeer> CreatePeer(Backend& backend) override;
@@ -28,6 +32,7 @@ class TLabel : public TControl {
  private:
   bool autoSize_ = true;
   TAlignment alignment_ = taLeftJustify;
+  bool endEllipsis_ = false;
 };
 
 class TEdit : public TControl {

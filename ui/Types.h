@@ -44,6 +44,8 @@ enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TCursor { crDefault, crHandPoint, crHourGlass };
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
+// What the user did on a scroll bar; scTrack drags the thumb to a position.
+enum TScrollCode { scLineUp, scLineDown, scPageUp, scPageDown, scTrack, scTop, scBottom };
 
 using TShiftState = unsigned;
 inline constexpr TShiftState ssShift = 1;

@@ -23,6 +23,8 @@ class HeadlessDriver : public UiDriver {
   void PressKey(ui::TForm& form, ui::TKey key, ui::TShiftState shift) override {
     headless::PressKey(form, key, shift);
   }
+  void Scroll(ui::TFrame& frame, ui::TScrollCode code) override { headless::Scroll(frame, code); }
+  void TurnWheel(int delta) override { headless::TurnWheel(delta); }
   void CloseByUser(ui::TForm& form) override { headless::CloseByUser(form); }
   void ResizeByUser(ui::TForm& form, int clientWidth, int clientHeight) override {
     headless::ResizeByUser(form, clientWidth, clientHeight);

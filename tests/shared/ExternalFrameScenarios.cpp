@@ -58,6 +58,9 @@ class ExternalFrameTest : public UiTest {
                                   text::ToCp1251(text));
     form_ = new app::TMainForm(ui::Application);
     form_->Show();
+    if (windowSize_.Width > 0) {
+      form_->SetBounds(form_->Left(), form_->Top(), windowSize_.Width, windowSize_.Height);
+    }
     User().Pump();
     form_->tvList->SetSelected(form_->tvList->Items().GetFirstNode());
     User().Pump();
@@ -82,6 +85,8 @@ class ExternalFrameTest : public UiTest {
   std::unique_ptr<app::ScopedEnvironment> environment_;
   app::TMainForm* form_ = nullptr;
   std::string scratch_ = NewScratchKey();
+  // The main window's outer size while the frame is built; the program's own when empty.
+  ui::TSize windowSize_;
 };
 
 TEST_F(ExternalFrameTest, ItemsStackFromTheTopWithTheirSpacing) {
@@ -261,6 +266,143 @@ TEST_F(ExternalFrameTest, WideningTheWindowWidensEveryItemControl) {
   // The browse button keeps to the right edge of its widened editor.
   auto* path = Control<external::TEditPathFrame>(2);
   EXPECT_EQ(path->sbBrowse->Left() + path->sbBrowse->Width(), path->Width());
+}
+
+// More check boxes than a 640 x 480 window shows, each on a value of its own.
+TEST_F(ExternalFrameTest, ALongFrameScrollsToTheFocusedItemWithTheWheelAndWithTheBar) {
+  constexpr int kCount = 40;
+  std::vector<std::vector<std::string>> items;
+  for (int i = 0; i < kCount; ++i) {
+    items.push_back({"Type=CheckBox", "Title=Пункт " + std::to_string(i), "KeyName=" + KeyName(),
+                     "KeyValue=V" + std::to_string(i), "ValueType=DWORD", "ValueOn=1",
+                     "ValueOff=0"});
+  }
+  windowSize_ = {640, 480};
+  StartWithItems(items);
+  ui::TFrame& frame = Frame();
+  ASSERT_EQ(frame.ControlCount(), kCount);
+  ASSERT_TRUE(frame.ScrollBarVisible());
+  auto* first = Control<ui::TCheckBox>(0);
+  auto* last = Control<ui::TCheckBox>(kCount - 1);
+  const int page = frame.ClientHeight();
+  const int end = last->Top() + last->Height() - page;
+  EXPECT_EQ(frame.MaxScrollPosition(), end);
+  EXPECT_EQ(frame.ScrollPosition(), 0);
+  // The items keep their margins beside the bar.
+  EXPECT_LT(frame.ClientWidth(), form_->MainPanel->Width());
+  for (int i = 0; i < kCount; ++i) {
+    EXPECT_EQ(frame.Controls(i)->Left(), 4) << i;
+    EXPECT_EQ(frame.Controls(i)->Width(), frame.ClientWidth() - 8) << i;
+  }
+  const auto inView = [&](const ui::TControl& control) {
+    const int top = control.Top() - frame.ScrollPosition();
+    return top >= 0 && top + control.Height() <= page;
+  };
+  EXPECT_FALSE(inView(*last));
+
+  first->SetFocus();
+  User().Pump();
+  for (int i = 1; i < kCount; ++i) {
+    User().PressKey(*form_, ui::vkTab);
+    ASSERT_EQ(User().FocusedControl(), frame.Controls(i)) << i;
+    EXPECT_TRUE(inView(*frame.Controls(i))) << i;
+  }
+  EXPECT_EQ(frame.ScrollPosition(), end);
+  User().Click(*last);
+  platform::TRegistry registry;
+  ASSERT_TRUE(registry.OpenKey(scratch_, false));
+  EXPECT_EQ(registry.ReadInteger("V39"), 1);
+  EXPECT_FALSE(registry.ValueExists("V0"));
+
+  // Back to the top with the focus; then the wheel, three lines a notch.
+  first->SetFocus();
+  User().Pump();
+  EXPECT_EQ(frame.ScrollPosition(), 0);
+  const int notch = ui::TFrame::kWheelLines * ui::TFrame::kLineStep;
+  User().TurnWheel(-120);
+  EXPECT_EQ(frame.ScrollPosition(), notch);
+  User().TurnWheel(-240);
+  EXPECT_EQ(frame.ScrollPosition(), 3 * notch);
+  User().TurnWheel(120);
+  EXPECT_EQ(frame.ScrollPosition(), 2 * notch);
+  User().TurnWheel(-120 * kCount);
+  EXPECT_EQ(frame.ScrollPosition(), end);
+  EXPECT_TRUE(inView(*last));
+
+  struct Step {
+    ui::TScrollCode code;
+    int position;
+  };
+  const Step steps[] = {{ui::scTop, 0},
+                        {ui::scLineDown, ui::TFrame::kLineStep},
+                        {ui::scPageDown, ui::TFrame::kLineStep + page},
+                        {ui::scLineUp, page},
+                        {ui::scPageUp, 0},
+                        {ui::scLineUp, 0},
+                        {ui::scBottom, end},
+                        {ui::scLineDown, end},
+                        {ui::scPageUp, end - page}};
+  for (const Step& step : steps) {
+    User().Scroll(frame, step.code);
+    EXPECT_EQ(frame.ScrollPosition(), step.position) << step.code;
+  }
+
+  // Tall enough for all: no bar, the items as wide as the panel gives.
+  User().ResizeByUser(*form_, 640, 900);
+  EXPECT_FALSE(frame.ScrollBarVisible());
+  EXPECT_EQ(frame.ScrollPosition(), 0);
+  EXPECT_EQ(frame.ClientWidth(), form_->MainPanel->Width());
+  for (int i = 0; i < kCount; ++i) {
+    EXPECT_EQ(frame.Controls(i)->Width(), form_->MainPanel->Width() - 8) << i;
+  }
+}
+
+TEST_F(ExternalFrameTest, LabelsTakeThePanelWidthOnOneLineInTheFrameFont) {
+  std::string longTitle;
+  while (longTitle.size() < 400) longTitle += "Заголовок, который длиннее окна ";
+  StartWithItems({{"Type=Text", "Title=" + longTitle},
+                  {"Type=Text", "Title=Жирный заголовок", "Bold=1"},
+                  {"Type=Text", "Title=http://lumbrel.example.org/", "HyperLink=1"},
+                  {"Type=EditText", "Title=" + longTitle, "KeyName=" + KeyName(), "KeyValue=B"}});
+  EXPECT_FALSE(Frame().ScrollBarVisible());
+  const int labels[] = {0, 1, 2, 3};
+  const auto expectOneLineAcrossThePanel = [&] {
+    for (int i : labels) {
+      auto* label = Control<ui::TLabel>(i);
+      ASSERT_NE(label, nullptr);
+      EXPECT_TRUE(label->EndEllipsis()) << i;
+      EXPECT_EQ(label->Left(), 4) << i;
+      EXPECT_EQ(label->Width(), form_->MainPanel->Width() - 8) << i;
+      EXPECT_EQ(label->Height(), ui::metrics::kLabelHeight) << i;
+    }
+  };
+  expectOneLineAcrossThePanel();
+  User().ResizeByUser(*form_, 560, 400);
+  expectOneLineAcrossThePanel();
+  User().ResizeByUser(*form_, 760, 420);
+  expectOneLineAcrossThePanel();
+
+  const ui::TFont& frameFont = Frame().Font();
+  EXPECT_EQ(frameFont.Name(), form_->Font().Name());
+  for (int i : {1, 2}) {
+    const ui::TFont& font = Control<ui::TLabel>(i)->Font();
+    EXPECT_EQ(font.Name(), frameFont.Name()) << i;
+    EXPECT_EQ(font.Size(), frameFont.Size()) << i;
+  }
+  EXPECT_TRUE(Control<ui::TLabel>(1)->Font().Bold());
+  EXPECT_TRUE(Control<ui::TLabel>(2)->Font().Underline());
+}
+
+TEST_F(ExternalFrameTest, APathItemShowsItsHintOverItsFieldAndTheButtonKeepsItsOwn) {
+  StartWithItems({{"Type=EditText", "Title=Программа", "Hint=Где лежит программа",
+                   "KeyName=" + KeyName(), "KeyValue=P", "PathName=1"}});
+  auto* path = Control<external::TEditPathFrame>(1);
+  ASSERT_NE(path, nullptr);
+  EXPECT_EQ(path->Hint(), "Где лежит программа");
+  EXPECT_EQ(path->edText->Hint(), "Где лежит программа");
+  EXPECT_TRUE(path->edText->ShowHint());
+  EXPECT_EQ(path->sbBrowse->Hint(), "Пролистать");
+  EXPECT_TRUE(path->sbBrowse->ShowHint());
 }
 
 }  // namespace

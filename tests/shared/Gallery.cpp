@@ -93,6 +93,10 @@ ui::TForm* BuildGallery(ui::TComponent* owner) {
   auto* right = Place<ui::TLabel>(frame, 4, top, 300, 13, "MSS");
   right->SetAlignment(ui::taRightJustify);
   right->Font().SetBold(true);
+  top += 13 + 4;
+  auto* cut = Place<ui::TLabel>(frame, 4, top, 300, 13);
+  cut->SetEndEllipsis(true);
+  cut->SetCaption("Метка длиннее своей ширины кончается многоточием, а не второй строкой");
   return form;
 }
 

@@ -34,6 +34,12 @@ class UiDriver {
   virtual void Replace(ui::TEdit& edit, const std::string& text) = 0;
   // A key pressed where the focus is, through the message loop.
   virtual void PressKey(ui::TForm& form, ui::TKey key, ui::TShiftState shift = 0) = 0;
+  // A click on the frame's scroll bar: an arrow (scLineUp, scLineDown), the
+  // track beside the thumb (scPageUp, scPageDown), or its ends (scTop, scBottom).
+  virtual void Scroll(ui::TFrame& frame, ui::TScrollCode code) = 0;
+  // The mouse wheel turned (120 a notch, positive away from the user); the
+  // focused control gets it.
+  virtual void TurnWheel(int delta) = 0;
   virtual void CloseByUser(ui::TForm& form) = 0;
   virtual void ResizeByUser(ui::TForm& form, int clientWidth, int clientHeight) = 0;
   // The next modal form to come up runs `user` (who ends it).

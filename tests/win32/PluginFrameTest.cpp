@@ -392,5 +392,103 @@ TEST_F(PluginFrameTest, ACheckBoxLibraryThatFailsLeavesTheBoxUncheckedAndSaysSo)
   EXPECT_FALSE(Loaded("LumbrelEmptyPlugin.dll"));
 }
 
+// Forty check boxes in a 640 x 480 window: the last is reached by the
+// focus, the wheel and the bar, and a real click where it shows reaches the library.
+TEST_F(PluginFrameTest, TheLastOfFortyItemsScrollsIntoViewAndTakesAClickWhereItShows) {
+  constexpr int kCount = 40;
+  Lines items;
+  for (int i = 0; i < kCount; ++i) items.push_back("1|Пункт " + std::to_string(i) + "||0");
+  Configure("LumbrelItemPlugin.dll", items);
+  Start("LumbrelItemPlugin.dll");
+  form_->SetBounds(form_->Left(), form_->Top(), 640, 480);
+  User().Pump();
+  SelectDll();
+  ui::TFrame& frame = Frame();
+  ASSERT_EQ(frame.ControlCount(), kCount);
+  HWND window = ui::win32::Handle(frame);
+  ASSERT_TRUE(frame.ScrollBarVisible());
+  EXPECT_TRUE(GetWindowLongW(window, GWL_STYLE) & WS_VSCROLL);
+  auto* first = Control<ui::TCheckBox>(0);
+  auto* last = Control<ui::TCheckBox>(kCount - 1);
+  HWND lastWindow = ui::win32::Handle(*last);
+  RECT client{};
+  GetClientRect(window, &client);
+  // Wholly inside the frame's client area, as the user sees it.
+  const auto shown = [&](HWND child) {
+    RECT place{};
+    GetWindowRect(child, &place);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&place), 2);
+    return place.top >= 0 && place.bottom <= client.bottom && place.right <= client.right;
+  };
+  EXPECT_FALSE(shown(lastWindow));
+  EXPECT_TRUE(shown(ui::win32::Handle(*first)));
+
+  const auto clickWhereItShows = [&] {
+    RECT place{};
+    GetWindowRect(lastWindow, &place);
+    const POINT point{place.left + 8, (place.top + place.bottom) / 2};
+    ASSERT_EQ(WindowFromPoint(point), lastWindow);
+    testsupport::MouseClick(point);
+    User().Wait(150);
+  };
+
+  first->SetFocus();
+  User().Pump();
+  for (int i = 1; i < kCount; ++i) User().PressKey(*form_, ui::vkTab);
+  ASSERT_EQ(GetFocus(), lastWindow);
+  EXPECT_TRUE(shown(lastWindow));
+  clickWhereItShows();
+  EXPECT_TRUE(last->Checked());
+  EXPECT_EQ(Calls("LumbrelItemPlugin.dll").back(), "SetItemInfo 39 kind=1 checked=1");
+
+  // From the top again, by the wheel over the focused first box.
+  first->SetFocus();
+  User().Pump();
+  EXPECT_FALSE(shown(lastWindow));
+  while (frame.ScrollPosition() < frame.MaxScrollPosition()) {
+    const int before = frame.ScrollPosition();
+    User().TurnWheel(-120);
+    ASSERT_GT(frame.ScrollPosition(), before);
+  }
+  EXPECT_TRUE(shown(lastWindow));
+  clickWhereItShows();
+  EXPECT_FALSE(last->Checked());
+  EXPECT_EQ(Calls("LumbrelItemPlugin.dll").back(), "SetItemInfo 39 kind=1 checked=0");
+
+  // And by the bar's thumb, dragged to the end of its track (the pointer
+  // stays on the bar: the thumb goes no further anyway).
+  User().Scroll(frame, ui::scTop);
+  EXPECT_FALSE(shown(lastWindow));
+  SCROLLBARINFO bar{};
+  bar.cbSize = sizeof bar;
+  ASSERT_TRUE(GetScrollBarInfo(window, OBJID_VSCROLL, &bar));
+  const int barX = (bar.rcScrollBar.left + bar.rcScrollBar.right) / 2;
+  const int thumbY = bar.rcScrollBar.top + (bar.xyThumbTop + bar.xyThumbBottom) / 2;
+  testsupport::MouseDrag({barX, thumbY}, {barX, bar.rcScrollBar.bottom - 1});
+  User().Wait(150);
+  EXPECT_EQ(frame.ScrollPosition(), frame.MaxScrollPosition());
+  EXPECT_TRUE(shown(lastWindow));
+  clickWhereItShows();
+  EXPECT_TRUE(last->Checked());
+  EXPECT_EQ(Calls("LumbrelItemPlugin.dll").back(), "SetItemInfo 39 kind=1 checked=1");
+}
+
+TEST_F(PluginFrameTest, ItemsThatFitShowNoScrollBar) {
+  Configure("LumbrelItemPlugin.dll", {"0|Метка||", "1|Флажок||0", "2|Поле||"});
+  Start("LumbrelItemPlugin.dll");
+  SelectDll();
+  HWND window = ui::win32::Handle(Frame());
+  EXPECT_FALSE(Frame().ScrollBarVisible());
+  EXPECT_FALSE(GetWindowLongW(window, GWL_STYLE) & WS_VSCROLL);
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_ALL;
+  GetScrollInfo(window, SB_VERT, &info);
+  EXPECT_EQ(info.nPos, 0);
+  for (int i = 0; i < Frame().ControlCount(); ++i) {
+    EXPECT_EQ(Frame().Controls(i)->Width(), form_->MainPanel->Width() - 8) << i;
+  }
+}
+
 }  // namespace
 }  // namespace uitest

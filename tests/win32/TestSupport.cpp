@@ -35,6 +35,39 @@ TempFolder::~TempFolder() {
   SHFileOperationW(&operation);
 }
 
+namespace {
+
+INPUT MouseInput(POINT at, DWORD flags) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  // Absolute coordinates run from 0 to 65535 across the primary screen.
+  input.mi.dx = MulDiv(at.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+  input.mi.dy = MulDiv(at.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | flags;
+  return input;
+}
+
+}  // namespace
+
+void MouseClick(POINT at) {
+  INPUT inputs[] = {MouseInput(at, 0), MouseInput(at, MOUSEEVENTF_LEFTDOWN),
+                    MouseInput(at, MOUSEEVENTF_LEFTUP)};
+  SendInput(3, inputs, sizeof(INPUT));
+}
+
+void MouseDrag(POINT from, POINT to) {
+  const POINT middle{(from.x + to.x) / 2, (from.y + to.y) / 2};
+  INPUT inputs[] = {MouseInput(from, 0), MouseInput(from, MOUSEEVENTF_LEFTDOWN),
+                    MouseInput(middle, 0), MouseInput(to, 0), MouseInput(to, MOUSEEVENTF_LEFTUP)};
+  SendInput(5, inputs, sizeof(INPUT));
+}
+
+POINT CenterOf(HWND window) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
 ChildProcess::ChildProcess(const std::wstring& executable) {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;

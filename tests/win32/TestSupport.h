@@ -43,6 +43,14 @@ class ChildProcess {
   PROCESS_INFORMATION info_{};
 };
 
+// The user's mouse, through the system's input queue: the window under the
+// pointer gets the messages, as it would for a real mouse. Points are in
+// screen pixels. The messages wait in the queue until the test pumps it.
+void MouseClick(POINT at);
+void MouseDrag(POINT from, POINT to);
+// The middle of a window's rectangle, on the screen.
+POINT CenterOf(HWND window);
+
 // Top-level windows of the given process whose caption is `caption`.
 int CountWindows(DWORD processId, const std::wstring& caption);
 HWND WaitForWindow(DWORD processId, const std::wstring& caption, DWORD milliseconds);

@@ -104,6 +104,30 @@ class Win32Driver : public UiDriver {
     if (shift) SetKeyboardState(saved);
   }
 
+  // What the system's scroll bar sends its window for a click.
+  void Scroll(ui::TFrame& frame, ui::TScrollCode code) override {
+    if (code == ui::scTrack) {
+      ADD_FAILURE() << "a drag of the thumb is no click";
+      return;
+    }
+    // In the order of TScrollCode.
+    constexpr WORD kRequests[] = {SB_LINEUP,     SB_LINEDOWN, SB_PAGEUP, SB_PAGEDOWN,
+                                  SB_THUMBTRACK, SB_TOP,      SB_BOTTOM};
+    const WORD request = kRequests[code];
+    HWND window = ui::win32::Handle(frame);
+    SendMessageW(window, WM_VSCROLL, MAKEWPARAM(request, 0), 0);
+    SendMessageW(window, WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+    Pump();
+  }
+
+  void TurnWheel(int delta) override {
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    PostMessageW(GetFocus(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(delta)),
+                 MAKELPARAM(cursor.x, cursor.y));
+    Pump();
+  }
+
   void CloseByUser(ui::TForm& form) override {
     SendMessageW(ui::win32::Handle(form), WM_SYSCOMMAND, SC_CLOSE, 0);
     Pump();

@@ -23,10 +23,18 @@ class ContainerPeerImpl : public Peer<ContainerPeer> {
   void AppearanceChanged() override {}
 };
 
+class FramePeerImpl : public Peer<FramePeer> {
+ public:
+  using Peer::Peer;
+  void AppearanceChanged() override {}
+  void ScrollChanged(int) override {}
+};
+
 class LabelPeerImpl : public Peer<LabelPeer> {
  public:
   using Peer::Peer;
   void AlignmentChanged() override {}
+  void EllipsisChanged() override {}
 };
 
 class EditPeerImpl : public Peer<EditPeer> {
@@ -333,8 +341,8 @@ void HeadlessBackend::AdvanceClock(int milliseconds) {
 std::unique_ptr<FormPeer> HeadlessBackend::CreateFormPeer(TForm& form) {
   return std::make_unique<FormPeerImpl>(*this, form);
 }
-std::unique_ptr<ContainerPeer> HeadlessBackend::CreateFramePeer(TFrame& frame) {
-  return std::make_unique<ContainerPeerImpl>(*this, frame);
+std::unique_ptr<FramePeer> HeadlessBackend::CreateFramePeer(TFrame& frame) {
+  return std::make_unique<FramePeerImpl>(*this, frame);
 }
 std::unique_ptr<ContainerPeer> HeadlessBackend::CreatePanelPeer(TPanel& panel) {
   return std::make_unique<ContainerPeerImpl>(*this, panel);
@@ -403,6 +411,18 @@ bool PressKey(TForm& form, TKey key, TShiftState shift) {
 void CloseByUser(TForm& form) {
   form.NativeCloseRequest();
   AfterUserAction();
+}
+
+void Scroll(TFrame& frame, TScrollCode code, int position) {
+  frame.NativeScroll(code, position);
+  AfterUserAction();
+}
+
+bool TurnWheel(int delta) {
+  TControl* focused = Current().Focused();
+  const bool scrolled = focused && focused->NativeMouseWheel(delta);
+  AfterUserAction();
+  return scrolled;
 }
 
 void ResizeByUser(TForm& form, int clientWidth, int clientHeight) {

@@ -16,6 +16,7 @@ namespace ui {
 class TControl;
 class TEdit;
 class TForm;
+class TFrame;
 class TTimer;
 }  // namespace ui
 
@@ -67,7 +68,7 @@ class HeadlessBackend : public Backend {
   void QueueUserAction(std::function<void()> action);
 
   std::unique_ptr<FormPeer> CreateFormPeer(TForm& form) override;
-  std::unique_ptr<ContainerPeer> CreateFramePeer(TFrame& frame) override;
+  std::unique_ptr<FramePeer> CreateFramePeer(TFrame& frame) override;
   std::unique_ptr<ContainerPeer> CreatePanelPeer(TPanel& panel) override;
   std::unique_ptr<ControlPeer> CreateGroupBoxPeer(TGroupBox& groupBox) override;
   std::unique_ptr<ContainerPeer> CreateBevelPeer(TBevel& bevel) override;
@@ -102,6 +103,8 @@ class HeadlessBackend : public Backend {
   TSize ScreenSize() override { return screen_; }
   std::vector<TRect> MonitorWorkAreas() override;
   TSize MeasureText(const TFont& font, std::string_view text) override;
+  // As wide as Wine draws it.
+  int ScrollBarWidth() override { return 16; }
   void HintHidePauseChanged() override {}
 
   // Peers report here.
@@ -165,6 +168,13 @@ void ReplaceText(TEdit& edit, const std::string& text);
 // leaves goes to the focused control when its peer models keys (an open
 // caption edit, a combo box's list). True when used.
 bool PressKey(TForm& form, TKey key, TShiftState shift = 0);
+// A click or drag on the frame's scroll bar (scTrack: the thumb dragged to
+// the position).
+void Scroll(TFrame& frame, TScrollCode code, int position = 0);
+// The mouse wheel turned (120 a notch, positive away from the user): the
+// focused control gets it and passes it up to the frame that scrolls; true
+// when one did.
+bool TurnWheel(int delta);
 // The title bar's close box.
 void CloseByUser(TForm& form);
 // The user dragged the form's border to this client size.

@@ -96,12 +96,12 @@ class ComboBoxWindow : public WindowPeer<ItemsPeer> {
   // The window's height includes the dropped-down list; the box itself
   // takes the height its font gives it.
   void SyncBounds() override {
-    const TRect bounds = comboBox_.BoundsRect();
+    const RECT place = Placement(Dpi());
     auto rowHeight = static_cast<int>(SendMessageW(handle_, CB_GETITEMHEIGHT, 0, 0));
     if (rowHeight <= 0) rowHeight = Scale(13);
     Syncing syncing(syncing_);
-    SetWindowPos(handle_, nullptr, Scale(bounds.Left), Scale(bounds.Top), Scale(bounds.Width()),
-                 Scale(bounds.Height()) + rowHeight * comboBox_.DropDownCount() + 2,
+    SetWindowPos(handle_, nullptr, place.left, place.top, place.right - place.left,
+                 place.bottom - place.top + rowHeight * comboBox_.DropDownCount() + 2,
                  SWP_NOZORDER | SWP_NOACTIVATE);
   }
   void ItemsChanged() override {

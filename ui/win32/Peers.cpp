@@ -231,10 +231,10 @@ HWND TooltipFor(HWND window, bool create) {
 
 namespace {
 
-// Panels and frames: a plain face, the bevel and the caption drawn here.
+// Panels: a plain face, the bevel and the caption drawn here.
 class PanelWindow : public WindowPeer<ContainerPeer> {
  public:
-  PanelWindow(TWinControl& control, TPanel* panel) : WindowPeer(control), panel_(panel) {
+  explicit PanelWindow(TPanel& panel) : WindowPeer(panel), panel_(panel) {
     CreateChild(kPanelClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT);
   }
   void AppearanceChanged() override { InvalidateRect(handle_, nullptr, TRUE); }
@@ -250,21 +250,19 @@ class PanelWindow : public WindowPeer<ContainerPeer> {
     RECT client;
     GetClientRect(handle_, &client);
     FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-    if (panel_) {
-      if (panel_->BevelOuter() != bvNone) {
-        DrawEdge(dc, &client, panel_->BevelOuter() == bvLowered ? BDR_SUNKENOUTER : BDR_RAISEDINNER,
-                 BF_RECT);
-      }
-      if (!panel_->Caption().empty()) {
-        HGDIOBJ old = SelectObject(dc, FontFor(panel_->Font(), Dpi()));
-        SetBkMode(dc, TRANSPARENT);
-        const TColor color = panel_->Font().Color();
-        SetTextColor(dc, color == clDefault ? GetSysColor(COLOR_BTNTEXT) : ColorOf(color));
-        std::wstring caption = WindowText(panel_->Caption());
-        DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &client,
-                  DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-        SelectObject(dc, old);
-      }
+    if (panel_.BevelOuter() != bvNone) {
+      DrawEdge(dc, &client, panel_.BevelOuter() == bvLowered ? BDR_SUNKENOUTER : BDR_RAISEDINNER,
+               BF_RECT);
+    }
+    if (!panel_.Caption().empty()) {
+      HGDIOBJ old = SelectObject(dc, FontFor(panel_.Font(), Dpi()));
+      SetBkMode(dc, TRANSPARENT);
+      const TColor color = panel_.Font().Color();
+      SetTextColor(dc, color == clDefault ? GetSysColor(COLOR_BTNTEXT) : ColorOf(color));
+      std::wstring caption = WindowText(panel_.Caption());
+      DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &client,
+                DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+      SelectObject(dc, old);
     }
     EndPaint(handle_, &paint);
     result = 0;
@@ -272,7 +270,7 @@ class PanelWindow : public WindowPeer<ContainerPeer> {
   }
 
  private:
-  TPanel* panel_;
+  TPanel& panel_;
 };
 
 class BevelWindow : public WindowPeer<ContainerPeer> {
@@ -352,13 +350,10 @@ class GroupBoxWindow : public WindowPeer<ControlPeer> {
 class LabelWindow : public WindowPeer<LabelPeer> {
  public:
   explicit LabelWindow(TLabel& label) : WindowPeer(label), label_(label) {
-    CreateChild(WC_STATICW, SS_NOTIFY | AlignmentStyle(), 0);
+    CreateChild(WC_STATICW, SS_NOTIFY | TextStyle(), 0);
   }
-  void AlignmentChanged() override {
-    const LONG style = GetWindowLongW(handle_, GWL_STYLE) & ~(SS_LEFT | SS_RIGHT | SS_CENTER);
-    SetWindowLongW(handle_, GWL_STYLE, style | static_cast<LONG>(AlignmentStyle()));
-    InvalidateRect(handle_, nullptr, TRUE);
-  }
+  void AlignmentChanged() override { SyncTextStyle(); }
+  void EllipsisChanged() override { SyncTextStyle(); }
   void OnCommand(WORD code) override {
     if (code == STN_CLICKED) label_.NativeClick();
     if (code == STN_DBLCLK) label_.NativeDblClick();
@@ -372,16 +367,27 @@ class LabelWindow : public WindowPeer<LabelPeer> {
   }
 
  private:
-  DWORD AlignmentStyle() const {
+  static constexpr DWORD kTextStyles = SS_TYPEMASK | SS_ELLIPSISMASK;
+  void SyncTextStyle() {
+    const LONG style = GetWindowLongW(handle_, GWL_STYLE) & ~static_cast<LONG>(kTextStyles);
+    SetWindowLongW(handle_, GWL_STYLE, style | static_cast<LONG>(TextStyle()));
+    InvalidateRect(handle_, nullptr, TRUE);
+  }
+  // A left-aligned label breaks its lines only at '\n', never into a second
+  // line that its height would hide; there is no such style for the others.
+  DWORD TextStyle() const {
+    DWORD style = SS_LEFTNOWORDWRAP;
     switch (label_.Alignment()) {
       case taRightJustify:
-        return SS_RIGHT;
+        style = SS_RIGHT;
+        break;
       case taCenter:
-        return SS_CENTER;
+        style = SS_CENTER;
+        break;
       case taLeftJustify:
         break;
     }
-    return SS_LEFT;
+    return label_.EndEllipsis() ? style | SS_ENDELLIPSIS : style;
   }
   TLabel& label_;
 };
@@ -409,6 +415,15 @@ class EditWindow : public WindowPeer<EditPeer> {
     GetWindowTextW(handle_, text.data(), length + 1);
     text.resize(static_cast<std::size_t>(length));
     edit_.NativeTextChanged(text::Narrow(text));
+  }
+  // A one-line field has nothing to scroll, yet its class keeps the wheel
+  // from the frame around it.
+  bool OnMessage(UINT message, WPARAM wparam, LPARAM, LRESULT& result) override {
+    if (message != WM_MOUSEWHEEL || !edit_.NativeMouseWheel(GET_WHEEL_DELTA_WPARAM(wparam))) {
+      return false;
+    }
+    result = 0;
+    return true;
   }
 
  private:
@@ -490,11 +505,8 @@ class ButtonWindow : public WindowPeer<ButtonPeer> {
 }  // namespace
 
 std::unique_ptr<FormPeer> MakeFormPeer(TForm& form) { return std::make_unique<FormWindow>(form); }
-std::unique_ptr<ContainerPeer> MakeFramePeer(TFrame& frame) {
-  return std::make_unique<PanelWindow>(frame, nullptr);
-}
 std::unique_ptr<ContainerPeer> MakePanelPeer(TPanel& panel) {
-  return std::make_unique<PanelWindow>(panel, &panel);
+  return std::make_unique<PanelWindow>(panel);
 }
 std::unique_ptr<ControlPeer> MakeGroupBoxPeer(TGroupBox& groupBox) {
   return std::make_unique<GroupBoxWindow>(groupBox);

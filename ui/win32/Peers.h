@@ -34,7 +34,7 @@ class FormWindow : public WindowPeer<FormPeer> {
 
 // One maker per control kind; the backend's factory calls them.
 std::unique_ptr<FormPeer> MakeFormPeer(TForm& form);
-std::unique_ptr<ContainerPeer> MakeFramePeer(TFrame& frame);
+std::unique_ptr<FramePeer> MakeFramePeer(TFrame& frame);
 std::unique_ptr<ContainerPeer> MakePanelPeer(TPanel& panel);
 std::unique_ptr<ControlPeer> MakeGroupBoxPeer(TGroupBox& groupBox);
 std::unique_ptr<ContainerPeer> MakeBevelPeer(TBevel& bevel);

@@ -74,7 +74,7 @@ class Win32Backend : public Backend {
   }
 
   std::unique_ptr<FormPeer> CreateFormPeer(TForm& form) override { return MakeFormPeer(form); }
-  std::unique_ptr<ContainerPeer> CreateFramePeer(TFrame& frame) override {
+  std::unique_ptr<FramePeer> CreateFramePeer(TFrame& frame) override {
     return MakeFramePeer(frame);
   }
   std::unique_ptr<ContainerPeer> CreatePanelPeer(TPanel& panel) override {
@@ -204,6 +204,13 @@ class Win32Backend : public Backend {
     SelectObject(dc, old);
     DeleteDC(dc);
     return {rect.right - rect.left, rect.bottom - rect.top};
+  }
+
+  int ScrollBarWidth() override {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return MulDiv(GetSystemMetrics(SM_CXVSCROLL), metrics::kDesignDpi, dpi > 0 ? dpi : 96);
   }
 
   void HintHidePauseChanged() override {

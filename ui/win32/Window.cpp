@@ -104,14 +104,12 @@ void NativeWindow::CreateChild(const wchar_t* className, DWORD style, DWORD exSt
   // By content: each unit may hold its own copy of the name's literal.
   const bool ownClass = wcscmp(className, kPanelClass) == 0 || wcscmp(className, kBevelClass) == 0;
   ownClass_ = ownClass;
-  const TRect bounds = control_.BoundsRect();
-  const int dpi = DpiOf(parentWindow);
+  const RECT place = Placement(DpiOf(parentWindow));
   // The text goes with the creation: set afterwards, a button repaints and
   // an edit reports a change.
   const std::wstring text = WindowText(control_.Text());
-  handle_ = CreateWindowExW(exStyle, className, text.c_str(), style, MulDiv(bounds.Left, dpi, 96),
-                            MulDiv(bounds.Top, dpi, 96), MulDiv(bounds.Width(), dpi, 96),
-                            MulDiv(bounds.Height(), dpi, 96), parentWindow,
+  handle_ = CreateWindowExW(exStyle, className, text.c_str(), style, place.left, place.top,
+                            place.right - place.left, place.bottom - place.top, parentWindow,
                             reinterpret_cast<HMENU>(nextChildId++), GetModuleHandleW(nullptr),
                             ownClass ? this : nullptr);
   if (!handle_) return;
@@ -143,11 +141,21 @@ int NativeWindow::Dpi() const { return DpiOf(handle_); }
 int NativeWindow::Scale(int value) const { return MulDiv(value, Dpi(), metrics::kDesignDpi); }
 int NativeWindow::Unscale(int value) const { return MulDiv(value, metrics::kDesignDpi, Dpi()); }
 
-void NativeWindow::SyncBounds() {
+RECT NativeWindow::Placement(int dpi) const {
   const TRect bounds = control_.BoundsRect();
+  const int offset = control_.Parent() ? control_.Parent()->ScrollOffset() : 0;
+  const auto scale = [dpi](int value) { return MulDiv(value, dpi, metrics::kDesignDpi); };
+  // The offset is scaled on its own, as the frame scrolls its children's windows.
+  const int left = scale(bounds.Left);
+  const int top = scale(bounds.Top) - scale(offset);
+  return {left, top, left + scale(bounds.Width()), top + scale(bounds.Height())};
+}
+
+void NativeWindow::SyncBounds() {
+  const RECT place = Placement(Dpi());
   syncing_ = true;
-  SetWindowPos(handle_, nullptr, Scale(bounds.Left), Scale(bounds.Top), Scale(bounds.Width()),
-               Scale(bounds.Height()), SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(handle_, nullptr, place.left, place.top, place.right - place.left,
+               place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
   syncing_ = false;
 }
 

@@ -45,6 +45,9 @@ class NativeWindow {
   int Dpi() const;
 
   virtual void SyncBounds();
+  // The window's rectangle in the parent's client area at `dpi`: the
+  // control's bounds, raised by the parent's scroll offset.
+  RECT Placement(int dpi) const;
   void SyncVisible();
   // Takes the window off the screen before its children are destroyed.
   void HideForDisposal();
