@@ -21,6 +21,9 @@ namespace {
 constexpr int kToolButtonWidth = 23;
 constexpr int kToolButtonHeight = 20;
 constexpr int kButtonWidth = 75;
+// Either side of the splitter keeps its tool column and, on the right, the
+// scroll arrows of the content tabs.
+constexpr int kSplitterMinSize = 100;
 
 struct CatalogueRow {
   const char* name;
@@ -132,6 +135,7 @@ void TSettingsForm::CreateControls() {
   Splitter1 = Make<ui::TSplitter>(this, TabSheet1, "Splitter1");
   Splitter1->SetAlign(ui::alLeft);
   Splitter1->SetWidth(3);
+  Splitter1->SetMinSize(kSplitterMinSize);
   CreateFramePanel();
 
   ActionList1 = new ui::TActionList(this);
