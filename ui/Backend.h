@@ -25,7 +25,7 @@ class TLabel;
 class TPanel;
 class TRadioButton;
 class TTimer;
-// The list and tree kinds (ListControls.h, ListPeers.h).
+// The list and tree kinds (ListBox.h, ComboBox.h, Memo.h, ListView.h, TreeView.h; ListPeers.h).
 class TComboBox;
 class TListBox;
 class TListView;

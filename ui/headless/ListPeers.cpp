@@ -2,8 +2,12 @@
 
 #include <string>
 
+#include "ui/ComboBox.h"
 #include "ui/Forms.h"
-#include "ui/ListControls.h"
+#include "ui/ListBox.h"
+#include "ui/ListView.h"
+#include "ui/Memo.h"
+#include "ui/TreeView.h"
 #include "ui/headless/Headless.h"
 #include "ui/headless/ListActions.h"
 #include "ui/headless/Peer.h"

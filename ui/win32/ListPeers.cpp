@@ -3,7 +3,11 @@
 #include <unordered_map>
 
 #include "platform/Text.h"
-#include "ui/ListControls.h"
+#include "ui/ComboBox.h"
+#include "ui/ListBox.h"
+#include "ui/ListView.h"
+#include "ui/Memo.h"
+#include "ui/TreeView.h"
 #include "ui/win32/Window.h"
 
 namespace ui::win32 {
