@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/Exception.h"
+#include "ui/Backend.h"
 #include "ui/Dispatch.h"
-#include "ui/ListPeers.h"
 #include "ui/PlaceNear.h"
 
 namespace ui {

@@ -1,7 +1,7 @@
 #include "ui/Memo.h"
 
+#include "ui/Backend.h"
 #include "ui/Dispatch.h"
-#include "ui/ListPeers.h"
 
 namespace ui {
 

@@ -1,6 +1,6 @@
 #include <deque>
 
-#include "ui/CommandPeers.h"
+#include "ui/Backend.h"
 #include "ui/Dialogs.h"
 #include "ui/Dispatch.h"
 #include "ui/Menus.h"

@@ -1,4 +1,4 @@
-#include "ui/ListPeers.h"
+#include "ui/Backend.h"
 
 #include <string>
 

@@ -71,6 +71,30 @@ std::wstring WindowText(const std::string& text) {
 
 COLORREF ColorOf(TColor color) { return static_cast<COLORREF>(color & 0xFFFFFF); }
 
+std::string TextOfWindow(HWND window) {
+  const int length = GetWindowTextLengthW(window);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  GetWindowTextW(window, text.data(), length + 1);
+  text.resize(static_cast<std::size_t>(length));
+  return text::Narrow(text);
+}
+
+void SetStyleBits(HWND window, DWORD mask, DWORD bits) {
+  const DWORD style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
+  const DWORD updated = (style & ~mask) | (bits & mask);
+  if (updated == style) return;
+  SetWindowLongW(window, GWL_STYLE, static_cast<LONG>(updated));
+  SetWindowPos(window, nullptr, 0, 0, 0, 0,
+               SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  InvalidateRect(window, nullptr, TRUE);
+}
+
+void FillFace(HWND window, HDC dc) {
+  RECT client;
+  GetClientRect(window, &client);
+  FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+}
+
 NativeWindow* NativeWindow::FromHandle(HWND window) {
   if (!window) return nullptr;
   return static_cast<NativeWindow*>(GetPropW(window, kPeerProperty));

@@ -19,6 +19,26 @@ HFONT FontFor(const TFont& font, int dpi);
 // '\n' as the controls want line breaks: "\r\n".
 std::wstring WindowText(const std::string& text);
 COLORREF ColorOf(TColor color);
+// The window's text, in UTF-8.
+std::string TextOfWindow(HWND window);
+// Changes the style bits under `mask` and redraws the frame if they changed.
+void SetStyleBits(HWND window, DWORD mask, DWORD bits);
+// Fills the client area with the face colour of dialogs.
+void FillFace(HWND window, HDC dc);
+
+// Sets a flag for the length of a scope: the peer's own change to its
+// window, whose notifications are the echo of code and not the user.
+class Syncing {
+ public:
+  explicit Syncing(bool& flag) : flag_(flag), before_(flag) { flag_ = true; }
+  ~Syncing() { flag_ = before_; }
+  Syncing(const Syncing&) = delete;
+  Syncing& operator=(const Syncing&) = delete;
+
+ private:
+  bool& flag_;
+  bool before_;
+};
 
 class NativeWindow {
  public:

@@ -7,7 +7,8 @@
 #include "ui/Dispatch.h"
 #include "ui/Forms.h"
 #include "ui/Menus.h"
-#include "ui/win32/CommandPeers.h"
+#include "ui/win32/ImgList.h"
+#include "ui/win32/Menus.h"
 #include "ui/win32/Win32Backend.h"
 #include "ui/win32/Window.h"
 
@@ -191,7 +192,9 @@ class MenuWindow : public MenuPeer {
 
 }  // namespace
 
-std::unique_ptr<MenuPeer> MakeMenuPeer(TMenu& menu) { return std::make_unique<MenuWindow>(menu); }
+std::unique_ptr<MenuPeer> Win32Backend::CreateMenuPeer(TMenu& menu) {
+  return std::make_unique<MenuWindow>(menu);
+}
 
 UINT MenuItemCommand(const TMenuItem& item) {
   for (MenuWindow* menu : LiveMenus()) {
