@@ -15,13 +15,12 @@ class PanelWindow : public WindowPeer<ContainerPeer> {
   void AppearanceChanged() override { InvalidateRect(handle_, nullptr, TRUE); }
 
   bool OnMessage(UINT message, WPARAM, LPARAM, LRESULT& result) override {
-    if (message == WM_ERASEBKGND) {
-      result = 1;
-      return true;
-    }
-    if (message != WM_PAINT) return false;
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(handle_, &paint);
+    if (message != WM_ERASEBKGND) return false;
+    result = 1;
+    return true;
+  }
+
+  void OnPaint(HDC dc, const RECT&) override {
     RECT client;
     GetClientRect(handle_, &client);
     FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
@@ -39,9 +38,6 @@ class PanelWindow : public WindowPeer<ContainerPeer> {
                 DT_CENTER | DT_VCENTER | DT_SINGLELINE);
       SelectObject(dc, old);
     }
-    EndPaint(handle_, &paint);
-    result = 0;
-    return true;
   }
 
  private:
@@ -63,41 +59,37 @@ class BevelWindow : public WindowPeer<ContainerPeer> {
       case WM_ERASEBKGND:
         result = 1;
         return true;
-      case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(handle_, &paint);
-        RECT client;
-        GetClientRect(handle_, &client);
-        const bool lowered = bevel_.Style() == bsLowered;
-        const UINT line = lowered ? EDGE_ETCHED : EDGE_BUMP;
-        switch (bevel_.Shape()) {
-          case bsBox:
-            DrawEdge(dc, &client, lowered ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
-            break;
-          case bsFrame:
-            DrawEdge(dc, &client, line, BF_RECT);
-            break;
-          case bsTopLine:
-            DrawEdge(dc, &client, line, BF_TOP);
-            break;
-          case bsBottomLine:
-            DrawEdge(dc, &client, line, BF_BOTTOM);
-            break;
-          case bsLeftLine:
-            DrawEdge(dc, &client, line, BF_LEFT);
-            break;
-          case bsRightLine:
-            DrawEdge(dc, &client, line, BF_RIGHT);
-            break;
-          case bsSpacer:
-            break;
-        }
-        EndPaint(handle_, &paint);
-        result = 0;
-        return true;
-      }
       default:
         return false;
+    }
+  }
+
+  void OnPaint(HDC dc, const RECT&) override {
+    RECT client;
+    GetClientRect(handle_, &client);
+    const bool lowered = bevel_.Style() == bsLowered;
+    const UINT line = lowered ? EDGE_ETCHED : EDGE_BUMP;
+    switch (bevel_.Shape()) {
+      case bsBox:
+        DrawEdge(dc, &client, lowered ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
+        break;
+      case bsFrame:
+        DrawEdge(dc, &client, line, BF_RECT);
+        break;
+      case bsTopLine:
+        DrawEdge(dc, &client, line, BF_TOP);
+        break;
+      case bsBottomLine:
+        DrawEdge(dc, &client, line, BF_BOTTOM);
+        break;
+      case bsLeftLine:
+        DrawEdge(dc, &client, line, BF_LEFT);
+        break;
+      case bsRightLine:
+        DrawEdge(dc, &client, line, BF_RIGHT);
+        break;
+      case bsSpacer:
+        break;
     }
   }
 

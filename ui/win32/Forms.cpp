@@ -79,19 +79,15 @@ class FrameWindow : public WindowPeer<FramePeer> {
     }
   }
 
+  void OnPaint(HDC dc, const RECT& dirty) override {
+    FillRect(dc, &dirty, GetSysColorBrush(COLOR_BTNFACE));
+  }
+
   bool OnMessage(UINT message, WPARAM wparam, LPARAM, LRESULT& result) override {
     switch (message) {
       case WM_ERASEBKGND:
         result = 1;
         return true;
-      case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(handle_, &paint);
-        FillRect(dc, &paint.rcPaint, GetSysColorBrush(COLOR_BTNFACE));
-        EndPaint(handle_, &paint);
-        result = 0;
-        return true;
-      }
       case WM_VSCROLL: {
         const WORD request = LOWORD(wparam);
         if (request == SB_ENDSCROLL) return true;

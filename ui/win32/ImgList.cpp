@@ -1,5 +1,7 @@
 #include "ui/win32/ImgList.h"
 
+#include "ui/win32/Gdi.h"
+
 namespace ui::win32 {
 
 HBITMAP ImageBitmap(const TImage& image) {
@@ -25,15 +27,13 @@ HBITMAP ImageBitmap(const TImage& image) {
 }
 
 void DrawImage(HDC dc, const TImage& image, int x, int y) {
-  HBITMAP bitmap = ImageBitmap(image);
+  const Bitmap bitmap(ImageBitmap(image));
   if (!bitmap) return;
-  HDC source = CreateCompatibleDC(dc);
-  HGDIOBJ old = SelectObject(source, bitmap);
+  const MemoryDc source(CreateCompatibleDC(dc));
+  HGDIOBJ old = SelectObject(source.get(), bitmap.get());
   const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-  GdiAlphaBlend(dc, x, y, image.Width, image.Height, source, 0, 0, image.Width, image.Height, blend);
-  SelectObject(source, old);
-  DeleteDC(source);
-  DeleteObject(bitmap);
+  GdiAlphaBlend(dc, x, y, image.Width, image.Height, source.get(), 0, 0, image.Width, image.Height, blend);
+  SelectObject(source.get(), old);
 }
 
 

@@ -29,10 +29,6 @@ class SpeedButtonWindow : public WindowPeer<ContainerPeer> {
       case WM_ERASEBKGND:
         result = 1;
         return true;
-      case WM_PAINT:
-        Paint();
-        result = 0;
-        return true;
       case WM_MOUSEMOVE: {
         if (!hot_) {
           hot_ = true;
@@ -89,9 +85,7 @@ class SpeedButtonWindow : public WindowPeer<ContainerPeer> {
     return PtInRect(&client, point) != FALSE;
   }
 
-  void Paint() {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(handle_, &paint);
+  void OnPaint(HDC dc, const RECT&) override {
     RECT client;
     GetClientRect(handle_, &client);
     FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
@@ -143,7 +137,6 @@ class SpeedButtonWindow : public WindowPeer<ContainerPeer> {
       DrawTextW(dc, caption.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER);
     }
     SelectObject(dc, oldFont);
-    EndPaint(handle_, &paint);
   }
 
   TSpeedButton& button_;

@@ -16,6 +16,13 @@ class SplitterWindow : public WindowPeer<ContainerPeer> {
   }
   void AppearanceChanged() override { InvalidateRect(handle_, nullptr, TRUE); }
 
+  void OnPaint(HDC dc, const RECT&) override {
+    RECT client;
+    GetClientRect(handle_, &client);
+    FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+    if (splitter_.Beveled()) DrawEdge(dc, &client, BDR_RAISEDINNER, BF_RECT);
+  }
+
   bool OnMessage(UINT message, WPARAM, LPARAM lparam, LRESULT& result) override {
     switch (message) {
       case WM_SETCURSOR:
@@ -25,17 +32,6 @@ class SplitterWindow : public WindowPeer<ContainerPeer> {
       case WM_ERASEBKGND:
         result = 1;
         return true;
-      case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(handle_, &paint);
-        RECT client;
-        GetClientRect(handle_, &client);
-        FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-        if (splitter_.Beveled()) DrawEdge(dc, &client, BDR_RAISEDINNER, BF_RECT);
-        EndPaint(handle_, &paint);
-        result = 0;
-        return true;
-      }
       case WM_LBUTTONDOWN:
         start_ = ScreenPoint(lparam);
         dragging_ = true;

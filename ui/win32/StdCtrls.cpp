@@ -140,16 +140,15 @@ class ButtonWindow : public WindowPeer<ButtonPeer> {
     if (!glyphs_) return;
     // The window lives on a little longer than this peer: it lets go first.
     ShowGlyphs(nullptr);
-    ImageList_Destroy(glyphs_);
   }
   void DefaultChanged() override { SendMessageW(handle_, BM_SETSTYLE, Kind(), TRUE); }
   void GlyphChanged() override {
     auto* bitBtn = dynamic_cast<TBitBtn*>(&button_);
     if (!glyphs_ && (!bitBtn || bitBtn->Glyph().Pixels.empty())) return;
-    HIMAGELIST old = glyphs_;
-    glyphs_ = bitBtn && !bitBtn->Glyph().Pixels.empty() ? MakeGlyphs(bitBtn->Glyph()) : nullptr;
-    ShowGlyphs(glyphs_);
-    if (old) ImageList_Destroy(old);
+    // The old pictures stay until the button shows the new ones.
+    ImageList old = std::move(glyphs_);
+    if (bitBtn && !bitBtn->Glyph().Pixels.empty()) glyphs_ = MakeGlyphs(bitBtn->Glyph());
+    ShowGlyphs(glyphs_.get());
   }
   void OnCommand(WORD code) override {
     if (code == BN_CLICKED) button_.NativeClick();
@@ -157,16 +156,15 @@ class ButtonWindow : public WindowPeer<ButtonPeer> {
 
  private:
   DWORD Kind() const { return button_.Default() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON; }
-  HIMAGELIST MakeGlyphs(const TImage& glyph) const {
+  ImageList MakeGlyphs(const TImage& glyph) const {
     const int size = Scale(glyph.Width);
-    HIMAGELIST list = ImageList_Create(size, size, ILC_COLOR32, 6, 0);
+    ImageList list(ImageList_Create(size, size, ILC_COLOR32, 6, 0));
     const TImage normal = Scaled(glyph, size);
     const TImage grey = Grayed(normal);
     // One picture per state: normal, hot, pressed, disabled, default, stylus hot.
     for (const TImage* state : {&normal, &normal, &normal, &grey, &normal, &normal}) {
-      HBITMAP bitmap = ImageBitmap(*state);
-      ImageList_Add(list, bitmap, nullptr);
-      DeleteObject(bitmap);
+      const Bitmap bitmap(ImageBitmap(*state));
+      ImageList_Add(list.get(), bitmap.get(), nullptr);
     }
     return list;
   }
@@ -179,7 +177,7 @@ class ButtonWindow : public WindowPeer<ButtonPeer> {
     InvalidateRect(handle_, nullptr, TRUE);
   }
   TButton& button_;
-  HIMAGELIST glyphs_ = nullptr;
+  ImageList glyphs_;
 };
 
 }  // namespace

@@ -130,7 +130,8 @@ std::vector<TRect> Win32Backend::MonitorWorkAreas() {
 }
 
 TSize Win32Backend::MeasureText(const TFont& font, std::string_view text) {
-  HDC dc = CreateCompatibleDC(nullptr);
+  const MemoryDc memory(CreateCompatibleDC(nullptr));
+  HDC dc = memory.get();
   HGDIOBJ old = SelectObject(dc, FontFor(font, metrics::kDesignDpi));
   std::wstring wide = WindowText(std::string(text));
   RECT rect{0, 0, 0, 0};
@@ -142,7 +143,6 @@ TSize Win32Backend::MeasureText(const TFont& font, std::string_view text) {
     DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &rect, DT_CALCRECT | DT_NOCLIP);
   }
   SelectObject(dc, old);
-  DeleteDC(dc);
   return {rect.right - rect.left, rect.bottom - rect.top};
 }
 

@@ -9,6 +9,7 @@
 
 #include "ui/Backend.h"
 #include "ui/Controls.h"
+#include "ui/win32/Gdi.h"
 
 namespace ui::win32 {
 
@@ -56,6 +57,9 @@ class NativeWindow {
   virtual LRESULT OnNotify(NMHDR& /*header*/) { return 0; }
   // Colours of a static, button or edit; null for the system's.
   virtual HBRUSH OnControlColor(HDC dc);
+  // Draws the face of a window of our own classes at its WM_PAINT, between
+  // BeginPaint and EndPaint; `dirty` is the part to draw.
+  virtual void OnPaint(HDC /*dc*/, const RECT& /*dirty*/) {}
   // The control's own messages; true when handled, with the result set.
   virtual bool OnMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result);
 
@@ -99,6 +103,7 @@ class NativeWindow {
   static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
                                        UINT_PTR id, DWORD_PTR data) noexcept;
   void Bind();
+  void Paint();
   void SendFont(bool redraw);
   void RemoveTool(HWND window);
   bool subclassed_ = false;
