@@ -246,7 +246,7 @@ class Backend {
   // Terminate was called: wake a loop that waits for messages.
   virtual void WakeUp() = 0;
   virtual int ShowMessageBox(const std::string& text, const std::string& caption,
-                         unsigned flags) = 0;
+                             unsigned flags) = 0;
   virtual TSize ScreenSize() = 0;
   // The work area (the screen less the taskbar) of every monitor, the
   // primary first, in screen pixels.

@@ -1,6 +1,7 @@
+#include "ui/ComboBox.h"
+
 #include <string>
 
-#include "ui/ComboBox.h"
 #include "ui/headless/ListActions.h"
 #include "ui/headless/Peer.h"
 

@@ -1,6 +1,7 @@
+#include "ui/Dialogs.h"
+
 #include <deque>
 
-#include "ui/Dialogs.h"
 #include "ui/Dispatch.h"
 #include "ui/headless/Commands.h"
 

@@ -1,5 +1,6 @@
-#include "ui/Dispatch.h"
 #include "ui/Forms.h"
+
+#include "ui/Dispatch.h"
 #include "ui/headless/Peer.h"
 
 namespace ui::headless {

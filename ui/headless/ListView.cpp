@@ -1,4 +1,5 @@
 #include "ui/ListView.h"
+
 #include "ui/headless/ListActions.h"
 #include "ui/headless/Peer.h"
 

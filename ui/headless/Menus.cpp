@@ -1,5 +1,6 @@
-#include "ui/Dispatch.h"
 #include "ui/Menus.h"
+
+#include "ui/Dispatch.h"
 #include "ui/headless/Commands.h"
 
 namespace ui::headless {

@@ -1,4 +1,5 @@
 #include "ui/SpeedButton.h"
+
 #include "ui/headless/Peer.h"
 
 namespace ui::headless {

@@ -1,4 +1,5 @@
 #include "ui/Splitter.h"
+
 #include "ui/headless/Commands.h"
 #include "ui/headless/Peer.h"
 

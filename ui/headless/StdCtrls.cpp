@@ -1,4 +1,5 @@
 #include "ui/StdCtrls.h"
+
 #include "ui/headless/Peer.h"
 
 namespace ui::headless {

@@ -1,7 +1,8 @@
+#include "ui/TreeView.h"
+
 #include <string>
 
 #include "ui/Forms.h"
-#include "ui/TreeView.h"
 #include "ui/headless/ListActions.h"
 #include "ui/headless/Peer.h"
 
@@ -13,8 +14,7 @@ namespace {
 // and the focus, Enter takes its text, Esc drops it.
 class TreeViewPeerImpl : public Peer<TreeViewPeer>, public KeyTaker {
  public:
-  TreeViewPeerImpl(HeadlessBackend& backend, TTreeView& tree)
-      : Peer(backend, tree), tree_(tree) {}
+  TreeViewPeerImpl(HeadlessBackend& backend, TTreeView& tree) : Peer(backend, tree), tree_(tree) {}
   void NodeInserted(TTreeNode&) override {}
   void NodeRemoving(TTreeNode&) override {}
   void AllNodesRemoving() override {}

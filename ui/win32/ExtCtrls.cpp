@@ -1,4 +1,5 @@
 #include "ui/ExtCtrls.h"
+
 #include "ui/win32/Win32Backend.h"
 #include "ui/win32/Window.h"
 
@@ -104,7 +105,8 @@ class TimerWindow : public TimerPeer {
   ~TimerWindow() override { backend_.RemoveTimer(id_); }
   void Changed() override {
     KillTimer(backend_.Utility(), id_);
-    if (timer_.Active()) SetTimer(backend_.Utility(), id_, static_cast<UINT>(timer_.Interval()), nullptr);
+    if (timer_.Active())
+      SetTimer(backend_.Utility(), id_, static_cast<UINT>(timer_.Interval()), nullptr);
   }
 
  private:

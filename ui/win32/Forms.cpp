@@ -22,7 +22,6 @@ BOOL AdjustForDpi(RECT* rect, DWORD style, DWORD exStyle, int dpi, BOOL menu) {
   return AdjustWindowRectEx(rect, style, menu, exStyle);
 }
 
-
 TScrollCode ScrollCodeOf(WORD request) {
   switch (request) {
     case SB_LINEUP:
@@ -240,7 +239,8 @@ void FormWindow::VisibleChanged() {
   if (form_.Modal()) {
     // A modal form stays above the window that was active when it came up.
     HWND active = GetActiveWindow();
-    if (active && active != handle_) SetWindowLongPtrW(handle_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(active));
+    if (active && active != handle_)
+      SetWindowLongPtrW(handle_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(active));
   }
   ShowWindow(handle_, SW_SHOW);
   SetForegroundWindow(handle_);

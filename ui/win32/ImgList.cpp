@@ -32,10 +32,9 @@ void DrawImage(HDC dc, const TImage& image, int x, int y) {
   const MemoryDc source(CreateCompatibleDC(dc));
   HGDIOBJ old = SelectObject(source.get(), bitmap.get());
   const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-  GdiAlphaBlend(dc, x, y, image.Width, image.Height, source.get(), 0, 0, image.Width, image.Height, blend);
+  GdiAlphaBlend(dc, x, y, image.Width, image.Height, source.get(), 0, 0, image.Width, image.Height,
+                blend);
   SelectObject(source.get(), old);
 }
-
-
 
 }  // namespace ui::win32

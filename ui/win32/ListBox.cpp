@@ -1,5 +1,6 @@
-#include "platform/Text.h"
 #include "ui/ListBox.h"
+
+#include "platform/Text.h"
 #include "ui/win32/Win32Backend.h"
 #include "ui/win32/Window.h"
 

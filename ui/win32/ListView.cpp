@@ -1,7 +1,8 @@
+#include "ui/ListView.h"
+
 #include <unordered_map>
 
 #include "platform/Text.h"
-#include "ui/ListView.h"
 #include "ui/win32/Win32Backend.h"
 #include "ui/win32/Window.h"
 

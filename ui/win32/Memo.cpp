@@ -1,4 +1,5 @@
 #include "ui/Memo.h"
+
 #include "ui/win32/Win32Backend.h"
 #include "ui/win32/Window.h"
 

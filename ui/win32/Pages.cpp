@@ -1,4 +1,5 @@
 #include "ui/Pages.h"
+
 #include "ui/win32/Win32Backend.h"
 #include "ui/win32/Window.h"
 
@@ -21,7 +22,8 @@ class PageControlWindow : public WindowPeer<PageControlPeer> {
       TCITEMW item{};
       item.mask = TCIF_TEXT;
       item.pszText = caption.data();
-      SendMessageW(handle_, TCM_INSERTITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+      SendMessageW(handle_, TCM_INSERTITEMW, static_cast<WPARAM>(i),
+                   reinterpret_cast<LPARAM>(&item));
     }
     syncing_ = false;
     ActivePageChanged();

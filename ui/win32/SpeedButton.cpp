@@ -1,7 +1,8 @@
+#include "ui/SpeedButton.h"
+
 #include <windowsx.h>
 
 #include "ui/Dispatch.h"
-#include "ui/SpeedButton.h"
 #include "ui/win32/ImgList.h"
 #include "ui/win32/Win32Backend.h"
 #include "ui/win32/Window.h"

@@ -1,7 +1,8 @@
+#include "ui/Splitter.h"
+
 #include <windowsx.h>
 
 #include "ui/Dispatch.h"
-#include "ui/Splitter.h"
 #include "ui/win32/Win32Backend.h"
 #include "ui/win32/Window.h"
 

@@ -1,7 +1,8 @@
+#include "ui/StdCtrls.h"
+
 #include "platform/Text.h"
 #include "ui/Buttons.h"
 #include "ui/Dispatch.h"
-#include "ui/StdCtrls.h"
 #include "ui/win32/ImgList.h"
 #include "ui/win32/Win32Backend.h"
 #include "ui/win32/Window.h"

@@ -1,7 +1,8 @@
+#include "ui/TreeView.h"
+
 #include <unordered_map>
 
 #include "platform/Text.h"
-#include "ui/TreeView.h"
 #include "ui/win32/Win32Backend.h"
 #include "ui/win32/Window.h"
 

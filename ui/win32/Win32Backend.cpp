@@ -51,7 +51,8 @@ BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
 }  // namespace
 
 Win32Backend::Win32Backend() {
-  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_TAB_CLASSES};
+  INITCOMMONCONTROLSEX controls{sizeof controls,
+                                ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_TAB_CLASSES};
   InitCommonControlsEx(&controls);
   RegisterWindowClasses();
   WNDCLASSEXW utilityClass{};
@@ -166,6 +167,7 @@ UINT_PTR Win32Backend::AddTimer(TTimer* timer) {
   timers_[nextTimer_] = timer;
   return nextTimer_++;
 }
+
 void Win32Backend::RemoveTimer(UINT_PTR id) {
   KillTimer(utility_, id);
   timers_.erase(id);
