@@ -11,11 +11,11 @@
 #include "ui/ExtCtrls.h"
 #include "ui/Forms.h"
 #include "ui/ImgList.h"
-#include "ui/ListControls.h"
 #include "ui/Menus.h"
 #include "ui/SpeedButton.h"
 #include "ui/StdCtrls.h"
 #include "ui/Splitter.h"
+#include "ui/TreeView.h"
 
 namespace app {
 

@@ -16,11 +16,13 @@
 #include "ui/ExtCtrls.h"
 #include "ui/Forms.h"
 #include "ui/ImgList.h"
-#include "ui/ListControls.h"
+#include "ui/ListBox.h"
+#include "ui/ListView.h"
 #include "ui/Pages.h"
 #include "ui/SpeedButton.h"
 #include "ui/Splitter.h"
 #include "ui/StdCtrls.h"
+#include "ui/TreeView.h"
 
 namespace editor {
 

@@ -15,6 +15,7 @@ namespace ui {
 class TBevel;
 class TButton;
 class TCheckBox;
+class TComboBox;
 class TControl;
 class TEdit;
 class TFont;
@@ -22,27 +23,20 @@ class TForm;
 class TFrame;
 class TGroupBox;
 class TLabel;
-class TPanel;
-class TRadioButton;
-class TTimer;
-// The list and tree kinds (ListControls.h, ListPeers.h).
-class TComboBox;
 class TListBox;
+class TListItem;
 class TListView;
 class TMemo;
-class TTreeView;
-class ItemsPeer;
-class ListViewPeer;
-class MemoPeer;
-class TreeViewPeer;
-// Command, page and dialog kinds (CommandPeers.h, Dialogs.h).
-class MenuPeer;
-class PageControlPeer;
 class TMenu;
 class TOpenDialog;
 class TPageControl;
+class TPanel;
+class TRadioButton;
 class TSpeedButton;
 class TSplitter;
+class TTimer;
+class TTreeNode;
+class TTreeView;
 class TWinControl;
 struct FolderDialogRequest;
 
@@ -128,6 +122,62 @@ class TimerPeer {
   virtual void Changed() = 0;
 };
 
+// List boxes and combo boxes.
+class ItemsPeer : public ControlPeer {
+ public:
+  virtual void ItemsChanged() = 0;
+  virtual void ItemIndexChanged() = 0;
+};
+
+class MemoPeer : public EditPeer {};
+
+class ListViewPeer : public ControlPeer {
+ public:
+  virtual void ColumnsChanged() = 0;
+  virtual void StyleChanged() = 0;
+  virtual void ItemInserted(int index) = 0;
+  virtual void ItemDeleted(int index) = 0;
+  // Caption, sub-items, check mark or selection of one row.
+  virtual void ItemChanged(int index) = 0;
+};
+
+class TreeViewPeer : public ControlPeer {
+ public:
+  // The node and its branch now sit at their place in the tree.
+  virtual void NodeInserted(TTreeNode& node) = 0;
+  // The node and its branch are about to leave the tree (deleted or moved).
+  virtual void NodeRemoving(TTreeNode& node) = 0;
+  // Every node is about to leave the tree at once.
+  virtual void AllNodesRemoving() = 0;
+  virtual void NodeTextChanged(TTreeNode& node) = 0;
+  virtual void NodeExpandedChanged(TTreeNode& node) = 0;
+  virtual void SelectionChanged() = 0;
+  virtual void OptionsChanged() = 0;
+  virtual void UpdatingChanged(bool updating) = 0;
+  virtual void EditNode(TTreeNode& node) = 0;
+  // Closes the open edit box; the caption stays as it was.
+  virtual void CancelEdit() = 0;
+};
+
+class PageControlPeer : public ControlPeer {
+ public:
+  // Sheets were added, removed or renamed.
+  virtual void TabsChanged() = 0;
+  virtual void ActivePageChanged() = 0;
+};
+
+class MenuPeer {
+ public:
+  virtual ~MenuPeer() = default;
+  // Any item changed: show the menu's items as they are now.
+  virtual void ItemsChanged() = 0;
+  // A main menu was put on a form or taken off it.
+  virtual void FormChanged() = 0;
+  // A popup menu: show it at the screen point and return once it closed,
+  // after the chosen item's NativeClick.
+  virtual void Popup(int x, int y) = 0;
+};
+
 // The type of a message box and its answer, with the values of the Win32 API.
 namespace mb {
 inline constexpr unsigned kOk = 0x00;
@@ -143,33 +193,47 @@ inline constexpr int idCancel = 2;
 inline constexpr int idYes = 6;
 inline constexpr int idNo = 7;
 
+// Every control kind: the name in its backend's Create…Peer, the control
+// and the peer. Each backend declares the whole list with
+// UI_CREATE_PEER_OVERRIDE and defines each factory beside that kind's peer,
+// so a new kind is one line here; a backend that misses one does not link.
+// Page: tab sheets, notebooks and notebook pages, a plain face that holds
+// controls.
+#define UI_CONTROL_KINDS(KIND)                     \
+  KIND(Form, TForm, FormPeer)                      \
+  KIND(Frame, TFrame, FramePeer)                   \
+  KIND(Panel, TPanel, ContainerPeer)               \
+  KIND(GroupBox, TGroupBox, ControlPeer)           \
+  KIND(Bevel, TBevel, ContainerPeer)               \
+  KIND(Label, TLabel, LabelPeer)                   \
+  KIND(Edit, TEdit, EditPeer)                      \
+  KIND(CheckBox, TCheckBox, CheckPeer)             \
+  KIND(RadioButton, TRadioButton, CheckPeer)       \
+  KIND(Button, TButton, ButtonPeer)                \
+  KIND(Timer, TTimer, TimerPeer)                   \
+  KIND(ListBox, TListBox, ItemsPeer)               \
+  KIND(ComboBox, TComboBox, ItemsPeer)             \
+  KIND(Memo, TMemo, MemoPeer)                      \
+  KIND(ListView, TListView, ListViewPeer)          \
+  KIND(TreeView, TTreeView, TreeViewPeer)          \
+  KIND(PageControl, TPageControl, PageControlPeer) \
+  KIND(Page, TWinControl, ContainerPeer)           \
+  KIND(Splitter, TSplitter, ContainerPeer)         \
+  KIND(SpeedButton, TSpeedButton, ContainerPeer)   \
+  KIND(Menu, TMenu, MenuPeer)
+
+#define UI_CREATE_PEER_OVERRIDE(Kind, Control, Interface) \
+  std::unique_ptr<Interface> Create##Kind##Peer(Control& control) override;
+
 class Backend {
  public:
   virtual ~Backend() = default;
 
-  virtual std::unique_ptr<FormPeer> CreateFormPeer(TForm& form) = 0;
-  virtual std::unique_ptr<FramePeer> CreateFramePeer(TFrame& frame) = 0;
-  virtual std::unique_ptr<ContainerPeer> CreatePanelPeer(TPanel& panel) = 0;
-  virtual std::unique_ptr<ControlPeer> CreateGroupBoxPeer(TGroupBox& groupBox) = 0;
-  virtual std::unique_ptr<ContainerPeer> CreateBevelPeer(TBevel& bevel) = 0;
-  virtual std::unique_ptr<LabelPeer> CreateLabelPeer(TLabel& label) = 0;
-  virtual std::unique_ptr<EditPeer> CreateEditPeer(TEdit& edit) = 0;
-  virtual std::unique_ptr<CheckPeer> CreateCheckBoxPeer(TCheckBox& checkBox) = 0;
-  virtual std::unique_ptr<CheckPeer> CreateRadioButtonPeer(TRadioButton& radioButton) = 0;
-  virtual std::unique_ptr<ButtonPeer> CreateButtonPeer(TButton& button) = 0;
-  virtual std::unique_ptr<TimerPeer> CreateTimerPeer(TTimer& timer) = 0;
-  virtual std::unique_ptr<ItemsPeer> CreateListBoxPeer(TListBox& listBox) = 0;
-  virtual std::unique_ptr<ItemsPeer> CreateComboBoxPeer(TComboBox& comboBox) = 0;
-  virtual std::unique_ptr<MemoPeer> CreateMemoPeer(TMemo& memo) = 0;
-  virtual std::unique_ptr<ListViewPeer> CreateListViewPeer(TListView& listView) = 0;
-  virtual std::unique_ptr<TreeViewPeer> CreateTreeViewPeer(TTreeView& treeView) = 0;
-  // Command, page and dialog kinds.
-  virtual std::unique_ptr<PageControlPeer> CreatePageControlPeer(TPageControl& pageControl) = 0;
-  // Tab sheets, notebooks and notebook pages: a plain face that holds controls.
-  virtual std::unique_ptr<ContainerPeer> CreatePagePeer(TWinControl& page) = 0;
-  virtual std::unique_ptr<ContainerPeer> CreateSplitterPeer(TSplitter& splitter) = 0;
-  virtual std::unique_ptr<ContainerPeer> CreateSpeedButtonPeer(TSpeedButton& button) = 0;
-  virtual std::unique_ptr<MenuPeer> CreateMenuPeer(TMenu& menu) = 0;
+#define UI_PURE_CREATE_PEER(Kind, Control, Interface) \
+  virtual std::unique_ptr<Interface> Create##Kind##Peer(Control& control) = 0;
+  UI_CONTROL_KINDS(UI_PURE_CREATE_PEER)
+#undef UI_PURE_CREATE_PEER
+
   // Modal dialogs: true when confirmed (the open dialog's FileName, the
   // request's folder then hold the choice).
   virtual bool ExecuteOpenDialog(TOpenDialog& dialog) = 0;
@@ -182,7 +246,7 @@ class Backend {
   // Terminate was called: wake a loop that waits for messages.
   virtual void WakeUp() = 0;
   virtual int ShowMessageBox(const std::string& text, const std::string& caption,
-                         unsigned flags) = 0;
+                             unsigned flags) = 0;
   virtual TSize ScreenSize() = 0;
   // The work area (the screen less the taskbar) of every monitor, the
   // primary first, in screen pixels.

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/Exception.h"
-#include "ui/CommandPeers.h"
+#include "ui/Backend.h"
 #include "ui/Dispatch.h"
 #include "ui/Forms.h"
 

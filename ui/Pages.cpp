@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/Text.h"
-#include "ui/CommandPeers.h"
+#include "ui/Backend.h"
 #include "ui/Dispatch.h"
 
 namespace ui {

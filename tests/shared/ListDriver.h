@@ -7,7 +7,12 @@
 #include <string_view>
 
 #include "UiDriver.h"
-#include "ui/ListControls.h"
+#include "ui/ComboBox.h"
+#include "ui/ListBox.h"
+#include "ui/ListView.h"
+#include "ui/Memo.h"
+#include "ui/StdCtrls.h"
+#include "ui/TreeView.h"
 
 namespace uitest {
 

@@ -9,7 +9,7 @@
 #include "ui/ActnList.h"
 #include "ui/Menus.h"
 #include "ui/Pages.h"
-#include "ui/win32/CommandPeers.h"
+#include "ui/win32/ImgList.h"
 #include "ui/win32/Win32Backend.h"
 #include "ui/win32/Window.h"
 

@@ -15,7 +15,8 @@
 #include "ui/Pages.h"
 #include "ui/SpeedButton.h"
 #include "ui/Splitter.h"
-#include "ui/win32/CommandPeers.h"
+#include "ui/win32/Dialogs.h"
+#include "ui/win32/Menus.h"
 #include "ui/win32/Win32Backend.h"
 #include "ui/win32/Window.h"
 

@@ -67,29 +67,9 @@ class HeadlessBackend : public Backend {
   // action queued by a delivered one waits for the ProcessMessages after.
   void QueueUserAction(std::function<void()> action);
 
-  std::unique_ptr<FormPeer> CreateFormPeer(TForm& form) override;
-  std::unique_ptr<FramePeer> CreateFramePeer(TFrame& frame) override;
-  std::unique_ptr<ContainerPeer> CreatePanelPeer(TPanel& panel) override;
-  std::unique_ptr<ControlPeer> CreateGroupBoxPeer(TGroupBox& groupBox) override;
-  std::unique_ptr<ContainerPeer> CreateBevelPeer(TBevel& bevel) override;
-  std::unique_ptr<LabelPeer> CreateLabelPeer(TLabel& label) override;
-  std::unique_ptr<EditPeer> CreateEditPeer(TEdit& edit) override;
-  std::unique_ptr<CheckPeer> CreateCheckBoxPeer(TCheckBox& checkBox) override;
-  std::unique_ptr<CheckPeer> CreateRadioButtonPeer(TRadioButton& radioButton) override;
-  std::unique_ptr<ButtonPeer> CreateButtonPeer(TButton& button) override;
-  std::unique_ptr<TimerPeer> CreateTimerPeer(TTimer& timer) override;
-  // The list and tree kinds, in ListPeers.cpp.
-  std::unique_ptr<ItemsPeer> CreateListBoxPeer(TListBox& listBox) override;
-  std::unique_ptr<ItemsPeer> CreateComboBoxPeer(TComboBox& comboBox) override;
-  std::unique_ptr<MemoPeer> CreateMemoPeer(TMemo& memo) override;
-  std::unique_ptr<ListViewPeer> CreateListViewPeer(TListView& listView) override;
-  std::unique_ptr<TreeViewPeer> CreateTreeViewPeer(TTreeView& treeView) override;
-  // Command, page and dialog kinds: headless/CommandPeers.cpp.
-  std::unique_ptr<PageControlPeer> CreatePageControlPeer(TPageControl& pageControl) override;
-  std::unique_ptr<ContainerPeer> CreatePagePeer(TWinControl& page) override;
-  std::unique_ptr<ContainerPeer> CreateSplitterPeer(TSplitter& splitter) override;
-  std::unique_ptr<ContainerPeer> CreateSpeedButtonPeer(TSpeedButton& button) override;
-  std::unique_ptr<MenuPeer> CreateMenuPeer(TMenu& menu) override;
+  // Each factory is defined in the file of that kind's peer
+  // (ui/headless/<Unit>.cpp).
+  UI_CONTROL_KINDS(UI_CREATE_PEER_OVERRIDE)
   bool ExecuteOpenDialog(TOpenDialog& dialog) override;
   bool ExecuteFolderDialog(FolderDialogRequest& request) override;
   // The script of those dialogs and popup menus (headless/Commands.h).

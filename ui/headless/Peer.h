@@ -55,4 +55,32 @@ class Peer : public Interface {
   TControl& control_;
 };
 
+// Panels, bevels and group boxes.
+class ContainerPeerImpl : public Peer<ContainerPeer> {
+ public:
+  using Peer::Peer;
+  void AppearanceChanged() override {}
+};
+
+// Only the focus has to be kept for these kinds; they take none.
+template <class Interface>
+class PlainPeer : public Interface {
+ public:
+  void BoundsChanged() override {}
+  void VisibleChanged() override {}
+  void EnabledChanged() override {}
+  void TextChanged() override {}
+  void FontChanged() override {}
+  void HintChanged() override {}
+  void CursorChanged() override {}
+  void SetFocus() override {}
+  bool Focused() const override { return false; }
+};
+
+// Pages, splitters and speed buttons.
+class PlainContainerPeer : public PlainPeer<ContainerPeer> {
+ public:
+  void AppearanceChanged() override {}
+};
+
 }  // namespace ui::headless

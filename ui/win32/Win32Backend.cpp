@@ -8,9 +8,7 @@
 #include "ui/Dispatch.h"
 #include "ui/ExtCtrls.h"
 #include "ui/Forms.h"
-#include "ui/win32/ListPeers.h"
-#include "ui/win32/CommandPeers.h"
-#include "ui/win32/Peers.h"
+#include "ui/win32/Forms.h"
 #include "ui/win32/Window.h"
 
 namespace ui::win32 {
@@ -19,7 +17,6 @@ namespace {
 
 constexpr const wchar_t* kUtilityClass = L"LumbrelUtility";
 
-class Win32Backend;
 Win32Backend* running = nullptr;
 
 TShiftState KeyboardShift() {
@@ -51,256 +48,172 @@ BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
   return TRUE;
 }
 
-class Win32Backend : public Backend {
- public:
-  Win32Backend() {
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_TAB_CLASSES};
-    InitCommonControlsEx(&controls);
-    RegisterWindowClasses();
-    WNDCLASSEXW utilityClass{};
-    utilityClass.cbSize = sizeof utilityClass;
-    utilityClass.lpfnWndProc = UtilityProc;
-    utilityClass.hInstance = GetModuleHandleW(nullptr);
-    utilityClass.lpszClassName = kUtilityClass;
-    RegisterClassExW(&utilityClass);
-    utility_ = CreateWindowExW(0, kUtilityClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                               GetModuleHandleW(nullptr), nullptr);
-    running = this;
-  }
+}  // namespace
 
-  ~Win32Backend() override {
-    if (running == this) running = nullptr;
-    DestroyWindow(utility_);
-  }
-
-  std::unique_ptr<FormPeer> CreateFormPeer(TForm& form) override { return MakeFormPeer(form); }
-  std::unique_ptr<FramePeer> CreateFramePeer(TFrame& frame) override {
-    return MakeFramePeer(frame);
-  }
-  std::unique_ptr<ContainerPeer> CreatePanelPeer(TPanel& panel) override {
-    return MakePanelPeer(panel);
-  }
-  std::unique_ptr<ControlPeer> CreateGroupBoxPeer(TGroupBox& groupBox) override {
-    return MakeGroupBoxPeer(groupBox);
-  }
-  std::unique_ptr<ContainerPeer> CreateBevelPeer(TBevel& bevel) override {
-    return MakeBevelPeer(bevel);
-  }
-  std::unique_ptr<LabelPeer> CreateLabelPeer(TLabel& label) override {
-    return MakeLabelPeer(label);
-  }
-  std::unique_ptr<EditPeer> CreateEditPeer(TEdit& edit) override { return MakeEditPeer(edit); }
-  std::unique_ptr<CheckPeer> CreateCheckBoxPeer(TCheckBox& checkBox) override {
-    return MakeCheckBoxPeer(checkBox);
-  }
-  std::unique_ptr<CheckPeer> CreateRadioButtonPeer(TRadioButton& radioButton) override {
-    return MakeRadioButtonPeer(radioButton);
-  }
-  std::unique_ptr<ButtonPeer> CreateButtonPeer(TButton& button) override {
-    return MakeButtonPeer(button);
-  }
-  std::unique_ptr<TimerPeer> CreateTimerPeer(TTimer& timer) override;
-  std::unique_ptr<ItemsPeer> CreateListBoxPeer(TListBox& listBox) override {
-    return MakeListBoxPeer(listBox);
-  }
-  std::unique_ptr<ItemsPeer> CreateComboBoxPeer(TComboBox& comboBox) override {
-    return MakeComboBoxPeer(comboBox);
-  }
-  std::unique_ptr<MemoPeer> CreateMemoPeer(TMemo& memo) override { return MakeMemoPeer(memo); }
-  std::unique_ptr<ListViewPeer> CreateListViewPeer(TListView& listView) override {
-    return MakeListViewPeer(listView);
-  }
-  std::unique_ptr<TreeViewPeer> CreateTreeViewPeer(TTreeView& treeView) override {
-    return MakeTreeViewPeer(treeView);
-  }
-  std::unique_ptr<PageControlPeer> CreatePageControlPeer(TPageControl& pageControl) override {
-    return MakePageControlPeer(pageControl);
-  }
-  std::unique_ptr<ContainerPeer> CreatePagePeer(TWinControl& page) override {
-    return MakePagePeer(page);
-  }
-  std::unique_ptr<ContainerPeer> CreateSplitterPeer(TSplitter& splitter) override {
-    return MakeSplitterPeer(splitter);
-  }
-  std::unique_ptr<ContainerPeer> CreateSpeedButtonPeer(TSpeedButton& button) override {
-    return MakeSpeedButtonPeer(button);
-  }
-  std::unique_ptr<MenuPeer> CreateMenuPeer(TMenu& menu) override { return MakeMenuPeer(menu); }
-  bool ExecuteOpenDialog(TOpenDialog& dialog) override { return RunOpenDialog(dialog); }
-  bool ExecuteFolderDialog(FolderDialogRequest& request) override {
-    return RunFolderDialog(request);
-  }
-
-  void RunLoop(TForm* modal) override {
-    std::vector<HWND> disabled;
-    if (modal) disabled = DisableOtherForms(*modal);
-    for (;;) {
-      if (modal ? modal->ModalEnded() : Application->Terminated()) break;
-      MSG message;
-      if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (message.message == WM_QUIT) {
-          Application->Terminate();
-          continue;
-        }
-        Deliver(message);
-        continue;
-      }
-      bool done = true;
-      Application->DoIdle(done);
-      const bool ending = modal ? modal->ModalResult() != mrNone : false;
-      if (done && !ending && !Application->Terminated()) WaitMessage();
-    }
-    // Enabled again before the modal form hides, so that the activation
-    // goes back to its owner.
-    for (HWND window : disabled) EnableWindow(window, TRUE);
-  }
-
-  void ProcessMessages() override {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      if (message.message == WM_QUIT) {
-        Application->Terminate();
-        break;
-      }
-      Deliver(message);
-    }
-  }
-
-  void WakeUp() override { PostMessageW(utility_, WM_NULL, 0, 0); }
-
-  int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags) override {
-    HWND owner = GetActiveWindow();
-    return MessageBoxW(owner, WindowText(text).c_str(), text::Widen(caption).c_str(),
-                       flags | (owner ? 0 : MB_TASKMODAL));
-  }
-
-  TSize ScreenSize() override {
-    return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  }
-
-  std::vector<TRect> MonitorWorkAreas() override {
-    std::vector<TRect> areas;
-    EnumDisplayMonitors(nullptr, nullptr, AddWorkArea, reinterpret_cast<LPARAM>(&areas));
-    if (areas.empty()) {
-      RECT work{};
-      SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-      areas.push_back({work.left, work.top, work.right, work.bottom});
-    }
-    return areas;
-  }
-
-  TSize MeasureText(const TFont& font, std::string_view text) override {
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, FontFor(font, metrics::kDesignDpi));
-    std::wstring wide = WindowText(std::string(text));
-    RECT rect{0, 0, 0, 0};
-    if (wide.empty()) {
-      TEXTMETRICW metrics{};
-      GetTextMetricsW(dc, &metrics);
-      rect.bottom = metrics.tmHeight;
-    } else {
-      DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &rect, DT_CALCRECT | DT_NOCLIP);
-    }
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    return {rect.right - rect.left, rect.bottom - rect.top};
-  }
-
-  int ScrollBarWidth() override {
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return MulDiv(GetSystemMetrics(SM_CXVSCROLL), metrics::kDesignDpi, dpi > 0 ? dpi : 96);
-  }
-
-  void HintHidePauseChanged() override {
-    if (!Screen) return;
-    for (int i = 0; i < Screen->FormCount(); ++i) {
-      if (auto* window = dynamic_cast<FormWindow*>(Screen->Forms(i)->Peer())) {
-        window->UpdateTooltipDelay();
-      }
-    }
-  }
-
-  HWND Utility() const { return utility_; }
-  UINT_PTR AddTimer(TTimer* timer) {
-    timers_[nextTimer_] = timer;
-    return nextTimer_++;
-  }
-  void RemoveTimer(UINT_PTR id) {
-    KillTimer(utility_, id);
-    timers_.erase(id);
-  }
-
- private:
-  static LRESULT CALLBACK UtilityProc(HWND window, UINT message, WPARAM wparam,
-                                      LPARAM lparam) noexcept {
-    if (message == WM_TIMER && running) {
-      if (auto found = running->timers_.find(wparam); found != running->timers_.end()) {
-        found->second->NativeTimer();
-      }
-      return 0;
-    }
-    return DefWindowProcW(window, message, wparam, lparam);
-  }
-
-  // Keys first go to the form (shortcuts, Tab, Enter, Esc); the dialog
-  // manager then handles arrows and mnemonics.
-  static void Deliver(MSG& message) {
-    if (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) {
-      if (TForm* form = FormOfWindow(message.hwnd)) {
-        if (form->NativeKeyDown(static_cast<TKey>(message.wParam), KeyboardShift())) return;
-      }
-    }
-    if (message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST) {
-      if (FormOfWindow(message.hwnd)) {
-        if (IsDialogMessageW(GetAncestor(message.hwnd, GA_ROOT), &message)) return;
-      }
-    }
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
-
-  static std::vector<HWND> DisableOtherForms(TForm& modal) {
-    std::vector<HWND> disabled;
-    for (int i = 0; i < Screen->FormCount(); ++i) {
-      TForm* form = Screen->Forms(i);
-      HWND window = Handle(*form);
-      if (form == &modal || !window || !IsWindowVisible(window) || !IsWindowEnabled(window)) {
-        continue;
-      }
-      EnableWindow(window, FALSE);
-      disabled.push_back(window);
-    }
-    return disabled;
-  }
-
-  HWND utility_ = nullptr;
-  std::map<UINT_PTR, TTimer*> timers_;
-  UINT_PTR nextTimer_ = 1;
-};
-
-class TimerWindow : public TimerPeer {
- public:
-  TimerWindow(Win32Backend& backend, TTimer& timer)
-      : backend_(backend), timer_(timer), id_(backend.AddTimer(&timer)) {}
-  ~TimerWindow() override { backend_.RemoveTimer(id_); }
-  void Changed() override {
-    KillTimer(backend_.Utility(), id_);
-    if (timer_.Active()) SetTimer(backend_.Utility(), id_, static_cast<UINT>(timer_.Interval()), nullptr);
-  }
-
- private:
-  Win32Backend& backend_;
-  TTimer& timer_;
-  UINT_PTR id_;
-};
-
-std::unique_ptr<TimerPeer> Win32Backend::CreateTimerPeer(TTimer& timer) {
-  return std::make_unique<TimerWindow>(*this, timer);
+Win32Backend::Win32Backend() {
+  INITCOMMONCONTROLSEX controls{sizeof controls,
+                                ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_TAB_CLASSES};
+  InitCommonControlsEx(&controls);
+  RegisterWindowClasses();
+  WNDCLASSEXW utilityClass{};
+  utilityClass.cbSize = sizeof utilityClass;
+  utilityClass.lpfnWndProc = UtilityProc;
+  utilityClass.hInstance = GetModuleHandleW(nullptr);
+  utilityClass.lpszClassName = kUtilityClass;
+  RegisterClassExW(&utilityClass);
+  utility_ = CreateWindowExW(0, kUtilityClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                             GetModuleHandleW(nullptr), nullptr);
+  running = this;
 }
 
-}  // namespace
+Win32Backend::~Win32Backend() {
+  if (running == this) running = nullptr;
+  DestroyWindow(utility_);
+}
+
+void Win32Backend::RunLoop(TForm* modal) {
+  std::vector<HWND> disabled;
+  if (modal) disabled = DisableOtherForms(*modal);
+  for (;;) {
+    if (modal ? modal->ModalEnded() : Application->Terminated()) break;
+    MSG message;
+    if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (message.message == WM_QUIT) {
+        Application->Terminate();
+        continue;
+      }
+      Deliver(message);
+      continue;
+    }
+    bool done = true;
+    Application->DoIdle(done);
+    const bool ending = modal ? modal->ModalResult() != mrNone : false;
+    if (done && !ending && !Application->Terminated()) WaitMessage();
+  }
+  // Enabled again before the modal form hides, so that the activation
+  // goes back to its owner.
+  for (HWND window : disabled) EnableWindow(window, TRUE);
+}
+
+void Win32Backend::ProcessMessages() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      Application->Terminate();
+      break;
+    }
+    Deliver(message);
+  }
+}
+
+void Win32Backend::WakeUp() { PostMessageW(utility_, WM_NULL, 0, 0); }
+
+int Win32Backend::ShowMessageBox(const std::string& text, const std::string& caption,
+                                 unsigned flags) {
+  HWND owner = GetActiveWindow();
+  return MessageBoxW(owner, WindowText(text).c_str(), text::Widen(caption).c_str(),
+                     flags | (owner ? 0 : MB_TASKMODAL));
+}
+
+TSize Win32Backend::ScreenSize() {
+  return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
+std::vector<TRect> Win32Backend::MonitorWorkAreas() {
+  std::vector<TRect> areas;
+  EnumDisplayMonitors(nullptr, nullptr, AddWorkArea, reinterpret_cast<LPARAM>(&areas));
+  if (areas.empty()) {
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    areas.push_back({work.left, work.top, work.right, work.bottom});
+  }
+  return areas;
+}
+
+TSize Win32Backend::MeasureText(const TFont& font, std::string_view text) {
+  const MemoryDc memory(CreateCompatibleDC(nullptr));
+  HDC dc = memory.get();
+  HGDIOBJ old = SelectObject(dc, FontFor(font, metrics::kDesignDpi));
+  std::wstring wide = WindowText(std::string(text));
+  RECT rect{0, 0, 0, 0};
+  if (wide.empty()) {
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    rect.bottom = metrics.tmHeight;
+  } else {
+    DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &rect, DT_CALCRECT | DT_NOCLIP);
+  }
+  SelectObject(dc, old);
+  return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+int Win32Backend::ScrollBarWidth() {
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return MulDiv(GetSystemMetrics(SM_CXVSCROLL), metrics::kDesignDpi, dpi > 0 ? dpi : 96);
+}
+
+void Win32Backend::HintHidePauseChanged() {
+  if (!Screen) return;
+  for (int i = 0; i < Screen->FormCount(); ++i) {
+    if (auto* window = dynamic_cast<FormWindow*>(Screen->Forms(i)->Peer())) {
+      window->UpdateTooltipDelay();
+    }
+  }
+}
+
+UINT_PTR Win32Backend::AddTimer(TTimer* timer) {
+  timers_[nextTimer_] = timer;
+  return nextTimer_++;
+}
+
+void Win32Backend::RemoveTimer(UINT_PTR id) {
+  KillTimer(utility_, id);
+  timers_.erase(id);
+}
+
+LRESULT CALLBACK Win32Backend::UtilityProc(HWND window, UINT message, WPARAM wparam,
+                                           LPARAM lparam) noexcept {
+  if (message == WM_TIMER && running) {
+    if (auto found = running->timers_.find(wparam); found != running->timers_.end()) {
+      found->second->NativeTimer();
+    }
+    return 0;
+  }
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+// Keys first go to the form (shortcuts, Tab, Enter, Esc); the dialog
+// manager then handles arrows and mnemonics.
+void Win32Backend::Deliver(MSG& message) {
+  if (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) {
+    if (TForm* form = FormOfWindow(message.hwnd)) {
+      if (form->NativeKeyDown(static_cast<TKey>(message.wParam), KeyboardShift())) return;
+    }
+  }
+  if (message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST) {
+    if (FormOfWindow(message.hwnd)) {
+      if (IsDialogMessageW(GetAncestor(message.hwnd, GA_ROOT), &message)) return;
+    }
+  }
+  TranslateMessage(&message);
+  DispatchMessageW(&message);
+}
+
+std::vector<HWND> Win32Backend::DisableOtherForms(TForm& modal) {
+  std::vector<HWND> disabled;
+  for (int i = 0; i < Screen->FormCount(); ++i) {
+    TForm* form = Screen->Forms(i);
+    HWND window = Handle(*form);
+    if (form == &modal || !window || !IsWindowVisible(window) || !IsWindowEnabled(window)) {
+      continue;
+    }
+    EnableWindow(window, FALSE);
+    disabled.push_back(window);
+  }
+  return disabled;
+}
 
 std::unique_ptr<Backend> CreateBackend() { return std::make_unique<Win32Backend>(); }
 

@@ -21,8 +21,8 @@ using FontKey = std::tuple<std::string, int, bool, bool, int>;
 
 // The fonts live as long as the process: windows of every backend instance
 // may hold them.
-std::map<FontKey, HFONT>& Fonts() {
-  static std::map<FontKey, HFONT> fonts;
+std::map<FontKey, Font>& Fonts() {
+  static std::map<FontKey, Font> fonts;
   return fonts;
 }
 
@@ -44,7 +44,7 @@ int DpiOf(HWND window) {
 HFONT FontFor(const TFont& font, int dpi) {
   const FontKey key{font.Name(), font.Size(), font.Bold(), font.Underline(), dpi};
   auto& fonts = Fonts();
-  if (auto found = fonts.find(key); found != fonts.end()) return found->second;
+  if (auto found = fonts.find(key); found != fonts.end()) return found->second.get();
   LOGFONTW description{};
   description.lfHeight = -MulDiv(font.Size(), dpi, 72);
   description.lfWeight = font.Bold() ? FW_BOLD : FW_NORMAL;
@@ -53,9 +53,7 @@ HFONT FontFor(const TFont& font, int dpi) {
   description.lfQuality = DEFAULT_QUALITY;
   const std::wstring face = text::Widen(font.Name());
   wcsncpy(description.lfFaceName, face.c_str(), LF_FACESIZE - 1);
-  HFONT handle = CreateFontIndirectW(&description);
-  fonts.emplace(key, handle);
-  return handle;
+  return fonts.emplace(key, Font(CreateFontIndirectW(&description))).first->second.get();
 }
 
 std::wstring WindowText(const std::string& text) {
@@ -70,6 +68,30 @@ std::wstring WindowText(const std::string& text) {
 }
 
 COLORREF ColorOf(TColor color) { return static_cast<COLORREF>(color & 0xFFFFFF); }
+
+std::string TextOfWindow(HWND window) {
+  const int length = GetWindowTextLengthW(window);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  GetWindowTextW(window, text.data(), length + 1);
+  text.resize(static_cast<std::size_t>(length));
+  return text::Narrow(text);
+}
+
+void SetStyleBits(HWND window, DWORD mask, DWORD bits) {
+  const DWORD style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
+  const DWORD updated = (style & ~mask) | (bits & mask);
+  if (updated == style) return;
+  SetWindowLongW(window, GWL_STYLE, static_cast<LONG>(updated));
+  SetWindowPos(window, nullptr, 0, 0, 0, 0,
+               SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  InvalidateRect(window, nullptr, TRUE);
+}
+
+void FillFace(HWND window, HDC dc) {
+  RECT client;
+  GetClientRect(window, &client);
+  FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+}
 
 NativeWindow* NativeWindow::FromHandle(HWND window) {
   if (!window) return nullptr;
@@ -318,6 +340,10 @@ LRESULT CALLBACK NativeWindow::OwnClassProc(HWND window, UINT message, WPARAM wp
   }
   NativeWindow* self = FromHandle(window);
   if (!self) return DefWindowProcW(window, message, wparam, lparam);
+  if (message == WM_PAINT) {
+    self->Paint();
+    return 0;
+  }
   LRESULT result = 0;
   bool handled = false;
   Dispatch([&] {
@@ -326,6 +352,15 @@ LRESULT CALLBACK NativeWindow::OwnClassProc(HWND window, UINT message, WPARAM wp
   });
   if (handled) return result;
   return DefWindowProcW(window, message, wparam, lparam);
+}
+
+// The paint ends whatever the drawing throws, or the window would be asked
+// to paint again at once.
+void NativeWindow::Paint() {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(handle_, &paint);
+  Dispatch([&] { OnPaint(dc, paint.rcPaint); });
+  EndPaint(handle_, &paint);
 }
 
 void RegisterWindowClasses() {

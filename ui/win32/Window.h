@@ -9,6 +9,7 @@
 
 #include "ui/Backend.h"
 #include "ui/Controls.h"
+#include "ui/win32/Gdi.h"
 
 namespace ui::win32 {
 
@@ -19,6 +20,26 @@ HFONT FontFor(const TFont& font, int dpi);
 // '\n' as the controls want line breaks: "\r\n".
 std::wstring WindowText(const std::string& text);
 COLORREF ColorOf(TColor color);
+// The window's text, in UTF-8.
+std::string TextOfWindow(HWND window);
+// Changes the style bits under `mask` and redraws the frame if they changed.
+void SetStyleBits(HWND window, DWORD mask, DWORD bits);
+// Fills the client area with the face colour of dialogs.
+void FillFace(HWND window, HDC dc);
+
+// Sets a flag for the length of a scope: the peer's own change to its
+// window, whose notifications are the echo of code and not the user.
+class Syncing {
+ public:
+  explicit Syncing(bool& flag) : flag_(flag), before_(flag) { flag_ = true; }
+  ~Syncing() { flag_ = before_; }
+  Syncing(const Syncing&) = delete;
+  Syncing& operator=(const Syncing&) = delete;
+
+ private:
+  bool& flag_;
+  bool before_;
+};
 
 class NativeWindow {
  public:
@@ -36,6 +57,9 @@ class NativeWindow {
   virtual LRESULT OnNotify(NMHDR& /*header*/) { return 0; }
   // Colours of a static, button or edit; null for the system's.
   virtual HBRUSH OnControlColor(HDC dc);
+  // Draws the face of a window of our own classes at its WM_PAINT, between
+  // BeginPaint and EndPaint; `dirty` is the part to draw.
+  virtual void OnPaint(HDC /*dc*/, const RECT& /*dirty*/) {}
   // The control's own messages; true when handled, with the result set.
   virtual bool OnMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result);
 
@@ -79,6 +103,7 @@ class NativeWindow {
   static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
                                        UINT_PTR id, DWORD_PTR data) noexcept;
   void Bind();
+  void Paint();
   void SendFont(bool redraw);
   void RemoveTool(HWND window);
   bool subclassed_ = false;

@@ -7,7 +7,8 @@
 #include "ui/Dispatch.h"
 #include "ui/Forms.h"
 #include "ui/Menus.h"
-#include "ui/win32/CommandPeers.h"
+#include "ui/win32/ImgList.h"
+#include "ui/win32/Menus.h"
 #include "ui/win32/Win32Backend.h"
 #include "ui/win32/Window.h"
 
@@ -120,14 +121,14 @@ class MenuWindow : public MenuPeer {
   void Destroy() {
     if (menu_handle_) DestroyMenu(menu_handle_);
     menu_handle_ = nullptr;
-    for (HBITMAP bitmap : bitmaps_) DeleteObject(bitmap);
     bitmaps_.clear();
     commands_.clear();
   }
 
   void Build(bool bar) {
     HMENU old = menu_handle_;
-    std::vector<HBITMAP> oldBitmaps;
+    // The old pictures stay until the old menu is gone.
+    std::vector<Bitmap> oldBitmaps;
     oldBitmaps.swap(bitmaps_);
     commands_.clear();
     menu_handle_ = bar ? CreateMenu() : CreatePopupMenu();
@@ -137,7 +138,6 @@ class MenuWindow : public MenuPeer {
       DrawMenuBar(window_);
     }
     if (old) DestroyMenu(old);
-    for (HBITMAP bitmap : oldBitmaps) DeleteObject(bitmap);
   }
 
   void Fill(HMENU target, const TMenuItem& parent) {
@@ -172,10 +172,10 @@ class MenuWindow : public MenuPeer {
       if (images && item.ImageIndex() >= 0 && item.ImageIndex() < images->Count()) {
         TImage image = images->Render(item.ImageIndex(), MulDiv(images->Width(), dpi, 96));
         if (!item.Enabled()) image = Grayed(image);
-        if (HBITMAP bitmap = ImageBitmap(OnMenuFace(image, MulDiv(2, dpi, 96)))) {
-          bitmaps_.push_back(bitmap);
+        if (Bitmap bitmap{ImageBitmap(OnMenuFace(image, MulDiv(2, dpi, 96)))}) {
           info.fMask |= MIIM_BITMAP;
-          info.hbmpItem = bitmap;
+          info.hbmpItem = bitmap.get();
+          bitmaps_.push_back(std::move(bitmap));
         }
       }
       InsertMenuItemW(target, GetMenuItemCount(target), TRUE, &info);
@@ -186,12 +186,14 @@ class MenuWindow : public MenuPeer {
   HMENU menu_handle_ = nullptr;
   HWND window_ = nullptr;
   std::map<UINT, TMenuItem*> commands_;
-  std::vector<HBITMAP> bitmaps_;
+  std::vector<Bitmap> bitmaps_;
 };
 
 }  // namespace
 
-std::unique_ptr<MenuPeer> MakeMenuPeer(TMenu& menu) { return std::make_unique<MenuWindow>(menu); }
+std::unique_ptr<MenuPeer> Win32Backend::CreateMenuPeer(TMenu& menu) {
+  return std::make_unique<MenuWindow>(menu);
+}
 
 UINT MenuItemCommand(const TMenuItem& item) {
   for (MenuWindow* menu : LiveMenus()) {

@@ -1,5 +1,5 @@
 #pragma once
-// The Win32 peers that other parts of the backend need to know by type.
+// The form's window, which the backend and the tool tips know by type.
 #include "ui/Forms.h"
 #include "ui/win32/Window.h"
 
@@ -31,17 +31,5 @@ class FormWindow : public WindowPeer<FormPeer> {
   POINT systemPlace_{};
   HWND tooltip_ = nullptr;
 };
-
-// One maker per control kind; the backend's factory calls them.
-std::unique_ptr<FormPeer> MakeFormPeer(TForm& form);
-std::unique_ptr<FramePeer> MakeFramePeer(TFrame& frame);
-std::unique_ptr<ContainerPeer> MakePanelPeer(TPanel& panel);
-std::unique_ptr<ControlPeer> MakeGroupBoxPeer(TGroupBox& groupBox);
-std::unique_ptr<ContainerPeer> MakeBevelPeer(TBevel& bevel);
-std::unique_ptr<LabelPeer> MakeLabelPeer(TLabel& label);
-std::unique_ptr<EditPeer> MakeEditPeer(TEdit& edit);
-std::unique_ptr<CheckPeer> MakeCheckBoxPeer(TCheckBox& checkBox);
-std::unique_ptr<CheckPeer> MakeRadioButtonPeer(TRadioButton& radioButton);
-std::unique_ptr<ButtonPeer> MakeButtonPeer(TButton& button);
 
 }  // namespace ui::win32

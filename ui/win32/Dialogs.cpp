@@ -8,7 +8,7 @@
 #include "ui/Dialogs.h"
 #include "ui/Dispatch.h"
 #include "ui/Forms.h"
-#include "ui/win32/CommandPeers.h"
+#include "ui/win32/Dialogs.h"
 #include "ui/win32/Win32Backend.h"
 #include "ui/win32/Window.h"
 
@@ -262,7 +262,7 @@ std::wstring FilterText(const std::string& filter) {
 
 }  // namespace
 
-bool RunOpenDialog(TOpenDialog& dialog) {
+bool Win32Backend::ExecuteOpenDialog(TOpenDialog& dialog) {
   std::vector<wchar_t> name(32768, L'\0');
   const std::wstring initial = text::Widen(dialog.FileName());
   std::copy_n(initial.begin(), std::min(initial.size(), name.size() - 1), name.begin());
@@ -285,7 +285,7 @@ bool RunOpenDialog(TOpenDialog& dialog) {
   return true;
 }
 
-bool RunFolderDialog(FolderDialogRequest& request) {
+bool Win32Backend::ExecuteFolderDialog(FolderDialogRequest& request) {
   FolderDialogWindow window(request);
   return window.Run();
 }

@@ -1,0 +1,171 @@
+#include "ui/ListView.h"
+
+#include <unordered_map>
+
+#include "platform/Text.h"
+#include "ui/win32/Win32Backend.h"
+#include "ui/win32/Window.h"
+
+namespace ui::win32 {
+
+namespace {
+
+constexpr UINT kChecked = INDEXTOSTATEIMAGEMASK(2);
+constexpr UINT kUnchecked = INDEXTOSTATEIMAGEMASK(1);
+
+class ListViewWindow : public WindowPeer<ListViewPeer> {
+ public:
+  explicit ListViewWindow(TListView& view) : WindowPeer(view), view_(view) {
+    CreateChild(WC_LISTVIEWW, WS_TABSTOP | LVS_SHAREIMAGELISTS | LVS_SINGLESEL | Style(),
+                WS_EX_CLIENTEDGE);
+    Syncing syncing(syncing_);
+    SendMessageW(handle_, LVM_SETEXTENDEDLISTVIEWSTYLE, kExtendedMask, ExtendedStyle());
+    ColumnsChanged();
+    for (int i = 0; i < view_.Items().Count(); ++i) ItemInserted(i);
+  }
+
+  void ColumnsChanged() override {
+    Syncing syncing(syncing_);
+    while (SendMessageW(handle_, LVM_DELETECOLUMN, 0, 0)) {
+    }
+    for (int i = 0; i < view_.Columns().Count(); ++i) {
+      const TListColumn* column = view_.Columns()[i];
+      std::wstring caption = text::Widen(column->Caption());
+      LVCOLUMNW description{};
+      description.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_SUBITEM;
+      description.fmt = LVCFMT_LEFT;
+      description.cx = Scale(column->Width());
+      description.pszText = caption.data();
+      description.iSubItem = i;
+      SendMessageW(handle_, LVM_INSERTCOLUMNW, static_cast<WPARAM>(i),
+                   reinterpret_cast<LPARAM>(&description));
+    }
+    for (int i = 0; i < view_.Items().Count(); ++i) ItemChanged(i);
+  }
+
+  void StyleChanged() override {
+    Syncing syncing(syncing_);
+    SetStyleBits(handle_, LVS_TYPEMASK | LVS_SHOWSELALWAYS, Style());
+    SendMessageW(handle_, LVM_SETEXTENDEDLISTVIEWSTYLE, kExtendedMask, ExtendedStyle());
+    // Check boxes switched on start unchecked: show the rows' own state.
+    for (int i = 0; i < view_.Items().Count(); ++i) ItemChanged(i);
+  }
+
+  void ItemInserted(int index) override {
+    Syncing syncing(syncing_);
+    const TListItem* item = view_.Items()[index];
+    std::wstring caption = text::Widen(item->Caption());
+    LVITEMW row{};
+    row.mask = LVIF_TEXT;
+    row.iItem = index;
+    row.pszText = caption.data();
+    SendMessageW(handle_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&row));
+    ItemChanged(index);
+  }
+
+  void ItemDeleted(int index) override {
+    Syncing syncing(syncing_);
+    if (index < 0) {
+      SendMessageW(handle_, LVM_DELETEALLITEMS, 0, 0);
+    } else {
+      SendMessageW(handle_, LVM_DELETEITEM, static_cast<WPARAM>(index), 0);
+    }
+  }
+
+  void ItemChanged(int index) override {
+    Syncing syncing(syncing_);
+    const TListItem* item = view_.Items()[index];
+    SetCellText(index, 0, item->Caption());
+    const int cells = std::max(item->SubItems().Count(), view_.Columns().Count() - 1);
+    for (int k = 0; k < cells; ++k) {
+      SetCellText(index, k + 1, k < item->SubItems().Count() ? item->SubItems()[k] : std::string());
+    }
+    LVITEMW state{};
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    state.state = item->Selected() ? LVIS_SELECTED | LVIS_FOCUSED : 0;
+    if (view_.CheckBoxes()) {
+      state.stateMask |= LVIS_STATEIMAGEMASK;
+      state.state |= item->Checked() ? kChecked : kUnchecked;
+    }
+    SendMessageW(handle_, LVM_SETITEMSTATE, static_cast<WPARAM>(index),
+                 reinterpret_cast<LPARAM>(&state));
+    if (item->Selected())
+      SendMessageW(handle_, LVM_ENSUREVISIBLE, static_cast<WPARAM>(index), FALSE);
+  }
+
+  LRESULT OnNotify(NMHDR& header) override {
+    switch (header.code) {
+      case LVN_ITEMCHANGED: {
+        if (syncing_) return 0;
+        const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
+        if (!(change.uChanged & LVIF_STATE)) return 0;
+        const UINT changed = change.uNewState ^ change.uOldState;
+        int index = change.iItem;
+        // -1 stands for every row: only the selected one can lose its selection.
+        if (index < 0) index = view_.ItemIndex();
+        if (index < 0) return 0;
+        // A row that has just got its check box (old image 0) is no click.
+        if (view_.CheckBoxes() && (changed & LVIS_STATEIMAGEMASK) &&
+            (change.uOldState & LVIS_STATEIMAGEMASK)) {
+          view_.NativeItemChecked(index, (change.uNewState & LVIS_STATEIMAGEMASK) == kChecked);
+        }
+        if (changed & LVIS_SELECTED) {
+          view_.NativeItemSelected(index, (change.uNewState & LVIS_SELECTED) != 0);
+        }
+        return 0;
+      }
+      case NM_CLICK:
+        view_.NativeClick();
+        return 0;
+      case NM_DBLCLK:
+        view_.NativeDblClick();
+        return 0;
+      default:
+        return 0;
+    }
+  }
+
+ private:
+  static constexpr DWORD kExtendedMask =
+      LVS_EX_CHECKBOXES | LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER;
+
+  DWORD Style() const {
+    DWORD style = view_.HideSelection() ? 0 : LVS_SHOWSELALWAYS;
+    switch (view_.ViewStyle()) {
+      case vsIcon:
+        return style | LVS_ICON;
+      case vsSmallIcon:
+        return style | LVS_SMALLICON;
+      case vsList:
+        return style | LVS_LIST;
+      case vsReport:
+        return style | LVS_REPORT;
+    }
+    return style;
+  }
+  DWORD ExtendedStyle() const {
+    DWORD style = LVS_EX_DOUBLEBUFFER;
+    if (view_.CheckBoxes()) style |= LVS_EX_CHECKBOXES;
+    if (view_.GridLines()) style |= LVS_EX_GRIDLINES;
+    if (view_.RowSelect()) style |= LVS_EX_FULLROWSELECT;
+    return style;
+  }
+  void SetCellText(int index, int column, const std::string& text) {
+    std::wstring wide = text::Widen(text);
+    LVITEMW cell{};
+    cell.iSubItem = column;
+    cell.pszText = wide.data();
+    SendMessageW(handle_, LVM_SETITEMTEXTW, static_cast<WPARAM>(index),
+                 reinterpret_cast<LPARAM>(&cell));
+  }
+
+  TListView& view_;
+};
+
+}  // namespace
+
+std::unique_ptr<ListViewPeer> Win32Backend::CreateListViewPeer(TListView& listView) {
+  return std::make_unique<ListViewWindow>(listView);
+}
+
+}  // namespace ui::win32
