@@ -35,7 +35,7 @@ wine_pid=$!
 
 if [ "$virtual" = 1 ]; then
   for _ in $(seq 1 120); do
-    if xwininfo -root -tree 2>/dev/null | grep -q '"Lumbrel 3.06'; then
+    if xwininfo -root -tree 2>/dev/null | grep -q '"Lumbrel '; then
       sleep 1
       import -window root "$root/build/screenshot.png"
       echo "Screenshot: build/screenshot.png"
