@@ -18,9 +18,10 @@ win32: deps
 run: win32
 	@scripts/run.sh
 
+# The native cases are CTest tests of their own and run side by side; the
+# Win32 executable is one CTest test under Wine (scripts/test-win32.sh).
 test-native: native
-	@rm -f build/native-results.xml
-	build/native/tests/native/lumbrel_native_tests --gtest_output=xml:build/native-results.xml
+	ctest --preset native --parallel $(shell nproc)
 
 test-win32: win32
 	scripts/test-win32.sh
@@ -29,7 +30,6 @@ test: native win32
 	@status=0; \
 	$(MAKE) --no-print-directory test-native || status=1; \
 	$(MAKE) --no-print-directory test-win32 || status=1; \
-	scripts/summary.sh build/native-results.xml build/win32-results.xml || status=1; \
 	exit $$status
 
 # Not part of `make test`: the INI loader's fuzzer (clang, libFuzzer) and the

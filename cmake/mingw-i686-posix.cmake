@@ -11,3 +11,10 @@ set(CMAKE_FIND_ROOT_PATH /usr/${triple})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+
+# The build's Windows programs run on this machine under Wine: CTest starts
+# the test executable with it.
+find_program(LUMBREL_WINE wine)
+if(LUMBREL_WINE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${LUMBREL_WINE})
+endif()

@@ -6,28 +6,23 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/wine-env.sh"
 export WINEPREFIX="$root/build/wine-prefix"
 
+# Without a display, the script runs again on a virtual one of xvfb-run's,
+# which ends with it.
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -nolisten tcp" \
+    env LUMBREL_VIRTUAL_DISPLAY=1 bash "$0" "$@"
+fi
+virtual=${LUMBREL_VIRTUAL_DISPLAY:-0}
+
 run_folder="$root/build/run"
 mkdir -p "$run_folder"
 cp "$root/build/win32/bin/Lumbrel.exe" "$run_folder/"
 
-xvfb_pid=""
 cleanup() {
   [ -n "${wine_pid:-}" ] && kill "$wine_pid" 2>/dev/null || true
   wineserver --kill 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
 }
 trap cleanup EXIT INT TERM
-
-if [ -z "${DISPLAY:-}" ]; then
-  display=":$((90 + RANDOM % 100))"
-  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  export DISPLAY="$display"
-  sleep 1
-  virtual=1
-else
-  virtual=0
-fi
 
 ensure_wine_prefix
 (cd "$run_folder" && exec wine Lumbrel.exe) &
@@ -35,7 +30,7 @@ wine_pid=$!
 
 if [ "$virtual" = 1 ]; then
   for _ in $(seq 1 120); do
-    if xwininfo -root -tree 2>/dev/null | grep -q '"Lumbrel 3.06'; then
+    if xwininfo -root -tree 2>/dev/null | grep -q '"Lumbrel '; then
       sleep 1
       import -window root "$root/build/screenshot.png"
       echo "Screenshot: build/screenshot.png"

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "TestSupport.h"
 #include "platform/Exception.h"
@@ -40,6 +41,45 @@ TEST(Resources, TheFactoryDatabaseOfLumbrelExeIsItsSourceInWindows1251) {
   std::string crlf;
   for (const char c : source) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
   EXPECT_TRUE(bytes == text::ToCp1251(crlf)) << bytes.size() << " bytes";
+}
+
+// A string value of the version information: UTF-16 after its key, on the
+// next 32-bit boundary of the block.
+std::wstring VersionString(const std::string& info, std::wstring_view key) {
+  const std::string wideKey(reinterpret_cast<const char*>(key.data()), key.size() * 2);
+  size_t at = info.find(wideKey + std::string(2, '\0'));
+  if (at == std::string::npos) return L"no " + std::wstring(key);
+  at = (at + wideKey.size() + 2 + 3) & ~size_t{3};
+  std::wstring value;
+  for (wchar_t c; at + 1 < info.size() && (c = static_cast<unsigned char>(info[at]) |
+                                               static_cast<unsigned char>(info[at + 1]) << 8);
+       at += 2) {
+    value += c;
+  }
+  return value;
+}
+
+// Windows compares the version as numbers, the user reads it as written.
+TEST(Resources, LumbrelExesVersionInformationAndManifestCarryTheProgramsVersion) {
+  const std::string info = platform::ResourceBytesOf(ProgramPath(), "#16", "#1");
+  const DWORD signature = 0xFEEF04BD;
+  const size_t at = info.find(std::string(reinterpret_cast<const char*>(&signature), 4));
+  ASSERT_NE(at, std::string::npos);
+  VS_FIXEDFILEINFO fixed;
+  ASSERT_LE(at + sizeof fixed, info.size());
+  std::memcpy(&fixed, info.data() + at, sizeof fixed);
+  EXPECT_EQ(fixed.dwFileVersionMS, MAKELONG(6, 3));
+  EXPECT_EQ(fixed.dwFileVersionLS, 0u);
+  EXPECT_EQ(fixed.dwProductVersionMS, MAKELONG(6, 3));
+  EXPECT_EQ(fixed.dwProductVersionLS, 0u);
+  EXPECT_EQ(VersionString(info, L"FileVersion"), L"3.06");
+  EXPECT_EQ(VersionString(info, L"ProductVersion"), L"3.06");
+  EXPECT_EQ(VersionString(info, L"ProductName"), L"Lumbrel 3.06");
+
+  const std::string manifest = platform::ResourceBytesOf(ProgramPath(), "#24", "#1");
+  EXPECT_NE(manifest.find(R"(name="Dravex.Lumbrel" version="3.6.0.0")"), std::string::npos)
+      << manifest;
+  EXPECT_NE(manifest.find("<description>Lumbrel 3.06</description>"), std::string::npos);
 }
 
 TEST(Resources, AMissingResourceOrFileIsAnErrorNamingWhatWasSought) {
