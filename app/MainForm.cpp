@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "app/AppInfo.h"
-#include "app/FrameTreeLoader.h"
 #include "app/ProgramEnvironment.h"
+#include "core/FrameTreeLoader.h"
 #include "database/DatabaseInstaller.h"
 #include "frames/AboutFrame.h"
 #include "platform/Clock.h"

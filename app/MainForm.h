@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/FrameList.h"
+#include "core/FrameList.h"
 #include "database/DIniFile.h"
 #include "platform/Library.h"
 #include "ui/ActnList.h"

@@ -3,8 +3,8 @@
 // decide what of it comes back at start.
 #include "app/InterfaceOptions.h"
 #include "app/MainForm.h"
-#include "app/RegistryKeys.h"
-#include "app/WindowState.h"
+#include "core/RegistryKeys.h"
+#include "core/WindowState.h"
 #include "platform/Registry.h"
 
 namespace app {

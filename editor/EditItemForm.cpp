@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "app/RegistryKeys.h"
-#include "app/WindowState.h"
+#include "core/RegistryKeys.h"
+#include "core/WindowState.h"
 #include "editor/StorableText.h"
 #include "platform/Registry.h"
 #include "platform/Text.h"

@@ -5,8 +5,8 @@
 #include <unordered_set>
 #include <utility>
 
-#include "app/RegistryKeys.h"
-#include "app/WindowState.h"
+#include "core/RegistryKeys.h"
+#include "core/WindowState.h"
 #include "database/DatabaseLists.h"
 #include "editor/GetTextForm.h"
 #include "editor/StorableText.h"

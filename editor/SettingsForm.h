@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/FrameList.h"
+#include "core/FrameList.h"
 #include "database/DIniFile.h"
 #include "editor/ItemEditorCall.h"
 #include "ui/ActnList.h"

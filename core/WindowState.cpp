@@ -1,4 +1,4 @@
-#include "app/WindowState.h"
+#include "core/WindowState.h"
 
 namespace app {
 
