@@ -2,10 +2,8 @@
 
 #include <array>
 
-#include "core/RegistryKeys.h"
 #include "core/WindowState.h"
 #include "editor/StorableText.h"
-#include "platform/Registry.h"
 #include "platform/Text.h"
 
 namespace editor {
@@ -408,26 +406,9 @@ void TEditItemForm::ArrangeControls(ui::TWinControl& container) {
 
 // A window-state value that is absent or not an integer leaves the form's own
 // value: a misplaced dialog is no reason to refuse editing the item.
-void TEditItemForm::RestoreWindowState() {
-  platform::TRegistry registry;
-  bool savePosition = false;
-  if (registry.OpenKey(app::kProgramKey, true)) {
-    savePosition = app::ReadStateOption(registry, "SaveWindowPosition");
-  }
-  registry.CloseKey();
-  if (!registry.OpenKey(app::ResolutionKey() + "\\EditItemForm", true)) return;
-  const app::StoredWindowRect rect = app::ReadWindowRect(registry, *this);
-  if (!savePosition) return;
-  // The stored place wins over centring on the screen.
-  SetPosition(ui::poDesigned);
-  app::PlaceWindow(*this, rect.bounds);
-}
+void TEditItemForm::RestoreWindowState() { app::RestoreWindowPlace(*this, {"EditItemForm"}); }
 
-void TEditItemForm::SaveWindowState() {
-  platform::TRegistry registry;
-  if (!registry.OpenKey(app::ResolutionKey() + "\\EditItemForm", true)) return;
-  app::WriteWindowRect(registry, *this);
-}
+void TEditItemForm::SaveWindowState() { app::SaveWindowPlace(*this, {"EditItemForm"}); }
 
 void TEditItemForm::FormDestroy(ui::TObject*) {
   // Nothing of the dialog may run while its controls are torn down.

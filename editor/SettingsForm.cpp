@@ -868,34 +868,17 @@ void TSettingsForm::ApplicationEvents1Idle(ui::TObject*, bool&) {
 // ---- Window state
 
 // A value of another type than the program writes reads as absent: a
-// misplaced window is no reason to refuse the editor, and closing it
-// writes the value anew.
+// misplaced window is no reason to refuse the editor.
 void TSettingsForm::RestoreWindowState() {
   platform::TRegistry registry;
-  bool savePosition = false;
   if (registry.OpenKey(app::kProgramKey, true)) {
-    savePosition = app::ReadStateOption(registry, "SaveWindowPosition");
     FFullExpand = app::ReadStateOption(registry, "FullExpand");
     FSelected = app::ReadStateInteger(registry, "Selected").value_or(0);
     registry.CloseKey();
   }
-  if (!registry.OpenKey(app::ResolutionKey() + "\\OptionsForm", true)) return;
-  const app::StoredWindowRect rect = app::ReadWindowRect(registry, *this);
-  const int splitter = app::ReadStateInteger(registry, "Splitter").value_or(MainPanel->Width());
-  registry.CloseKey();
-  if (savePosition) {
-    SetPosition(ui::poDesigned);
-    app::PlaceWindow(*this, rect.bounds);
-    MainPanel->SetWidth(splitter);
-  }
+  app::RestoreWindowPlace(*this, {"OptionsForm", MainPanel});
 }
 
-void TSettingsForm::SaveWindowState() {
-  platform::TRegistry registry;
-  if (!registry.OpenKey(app::ResolutionKey() + "\\OptionsForm", true)) return;
-  app::WriteWindowRect(registry, *this);
-  registry.WriteInteger("Splitter", MainPanel->Width());
-  registry.CloseKey();
-}
+void TSettingsForm::SaveWindowState() { app::SaveWindowPlace(*this, {"OptionsForm", MainPanel}); }
 
 }  // namespace editor
