@@ -6,6 +6,7 @@
 #include "app/AppInfo.h"
 #include "app/ProgramEnvironment.h"
 #include "core/FrameTreeLoader.h"
+#include "core/ProgramImages.h"
 #include "database/DatabaseInstaller.h"
 #include "frames/AboutFrame.h"
 #include "platform/Clock.h"
@@ -89,7 +90,7 @@ void TMainForm::CreateControls() {
 
   ImageList1 = new ui::TImageList(this);
   ImageList1->SetName("ImageList1");
-  ui::AddProgramImages(*ImageList1);
+  AddProgramImages(*ImageList1);
   CreateActions();
   CreateMenu();
   CreateStatusStrip();
@@ -146,30 +147,30 @@ void TMainForm::CreateActions() {
   ActionList1->SetImages(ImageList1);
   const auto key = [](ui::TKey k) { return ui::ShortCut(k, {}); };
   OptionsAction = AddAction("OptionsAction", "Настройки", "Настройки", key(ui::vkF4),
-                            ui::piOptions, &TMainForm::OptionsActionExecute);
+                            piOptions, &TMainForm::OptionsActionExecute);
   InterfaceOptionsAction =
       AddAction("InterfaceOptionsAction", "Настройки интерфейса", "Настройки интерфейса",
-                key(ui::vkF5), ui::piInterfaceOptions, &TMainForm::InterfaceOptionsActionExecute);
+                key(ui::vkF5), piInterfaceOptions, &TMainForm::InterfaceOptionsActionExecute);
   LoginSettingsAction =
       AddAction("LoginSettingsAction", "Пароль на запуск программы",
-                "Пароль на запуск программы", 0, ui::piPassword, nullptr);
-  ExitAction = AddAction("ExitAction", "Выход", "Выход", key(ui::vkEscape), ui::piExit,
+                "Пароль на запуск программы", 0, piPassword, nullptr);
+  ExitAction = AddAction("ExitAction", "Выход", "Выход", key(ui::vkEscape), piExit,
                          &TMainForm::ExitActionExecute);
-  AboutAction = AddAction("AboutAction", "О программе", "О программе", 0, ui::piAbout,
+  AboutAction = AddAction("AboutAction", "О программе", "О программе", 0, piAbout,
                           &TMainForm::AboutActionExecute);
   // Help is offered but does nothing: there is no help file.
-  HelpAction = AddAction("HelpAction", "Помощь", "Помощь", key(ui::vkF1), ui::piHelp, nullptr);
-  RestartAction = AddAction("RestartAction", "", "Перезапустить компьютер", 0, ui::piRestart,
+  HelpAction = AddAction("HelpAction", "Помощь", "Помощь", key(ui::vkF1), piHelp, nullptr);
+  RestartAction = AddAction("RestartAction", "", "Перезапустить компьютер", 0, piRestart,
                             nullptr);
   ReLogOnAction = AddAction("ReLogOnAction", "", "Войти в систему под другим именем", 0,
-                            ui::piLogOnAgain, nullptr);
+                            piLogOnAgain, nullptr);
   QuickRestartAction = AddAction("QuickRestartAction", "",
                                  "Быстрая перезагрузка (только для МД9х)", 0,
-                                 ui::piQuickRestart, nullptr);
+                                 piQuickRestart, nullptr);
   StartRegistryAction =
-      AddAction("StartRegistryAction", "", "Regedit", 0, ui::piRegistryEditor, nullptr);
+      AddAction("StartRegistryAction", "", "Regedit", 0, piRegistryEditor, nullptr);
   StartControlPanelAction = AddAction("StartControlPanelAction", "", "Панель управления", 0,
-                                      ui::piControlPanel, nullptr);
+                                      piControlPanel, nullptr);
 }
 
 void TMainForm::CreateMenu() {

@@ -120,7 +120,7 @@ void TSettingsForm::CreateControls() {
   // The tool buttons' pictures; made first, the buttons refer to it.
   ImageList1 = new ui::TImageList(this);
   ImageList1->SetName("ImageList1");
-  ui::AddProgramImages(*ImageList1);
+  app::AddProgramImages(*ImageList1);
 
   CreateButtonBar();
 
@@ -187,7 +187,7 @@ ui::TPanel* TSettingsForm::AddToolColumn(ui::TWinControl* parent) {
   return column;
 }
 
-ui::TSpeedButton* TSettingsForm::AddToolButton(ui::TPanel* column, ui::ProgramImage image,
+ui::TSpeedButton* TSettingsForm::AddToolButton(ui::TPanel* column, app::ProgramImage image,
                                                const std::string& hint,
                                                void (TSettingsForm::*handler)(ui::TObject*)) {
   auto* button = new ui::TSpeedButton(this);
@@ -217,7 +217,7 @@ void TSettingsForm::CreateFilePanel() {
   edIniFile = Make<ui::TEdit>(this, pFile, "edIniFile");
   sbOpenNextIni = Make<ui::TSpeedButton>(this, pFile, "sbOpenNextIni");
   sbOpenNextIni->SetImages(ImageList1);
-  sbOpenNextIni->SetImageIndex(ui::piOpenFolder);
+  sbOpenNextIni->SetImageIndex(app::piOpenFolder);
   sbOpenNextIni->SetHint("Выбрать файл настроек");
   sbOpenNextIni->SetShowHint(true);
   sbOpenNextIni->SetBounds(0, 0, kToolButtonWidth, ui::metrics::kEditHeight);
@@ -230,10 +230,10 @@ void TSettingsForm::CreateFilePanel() {
   pLeft->SetAlign(ui::alClient);
   pLeft->SetCaption(" Дополнительные файлы ");
   ui::TPanel* tools = AddToolColumn(pLeft);
-  sbAddFile = AddToolButton(tools, ui::piAdd, "Добавить", &TSettingsForm::sbAddFileClick);
-  sbDeleteFile = AddToolButton(tools, ui::piDelete, "Удалить", &TSettingsForm::sbDeleteFileClick);
-  sbUpFile = AddToolButton(tools, ui::piMoveUp, "Передвинуть вверх", &TSettingsForm::sbUpFileClick);
-  sbDownFile = AddToolButton(tools, ui::piMoveDown, "Передвинуть вниз", &TSettingsForm::sbDownFileClick);
+  sbAddFile = AddToolButton(tools, app::piAdd, "Добавить", &TSettingsForm::sbAddFileClick);
+  sbDeleteFile = AddToolButton(tools, app::piDelete, "Удалить", &TSettingsForm::sbDeleteFileClick);
+  sbUpFile = AddToolButton(tools, app::piMoveUp, "Передвинуть вверх", &TSettingsForm::sbUpFileClick);
+  sbDownFile = AddToolButton(tools, app::piMoveDown, "Передвинуть вниз", &TSettingsForm::sbDownFileClick);
   lstAddFiles = Make<ui::TListBox>(this, pLeft, "lstAddFiles");
   lstAddFiles->SetAlign(ui::alClient);
 
@@ -251,13 +251,13 @@ void TSettingsForm::CreateFramePanel() {
   cbxFrames->SetHeight(137);
   cbxFrames->SetCaption(" Фреймы  ");
   ui::TPanel* tools = AddToolColumn(cbxFrames);
-  sbAddFrame = AddToolButton(tools, ui::piAdd, "Добавить", &TSettingsForm::sbAddFrameClick);
-  sbDeleteFrame = AddToolButton(tools, ui::piDelete, "Удалить", &TSettingsForm::sbDeleteFrameClick);
-  sbFrameUp = AddToolButton(tools, ui::piMoveUp, "Передвинуть вверх", &TSettingsForm::sbFrameUpClick);
-  sbFrameDown = AddToolButton(tools, ui::piMoveDown, "Передвинуть вниз", &TSettingsForm::sbFrameDownClick);
-  sbFrameLeft = AddToolButton(tools, ui::piMoveLeft, "Вынести из родительского фрейма",
+  sbAddFrame = AddToolButton(tools, app::piAdd, "Добавить", &TSettingsForm::sbAddFrameClick);
+  sbDeleteFrame = AddToolButton(tools, app::piDelete, "Удалить", &TSettingsForm::sbDeleteFrameClick);
+  sbFrameUp = AddToolButton(tools, app::piMoveUp, "Передвинуть вверх", &TSettingsForm::sbFrameUpClick);
+  sbFrameDown = AddToolButton(tools, app::piMoveDown, "Передвинуть вниз", &TSettingsForm::sbFrameDownClick);
+  sbFrameLeft = AddToolButton(tools, app::piMoveLeft, "Вынести из родительского фрейма",
                               &TSettingsForm::sbFrameLeftClick);
-  sbFrameRight = AddToolButton(tools, ui::piMoveRight, "Вложить в предыдущий фрейм",
+  sbFrameRight = AddToolButton(tools, app::piMoveRight, "Вложить в предыдущий фрейм",
                                &TSettingsForm::sbFrameRightClick);
   tvFrames = Make<ui::TTreeView>(this, cbxFrames, "tvFrames");
   tvFrames->SetAlign(ui::alClient);
@@ -298,11 +298,11 @@ void TSettingsForm::CreateContentPages() {
   pcTypeFrame->OnChange = [this](ui::TObject* sender) { pcTypeFrameChange(sender); };
 
   ui::TPanel* tools = AddToolColumn(tsExternal);
-  sbItemAdd = AddToolButton(tools, ui::piAdd, "Добавить", &TSettingsForm::sbItemAddClick);
-  sbItemDelete = AddToolButton(tools, ui::piDelete, "Удалить", &TSettingsForm::sbItemDeleteClick);
-  sbItemEdit = AddToolButton(tools, ui::piEdit, "Редактировать", &TSettingsForm::lstExtItemsDblClick);
-  sbItemUp = AddToolButton(tools, ui::piMoveUp, "Передвинуть вверх", &TSettingsForm::sbItemUpClick);
-  sbItemDown = AddToolButton(tools, ui::piMoveDown, "Передвинуть вниз", &TSettingsForm::sbItemDownClick);
+  sbItemAdd = AddToolButton(tools, app::piAdd, "Добавить", &TSettingsForm::sbItemAddClick);
+  sbItemDelete = AddToolButton(tools, app::piDelete, "Удалить", &TSettingsForm::sbItemDeleteClick);
+  sbItemEdit = AddToolButton(tools, app::piEdit, "Редактировать", &TSettingsForm::lstExtItemsDblClick);
+  sbItemUp = AddToolButton(tools, app::piMoveUp, "Передвинуть вверх", &TSettingsForm::sbItemUpClick);
+  sbItemDown = AddToolButton(tools, app::piMoveDown, "Передвинуть вниз", &TSettingsForm::sbItemDownClick);
   lstExtItems = Make<ui::TListView>(this, tsExternal, "lstExtItems");
   lstExtItems->SetAlign(ui::alClient);
   SetReportStyle(*lstExtItems);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/FrameList.h"
+#include "core/ProgramImages.h"
 #include "database/DIniFile.h"
 #include "editor/ItemEditorCall.h"
 #include "ui/ActnList.h"
@@ -130,7 +131,7 @@ class TSettingsForm : public ui::TForm {
   void CreateContentPages();
   void CreateButtonBar();
   ui::TPanel* AddToolColumn(ui::TWinControl* parent);
-  ui::TSpeedButton* AddToolButton(ui::TPanel* column, ui::ProgramImage image,
+  ui::TSpeedButton* AddToolButton(ui::TPanel* column, app::ProgramImage image,
                                   const std::string& hint, void (TSettingsForm::*handler)(ui::TObject*));
 
   // "Сохранить сделанные изменения?": No drops the changes; Yes keeps them
