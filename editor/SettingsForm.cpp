@@ -10,6 +10,7 @@
 #include "database/DatabaseLists.h"
 #include "editor/GetTextForm.h"
 #include "editor/StorableText.h"
+#include "frames/FrameCatalogue.h"
 #include "platform/Exception.h"
 #include "platform/Files.h"
 #include "platform/Registry.h"
@@ -24,26 +25,6 @@ constexpr int kButtonWidth = 75;
 // Either side of the splitter keeps its tool column and, on the right, the
 // scroll arrows of the content tabs.
 constexpr int kSplitterMinSize = 100;
-
-struct CatalogueRow {
-  const char* name;
-  const char* note;
-};
-
-// The built-in frames a database can name, with what each one is for.
-constexpr CatalogueRow kInternalFrames[] = {
-    {"AboutFrame", "О программе"},
-    {"AutoStartFrame", "Настройки автозапуска программ"},
-    {"CacheSizeFrame", "Размеры кешей Винды"},
-    {"DeleteProgramFrame", "Удаление программ"},
-    {"EditPathsFrame", "Пути к системным каталогам"},
-    {"HideDiskFrame", "Скрыть диски от проводника"},
-    {"InternetFrame", "Настройки связанные с доступом в интернет"},
-    {"LogOnMessageFrame", "Сообщение перед авторизацией (входом в систему)"},
-    {"MenuCreateFrame", "Меню проводника \"Создать\""},
-    {"ModemsFrame", "Строка инициализации модема"},
-    {"MSDOSFrame", "Параметры файла MSDOS.SYS"},
-};
 
 std::string Numbered(const char* key, int n) { return key + std::to_string(n); }
 
@@ -232,8 +213,10 @@ void TSettingsForm::CreateFilePanel() {
   ui::TPanel* tools = AddToolColumn(pLeft);
   sbAddFile = AddToolButton(tools, app::piAdd, "Добавить", &TSettingsForm::sbAddFileClick);
   sbDeleteFile = AddToolButton(tools, app::piDelete, "Удалить", &TSettingsForm::sbDeleteFileClick);
-  sbUpFile = AddToolButton(tools, app::piMoveUp, "Передвинуть вверх", &TSettingsForm::sbUpFileClick);
-  sbDownFile = AddToolButton(tools, app::piMoveDown, "Передвинуть вниз", &TSettingsForm::sbDownFileClick);
+  sbUpFile =
+      AddToolButton(tools, app::piMoveUp, "Передвинуть вверх", &TSettingsForm::sbUpFileClick);
+  sbDownFile =
+      AddToolButton(tools, app::piMoveDown, "Передвинуть вниз", &TSettingsForm::sbDownFileClick);
   lstAddFiles = Make<ui::TListBox>(this, pLeft, "lstAddFiles");
   lstAddFiles->SetAlign(ui::alClient);
 
@@ -252,9 +235,12 @@ void TSettingsForm::CreateFramePanel() {
   cbxFrames->SetCaption(" Фреймы  ");
   ui::TPanel* tools = AddToolColumn(cbxFrames);
   sbAddFrame = AddToolButton(tools, app::piAdd, "Добавить", &TSettingsForm::sbAddFrameClick);
-  sbDeleteFrame = AddToolButton(tools, app::piDelete, "Удалить", &TSettingsForm::sbDeleteFrameClick);
-  sbFrameUp = AddToolButton(tools, app::piMoveUp, "Передвинуть вверх", &TSettingsForm::sbFrameUpClick);
-  sbFrameDown = AddToolButton(tools, app::piMoveDown, "Передвинуть вниз", &TSettingsForm::sbFrameDownClick);
+  sbDeleteFrame =
+      AddToolButton(tools, app::piDelete, "Удалить", &TSettingsForm::sbDeleteFrameClick);
+  sbFrameUp =
+      AddToolButton(tools, app::piMoveUp, "Передвинуть вверх", &TSettingsForm::sbFrameUpClick);
+  sbFrameDown =
+      AddToolButton(tools, app::piMoveDown, "Передвинуть вниз", &TSettingsForm::sbFrameDownClick);
   sbFrameLeft = AddToolButton(tools, app::piMoveLeft, "Вынести из родительского фрейма",
                               &TSettingsForm::sbFrameLeftClick);
   sbFrameRight = AddToolButton(tools, app::piMoveRight, "Вложить в предыдущий фрейм",
@@ -300,9 +286,12 @@ void TSettingsForm::CreateContentPages() {
   ui::TPanel* tools = AddToolColumn(tsExternal);
   sbItemAdd = AddToolButton(tools, app::piAdd, "Добавить", &TSettingsForm::sbItemAddClick);
   sbItemDelete = AddToolButton(tools, app::piDelete, "Удалить", &TSettingsForm::sbItemDeleteClick);
-  sbItemEdit = AddToolButton(tools, app::piEdit, "Редактировать", &TSettingsForm::lstExtItemsDblClick);
-  sbItemUp = AddToolButton(tools, app::piMoveUp, "Передвинуть вверх", &TSettingsForm::sbItemUpClick);
-  sbItemDown = AddToolButton(tools, app::piMoveDown, "Передвинуть вниз", &TSettingsForm::sbItemDownClick);
+  sbItemEdit =
+      AddToolButton(tools, app::piEdit, "Редактировать", &TSettingsForm::lstExtItemsDblClick);
+  sbItemUp =
+      AddToolButton(tools, app::piMoveUp, "Передвинуть вверх", &TSettingsForm::sbItemUpClick);
+  sbItemDown =
+      AddToolButton(tools, app::piMoveDown, "Передвинуть вниз", &TSettingsForm::sbItemDownClick);
   lstExtItems = Make<ui::TListView>(this, tsExternal, "lstExtItems");
   lstExtItems->SetAlign(ui::alClient);
   SetReportStyle(*lstExtItems);
@@ -318,7 +307,7 @@ void TSettingsForm::CreateContentPages() {
   lstInternalFrame->SetSortType(ui::stText);
   AddColumn(*lstInternalFrame, "Название", 110);
   AddColumn(*lstInternalFrame, "Примечание", 200);
-  for (const CatalogueRow& row : kInternalFrames) {
+  for (const frames::BuiltInFrame& row : frames::BuiltInFrames()) {
     ui::TListItem* item = lstInternalFrame->Items().Add();
     item->SetCaption(row.name);
     item->SubItems().Add(row.note);
