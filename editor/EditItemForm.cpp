@@ -34,13 +34,6 @@ T* Place(ui::TComponent* owner, ui::TWinControl* parent, const std::string& name
   return control;
 }
 
-std::string LowerAscii(std::string s) {
-  for (char& c : s) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return s;
-}
-
 }  // namespace
 
 TEditItemForm::TEditItemForm(ui::TComponent* owner, const std::string& id,
@@ -250,7 +243,7 @@ void TEditItemForm::CreateButtons() {
 
 void TEditItemForm::LoadItem(const std::string& id) {
   FSection = id;
-  const std::string type = LowerAscii(FIni->ReadString(FSection, "Type", ""));
+  const std::string type = text::LowerAscii(FIni->ReadString(FSection, "Type", ""));
   int selected = -1;
   for (int i = 0; i < static_cast<int>(ItemTypes().size()); ++i) {
     if (text::SameTextAscii(ItemTypes()[static_cast<std::size_t>(i)], type)) selected = i;
