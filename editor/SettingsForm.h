@@ -155,6 +155,8 @@ class TSettingsForm : public ui::TForm {
   void SaveWindowState();
   // The id of the selected frame; empty when none is selected.
   std::string SelectedSection() const;
+  // The key of entry `n` of a counted list: "Frame0", "Item3".
+  static std::string Numbered(const char* key, int n);
 
   std::string FFileName;
   bool FOpened = false;
