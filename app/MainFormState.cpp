@@ -12,7 +12,9 @@ namespace {
 
 // The main window keeps its rectangle directly below the resolution key;
 // the system places it until one is stored there.
-WindowPlace MainWindowPlace(TMainForm& form) { return {"", form.tvList, true}; }
+WindowPlace MainWindowPlace(TMainForm& form) {
+  return {.subkey = "", .splitter = form.tvList, .systemPlacesUnstored = true};
+}
 
 }  // namespace
 

@@ -397,11 +397,18 @@ void TEditItemForm::ArrangeControls(ui::TWinControl& container) {
   }
 }
 
+namespace {
+
+// Below the resolution key; no splitter.
+app::WindowPlace EditItemPlace() { return {.subkey = "EditItemForm"}; }
+
+}  // namespace
+
 // A window-state value that is absent or not an integer leaves the form's own
 // value: a misplaced dialog is no reason to refuse editing the item.
-void TEditItemForm::RestoreWindowState() { app::RestoreWindowPlace(*this, {"EditItemForm"}); }
+void TEditItemForm::RestoreWindowState() { app::RestoreWindowPlace(*this, EditItemPlace()); }
 
-void TEditItemForm::SaveWindowState() { app::SaveWindowPlace(*this, {"EditItemForm"}); }
+void TEditItemForm::SaveWindowState() { app::SaveWindowPlace(*this, EditItemPlace()); }
 
 void TEditItemForm::FormDestroy(ui::TObject*) {
   // Nothing of the dialog may run while its controls are torn down.

@@ -364,6 +364,15 @@ void TSettingsForm::ApplicationEvents1Idle(ui::TObject*, bool&) {
 
 // ---- Window state
 
+namespace {
+
+// Below the resolution key, with the width of the panel left of the splitter.
+app::WindowPlace SettingsPlace(TSettingsForm& form) {
+  return {.subkey = "OptionsForm", .splitter = form.MainPanel};
+}
+
+}  // namespace
+
 // A value of another type than the program writes reads as absent: a
 // misplaced window is no reason to refuse the editor.
 void TSettingsForm::RestoreWindowState() {
@@ -373,9 +382,9 @@ void TSettingsForm::RestoreWindowState() {
     FSelected = app::ReadStateInteger(registry, "Selected").value_or(0);
     registry.CloseKey();
   }
-  app::RestoreWindowPlace(*this, {"OptionsForm", MainPanel});
+  app::RestoreWindowPlace(*this, SettingsPlace(*this));
 }
 
-void TSettingsForm::SaveWindowState() { app::SaveWindowPlace(*this, {"OptionsForm", MainPanel}); }
+void TSettingsForm::SaveWindowState() { app::SaveWindowPlace(*this, SettingsPlace(*this)); }
 
 }  // namespace editor
