@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "app/RegistryKeys.h"
-#include "app/WindowState.h"
+#include "core/RegistryKeys.h"
+#include "core/WindowState.h"
 #include "platform/Registry.h"
 
 namespace app {

@@ -1,13 +1,14 @@
 #include "app/MainForm.h"
 
-#include <functional>
 #include <utility>
 
 #include "app/AppInfo.h"
-#include "app/FrameTreeLoader.h"
 #include "app/ProgramEnvironment.h"
+#include "core/FrameTreeLoader.h"
+#include "core/ProgramImages.h"
 #include "database/DatabaseInstaller.h"
 #include "frames/AboutFrame.h"
+#include "frames/FrameCatalogue.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
@@ -20,26 +21,6 @@ constexpr int kDesignClientHeight = 356;
 constexpr int kHintHidePause = 10000;
 constexpr int kStripHeight = 29;
 constexpr int kSpacerWidth = 4;
-
-// The built-in frames by the name a database gives them, lower case.
-struct InternalFrameClass {
-  const char* name;
-  std::function<ui::TFrame*(ui::TComponent*)> create;
-};
-
-const std::vector<InternalFrameClass>& InternalFrames() {
-  static const std::vector<InternalFrameClass> table = {
-      {"aboutframe", [](ui::TComponent* owner) { return new frames::TAboutFrame(owner); }},
-  };
-  return table;
-}
-
-std::string LowerAscii(std::string s) {
-  for (char& c : s) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return s;
-}
 
 // The installer's two questions, as message boxes of the main window.
 class InstallerDialogs : public database::TDatabaseDialogs {
@@ -89,7 +70,7 @@ void TMainForm::CreateControls() {
 
   ImageList1 = new ui::TImageList(this);
   ImageList1->SetName("ImageList1");
-  ui::AddProgramImages(*ImageList1);
+  AddProgramImages(*ImageList1);
   CreateActions();
   CreateMenu();
   CreateStatusStrip();
@@ -145,31 +126,28 @@ void TMainForm::CreateActions() {
   ActionList1->SetName("ActionList1");
   ActionList1->SetImages(ImageList1);
   const auto key = [](ui::TKey k) { return ui::ShortCut(k, {}); };
-  OptionsAction = AddAction("OptionsAction", "Настройки", "Настройки", key(ui::vkF4),
-                            ui::piOptions, &TMainForm::OptionsActionExecute);
+  OptionsAction = AddAction("OptionsAction", "Настройки", "Настройки", key(ui::vkF4), piOptions,
+                            &TMainForm::OptionsActionExecute);
   InterfaceOptionsAction =
       AddAction("InterfaceOptionsAction", "Настройки интерфейса", "Настройки интерфейса",
-                key(ui::vkF5), ui::piInterfaceOptions, &TMainForm::InterfaceOptionsActionExecute);
-  LoginSettingsAction =
-      AddAction("LoginSettingsAction", "Пароль на запуск программы",
-                "Пароль на запуск программы", 0, ui::piPassword, nullptr);
-  ExitAction = AddAction("ExitAction", "Выход", "Выход", key(ui::vkEscape), ui::piExit,
+                key(ui::vkF5), piInterfaceOptions, &TMainForm::InterfaceOptionsActionExecute);
+  LoginSettingsAction = AddAction("LoginSettingsAction", "Пароль на запуск программы",
+                                  "Пароль на запуск программы", 0, piPassword, nullptr);
+  ExitAction = AddAction("ExitAction", "Выход", "Выход", key(ui::vkEscape), piExit,
                          &TMainForm::ExitActionExecute);
-  AboutAction = AddAction("AboutAction", "О программе", "О программе", 0, ui::piAbout,
+  AboutAction = AddAction("AboutAction", "О программе", "О программе", 0, piAbout,
                           &TMainForm::AboutActionExecute);
   // Help is offered but does nothing: there is no help file.
-  HelpAction = AddAction("HelpAction", "Помощь", "Помощь", key(ui::vkF1), ui::piHelp, nullptr);
-  RestartAction = AddAction("RestartAction", "", "Перезапустить компьютер", 0, ui::piRestart,
-                            nullptr);
-  ReLogOnAction = AddAction("ReLogOnAction", "", "Войти в систему под другим именем", 0,
-                            ui::piLogOnAgain, nullptr);
-  QuickRestartAction = AddAction("QuickRestartAction", "",
-                                 "Быстрая перезагрузка (только для МД9х)", 0,
-                                 ui::piQuickRestart, nullptr);
+  HelpAction = AddAction("HelpAction", "Помощь", "Помощь", key(ui::vkF1), piHelp, nullptr);
+  RestartAction = AddAction("RestartAction", "", "Перезапустить компьютер", 0, piRestart, nullptr);
+  ReLogOnAction =
+      AddAction("ReLogOnAction", "", "Войти в систему под другим именем", 0, piLogOnAgain, nullptr);
+  QuickRestartAction = AddAction("QuickRestartAction", "", "Быстрая перезагрузка (только для МД9х)",
+                                 0, piQuickRestart, nullptr);
   StartRegistryAction =
-      AddAction("StartRegistryAction", "", "Regedit", 0, ui::piRegistryEditor, nullptr);
-  StartControlPanelAction = AddAction("StartControlPanelAction", "", "Панель управления", 0,
-                                      ui::piControlPanel, nullptr);
+      AddAction("StartRegistryAction", "", "Regedit", 0, piRegistryEditor, nullptr);
+  StartControlPanelAction =
+      AddAction("StartControlPanelAction", "", "Панель управления", 0, piControlPanel, nullptr);
 }
 
 void TMainForm::CreateMenu() {
@@ -305,13 +283,8 @@ void TMainForm::ShowFrame(ui::TFrame* frame) {
 
 void TMainForm::CreateInternalFrame(const std::string& name) {
   DiscardFrame();
-  const std::string wanted = LowerAscii(name);
-  for (const InternalFrameClass& frameClass : InternalFrames()) {
-    if (wanted == frameClass.name) {
-      ShowFrame(frameClass.create(MainPanel));
-      break;
-    }
-  }
+  const frames::BuiltInFrame* frame = frames::FindBuiltInFrame(name);
+  if (frame && frame->create) ShowFrame(frame->create(MainPanel));
   MainPanelResize(MainPanel);
 }
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/FrameList.h"
+#include "core/FrameList.h"
 #include "database/DIniFile.h"
 #include "platform/Library.h"
 #include "ui/ActnList.h"
@@ -16,6 +16,11 @@
 #include "ui/StdCtrls.h"
 #include "ui/Splitter.h"
 #include "ui/TreeView.h"
+
+namespace external {
+struct ItemFunctions;
+struct TItemInfo;
+}  // namespace external
 
 namespace app {
 
@@ -112,10 +117,24 @@ class TMainForm : public ui::TForm {
   int CreateEditTextItem(const std::string& item, database::TDIniFile& database, int top);
   int CreateCheckBoxItem(const std::string& item, database::TDIniFile& database, int top);
   int CreateCheckBoxDllItem(const std::string& item, database::TDIniFile& database, int top);
-  // A label of the frame on show, on one line that ends in "…" when too long.
-  ui::TLabel* NewItemLabel(const std::string& caption);
-  // A check box for an item at `top`, captioned and hinted, with no state yet.
-  ui::TCheckBox* NewItemCheckBox(const std::string& item, database::TDIniFile& database, int top);
+  // Stacks the controls that the library of `frameRecord` describes.
+  void CreateDescribedItems(const external::ItemFunctions& items, const TFrameHeader& frameRecord);
+  int CreateDescribedItem(const external::TItemInfo& info, int tag, int top);
+
+  // The items of the frame on show stack from its top: each one below the
+  // one before, a title close above the control it names. Each returns the
+  // top of what comes next.
+  static int FirstItemTop();
+  static int StackItem(ui::TControl* control, int top);
+  static int StackTitle(ui::TControl* title, int top);
+  static int StackSeparator(int top);
+  // A hinted label of the frame on show, on one line that ends in "…" when too long.
+  ui::TLabel* NewItemLabel(const std::string& caption, const std::string& hint);
+  // A hinted check box of the frame on show, with no state yet.
+  ui::TCheckBox* NewItemCheckBox(const std::string& caption, const std::string& hint);
+  // The check box of a database item: its Title and Hint.
+  ui::TCheckBox* NewItemCheckBox(const std::string& item, database::TDIniFile& database);
+  ui::TEdit* NewItemEdit(const std::string& text);
   // Appends the record of an item control of the frame on show; returns its index.
   int AddItemRecord(const std::string& item);
   void ShowItemMessage(const std::string& text);

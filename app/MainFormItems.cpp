@@ -1,5 +1,6 @@
 // The main window's external frames: items of a database section become
-// controls stacked from the top, each bound to its registry value.
+// controls stacked from the top, each bound to its registry value. The
+// stacking is shared with the items that a frame library describes.
 #include <algorithm>
 #include <string_view>
 
@@ -91,7 +92,7 @@ int TMainForm::CreateItem(const std::string& item, database::TDIniFile& database
     case external::ItemKind::EditText:
       return CreateEditTextItem(item, database, top);
     case external::ItemKind::Separator:
-      return top + kSeparatorHeight;
+      return StackSeparator(top);
     case external::ItemKind::CheckBox:
       return CreateCheckBoxItem(item, database, top);
     case external::ItemKind::CheckBoxDll:
@@ -103,11 +104,9 @@ int TMainForm::CreateItem(const std::string& item, database::TDIniFile& database
 }
 
 int TMainForm::CreateTextItem(const std::string& item, database::TDIniFile& database, int top) {
-  ui::TLabel* label = NewItemLabel(database.ReadString(item, "Title", ""));
+  ui::TLabel* label =
+      NewItemLabel(database.ReadString(item, "Title", ""), database.ReadString(item, "Hint", ""));
   if (database.ReadBool(item, "Bold", false)) label->Font().SetBold(true);
-  label->SetShowHint(true);
-  label->SetHint(database.ReadString(item, "Hint", ""));
-  label->SetTop(top);
   label->SetTag(AddItemRecord(item));
   if (database.ReadBool(item, "HyperLink", false)) {
     if (database.ReadBool(item, "Mail", false)) {
@@ -117,20 +116,14 @@ int TMainForm::CreateTextItem(const std::string& item, database::TDIniFile& data
     }
     label->SetLinkLook();
   }
-  return top + label->Height() + kItemSpacing;
+  return StackItem(label, top);
 }
 
 int TMainForm::CreateEditTextItem(const std::string& item, database::TDIniFile& database,
                                   int top) {
   const std::string title = database.ReadString(item, "Title", "");
   const std::string hint = database.ReadString(item, "Hint", "");
-  if (!title.empty()) {
-    ui::TLabel* label = NewItemLabel(title);
-    label->SetShowHint(true);
-    label->SetHint(hint);
-    label->SetTop(top);
-    top += label->Height() + kLabelSpacing;
-  }
+  if (!title.empty()) top = StackTitle(NewItemLabel(title, hint), top);
   const std::string initial = external::ReadEditText(database, item);
   ui::TControl* control = nullptr;
   if (database.ReadBool(item, "PathName", false)) {
@@ -140,58 +133,82 @@ int TMainForm::CreateEditTextItem(const std::string& item, database::TDIniFile& 
     path->OnPathChange = [this](ui::TObject* sender) { ItemChanged(sender); };
     control = path;
   } else {
-    auto* edit = new ui::TEdit(FCurrentFrame);
-    edit->SetParent(FCurrentFrame);
-    edit->SetText(initial);
+    ui::TEdit* edit = NewItemEdit(initial);
     edit->OnChange = [this](ui::TObject* sender) { ItemChanged(sender); };
     control = edit;
   }
-  control->SetTop(top);
   control->SetShowHint(true);
   control->SetHint(hint);
   control->SetTag(AddItemRecord(item));
+  return StackItem(control, top);
+}
+
+int TMainForm::FirstItemTop() { return kFirstTop; }
+
+int TMainForm::StackItem(ui::TControl* control, int top) {
+  control->SetTop(top);
   return top + control->Height() + kItemSpacing;
 }
 
-ui::TLabel* TMainForm::NewItemLabel(const std::string& caption) {
+int TMainForm::StackTitle(ui::TControl* title, int top) {
+  title->SetTop(top);
+  return top + title->Height() + kLabelSpacing;
+}
+
+int TMainForm::StackSeparator(int top) { return top + kSeparatorHeight; }
+
+ui::TLabel* TMainForm::NewItemLabel(const std::string& caption, const std::string& hint) {
   auto* label = new ui::TLabel(FCurrentFrame);
   label->SetParent(FCurrentFrame);
   // One line as wide as the frame gives it; a longer caption ends in "…".
   label->SetEndEllipsis(true);
   label->SetCaption(caption);
+  label->SetShowHint(true);
+  label->SetHint(hint);
   return label;
 }
 
-ui::TCheckBox* TMainForm::NewItemCheckBox(const std::string& item,
-                                          database::TDIniFile& database, int top) {
+ui::TCheckBox* TMainForm::NewItemCheckBox(const std::string& caption, const std::string& hint) {
   auto* box = new ui::TCheckBox(FCurrentFrame);
   box->SetParent(FCurrentFrame);
-  box->SetCaption(database.ReadString(item, "Title", ""));
+  box->SetCaption(caption);
   box->SetShowHint(true);
-  box->SetHint(database.ReadString(item, "Hint", ""));
-  box->SetTop(top);
+  box->SetHint(hint);
   return box;
+}
+
+ui::TEdit* TMainForm::NewItemEdit(const std::string& text) {
+  auto* edit = new ui::TEdit(FCurrentFrame);
+  edit->SetParent(FCurrentFrame);
+  edit->SetText(text);
+  return edit;
+}
+
+ui::TCheckBox* TMainForm::NewItemCheckBox(const std::string& item,
+                                          database::TDIniFile& database) {
+  return NewItemCheckBox(database.ReadString(item, "Title", ""),
+                         database.ReadString(item, "Hint", ""));
 }
 
 int TMainForm::CreateCheckBoxItem(const std::string& item, database::TDIniFile& database,
                                   int top) {
-  ui::TCheckBox* box = NewItemCheckBox(item, database, top);
+  ui::TCheckBox* box = NewItemCheckBox(item, database);
   box->SetChecked(external::ReadCheckBoxState(database, item));
   box->SetTag(AddItemRecord(item));
   box->OnClick = [this](ui::TObject* sender) { ItemChanged(sender); };
-  return top + box->Height() + kItemSpacing;
+  return StackItem(box, top);
 }
 
 // The box's state comes from its plug-in library, loaded for this item alone;
 // the item's record keeps that load until the frame changes.
 int TMainForm::CreateCheckBoxDllItem(const std::string& item, database::TDIniFile& database,
                                      int top) {
-  ui::TCheckBox* box = NewItemCheckBox(item, database, top);
+  ui::TCheckBox* box = NewItemCheckBox(item, database);
   const int tag = AddItemRecord(item);
   box->SetTag(tag);
   box->SetChecked(AskCheckBoxDll(item, database, (*FItemList)[static_cast<size_t>(tag)]));
   box->OnClick = [this](ui::TObject* sender) { ItemChanged(sender); };
-  return top + box->Height() + kItemSpacing;
+  return StackItem(box, top);
 }
 
 const TFrameHeader* TMainForm::ItemRecordOf(ui::TObject* sender) const {

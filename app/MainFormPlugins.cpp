@@ -11,14 +11,6 @@
 #include "ui/StdCtrls.h"
 
 namespace app {
-namespace {
-
-constexpr int kFirstTop = 4;
-constexpr int kItemSpacing = 4;
-constexpr int kLabelSpacing = 2;
-constexpr int kSeparatorHeight = 8;
-
-}  // namespace
 
 std::string TMainForm::PluginFolder() const {
   return Environment().ExeDir + "dll" + platform::kPathDelimiter;
@@ -66,66 +58,10 @@ void TMainForm::CreateDllFrame(size_t index) {
   const auto createFrame = library.ExportAs<external::CreateFrameFunc>("CreateFrameFunc");
 
   if (items) {
-    if (items.GetItemCount() == 0) {
-      place();
-      return;
-    }
-    const auto info = std::make_unique<external::TItemInfo>();
-    int top = kFirstTop;
-    // The count is asked again before every item: a library may grow it.
-    for (std::uint32_t n = 0; n < items.GetItemCount(); ++n) {
-      const auto itemIndex = static_cast<std::int32_t>(n);
-      items.GetItemInfo(itemIndex, info.get());
-      const int tag = static_cast<int>(FItemList->Count());
-      const auto addLabel = [&] {
-        ui::TLabel* label = NewItemLabel(external::FieldText(info->ItemTitle));
-        label->SetShowHint(true);
-        label->SetHint(external::FieldText(info->ItemHint));
-        label->SetTop(top);
-        label->SetTag(tag);
-        return label;
-      };
-      switch (info->ItemKind) {
-        case external::ikLabel:
-          top += addLabel()->Height() + kItemSpacing;
-          break;
-        case external::ikCheckBox: {
-          auto* box = new ui::TCheckBox(frame);
-          box->SetParent(frame);
-          box->SetCaption(external::FieldText(info->ItemTitle));
-          box->SetShowHint(true);
-          box->SetHint(external::FieldText(info->ItemHint));
-          box->SetTop(top);
-          box->SetTag(tag);
-          box->SetChecked(external::ItemChecked(*info));
-          box->OnClick = [this](ui::TObject* sender) { DllItemChanged(sender); };
-          top += box->Height() + kItemSpacing;
-          break;
-        }
-        case external::ikEdit: {
-          top += addLabel()->Height() + kLabelSpacing;
-          auto* edit = new ui::TEdit(frame);
-          edit->SetParent(frame);
-          edit->SetTag(tag);
-          edit->SetTop(top);
-          edit->SetText(external::FieldText(info->ItemValue));
-          edit->OnChange = [this](ui::TObject* sender) { DllItemChanged(sender); };
-          top += edit->Height() + kItemSpacing;
-          break;
-        }
-        case external::ikSeparator:
-          top += kSeparatorHeight;
-          break;
-        default:
-          break;
-      }
-      auto item = std::make_unique<TFrameHeader>();
-      item->FileName = record.FileName;
-      item->Module.Refer(library);
-      FItemList->Add(std::move(item));
-    }
+    const bool any = items.GetItemCount() != 0;
+    if (any) CreateDescribedItems(items, record);
     place();
-    MainPanelResize(MainPanel);
+    if (any) MainPanelResize(MainPanel);
     return;
   }
 
@@ -144,6 +80,53 @@ void TMainForm::CreateDllFrame(size_t index) {
 
   ui::ShowMessage(external::FrameFormatMessage(path));
   record.Module.Release();
+}
+
+void TMainForm::CreateDescribedItems(const external::ItemFunctions& items,
+                                     const TFrameHeader& frameRecord) {
+  const auto info = std::make_unique<external::TItemInfo>();
+  int top = FirstItemTop();
+  // The count is asked again before every item: a library may grow it.
+  for (std::uint32_t n = 0; n < items.GetItemCount(); ++n) {
+    items.GetItemInfo(static_cast<std::int32_t>(n), info.get());
+    top = CreateDescribedItem(*info, static_cast<int>(FItemList->Count()), top);
+    auto item = std::make_unique<TFrameHeader>();
+    item->FileName = frameRecord.FileName;
+    item->Module.Refer(frameRecord.Module.View());
+    FItemList->Add(std::move(item));
+  }
+}
+
+int TMainForm::CreateDescribedItem(const external::TItemInfo& info, int tag, int top) {
+  const std::string title = external::FieldText(info.ItemTitle);
+  const std::string hint = external::FieldText(info.ItemHint);
+  switch (info.ItemKind) {
+    case external::ikLabel: {
+      ui::TLabel* label = NewItemLabel(title, hint);
+      label->SetTag(tag);
+      return StackItem(label, top);
+    }
+    case external::ikCheckBox: {
+      ui::TCheckBox* box = NewItemCheckBox(title, hint);
+      box->SetTag(tag);
+      box->SetChecked(external::ItemChecked(info));
+      box->OnClick = [this](ui::TObject* sender) { DllItemChanged(sender); };
+      return StackItem(box, top);
+    }
+    case external::ikEdit: {
+      ui::TLabel* label = NewItemLabel(title, hint);
+      label->SetTag(tag);
+      top = StackTitle(label, top);
+      ui::TEdit* edit = NewItemEdit(external::FieldText(info.ItemValue));
+      edit->SetTag(tag);
+      edit->OnChange = [this](ui::TObject* sender) { DllItemChanged(sender); };
+      return StackItem(edit, top);
+    }
+    case external::ikSeparator:
+      return StackSeparator(top);
+    default:
+      return top;
+  }
 }
 
 void TMainForm::DllItemChanged(ui::TObject* sender) {

@@ -3,19 +3,24 @@
 // decide what of it comes back at start.
 #include "app/InterfaceOptions.h"
 #include "app/MainForm.h"
-#include "app/RegistryKeys.h"
-#include "app/WindowState.h"
+#include "core/RegistryKeys.h"
+#include "core/WindowState.h"
 #include "platform/Registry.h"
 
 namespace app {
+namespace {
+
+// The main window keeps its rectangle directly below the resolution key;
+// the system places it until one is stored there.
+WindowPlace MainWindowPlace(TMainForm& form) {
+  return {.subkey = "", .splitter = form.tvList, .systemPlacesUnstored = true};
+}
+
+}  // namespace
 
 void TMainForm::SaveWindowState() {
+  SaveWindowPlace(*this, MainWindowPlace(*this));
   platform::TRegistry registry;
-  registry.OpenKey(ResolutionKey(), true);
-  WriteWindowRect(registry, *this);
-  registry.WriteInteger("Splitter", tvList->Width());
-  registry.CloseKey();
-
   registry.OpenKey(kProgramKey, true);
   // The index counts every node in tree order, collapsed ones included.
   ui::TTreeNode* selected = tvList->Selected();
@@ -28,24 +33,12 @@ void TMainForm::SaveWindowState() {
 void TMainForm::RestoreWindowState() {
   platform::TRegistry registry;
   registry.OpenKey(kProgramKey, true);
-  const bool savePos = ReadStateOption(registry, "SaveWindowPosition");
   const bool saveSel = ReadStateOption(registry, "SaveSelectedFrame");
   const int selected = ReadStateInteger(registry, "Selected").value_or(0);
   FFullExpand = ReadStateOption(registry, "FullExpand");
-  if (FFullExpand) tvList->FullExpand();
-
-  registry.OpenKey(ResolutionKey(), true);
-  const StoredWindowRect rect = ReadWindowRect(registry, *this);
-  const int splitter = ReadStateInteger(registry, "Splitter").value_or(tvList->Width());
   registry.CloseKey();
-
-  if (savePos) {
-    // The saved place, not the system's, once the window shows; with none
-    // saved for this resolution the system still places it.
-    if (rect.placed) SetPosition(ui::poDesigned);
-    PlaceWindow(*this, rect.bounds);
-    tvList->SetWidth(splitter);
-  }
+  if (FFullExpand) tvList->FullExpand();
+  RestoreWindowPlace(*this, MainWindowPlace(*this));
   FWindowStateRestored = true;
   if (saveSel && selected >= 0 && selected < tvList->Items().Count()) {
     tvList->SetSelected(tvList->Items().Item(selected));

@@ -2,10 +2,8 @@
 
 #include <array>
 
-#include "app/RegistryKeys.h"
-#include "app/WindowState.h"
+#include "core/WindowState.h"
 #include "editor/StorableText.h"
-#include "platform/Registry.h"
 #include "platform/Text.h"
 
 namespace editor {
@@ -34,13 +32,6 @@ T* Place(ui::TComponent* owner, ui::TWinControl* parent, const std::string& name
   control->SetParent(parent);
   control->SetBounds(left, top, width, height);
   return control;
-}
-
-std::string LowerAscii(std::string s) {
-  for (char& c : s) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return s;
 }
 
 }  // namespace
@@ -252,7 +243,7 @@ void TEditItemForm::CreateButtons() {
 
 void TEditItemForm::LoadItem(const std::string& id) {
   FSection = id;
-  const std::string type = LowerAscii(FIni->ReadString(FSection, "Type", ""));
+  const std::string type = text::LowerAscii(FIni->ReadString(FSection, "Type", ""));
   int selected = -1;
   for (int i = 0; i < static_cast<int>(ItemTypes().size()); ++i) {
     if (text::SameTextAscii(ItemTypes()[static_cast<std::size_t>(i)], type)) selected = i;
@@ -406,28 +397,18 @@ void TEditItemForm::ArrangeControls(ui::TWinControl& container) {
   }
 }
 
+namespace {
+
+// Below the resolution key; no splitter.
+app::WindowPlace EditItemPlace() { return {.subkey = "EditItemForm"}; }
+
+}  // namespace
+
 // A window-state value that is absent or not an integer leaves the form's own
 // value: a misplaced dialog is no reason to refuse editing the item.
-void TEditItemForm::RestoreWindowState() {
-  platform::TRegistry registry;
-  bool savePosition = false;
-  if (registry.OpenKey(app::kProgramKey, true)) {
-    savePosition = app::ReadStateOption(registry, "SaveWindowPosition");
-  }
-  registry.CloseKey();
-  if (!registry.OpenKey(app::ResolutionKey() + "\\EditItemForm", true)) return;
-  const app::StoredWindowRect rect = app::ReadWindowRect(registry, *this);
-  if (!savePosition) return;
-  // The stored place wins over centring on the screen.
-  SetPosition(ui::poDesigned);
-  app::PlaceWindow(*this, rect.bounds);
-}
+void TEditItemForm::RestoreWindowState() { app::RestoreWindowPlace(*this, EditItemPlace()); }
 
-void TEditItemForm::SaveWindowState() {
-  platform::TRegistry registry;
-  if (!registry.OpenKey(app::ResolutionKey() + "\\EditItemForm", true)) return;
-  app::WriteWindowRect(registry, *this);
-}
+void TEditItemForm::SaveWindowState() { app::SaveWindowPlace(*this, EditItemPlace()); }
 
 void TEditItemForm::FormDestroy(ui::TObject*) {
   // Nothing of the dialog may run while its controls are torn down.

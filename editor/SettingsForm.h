@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/FrameList.h"
+#include "core/FrameList.h"
+#include "core/ProgramImages.h"
 #include "database/DIniFile.h"
 #include "editor/ItemEditorCall.h"
 #include "ui/ActnList.h"
@@ -132,7 +133,7 @@ class TSettingsForm : public ui::TForm {
   void CreateContentPages();
   void CreateButtonBar();
   ui::TPanel* AddToolColumn(ui::TWinControl* parent);
-  ui::TSpeedButton* AddToolButton(ui::TPanel* column, ui::ProgramImage image,
+  ui::TSpeedButton* AddToolButton(ui::TPanel* column, app::ProgramImage image,
                                   const std::string& hint, void (TSettingsForm::*handler)(ui::TObject*));
 
   // "Сохранить сделанные изменения?": No drops the changes; Yes keeps them
@@ -156,6 +157,8 @@ class TSettingsForm : public ui::TForm {
   void SaveWindowState();
   // The id of the selected frame; empty when none is selected.
   std::string SelectedSection() const;
+  // The key of entry `n` of a counted list: "Frame0", "Item3".
+  static std::string Numbered(const char* key, int n);
 
   std::string FFileName;
   bool FOpened = false;

@@ -6,14 +6,6 @@
 namespace editor {
 namespace {
 
-size_t CharacterCount(const std::string& utf8) {
-  size_t count = 0;
-  for (const char c : utf8) {
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
-  }
-  return count;
-}
-
 std::string Joined(const std::vector<std::string>& texts) {
   std::string joined;
   for (const std::string& text : texts) joined.append(text).push_back('\n');
@@ -29,7 +21,7 @@ bool IsStorableText(const std::vector<std::string>& texts) {
 bool AcceptStorableText(const std::vector<std::string>& texts) {
   const std::string outside = text::CharactersOutsideCp1251(Joined(texts));
   if (outside.empty()) return true;
-  const bool one = CharacterCount(outside) == 1;
+  const bool one = text::CodePoints(outside).size() == 1;
   ui::ShowMessage(std::string(one ? "Символ «" : "Символы «") + outside +
                   "» нельзя сохранить в базе данных (кодировка Windows-1251). " +
                   (one ? "Замените его." : "Замените их."));

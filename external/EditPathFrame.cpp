@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/ProgramImages.h"
 #include "ui/ImgList.h"
 
 namespace external {
@@ -19,7 +20,7 @@ TEditPathFrame::TEditPathFrame(ui::TComponent* owner) : TFrame(owner) {
   edText->OnChange = [this](ui::TObject* sender) { edTextChange(sender); };
 
   auto* images = new ui::TImageList(this);
-  ui::AddProgramImages(*images);
+  app::AddProgramImages(*images);
   sbBrowse = new ui::TSpeedButton(this);
   sbBrowse->SetName("sbBrowse");
   sbBrowse->SetParent(this);
@@ -27,7 +28,7 @@ TEditPathFrame::TEditPathFrame(ui::TComponent* owner) : TFrame(owner) {
   sbBrowse->SetAnchors(ui::akTop | ui::akRight);
   sbBrowse->SetFlat(true);
   sbBrowse->SetImages(images);
-  sbBrowse->SetImageIndex(ui::piOpenFolder);
+  sbBrowse->SetImageIndex(app::piOpenFolder);
   sbBrowse->SetHint("Пролистать");
   sbBrowse->SetShowHint(true);
   sbBrowse->OnClick = [this](ui::TObject* sender) { sbBrowseClick(sender); };

@@ -18,17 +18,9 @@ using platform::TRegistry;
 const char kOpenKeyError[] = "Error open key : ";
 const char kNumbersOnly[] = "Ошибочный символ: можно вводить только числа";
 
-std::string LowerAscii(std::string_view s) {
-  std::string lower(s);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
-
 std::string ReadLowerString(const TDIniFile& database, std::string_view section,
                             std::string_view key) {
-  return LowerAscii(database.ReadString(section, key, ""));
+  return text::LowerAscii(database.ReadString(section, key, ""));
 }
 
 RegistryRoot HiveRoot(std::string_view hive) {

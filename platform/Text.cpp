@@ -135,6 +135,12 @@ std::string Narrow(std::wstring_view utf16) {
   return out;
 }
 
+std::u32string CodePoints(std::string_view utf8) {
+  std::u32string points;
+  for (size_t pos = 0; pos < utf8.size();) points += DecodeUtf8(utf8, pos);
+  return points;
+}
+
 std::string FromCp1251(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() * 2);
@@ -185,6 +191,14 @@ std::string UpperAscii(std::string_view s) {
   std::string out(s);
   for (char& c : out) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+std::string LowerAscii(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
   return out;
 }

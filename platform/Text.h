@@ -9,6 +9,8 @@ namespace text {
 // UTF-8 <-> UTF-16. Malformed UTF-8 and lone surrogates become U+FFFD.
 std::wstring Widen(std::string_view utf8);
 std::string Narrow(std::wstring_view utf16);
+// The code points of UTF-8 text; malformed bytes become U+FFFD.
+std::u32string CodePoints(std::string_view utf8);
 
 // Windows-1251 <-> UTF-8. Every byte maps to its own code point (0x98, which
 // the code page leaves unassigned, to U+0098), so decoding then encoding gives
@@ -19,8 +21,9 @@ std::string ToCp1251(std::string_view utf8);
 // the order of their first appearance; empty when ToCp1251 keeps every one.
 std::string CharactersOutsideCp1251(std::string_view utf8);
 
-// ASCII-only upper-casing, as the program compares keywords and names.
+// ASCII-only upper- and lower-casing, as the program compares keywords and names.
 std::string UpperAscii(std::string_view s);
+std::string LowerAscii(std::string_view s);
 bool SameTextAscii(std::string_view a, std::string_view b);
 
 }  // namespace text

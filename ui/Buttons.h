@@ -7,6 +7,9 @@ namespace ui {
 
 enum TBitBtnKind { bkCustom, bkOK, bkCancel, bkHelp };
 
+// The picture of a kind at 96 DPI; empty for bkCustom.
+TImage KindGlyph(TBitBtnKind kind);
+
 // A button of a standard kind: OK (default, mrOk), Cancel (cancel, mrCancel)
 // or Help, with the kind's caption and picture.
 class TBitBtn : public TButton {

@@ -66,32 +66,4 @@ class TImageList : public TComponent {
   std::vector<ImageListClient*> clients_;
 };
 
-// The program's own pictures, in the order of their indexes.
-enum ProgramImage {
-  piOptions,
-  piInterfaceOptions,
-  piPassword,
-  piExit,
-  piAbout,
-  piHelp,
-  piRestart,
-  piLogOnAgain,
-  piQuickRestart,
-  piRegistryEditor,
-  piControlPanel,
-  piOpenFolder,
-  piAdd,
-  piDelete,
-  piMoveUp,
-  piMoveDown,
-  piMoveLeft,
-  piMoveRight,
-  piEdit,
-  piOk,
-  piProgramImageCount
-};
-
-// Appends the program's pictures to `images`, piOptions first.
-void AddProgramImages(TImageList& images);
-
 }  // namespace ui

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Exception.h"
+#include "platform/Text.h"
 #include "ui/Backend.h"
 #include "ui/Dispatch.h"
 #include "ui/PlaceNear.h"
@@ -10,24 +11,6 @@
 namespace ui {
 
 namespace {
-
-std::u32string CodePoints(const std::string& text) {
-  std::u32string points;
-  for (std::size_t i = 0; i < text.size();) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    int length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : 4;
-    char32_t point = length == 1   ? byte
-                     : length == 2 ? byte & 0x1F
-                     : length == 3 ? byte & 0x0F
-                                   : byte & 0x07;
-    for (int k = 1; k < length && i + k < text.size(); ++k) {
-      point = (point << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-    }
-    points.push_back(point);
-    i += static_cast<std::size_t>(length);
-  }
-  return points;
-}
 
 // The order of a sorted list view: letter case aside (Latin and Cyrillic),
 // 'ё' beside 'е'; captions equal but for case keep the upper case first.
@@ -40,7 +23,7 @@ unsigned SortWeight(char32_t point) {
 }
 
 bool CaptionBefore(const std::string& a, const std::string& b) {
-  const std::u32string left = CodePoints(a), right = CodePoints(b);
+  const std::u32string left = text::CodePoints(a), right = text::CodePoints(b);
   const auto weights = [](char32_t x, char32_t y) { return SortWeight(x) < SortWeight(y); };
   if (std::lexicographical_compare(left.begin(), left.end(), right.begin(), right.end(), weights)) {
     return true;

@@ -7,7 +7,7 @@
 
 #include "DatabaseFiles.h"
 #include "TempFolder.h"
-#include "app/FrameTreeLoader.h"
+#include "core/FrameTreeLoader.h"
 #include "platform/Exception.h"
 
 namespace {

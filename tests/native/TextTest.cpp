@@ -75,8 +75,16 @@ TEST(Utf16, MalformedInputBecomesReplacementCharacter) {
   EXPECT_EQ(text::Narrow(std::wstring(1, wchar_t(0xD800))), "\xEF\xBF\xBD");
 }
 
+TEST(Utf8, CodePointsOfWholeAndCutSequences) {
+  EXPECT_EQ(text::CodePoints("Ёж 😀"), U"Ёж 😀");
+  // A sequence cut short costs its lead byte only; what follows still counts.
+  EXPECT_EQ(text::CodePoints("a\xD0"), (std::u32string{U'a', 0xFFFD}));
+  EXPECT_EQ(text::CodePoints("\xE2\x82z"), (std::u32string{0xFFFD, 0xFFFD, U'z'}));
+}
+
 TEST(AsciiCase, FoldsOnlyAsciiLetters) {
   EXPECT_EQ(text::UpperAscii("Main-ini_ё"), "MAIN-INI_ё");
+  EXPECT_EQ(text::LowerAscii("CheckBoxDLL_Ё"), "checkboxdll_Ё");
   EXPECT_TRUE(text::SameTextAscii("External", "EXTERNAL"));
   EXPECT_FALSE(text::SameTextAscii("Меню", "МЕНЮ"));
   EXPECT_FALSE(text::SameTextAscii("abc", "abcd"));

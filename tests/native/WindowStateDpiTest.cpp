@@ -9,7 +9,7 @@
 #include "UiDriver.h"
 #include "app/MainForm.h"
 #include "app/ProgramEnvironment.h"
-#include "app/RegistryKeys.h"
+#include "core/RegistryKeys.h"
 #include "database/DIniFile.h"
 #include "editor/EditItemForm.h"
 #include "editor/SettingsForm.h"

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "CommandDriver.h"
+#include "core/ProgramImages.h"
 #include "ui/ActnList.h"
 #include "ui/ExtCtrls.h"
 #include "ui/Menus.h"
@@ -34,7 +35,7 @@ ui::TForm* BuildCommandGallery(ui::TComponent* owner) {
   form->SetClientHeight(380);
 
   auto* images = new ui::TImageList(form);
-  ui::AddProgramImages(*images);
+  app::AddProgramImages(*images);
   auto* actions = new ui::TActionList(form);
   actions->SetImages(images);
   const auto action = [&](const char* name, const char* caption, const char* hint, ui::TShortCut key,
@@ -47,18 +48,18 @@ ui::TForm* BuildCommandGallery(ui::TComponent* owner) {
     made->OnExecute = [](ui::TObject*) {};
     return made;
   };
-  auto* options = action("OptionsAction", "Настройки", "Настройки", ui::vkF4, ui::piOptions);
+  auto* options = action("OptionsAction", "Настройки", "Настройки", ui::vkF4, app::piOptions);
   auto* interfaceOptions = action("InterfaceOptionsAction", "Настройки интерфейса",
-                                  "Настройки интерфейса", ui::vkF5, ui::piInterfaceOptions);
-  auto* login = action("LoginSettingsAction", "Пароль на запуск программы", "", 0, ui::piPassword);
-  auto* exit = action("ExitAction", "Выход", "Выход", ui::vkEscape, ui::piExit);
-  auto* about = action("AboutAction", "О программе", "", 0, ui::piAbout);
-  auto* help = action("HelpAction", "Помощь", "", ui::vkF1, ui::piHelp);
-  auto* restart = action("RestartAction", "", "Перезапустить компьютер", 0, ui::piRestart);
-  auto* relogon = action("ReLogOnAction", "", "Войти в систему под другим именем", 0, ui::piLogOnAgain);
-  auto* quick = action("QuickRestartAction", "", "Быстрая перезагрузка", 0, ui::piQuickRestart);
-  auto* registry = action("StartRegistryAction", "", "Regedit", 0, ui::piRegistryEditor);
-  auto* panel = action("StartControlPanelAction", "", "Панель управления", 0, ui::piControlPanel);
+                                  "Настройки интерфейса", ui::vkF5, app::piInterfaceOptions);
+  auto* login = action("LoginSettingsAction", "Пароль на запуск программы", "", 0, app::piPassword);
+  auto* exit = action("ExitAction", "Выход", "Выход", ui::vkEscape, app::piExit);
+  auto* about = action("AboutAction", "О программе", "", 0, app::piAbout);
+  auto* help = action("HelpAction", "Помощь", "", ui::vkF1, app::piHelp);
+  auto* restart = action("RestartAction", "", "Перезапустить компьютер", 0, app::piRestart);
+  auto* relogon = action("ReLogOnAction", "", "Войти в систему под другим именем", 0, app::piLogOnAgain);
+  auto* quick = action("QuickRestartAction", "", "Быстрая перезагрузка", 0, app::piQuickRestart);
+  auto* registry = action("StartRegistryAction", "", "Regedit", 0, app::piRegistryEditor);
+  auto* panel = action("StartControlPanelAction", "", "Панель управления", 0, app::piControlPanel);
   quick->SetEnabled(false);
 
   auto* menu = new ui::TMainMenu(form);
@@ -145,10 +146,10 @@ ui::TForm* BuildCommandGallery(ui::TComponent* owner) {
   const int below = 160 + (images->Count() + kPerRow - 1) / kPerRow * 25 + 5;
   auto* browse = Place<ui::TSpeedButton>(form, sheets[0], 4, below, 90, 22, "Обзор");
   browse->SetImages(images);
-  browse->SetImageIndex(ui::piOpenFolder);
+  browse->SetImageIndex(app::piOpenFolder);
   auto* disabled = Place<ui::TSpeedButton>(form, sheets[0], 100, below, 110, 22, "Недоступна");
   disabled->SetImages(images);
-  disabled->SetImageIndex(ui::piOptions);
+  disabled->SetImageIndex(app::piOptions);
   disabled->SetEnabled(false);
   return form;
 }

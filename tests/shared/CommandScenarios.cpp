@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "CommandDriver.h"
+#include "core/ProgramImages.h"
 #include "platform/Exception.h"
 #include "platform/Files.h"
 #include "ui/ActnList.h"
@@ -173,7 +174,7 @@ TEST_F(CommandKinds, DraggingASplitterResizesItsNeighbourLiveWithinTheMinimumSiz
 struct ActionFixture {
   explicit ActionFixture(ui::TForm* form) {
     images = new ui::TImageList(form);
-    ui::AddProgramImages(*images);
+    app::AddProgramImages(*images);
     list = new ui::TActionList(form);
     list->SetImages(images);
     const auto add = [&](const char* name, const char* caption, ui::TShortCut key, int image) {
@@ -185,11 +186,11 @@ struct ActionFixture {
       action->OnExecute = [this, name](ui::TObject*) { executed.push_back(name); };
       return action;
     };
-    options = add("OptionsAction", "Настройки", ui::vkF4, ui::piOptions);
+    options = add("OptionsAction", "Настройки", ui::vkF4, app::piOptions);
     interfaceOptions = add("InterfaceOptionsAction", "Настройки интерфейса", ui::vkF5,
-                           ui::piInterfaceOptions);
-    exit = add("ExitAction", "Выход", ui::vkEscape, ui::piExit);
-    help = add("HelpAction", "Помощь", ui::vkF1, ui::piHelp);
+                           app::piInterfaceOptions);
+    exit = add("ExitAction", "Выход", ui::vkEscape, app::piExit);
+    help = add("HelpAction", "Помощь", ui::vkF1, app::piHelp);
     help->OnExecute = nullptr;
   }
   ui::TImageList* images;
@@ -231,7 +232,7 @@ TEST_F(CommandKinds, ASpeedButtonFollowsItsActionAndExecutesIt) {
   EXPECT_EQ(button->Caption(), "Выход");
   EXPECT_EQ(button->Hint(), "Выход");
   EXPECT_EQ(button->Images(), actions.images);
-  EXPECT_EQ(button->ImageIndex(), ui::piExit);
+  EXPECT_EQ(button->ImageIndex(), app::piExit);
   Commands().ClickSpeedButton(*button);
   EXPECT_EQ(actions.executed, (std::vector<std::string>{"ExitAction"}));
   actions.exit->SetEnabled(false);

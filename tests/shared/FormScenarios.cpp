@@ -1,5 +1,6 @@
 // Modal forms, standard buttons, keyboard navigation and the main loop.
 #include "UiDriver.h"
+#include "core/ProgramImages.h"
 #include "ui/Buttons.h"
 #include "ui/ExtCtrls.h"
 #include "ui/StdCtrls.h"
@@ -60,10 +61,10 @@ TEST_F(Forms, StandardButtonKindsHaveTheirCaptionsResultsAndRoles) {
   EXPECT_EQ(dialog.form->CancelButton(), dialog.cancel);
   // Each kind shows its picture: a check mark, a cross, a question mark.
   auto pictures = ui::MakeOwned<ui::TImageList>(nullptr);
-  ui::AddProgramImages(*pictures);
-  EXPECT_EQ(dialog.ok->Glyph().Pixels, pictures->Image(ui::piOk).Pixels);
-  EXPECT_EQ(dialog.cancel->Glyph().Pixels, pictures->Image(ui::piDelete).Pixels);
-  EXPECT_EQ(dialog.help->Glyph().Pixels, pictures->Image(ui::piHelp).Pixels);
+  app::AddProgramImages(*pictures);
+  EXPECT_EQ(dialog.ok->Glyph().Pixels, pictures->Image(app::piOk).Pixels);
+  EXPECT_EQ(dialog.cancel->Glyph().Pixels, pictures->Image(app::piDelete).Pixels);
+  EXPECT_EQ(dialog.help->Glyph().Pixels, pictures->Image(app::piHelp).Pixels);
   dialog.ok->SetKind(ui::bkCustom);
   EXPECT_TRUE(dialog.ok->Glyph().Pixels.empty());
 }

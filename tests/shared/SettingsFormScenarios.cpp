@@ -14,6 +14,7 @@
 #include "UiDriver.h"
 #include "app/MainForm.h"
 #include "app/ProgramEnvironment.h"
+#include "core/ProgramImages.h"
 #include "database/DIniFile.h"
 #include "editor/GetTextForm.h"
 #include "editor/SettingsForm.h"
@@ -313,31 +314,31 @@ TEST_F(SettingsFormScenario, ToolButtonsShowTheirPictureAndHint) {
   editor::TSettingsForm& f = *settings;
   struct Case {
     ui::TSpeedButton* button;
-    ui::ProgramImage image;
+    app::ProgramImage image;
     const char* hint;
   };
   const Case table[] = {
-      {f.sbOpenNextIni, ui::piOpenFolder, "Выбрать файл настроек"},
-      {f.sbAddFile, ui::piAdd, "Добавить"},
-      {f.sbDeleteFile, ui::piDelete, "Удалить"},
-      {f.sbUpFile, ui::piMoveUp, "Передвинуть вверх"},
-      {f.sbDownFile, ui::piMoveDown, "Передвинуть вниз"},
-      {f.sbAddFrame, ui::piAdd, "Добавить"},
-      {f.sbDeleteFrame, ui::piDelete, "Удалить"},
-      {f.sbFrameUp, ui::piMoveUp, "Передвинуть вверх"},
-      {f.sbFrameDown, ui::piMoveDown, "Передвинуть вниз"},
-      {f.sbFrameLeft, ui::piMoveLeft, "Вынести из родительского фрейма"},
-      {f.sbFrameRight, ui::piMoveRight, "Вложить в предыдущий фрейм"},
-      {f.sbItemAdd, ui::piAdd, "Добавить"},
-      {f.sbItemDelete, ui::piDelete, "Удалить"},
-      {f.sbItemEdit, ui::piEdit, "Редактировать"},
-      {f.sbItemUp, ui::piMoveUp, "Передвинуть вверх"},
-      {f.sbItemDown, ui::piMoveDown, "Передвинуть вниз"},
+      {f.sbOpenNextIni, app::piOpenFolder, "Выбрать файл настроек"},
+      {f.sbAddFile, app::piAdd, "Добавить"},
+      {f.sbDeleteFile, app::piDelete, "Удалить"},
+      {f.sbUpFile, app::piMoveUp, "Передвинуть вверх"},
+      {f.sbDownFile, app::piMoveDown, "Передвинуть вниз"},
+      {f.sbAddFrame, app::piAdd, "Добавить"},
+      {f.sbDeleteFrame, app::piDelete, "Удалить"},
+      {f.sbFrameUp, app::piMoveUp, "Передвинуть вверх"},
+      {f.sbFrameDown, app::piMoveDown, "Передвинуть вниз"},
+      {f.sbFrameLeft, app::piMoveLeft, "Вынести из родительского фрейма"},
+      {f.sbFrameRight, app::piMoveRight, "Вложить в предыдущий фрейм"},
+      {f.sbItemAdd, app::piAdd, "Добавить"},
+      {f.sbItemDelete, app::piDelete, "Удалить"},
+      {f.sbItemEdit, app::piEdit, "Редактировать"},
+      {f.sbItemUp, app::piMoveUp, "Передвинуть вверх"},
+      {f.sbItemDown, app::piMoveDown, "Передвинуть вниз"},
   };
   for (const Case& c : table) {
     SCOPED_TRACE(c.hint);
     ASSERT_NE(c.button->Images(), nullptr);
-    EXPECT_EQ(c.button->Images()->Count(), ui::piProgramImageCount);
+    EXPECT_EQ(c.button->Images()->Count(), app::piProgramImageCount);
     EXPECT_EQ(c.button->ImageIndex(), c.image);
     EXPECT_EQ(c.button->Caption(), "");
     EXPECT_EQ(c.button->Hint(), c.hint);

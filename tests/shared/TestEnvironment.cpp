@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/RegistryKeys.h"
+#include "core/RegistryKeys.h"
 #include "platform/Paths.h"
 
 namespace uitest {

@@ -12,7 +12,7 @@
 #include "app/InterfaceOptions.h"
 #include "app/MainForm.h"
 #include "app/ProgramEnvironment.h"
-#include "app/RegistryKeys.h"
+#include "core/RegistryKeys.h"
 #include "platform/Registry.h"
 
 namespace uitest {

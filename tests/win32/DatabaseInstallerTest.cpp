@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "app/FrameTreeLoader.h"
+#include "core/FrameTreeLoader.h"
 #include "database/DatabaseInstaller.h"
 #include "platform/Exception.h"
 #include "platform/Files.h"

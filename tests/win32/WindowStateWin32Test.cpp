@@ -12,7 +12,7 @@
 #include "UiDriver.h"
 #include "app/MainForm.h"
 #include "app/ProgramEnvironment.h"
-#include "app/RegistryKeys.h"
+#include "core/RegistryKeys.h"
 #include "platform/Registry.h"
 #include "ui/win32/Win32Backend.h"
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "app/FrameList.h"
+#include "core/FrameList.h"
 
 namespace app {
 

@@ -1,4 +1,4 @@
-#include "app/FrameList.h"
+#include "core/FrameList.h"
 
 namespace app {
 

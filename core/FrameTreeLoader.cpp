@@ -1,4 +1,4 @@
-#include "app/FrameTreeLoader.h"
+#include "core/FrameTreeLoader.h"
 
 #include <memory>
 #include <unordered_set>

@@ -1,0 +1,35 @@
+#pragma once
+// The program's own pictures for its actions, menus and tool buttons.
+#include "ui/ImgList.h"
+
+namespace app {
+
+// The program's own pictures, in the order of their indexes.
+enum ProgramImage {
+  piOptions,
+  piInterfaceOptions,
+  piPassword,
+  piExit,
+  piAbout,
+  piHelp,
+  piRestart,
+  piLogOnAgain,
+  piQuickRestart,
+  piRegistryEditor,
+  piControlPanel,
+  piOpenFolder,
+  piAdd,
+  piDelete,
+  piMoveUp,
+  piMoveDown,
+  piMoveLeft,
+  piMoveRight,
+  piEdit,
+  piOk,
+  piProgramImageCount
+};
+
+// Appends the program's pictures to `images`, piOptions first.
+void AddProgramImages(ui::TImageList& images);
+
+}  // namespace app

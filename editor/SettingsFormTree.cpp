@@ -1,0 +1,254 @@
+// The database editor's frame tree: filling it from the file, the frame
+// commands, and the content pages of the selected frame.
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "database/DatabaseLists.h"
+#include "editor/GetTextForm.h"
+#include "editor/SettingsForm.h"
+#include "platform/Text.h"
+
+namespace editor {
+
+const std::string& TSettingsForm::NodeSection(const ui::TTreeNode* node) const {
+  return (*FFrameList)[static_cast<size_t>(node->ImageIndex())].Section;
+}
+
+std::string TSettingsForm::SelectedSection() const {
+  ui::TTreeNode* node = tvFrames->Selected();
+  return node ? NodeSection(node) : std::string();
+}
+
+void TSettingsForm::FillView() {
+  lstAddFiles->Items().Clear();
+  bool cut = false;
+  const int files = database::ReadListCount(*FIni, "Main", "Files", cut);
+  for (int n = 0; n < files; ++n) {
+    lstAddFiles->Items().Add(FIni->ReadString("Main", Numbered("File", n), ""));
+  }
+  tvFrames->Items().Clear();
+  FFrameList->Clear();
+  FillTree(cut);
+}
+
+ui::TTreeNode* TSettingsForm::AddFrameNode(ui::TTreeNode* parent, const std::string& section) {
+  auto record = std::make_unique<app::TFrameHeader>();
+  record->FileName = FFileName;
+  record->Section = section;
+  const size_t index = FFrameList->Add(std::move(record));
+  const std::string title = FIni->ReadString(section, "Title", "");
+  ui::TTreeNode* node = parent ? tvFrames->Items().AddChild(parent, title)
+                               : tvFrames->Items().Add(nullptr, title);
+  node->SetImageIndex(static_cast<int>(index));
+  return node;
+}
+
+// Depth first without recursion, so that a long chain of frames cannot run
+// out of stack; a frame among its own ancestors would repeat its branch
+// without end and is skipped, and a damaged database stops at the list limit.
+void TSettingsForm::FillTree(bool cut) {
+  struct Level {
+    ui::TTreeNode* node;
+    std::string section;
+    int count;
+    int next = 0;
+  };
+  size_t nodes = 0;
+  std::vector<std::string> skipped;
+  bool stopped = false;
+  // Asked right before a node or a skipped reference is added.
+  const auto room = [&](size_t used) {
+    if (used < static_cast<size_t>(database::kListLimit)) return true;
+    cut = stopped = true;
+    return false;
+  };
+  std::vector<Level> levels;
+  // The sections of the open levels, for a quick look-up in a deep branch.
+  std::unordered_set<std::string, database::FoldedHash, database::FoldedEqual> ancestors;
+  const auto add = [&](ui::TTreeNode* parent, const std::string& section) {
+    ++nodes;
+    ui::TTreeNode* node = AddFrameNode(parent, section);
+    levels.push_back(Level{node, section, database::ReadListCount(*FIni, section, "Frames", cut)});
+    ancestors.insert(section);
+  };
+  tvFrames->Items().BeginUpdate();
+  const int frames = database::ReadListCount(*FIni, "Main", "Frames", cut);
+  for (int n = 0; n < frames && !stopped && room(nodes); ++n) {
+    levels.clear();
+    ancestors.clear();
+    add(nullptr, FIni->ReadString("Main", Numbered("Frame", n), ""));
+    while (!levels.empty() && !stopped) {
+      Level& level = levels.back();
+      if (level.next >= level.count) {
+        ancestors.erase(level.section);
+        levels.pop_back();
+        continue;
+      }
+      const std::string section =
+          FIni->ReadString(level.section, Numbered("Frame", level.next++), "");
+      if (ancestors.count(section)) {
+        if (room(skipped.size())) {
+          skipped.push_back("Файл " + FFileName + ", раздел [" + level.section +
+                            "]: ссылка на раздел [" + section +
+                            "], который уже есть выше в этой ветви дерева");
+        }
+        continue;
+      }
+      if (room(nodes)) add(level.node, section);
+    }
+  }
+  tvFrames->Items().EndUpdate();
+  const std::string message = database::FrameTreeReport(cut, skipped);
+  if (!message.empty()) ui::ShowMessage(message);
+}
+
+void TSettingsForm::WriteFrameLists() {
+  int n = 0;
+  for (ui::TTreeNode* node = tvFrames->Items().GetFirstNode(); node;
+       node = node->GetNextSibling(), ++n) {
+    WriteNodeFrameList(node);
+    FIni->WriteString("Main", Numbered("Frame", n), NodeSection(node));
+  }
+  FIni->WriteInteger("Main", "Frames", n);
+}
+
+void TSettingsForm::WriteNodeFrameList(ui::TTreeNode* node) {
+  const std::string& section = NodeSection(node);
+  FIni->WriteInteger(section, "Frames", node->Count());
+  for (int n = 0; n < node->Count(); ++n) {
+    ui::TTreeNode* child = node->Item(n);
+    FIni->WriteString(section, Numbered("Frame", n), NodeSection(child));
+    WriteNodeFrameList(child);
+  }
+}
+
+void TSettingsForm::sbAddFrameClick(ui::TObject*) {
+  ui::Owned<TGetTextForm> prompt(new TGetTextForm(this, "Введите имя нового фрейма"));
+  if (prompt->ShowModal() != ui::mrOk) return;
+  const std::string title = prompt->GetEnteredText();
+  prompt.reset();
+  const std::string id = NewSectionId();
+  FIni->WriteString(id, "Title", title);
+  auto record = std::make_unique<app::TFrameHeader>();
+  record->FileName = FFileName;
+  record->Section = id;
+  const size_t index = FFrameList->Add(std::move(record));
+  ui::TTreeNode* selected = tvFrames->Selected();
+  ui::TTreeNode* node = selected ? tvFrames->Items().AddChild(selected, title)
+                                 : tvFrames->Items().Add(nullptr, title);
+  node->SetImageIndex(static_cast<int>(index));
+  tvFrames->SetSelected(node);
+  WriteFrameLists();
+}
+
+void TSettingsForm::sbDeleteFrameClick(ui::TObject*) {
+  ui::TTreeNode* node = tvFrames->Selected();
+  if (!node || !FIni) return;
+  DeleteFrameNode(node);
+  WriteFrameLists();
+}
+
+void TSettingsForm::DeleteFrameNode(ui::TTreeNode* node) {
+  while (node->HasChildren()) DeleteFrameNode(node->GetLastChild());
+  const std::string section = NodeSection(node);
+  FIni->EraseSection(section);
+  node->Delete();
+  WriteFrameLists();
+}
+
+void TSettingsForm::sbFrameUpClick(ui::TObject*) {
+  ui::TTreeNode* node = tvFrames->Selected();
+  if (!node || !FIni) return;
+  if (ui::TTreeNode* previous = node->GetPrevSibling()) node->MoveTo(previous, ui::naInsert);
+  WriteFrameLists();
+}
+
+void TSettingsForm::sbFrameDownClick(ui::TObject*) {
+  ui::TTreeNode* node = tvFrames->Selected();
+  if (!node || !FIni) return;
+  ui::TTreeNode* next = node->GetNextSibling();
+  if (!next) return;
+  if (ui::TTreeNode* afterNext = next->GetNextSibling()) {
+    node->MoveTo(afterNext, ui::naInsert);
+  } else {
+    node->MoveTo(next, ui::naAdd);
+  }
+  WriteFrameLists();
+}
+
+void TSettingsForm::sbFrameRightClick(ui::TObject*) {
+  ui::TTreeNode* node = tvFrames->Selected();
+  if (!node || !FIni) return;
+  if (ui::TTreeNode* previous = node->GetPrevSibling()) node->MoveTo(previous, ui::naAddChild);
+  WriteFrameLists();
+}
+
+void TSettingsForm::sbFrameLeftClick(ui::TObject*) {
+  ui::TTreeNode* node = tvFrames->Selected();
+  if (!node || !FIni) return;
+  ui::TTreeNode* parent = node->Parent();
+  if (!parent) return;
+  node->MoveTo(parent, ui::naAdd);
+  WriteFrameLists();
+}
+
+void TSettingsForm::tvFramesEdited(ui::TObject*, ui::TTreeNode* node, std::string& text) {
+  if (!node || !FIni) return;
+  FIni->WriteString(NodeSection(node), "Title", text);
+}
+
+// ---- Frame content
+
+void TSettingsForm::tvFramesChange(ui::TObject*, ui::TTreeNode*) { ShowFrameContent(); }
+
+void TSettingsForm::ShowFrameContent() {
+  if (!tvFrames->Selected() || !FIni) return;
+  const std::string section = SelectedSection();
+  const std::string type = text::UpperAscii(FIni->ReadString(section, "Type", "Internal"));
+  FShowing = true;
+  if (type == "INTERNAL") {
+    lstInternalFrame->SetSelected(nullptr);
+    pcTypeFrame->SetActivePage(tsInternal);
+    const std::string name = FIni->ReadString(section, "NameFrame", "");
+    for (int i = 0; i < lstInternalFrame->Items().Count(); ++i) {
+      ui::TListItem* row = lstInternalFrame->Items()[i];
+      if (row->Caption() == name) {
+        lstInternalFrame->SetSelected(row);
+        break;
+      }
+    }
+  } else if (type == "EXTERNAL") {
+    pcTypeFrame->SetActivePage(tsExternal);
+    FillItemList(section);
+  } else if (type == "DLL") {
+    pcTypeFrame->SetActivePage(tsDLL);
+    edDllName->SetText(FIni->ReadString(section, "DLL", ""));
+  }
+  FShowing = false;
+}
+
+void TSettingsForm::pcTypeFrameChange(ui::TObject*) {
+  if (FShowing || !FIni || !tvFrames->Selected()) return;
+  ui::TTabSheet* page = pcTypeFrame->ActivePage();
+  const char* type = page == tsExternal ? "External" : page == tsDLL ? "DLL" : "Internal";
+  FIni->WriteString(SelectedSection(), "Type", type);
+  ShowFrameContent();
+}
+
+void TSettingsForm::lstInternalFrameChange(ui::TObject*, ui::TListItem* item, ui::TItemChange) {
+  if (FShowing || !FIni || !tvFrames->Selected()) return;
+  // The row that loses the selection reports too; only the chosen one counts.
+  if (!item || !item->Selected()) return;
+  const std::string section = SelectedSection();
+  FIni->WriteString(section, "NameFrame", item->Caption());
+  FIni->WriteString(section, "Type", "Internal");
+}
+
+void TSettingsForm::edDllNameChange(ui::TObject*) {
+  if (FShowing || !FIni || !tvFrames->Selected()) return;
+  FIni->WriteString(SelectedSection(), "DLL", edDllName->Text());
+}
+
+}  // namespace editor

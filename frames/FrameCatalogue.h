@@ -1,0 +1,26 @@
+#pragma once
+// The built-in frames a settings database can name: the name it gives each
+// one, what the frame is for, and how to make it. A new frame is its own
+// files here and one row of the catalogue.
+#include <span>
+#include <string_view>
+
+#include "ui/Forms.h"
+
+namespace frames {
+
+struct BuiltInFrame {
+  // As the database's NameFrame key holds it.
+  const char* name;
+  // What the database editor says the frame is for.
+  const char* note;
+  // Null while the frame is not built yet: the main window then shows none.
+  ui::TFrame* (*create)(ui::TComponent* owner);
+};
+
+// Every built-in frame, in the order the database editor lists them.
+std::span<const BuiltInFrame> BuiltInFrames();
+// The frame a database names, whatever the ASCII case; null when none is.
+const BuiltInFrame* FindBuiltInFrame(std::string_view name);
+
+}  // namespace frames
