@@ -1,10 +1,10 @@
 // The database editor's frame tree: filling it from the file, the frame
 // commands, and the content pages of the selected frame.
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "core/FrameTreeWalk.h"
 #include "database/DatabaseLists.h"
 #include "editor/GetTextForm.h"
 #include "editor/SettingsForm.h"
@@ -49,58 +49,20 @@ ui::TTreeNode* TSettingsForm::AddFrameNode(ui::TTreeNode* parent, const std::str
 // out of stack; a frame among its own ancestors would repeat its branch
 // without end and is skipped, and a damaged database stops at the list limit.
 void TSettingsForm::FillTree(bool cut) {
-  struct Level {
-    ui::TTreeNode* node;
-    std::string section;
-    int count;
-    int next = 0;
-  };
-  size_t nodes = 0;
-  std::vector<std::string> skipped;
-  bool stopped = false;
-  // Asked right before a node or a skipped reference is added.
-  const auto room = [&](size_t used) {
-    if (used < static_cast<size_t>(database::kListLimit)) return true;
-    cut = stopped = true;
-    return false;
-  };
-  std::vector<Level> levels;
-  // The sections of the open levels, for a quick look-up in a deep branch.
-  std::unordered_set<std::string, database::FoldedHash, database::FoldedEqual> ancestors;
-  const auto add = [&](ui::TTreeNode* parent, const std::string& section) {
-    ++nodes;
-    ui::TTreeNode* node = AddFrameNode(parent, section);
-    levels.push_back(Level{node, section, database::ReadListCount(*FIni, section, "Frames", cut)});
-    ancestors.insert(section);
-  };
+  app::TFrameWalk walk;
+  walk.cut = cut;
   tvFrames->Items().BeginUpdate();
-  const int frames = database::ReadListCount(*FIni, "Main", "Frames", cut);
-  for (int n = 0; n < frames && !stopped && room(nodes); ++n) {
-    levels.clear();
-    ancestors.clear();
-    add(nullptr, FIni->ReadString("Main", Numbered("Frame", n), ""));
-    while (!levels.empty() && !stopped) {
-      Level& level = levels.back();
-      if (level.next >= level.count) {
-        ancestors.erase(level.section);
-        levels.pop_back();
-        continue;
-      }
-      const std::string section =
-          FIni->ReadString(level.section, Numbered("Frame", level.next++), "");
-      if (ancestors.count(section)) {
-        if (room(skipped.size())) {
-          skipped.push_back("Файл " + FFileName + ", раздел [" + level.section +
-                            "]: ссылка на раздел [" + section +
-                            "], который уже есть выше в этой ветви дерева");
-        }
-        continue;
-      }
-      if (room(nodes)) add(level.node, section);
-    }
+  const int frames = database::ReadListCount(*FIni, "Main", "Frames", walk.cut);
+  for (int n = 0; n < frames && !walk.stopped && walk.RoomForNode(); ++n) {
+    const std::string section = FIni->ReadString("Main", Numbered("Frame", n), "");
+    ++walk.nodes;
+    app::WalkChildFrames(*FIni, FFileName, AddFrameNode(nullptr, section), section, walk,
+                         [this](ui::TTreeNode* parent, const std::string& child) {
+                           return AddFrameNode(parent, child);
+                         });
   }
   tvFrames->Items().EndUpdate();
-  const std::string message = database::FrameTreeReport(cut, skipped);
+  const std::string message = walk.Report();
   if (!message.empty()) ui::ShowMessage(message);
 }
 
