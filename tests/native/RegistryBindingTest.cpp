@@ -1,6 +1,6 @@
 #include "platform/Exception.h"
 #include "platform/MemoryRegistry.h"
-#include "tests/common/RegistryBindingScenarios.h"
+#include "tests/contracts/RegistryBindingScenarios.h"
 #include "tests/native/TempFolder.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "platform/MemoryRegistry.h"
 #include "platform/win32/Win32Registry.h"
-#include "tests/common/RegistryBindingScenarios.h"
+#include "tests/contracts/RegistryBindingScenarios.h"
 #include "tests/win32/TestSupport.h"
 
 namespace {
