@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "DatabaseFiles.h"
-#include "ListDriver.h"
 #include "TempFolder.h"
 #include "UiDriver.h"
 #include "database/DIniFile.h"
@@ -81,13 +80,11 @@ class EditItemFormTest : public uitest::UiTest {
     UiTest::SetUp();
     scopedRegistry_ = std::make_unique<platform::ScopedRegistryStore>(registry_);
     Reopen(kFixture);
-    lists_ = uitest::MakeListDriver(User());
   }
   void TearDown() override {
     if (form_) form_->Free();
     document_->SetModified(false);
     document_.reset();
-    lists_.reset();
     scopedRegistry_.reset();
     UiTest::TearDown();
   }
@@ -145,7 +142,6 @@ class EditItemFormTest : public uitest::UiTest {
   platform::MemoryRegistryStore registry_;
   std::unique_ptr<platform::ScopedRegistryStore> scopedRegistry_;
   std::unique_ptr<database::TDIniFile> document_;
-  std::unique_ptr<uitest::ListDriver> lists_;
   TEditItemForm* form_ = nullptr;
 };
 
@@ -255,7 +251,7 @@ TEST_F(EditItemFormTest, PickingTheMissingChoiceEnablesOk) {
   Reopen(text);
   TEditItemForm& form = Open("Check");
   EXPECT_FALSE(form.bbOk->Enabled());
-  lists_->PickItem(*form.cmbCheckValueType, 0);
+  User().PickItem(*form.cmbCheckValueType, 0);
   User().Pump();
   EXPECT_TRUE(form.bbOk->Enabled());
   EXPECT_EQ(Confirm(), ui::mrOk);

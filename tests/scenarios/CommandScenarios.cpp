@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "CommandDriver.h"
+#include "UiDriver.h"
 #include "platform/Exception.h"
 #include "platform/Files.h"
 #include "ui/ActnList.h"
@@ -20,10 +20,10 @@
 namespace uitest {
 namespace {
 
-class CommandKinds : public CommandTest {
+class CommandKinds : public UiTest {
  protected:
   void SetUp() override {
-    CommandTest::SetUp();
+    UiTest::SetUp();
     form_ = NewForm(498, 356);
   }
   template <class T>
@@ -84,9 +84,9 @@ TEST_F(CommandKinds, APickedTabRaisesOnChangeOnceAndActivePageFromCodeRaisesNoth
   pages->SetActivePage(sheets[2]);
   pages->SetActivePageIndex(1);
   EXPECT_TRUE(seen.empty());
-  Commands().SelectTab(*pages, 2);
-  Commands().SelectTab(*pages, 2);
-  Commands().SelectTab(*pages, 0);
+  User().SelectTab(*pages, 2);
+  User().SelectTab(*pages, 2);
+  User().SelectTab(*pages, 0);
   EXPECT_EQ(seen, (std::vector<int>{2, 0}));
   // Only the active sheet shows, filling the area below the tabs.
   for (ui::TTabSheet* sheet : sheets) EXPECT_EQ(sheet->Visible(), sheet == sheets[0]);
@@ -156,7 +156,7 @@ TEST_F(CommandKinds, DraggingASplitterResizesItsNeighbourLiveWithinTheMinimumSiz
     tree->OnResize = [&](ui::TObject*) { ++resizes; };
     ShowForm();
     ASSERT_EQ(splitter->ResizedControl(), tree);
-    Commands().DragSplitter(*splitter, row.offset);
+    User().DragSplitter(*splitter, row.offset);
     const int size = vertical ? tree->Width() : tree->Height();
     EXPECT_EQ(size, row.expected) << row.align << " " << row.offset;
     const int restSize = vertical ? rest->Width() : rest->Height();
@@ -232,13 +232,13 @@ TEST_F(CommandKinds, ASpeedButtonFollowsItsActionAndExecutesIt) {
   EXPECT_EQ(button->Hint(), "Выход");
   EXPECT_EQ(button->Images(), actions.images);
   EXPECT_EQ(button->ImageIndex(), ui::piExit);
-  Commands().ClickSpeedButton(*button);
+  User().ClickSpeedButton(*button);
   EXPECT_EQ(actions.executed, (std::vector<std::string>{"ExitAction"}));
   actions.exit->SetEnabled(false);
   actions.exit->SetCaption("Закрыть");
   EXPECT_FALSE(button->Enabled());
   EXPECT_EQ(button->Caption(), "Закрыть");
-  Commands().ClickSpeedButton(*button);
+  User().ClickSpeedButton(*button);
   EXPECT_EQ(actions.executed.size(), 1u);
   // The action goes first: the button stays, unbound, with what it showed.
   actions.exit->Free();
@@ -253,7 +253,7 @@ TEST_F(CommandKinds, AnActionThatThrowsShowsTheErrorReportAndTheProgramGoesOn) {
   button->SetAction(actions.options);
   ShowForm();
   User().AnswerNextMessageBox(ui::idOk);
-  Commands().ClickSpeedButton(*button);
+  User().ClickSpeedButton(*button);
   User().AnswerNextMessageBox(ui::idOk);
   User().PressKey(*form_, ui::vkF4);
   User().PressKey(*form_, ui::vkF5);
@@ -311,16 +311,16 @@ TEST_F(CommandKinds, MenuItemsExecuteTheirActionsToggleCheckMarksAndAnswerTheirS
   EXPECT_EQ(form_->ClientHeight(), 356);
   EXPECT_EQ(menu.options->Caption(), "Настройки");
   EXPECT_EQ(menu.options->ShortCut(), ui::vkF4);
-  Commands().ChooseMenuItem(*menu.options);
-  Commands().ChooseMenuItem(*menu.wrap);
+  User().ChooseMenuItem(*menu.options);
+  User().ChooseMenuItem(*menu.wrap);
   EXPECT_TRUE(menu.wrap->Checked());
-  Commands().ChooseMenuItem(*menu.wrap);
+  User().ChooseMenuItem(*menu.wrap);
   EXPECT_FALSE(menu.wrap->Checked());
   User().PressKey(*form_, 'R', ui::ssCtrl);
   EXPECT_EQ(menu.ownClicks, 1);
   actions.exit->SetEnabled(false);
   EXPECT_FALSE(menu.exit->Enabled());
-  Commands().ChooseMenuItem(*menu.exit);
+  User().ChooseMenuItem(*menu.exit);
   EXPECT_EQ(actions.executed, (std::vector<std::string>{"OptionsAction"}));
   form_->SetMenu(nullptr);
   EXPECT_EQ(form_->ClientHeight(), 356);
@@ -338,9 +338,9 @@ TEST_F(CommandKinds, APopupMenuRunsTheChosenItemOrNothingWhenDismissed) {
   int popups = 0;
   popup->OnPopup = [&](ui::TObject*) { ++popups; };
   ShowForm();
-  Commands().AnswerNextPopup(1);
+  User().AnswerNextPopup(1);
   popup->Popup(form_->Left() + 40, form_->Top() + 60);
-  Commands().AnswerNextPopup(-1);
+  User().AnswerNextPopup(-1);
   popup->Popup(form_->Left() + 40, form_->Top() + 60);
   EXPECT_EQ(clicked, (std::vector<std::string>{"Удалить"}));
   EXPECT_EQ(popups, 2);
@@ -385,10 +385,10 @@ TEST_F(CommandKinds, TheOpenDialogGivesTheChosenFileOrChangesNothingWhenCancelle
   dialog->SetInitialDir(folder.Path());
   dialog->SetFileName("Lumbrel.ini");
   ShowForm();
-  Commands().AnswerNextOpenDialog(std::nullopt);
+  User().AnswerNextOpenDialog(std::nullopt);
   EXPECT_FALSE(dialog->Execute());
   EXPECT_EQ(dialog->FileName(), "Lumbrel.ini");
-  Commands().AnswerNextOpenDialog(file);
+  User().AnswerNextOpenDialog(file);
   EXPECT_TRUE(dialog->Execute());
   EXPECT_EQ(dialog->FileName(), file);
 }
@@ -397,18 +397,18 @@ TEST_F(CommandKinds, TheFolderDialogCreatesAMissingFolderWithItsParentsOnlyWhenT
   ScratchFolder folder;
   ShowForm();
   std::string chosen = folder.Path();
-  Commands().AnswerNextFolderDialog(folder.Path());
+  User().AnswerNextFolderDialog(folder.Path());
   EXPECT_TRUE(ui::SelectDirectory(chosen));
   EXPECT_EQ(chosen, folder.Path());
 
   const std::string missing = folder.Path("Мои документы/2024/письма");
-  Commands().AnswerNextFolderDialog(missing);
+  User().AnswerNextFolderDialog(missing);
   User().AnswerNextMessageBox(ui::idNo);
   EXPECT_FALSE(ui::SelectDirectory(chosen));
   EXPECT_EQ(chosen, folder.Path());
   EXPECT_FALSE(platform::DirectoryExists(folder.Path("Мои документы")));
 
-  Commands().AnswerNextFolderDialog(missing);
+  User().AnswerNextFolderDialog(missing);
   User().AnswerNextMessageBox(ui::idYes);
   EXPECT_TRUE(ui::SelectDirectory(chosen));
   EXPECT_EQ(chosen, missing);
@@ -418,7 +418,7 @@ TEST_F(CommandKinds, TheFolderDialogCreatesAMissingFolderWithItsParentsOnlyWhenT
   EXPECT_EQ(seen[1].text, ui::CreateFolderQuestion(missing));
   EXPECT_EQ(seen[1].caption, "Lumbrel 3.06");
 
-  Commands().AnswerNextFolderDialog(std::nullopt);
+  User().AnswerNextFolderDialog(std::nullopt);
   EXPECT_FALSE(ui::SelectDirectory(chosen));
   EXPECT_EQ(chosen, missing);
 }

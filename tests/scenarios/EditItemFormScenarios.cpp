@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "ListDriver.h"
 #include "TestEnvironment.h"
 #include "UiDriver.h"
 #include "database/DIniFile.h"
@@ -24,7 +23,6 @@ class EditItemFormScenario : public UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    lists_ = MakeListDriver(User());
     const std::string text =
         "[Main]\r\nFrames=1\r\nFrame0=F\r\n\r\n"
         "[0001]\r\nDeleteValue=1\r\nDefineStatus=1\r\nValueOff=0\r\nValueOn=1\r\nIfNoValue=0\r\n"
@@ -37,7 +35,6 @@ class EditItemFormScenario : public UiTest {
   void TearDown() override {
     document_->SetModified(false);
     document_.reset();
-    lists_.reset();
     UiTest::TearDown();
   }
   std::string Path() const { return folder_.Path() + "Lumbrel.ini"; }
@@ -67,7 +64,6 @@ class EditItemFormScenario : public UiTest {
 
   ProgramFolder folder_;
   std::unique_ptr<database::TDIniFile> document_;
-  std::unique_ptr<ListDriver> lists_;
 };
 
 TEST_F(EditItemFormScenario, ANewTextItemIsDefinedAndConfirmedInTheDialog) {
@@ -97,8 +93,8 @@ TEST_F(EditItemFormScenario, ACheckBoxIsChangedThroughItsListsAndWrittenBack) {
   const auto result = Edit("0001", [&](TEditItemForm& form) {
     EXPECT_TRUE(form.pCheckBox->Showing());
     EXPECT_EQ(form.cmbCheckValueType->Text(), "DWORD");
-    lists_->PickItem(*form.cmbCheckDeleteValue, 0);
-    lists_->PickItem(*form.cmbCheckValueNotExists, 1);
+    User().PickItem(*form.cmbCheckDeleteValue, 0);
+    User().PickItem(*form.cmbCheckValueNotExists, 1);
     User().Replace(*form.edCheckValueName, "");
     User().Pump();
     EXPECT_TRUE(form.bbOk->Enabled());
@@ -118,9 +114,9 @@ TEST_F(EditItemFormScenario, EscAndEnterOnAnOpenListCloseOnlyTheList) {
       SCOPED_TRACE(key);
       form.cmbCheckValueType->SetFocus();
       User().PressKey(form, ui::vkDown, ui::ssAlt);
-      ASSERT_TRUE(lists_->ListDropped(*form.cmbCheckValueType));
+      ASSERT_TRUE(User().ListDropped(*form.cmbCheckValueType));
       User().PressKey(form, key);
-      EXPECT_FALSE(lists_->ListDropped(*form.cmbCheckValueType));
+      EXPECT_FALSE(User().ListDropped(*form.cmbCheckValueType));
       EXPECT_EQ(form.ModalResult(), ui::mrNone);
       EXPECT_EQ(form.edHeader->Text(), "Набрано");
       EXPECT_EQ(form.cmbCheckValueType->Text(), "DWORD");

@@ -8,8 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "CommandDriver.h"
-#include "ListDriver.h"
 #include "TestEnvironment.h"
 #include "UiDriver.h"
 #include "app/MainForm.h"
@@ -25,10 +23,10 @@
 namespace uitest {
 namespace {
 
-class SettingsFormScenario : public CommandTest {
+class SettingsFormScenario : public UiTest {
  protected:
   void SetUp() override {
-    CommandTest::SetUp();
+    UiTest::SetUp();
     environment_ = std::make_unique<app::ScopedEnvironment>(
         app::ProgramEnvironment{folder_.Path(), [] { return FactoryDatabaseBytes(); }});
     const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
@@ -39,7 +37,7 @@ class SettingsFormScenario : public CommandTest {
     platform::TRegistry registry;
     registry.DeleteKey(scratch_);
     environment_.reset();
-    CommandTest::TearDown();
+    UiTest::TearDown();
   }
 
   std::string MainDatabase() const {
@@ -120,7 +118,7 @@ TEST_F(SettingsFormScenario, NoAfterEditsAndOpenAgainShowsTheFileAsStored) {
   ASSERT_TRUE(settings->Opened());
   const int nodes = settings->tvFrames->Items().Count();
   settings->tvFrames->SetSelected(NodeTitled(*settings->tvFrames, "Проводник"));
-  Commands().ClickSpeedButton(*settings->sbDeleteFrame);
+  User().ClickSpeedButton(*settings->sbDeleteFrame);
   User().Pump();
   EXPECT_LT(settings->tvFrames->Items().Count(), nodes);
   EXPECT_TRUE(settings->bbOk->Enabled());
@@ -167,14 +165,14 @@ TEST_F(SettingsFormScenario, F4AddsAFrameThatTheMainWindowShowsAndThatWritesTheR
     settings.tvFrames->SetSelected(nullptr);
     User().Pump();
     AnswerPrompt("Новый фрейм");
-    Commands().ClickSpeedButton(*settings.sbAddFrame);
+    User().ClickSpeedButton(*settings.sbAddFrame);
     User().Pump();
     ASSERT_NE(settings.tvFrames->Selected(), nullptr);
     EXPECT_EQ(settings.pcTypeFrame->ActivePage(), settings.tsInternal);
-    Commands().SelectTab(*settings.pcTypeFrame, 0);
+    User().SelectTab(*settings.pcTypeFrame, 0);
     User().Pump();
     EXPECT_EQ(settings.pcTypeFrame->ActivePage(), settings.tsExternal);
-    Commands().ClickSpeedButton(*settings.sbItemAdd);
+    User().ClickSpeedButton(*settings.sbItemAdd);
     User().Pump();
     EXPECT_EQ(settings.lstExtItems->Items().Count(), 1);
     EXPECT_TRUE(settings.bbOk->Enabled());
@@ -211,7 +209,6 @@ TEST_F(SettingsFormScenario, F4AddsAFrameThatTheMainWindowShowsAndThatWritesTheR
 TEST_F(SettingsFormScenario, ACaptionEditEndsAloneAndTheEditorStaysOpen) {
   main_ = new app::TMainForm(ui::Application);
   const std::string stored = FileBytes(MainDatabase());
-  auto lists = MakeListDriver(User());
   ui::Owned<editor::TSettingsForm> settings(
       new editor::TSettingsForm(ui::Application, MainDatabase()));
   User().AnswerNextModal([&](ui::TForm& form) {
@@ -223,7 +220,7 @@ TEST_F(SettingsFormScenario, ACaptionEditEndsAloneAndTheEditorStaysOpen) {
     EXPECT_EQ(User().FocusedControl(), f.tvFrames);
     ui::TTreeView& tree = *f.tvFrames;
     ui::TTreeNode* node = NodeTitled(tree, "Проводник");
-    lists->ClickNode(tree, *node);
+    User().ClickNode(tree, *node);
     const std::string section = f.NodeSection(node);
     struct Case {
       ui::TKey key;
@@ -233,22 +230,22 @@ TEST_F(SettingsFormScenario, ACaptionEditEndsAloneAndTheEditorStaysOpen) {
     for (const Case& c :
          {Case{ui::vkEscape, "Не надо", "Проводник"}, Case{ui::vkReturn, "Оболочка", "Оболочка"}}) {
       SCOPED_TRACE(c.typed);
-      lists->StartNodeEdit(tree, *node);
-      ASSERT_TRUE(lists->NodeEditOpen(tree));
-      lists->TypeInNodeEdit(tree, c.typed);
+      User().StartNodeEdit(tree, *node);
+      ASSERT_TRUE(User().NodeEditOpen(tree));
+      User().TypeInNodeEdit(tree, c.typed);
       User().PressKey(form, c.key);
-      EXPECT_FALSE(lists->NodeEditOpen(tree));
+      EXPECT_FALSE(User().NodeEditOpen(tree));
       EXPECT_EQ(node->Text(), c.caption);
       EXPECT_EQ(f.Document()->ReadString(section, "Title", ""), c.caption);
       EXPECT_EQ(form.ModalResult(), ui::mrNone);
     }
     for (ui::TSpeedButton* button : {f.sbFrameUp, f.sbDeleteFrame}) {
-      lists->StartNodeEdit(tree, *tree.Selected());
-      ASSERT_TRUE(lists->NodeEditOpen(tree));
-      lists->TypeInNodeEdit(tree, "Потеряно");
-      Commands().ClickSpeedButton(*button);
+      User().StartNodeEdit(tree, *tree.Selected());
+      ASSERT_TRUE(User().NodeEditOpen(tree));
+      User().TypeInNodeEdit(tree, "Потеряно");
+      User().ClickSpeedButton(*button);
       User().Pump();
-      EXPECT_FALSE(lists->NodeEditOpen(tree));
+      EXPECT_FALSE(User().NodeEditOpen(tree));
       EXPECT_EQ(tree.Editing(), nullptr);
     }
     for (ui::TTreeNode* n = tree.Items().GetFirstNode(); n; n = n->GetNext()) {
@@ -372,7 +369,7 @@ TEST_F(SettingsFormScenario, EachContentPageShowsInItsFrame) {
   EXPECT_EQ(settings->pcTypeFrame->ActivePage(), settings->tsExternal);
   EXPECT_GT(settings->lstExtItems->Items().Count(), 0);
   look();
-  Commands().SelectTab(*settings->pcTypeFrame, 2);
+  User().SelectTab(*settings->pcTypeFrame, 2);
   User().Pump();
   EXPECT_EQ(settings->pcTypeFrame->ActivePage(), settings->tsDLL);
   EXPECT_TRUE(settings->edDllName->Showing());
