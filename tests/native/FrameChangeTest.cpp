@@ -73,7 +73,7 @@ class FrameChangeTest : public UiTest {
   }
 
   SavedProgramKey savedKey_;
-  ProgramFolder folder_;
+  testsupport::TempFolder folder_;
   std::unique_ptr<app::ScopedEnvironment> environment_;
   app::TMainForm* form_ = nullptr;
 };

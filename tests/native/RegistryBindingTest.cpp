@@ -1,7 +1,7 @@
 #include "platform/Exception.h"
 #include "platform/MemoryRegistry.h"
 #include "tests/contracts/RegistryBindingScenarios.h"
-#include "tests/native/TempFolder.h"
+#include "TempFolder.h"
 
 namespace {
 

@@ -1,9 +1,8 @@
 // Pages, splitters, actions, speed buttons, menus, radio groups and the file
 // and folder dialogs, driven as the user drives them, on both backends.
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 
+#include "TempFolder.h"
 #include "UiDriver.h"
 #include "platform/Exception.h"
 #include "platform/Files.h"
@@ -37,31 +36,6 @@ class CommandKinds : public UiTest {
     User().Pump();
   }
   ui::TForm* form_ = nullptr;
-};
-
-// A folder of its own under the temporary folder, removed afterwards.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    path_ = std::filesystem::temp_directory_path() /
-            ("lumbrel-commands-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  // A path below the folder, in the platform's form, UTF-8.
-  std::string Path(const std::string& relative = "") const {
-    std::filesystem::path full = path_;
-    if (!relative.empty()) full /= std::filesystem::path(std::u8string(relative.begin(), relative.end()));
-    const std::u8string text = full.make_preferred().u8string();
-    return std::string(text.begin(), text.end());
-  }
-
- private:
-  std::filesystem::path path_;
 };
 
 TEST_F(CommandKinds, APickedTabRaisesOnChangeOnceAndActivePageFromCodeRaisesNothing) {
@@ -376,9 +350,9 @@ TEST_F(CommandKinds, ARadioGroupRaisesOnClickOncePerChangeByTheUserOrFromCode) {
 }
 
 TEST_F(CommandKinds, TheOpenDialogGivesTheChosenFileOrChangesNothingWhenCancelled) {
-  ScratchFolder folder;
-  const std::string file = folder.Path("база.ini");
-  std::ofstream(std::filesystem::path(std::u8string(file.begin(), file.end()))) << "[Main]\n";
+  testsupport::TempFolder folder;
+  const std::string file = folder.File("база.ini");
+  testsupport::WriteBytes(file, "[Main]\n");
   auto* dialog = new ui::TOpenDialog(form_);
   dialog->SetFilter("Ini-файлы|*.ini|Все файлы|*.*");
   dialog->SetTitle("Открыть базу");
@@ -394,19 +368,21 @@ TEST_F(CommandKinds, TheOpenDialogGivesTheChosenFileOrChangesNothingWhenCancelle
 }
 
 TEST_F(CommandKinds, TheFolderDialogCreatesAMissingFolderWithItsParentsOnlyWhenTheUserAgrees) {
-  ScratchFolder folder;
+  testsupport::TempFolder temp;
+  // The folder as the dialog gives it, with no delimiter at the end.
+  const std::string start = temp.Path().substr(0, temp.Path().size() - 1);
   ShowForm();
-  std::string chosen = folder.Path();
-  User().AnswerNextFolderDialog(folder.Path());
+  std::string chosen = start;
+  User().AnswerNextFolderDialog(start);
   EXPECT_TRUE(ui::SelectDirectory(chosen));
-  EXPECT_EQ(chosen, folder.Path());
+  EXPECT_EQ(chosen, start);
 
-  const std::string missing = folder.Path("Мои документы/2024/письма");
+  const std::string missing = temp.File("Мои документы/2024/письма");
   User().AnswerNextFolderDialog(missing);
   User().AnswerNextMessageBox(ui::idNo);
   EXPECT_FALSE(ui::SelectDirectory(chosen));
-  EXPECT_EQ(chosen, folder.Path());
-  EXPECT_FALSE(platform::DirectoryExists(folder.Path("Мои документы")));
+  EXPECT_EQ(chosen, start);
+  EXPECT_FALSE(platform::DirectoryExists(temp.File("Мои документы")));
 
   User().AnswerNextFolderDialog(missing);
   User().AnswerNextMessageBox(ui::idYes);

@@ -97,7 +97,7 @@ class DamagedDatabase : public UiTest {
   }
 
   SavedProgramKey savedKey_;
-  ProgramFolder folder_;
+  testsupport::TempFolder folder_;
   std::unique_ptr<app::ScopedEnvironment> environment_;
   app::TMainForm* main_ = nullptr;
 };

@@ -62,7 +62,7 @@ class EditItemFormScenario : public UiTest {
     return lines;
   }
 
-  ProgramFolder folder_;
+  testsupport::TempFolder folder_;
   std::unique_ptr<database::TDIniFile> document_;
 };
 

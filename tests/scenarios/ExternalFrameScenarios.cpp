@@ -81,7 +81,7 @@ class ExternalFrameTest : public UiTest {
 
   // Closing the window saves its state there.
   SavedProgramKey savedKey_;
-  ProgramFolder folder_;
+  testsupport::TempFolder folder_;
   std::unique_ptr<app::ScopedEnvironment> environment_;
   app::TMainForm* form_ = nullptr;
   std::string scratch_ = NewScratchKey();

@@ -72,7 +72,7 @@ class MainFormTest : public UiTest {
 
   // Closing the window saves its state there.
   SavedProgramKey savedKey_;
-  ProgramFolder folder_;
+  testsupport::TempFolder folder_;
   std::unique_ptr<app::ScopedEnvironment> environment_;
   app::TMainForm* form_ = nullptr;
 };

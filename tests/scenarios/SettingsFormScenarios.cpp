@@ -66,7 +66,7 @@ class SettingsFormScenario : public UiTest {
     return std::string(std::istreambuf_iterator<char>(file), {});
   }
 
-  ProgramFolder folder_;
+  testsupport::TempFolder folder_;
   std::unique_ptr<app::ScopedEnvironment> environment_;
   std::string scratch_;
   app::TMainForm* main_ = nullptr;

@@ -103,7 +103,7 @@ class WindowStateTest : public UiTest {
   }
 
   SavedProgramKey savedKey_;
-  ProgramFolder folder_;
+  testsupport::TempFolder folder_;
   std::unique_ptr<app::ScopedEnvironment> environment_;
   app::TMainForm* form_ = nullptr;
 };

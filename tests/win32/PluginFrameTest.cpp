@@ -112,7 +112,7 @@ class PluginFrameTest : public UiTest {
     return control;
   }
 
-  ProgramFolder folder_;
+  testsupport::TempFolder folder_;
   std::unique_ptr<app::ScopedEnvironment> environment_;
   app::TMainForm* form_ = nullptr;
 };

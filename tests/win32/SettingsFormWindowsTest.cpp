@@ -23,7 +23,7 @@ bool Contains(const RECT& outer, const RECT& inner) {
 
 TEST_F(SettingsFormWindows, TheContentTabsKeepTheirScrollArrowsWhereverTheSplitterIs) {
   SavedProgramKey savedKey;
-  ProgramFolder folder;
+  testsupport::TempFolder folder;
   const std::string path = folder.Path() + "Lumbrel.ini";
   platform::WriteFileAtomically(path, FactoryDatabaseBytes());
   auto* form = new editor::TSettingsForm(ui::Application, path);
