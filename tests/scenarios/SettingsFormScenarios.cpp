@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "ProgramTest.h"
 #include "TestEnvironment.h"
 #include "UiDriver.h"
 #include "app/MainForm.h"
@@ -23,27 +24,8 @@
 namespace uitest {
 namespace {
 
-class SettingsFormScenario : public UiTest {
+class SettingsFormScenario : public ProgramTest {
  protected:
-  void SetUp() override {
-    UiTest::SetUp();
-    environment_ = std::make_unique<app::ScopedEnvironment>(
-        app::ProgramEnvironment{folder_.Path(), [] { return FactoryDatabaseBytes(); }});
-    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-    scratch_ = "Software\\LumbrelTests\\editor-" + std::to_string(ticks);
-  }
-  void TearDown() override {
-    if (main_) main_->Free();
-    platform::TRegistry registry;
-    registry.DeleteKey(scratch_);
-    environment_.reset();
-    UiTest::TearDown();
-  }
-
-  std::string MainDatabase() const {
-    return folder_.Path() + "ini" + platform::kPathDelimiter + "Lumbrel.ini";
-  }
-
   ui::TTreeNode* NodeTitled(ui::TTreeView& tree, const std::string& title) {
     for (ui::TTreeNode* node = tree.Items().GetFirstNode(); node; node = node->GetNext()) {
       if (node->Text() == title) return node;
@@ -65,11 +47,6 @@ class SettingsFormScenario : public UiTest {
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), {});
   }
-
-  testsupport::TempFolder folder_;
-  std::unique_ptr<app::ScopedEnvironment> environment_;
-  std::string scratch_;
-  app::TMainForm* main_ = nullptr;
 };
 
 TEST_F(SettingsFormScenario, ThePromptNeedsTextAndReturnsItAsTyped) {
@@ -107,7 +84,7 @@ TEST_F(SettingsFormScenario, ThePromptNeedsTextAndReturnsItAsTyped) {
 }
 
 TEST_F(SettingsFormScenario, NoAfterEditsAndOpenAgainShowsTheFileAsStored) {
-  main_ = new app::TMainForm(ui::Application);
+  form_ = new app::TMainForm(ui::Application);
   const std::string stored = FileBytes(MainDatabase());
   ui::Owned<editor::TSettingsForm> settings(
       new editor::TSettingsForm(ui::Application, MainDatabase()));
@@ -137,15 +114,15 @@ TEST_F(SettingsFormScenario, NoAfterEditsAndOpenAgainShowsTheFileAsStored) {
 }
 
 TEST_F(SettingsFormScenario, F4AddsAFrameThatTheMainWindowShowsAndThatWritesTheRegistry) {
-  main_ = new app::TMainForm(ui::Application);
-  main_->Show();
+  form_ = new app::TMainForm(ui::Application);
+  form_->Show();
   User().Pump();
-  const std::string keyName = "HKEY_CURRENT_USER\\" + scratch_;
+  const std::string keyName = ScratchKeyName();
   int itemEditorRuns = 0;
 
   User().AnswerNextModal([&](ui::TForm& form) {
     auto& settings = dynamic_cast<editor::TSettingsForm&>(form);
-    EXPECT_FALSE(main_->Visible());
+    EXPECT_FALSE(form_->Visible());
     EXPECT_EQ(settings.edIniFile->Text(), MainDatabase());
     // The item editor's part: a confirmed CheckBox item in the document.
     settings.EditItem = [&](ui::TComponent*, const std::string& id, database::TDIniFile& ini) {
@@ -178,22 +155,22 @@ TEST_F(SettingsFormScenario, F4AddsAFrameThatTheMainWindowShowsAndThatWritesTheR
     EXPECT_TRUE(settings.bbOk->Enabled());
     User().Click(*settings.bbOk);
   });
-  User().PressKey(*main_, ui::vkF4);
+  User().PressKey(*form_, ui::vkF4);
   User().Pump();
 
   EXPECT_EQ(itemEditorRuns, 1);
-  EXPECT_TRUE(main_->Visible());
+  EXPECT_TRUE(form_->Visible());
   EXPECT_TRUE(User().MessageBoxesSeen().empty());
-  ui::TTreeNode* node = NodeTitled(*main_->tvList, "Новый фрейм");
+  ui::TTreeNode* node = NodeTitled(*form_->tvList, "Новый фрейм");
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(node->Parent(), nullptr);
   EXPECT_EQ(node->GetNextSibling(), nullptr) << "the new frame is the last top-level one";
-  main_->tvList->SetSelected(node);
+  form_->tvList->SetSelected(node);
   User().Pump();
-  ASSERT_NE(main_->CurrentFrame(), nullptr);
+  ASSERT_NE(form_->CurrentFrame(), nullptr);
   ui::TCheckBox* box = nullptr;
-  for (int i = 0; i < main_->CurrentFrame()->ControlCount(); ++i) {
-    if (auto* b = dynamic_cast<ui::TCheckBox*>(main_->CurrentFrame()->Controls(i))) box = b;
+  for (int i = 0; i < form_->CurrentFrame()->ControlCount(); ++i) {
+    if (auto* b = dynamic_cast<ui::TCheckBox*>(form_->CurrentFrame()->Controls(i))) box = b;
   }
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->Caption(), "Тестовый флажок");
@@ -207,7 +184,7 @@ TEST_F(SettingsFormScenario, F4AddsAFrameThatTheMainWindowShowsAndThatWritesTheR
 // neither ends the editor; a frame moved or deleted while its caption is
 // edited takes the edit box with it.
 TEST_F(SettingsFormScenario, ACaptionEditEndsAloneAndTheEditorStaysOpen) {
-  main_ = new app::TMainForm(ui::Application);
+  form_ = new app::TMainForm(ui::Application);
   const std::string stored = FileBytes(MainDatabase());
   ui::Owned<editor::TSettingsForm> settings(
       new editor::TSettingsForm(ui::Application, MainDatabase()));
@@ -262,45 +239,45 @@ TEST_F(SettingsFormScenario, ACaptionEditEndsAloneAndTheEditorStaysOpen) {
 }
 
 TEST_F(SettingsFormScenario, TheSelectedFrameIsSelectedAgainAfterTheEditor) {
-  main_ = new app::TMainForm(ui::Application);
-  main_->Show();
+  form_ = new app::TMainForm(ui::Application);
+  form_->Show();
   User().Pump();
-  main_->tvList->SetSelected(NodeTitled(*main_->tvList, "О программе"));
+  form_->tvList->SetSelected(NodeTitled(*form_->tvList, "О программе"));
   User().Pump();
   User().AnswerNextModal([&](ui::TForm& form) { User().CloseByUser(form); });
-  User().PressKey(*main_, ui::vkF4);
+  User().PressKey(*form_, ui::vkF4);
   User().Pump();
-  ASSERT_NE(main_->tvList->Selected(), nullptr);
-  EXPECT_EQ(main_->tvList->Selected()->Text(), "О программе");
-  EXPECT_NE(main_->CurrentFrame(), nullptr);
-  EXPECT_EQ(main_->Caption(), "Lumbrel 3.06 : О программе");
-  EXPECT_TRUE(main_->Visible());
+  ASSERT_NE(form_->tvList->Selected(), nullptr);
+  EXPECT_EQ(form_->tvList->Selected()->Text(), "О программе");
+  EXPECT_NE(form_->CurrentFrame(), nullptr);
+  EXPECT_EQ(form_->Caption(), "Lumbrel 3.06 : О программе");
+  EXPECT_TRUE(form_->Visible());
 }
 
 // The database is broken behind the editor's back: the tree cannot come back,
 // and the caption no longer names the frame that went with it.
 TEST_F(SettingsFormScenario, AFailedReloadLeavesTheCaptionWithoutAFrame) {
-  main_ = new app::TMainForm(ui::Application);
-  main_->Show();
+  form_ = new app::TMainForm(ui::Application);
+  form_->Show();
   User().Pump();
-  main_->tvList->SetSelected(NodeTitled(*main_->tvList, "Проводник"));
+  form_->tvList->SetSelected(NodeTitled(*form_->tvList, "Проводник"));
   User().Pump();
-  ASSERT_EQ(main_->Caption(), "Lumbrel 3.06 : Проводник");
+  ASSERT_EQ(form_->Caption(), "Lumbrel 3.06 : Проводник");
   User().AnswerNextModal([&](ui::TForm& form) {
     platform::WriteFileAtomically(
         MainDatabase(), "[Main]\r\nVersion=Lumbrel 3.06\r\nFiles=1\r\nFile0=gone.ini\r\n");
     User().CloseByUser(form);
   });
   User().AnswerNextMessageBox(ui::idOk);
-  User().PressKey(*main_, ui::vkF4);
+  User().PressKey(*form_, ui::vkF4);
   User().Pump();
   const auto seen = User().MessageBoxesSeen();
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].text,
             "File :" + folder_.Path() + "ini" + platform::kPathDelimiter + "gone.ini\n not found!");
-  EXPECT_EQ(main_->Caption(), "Lumbrel 3.06");
-  EXPECT_EQ(main_->CurrentFrame(), nullptr);
-  EXPECT_TRUE(main_->Visible());
+  EXPECT_EQ(form_->Caption(), "Lumbrel 3.06");
+  EXPECT_EQ(form_->CurrentFrame(), nullptr);
+  EXPECT_TRUE(form_->Visible());
 }
 
 // Every small button of the editor is a picture with a hint that says what it does.
@@ -348,7 +325,7 @@ TEST_F(SettingsFormScenario, ToolButtonsShowTheirPictureAndHint) {
 // Each content page once, on the factory database; with
 // LUMBREL_GALLERY_SECONDS set each stays up that long to be looked at.
 TEST_F(SettingsFormScenario, EachContentPageShowsInItsFrame) {
-  main_ = new app::TMainForm(ui::Application);
+  form_ = new app::TMainForm(ui::Application);
   ui::Owned<editor::TSettingsForm> settings(
       new editor::TSettingsForm(ui::Application, MainDatabase()));
   settings->Show();
