@@ -1,5 +1,7 @@
-// The item editor shown modally as the database editor shows it, with the
-// user's clicks, keystrokes and picks going through the real dialog.
+// The item editor: what it loads from an item's section, when it lets the
+// user confirm, what OK writes back and in which order, Cancel, the layout
+// and the window state; and the dialog shown modally as the database editor
+// shows it, with the user's clicks, keystrokes and picks going through it.
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -10,7 +12,9 @@
 #include "database/DIniFile.h"
 #include "editor/EditItemForm.h"
 #include "platform/Files.h"
+#include "platform/MemoryRegistry.h"
 #include "platform/Paths.h"
+#include "platform/Registry.h"
 #include "platform/Text.h"
 
 namespace uitest {
@@ -181,6 +185,443 @@ TEST_F(EditItemFormScenario, EveryTypeShowsItsControlsInsideTheDialog) {
     if (seconds) User().Wait(std::atoi(seconds) * 1000);
   }
   form->Free();
+}
+
+// A database file from UTF-8 text with LF line ends, as the program
+// writes one: Windows-1251 with CR LF.
+void WriteLfDatabase(const std::string& path, const std::string& utf8Text) {
+  std::string crlf;
+  for (const char c : utf8Text) {
+    if (c == '\n') crlf += '\r';
+    crlf += c;
+  }
+  platform::WriteFileAtomically(path, text::ToCp1251(crlf));
+}
+
+// The sections of one frame's items as the file holds them: keys in the
+// reverse of the order the editor writes them, Type last.
+const char* const kFixture =
+    "[Main]\n"
+    "Frames=1\n"
+    "Frame0=F\n"
+    "\n"
+    "[Check]\n"
+    "DeleteValue=1\n"
+    "DefineStatus=0\n"
+    "ValueOff=00000000\n"
+    "ValueOn=01000000\n"
+    "IfNoValue=0\n"
+    "ValueType=BinData\n"
+    "KeyValue=NoDesktop\n"
+    "KeyName=HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer\n"
+    "Hint=Может пригодиться для экономии памяти на компе\n"
+    "Title=Выключить Desktop\n"
+    "Type=CheckBox\n"
+    "\n"
+    "[Edit]\n"
+    "DWORD=0\n"
+    "PathName=1\n"
+    "DeleteValue=1\n"
+    "KeyValue=Wallpaper\n"
+    "KeyName=HKEY_CURRENT_USER\\Control Panel\\Desktop\n"
+    "Hint=Файл картинки\n"
+    "Title=Обои\n"
+    "Type=EditText\n"
+    "\n"
+    "[Link]\n"
+    "HyperLink=1\n"
+    "Mail=1\n"
+    "Bold=1\n"
+    "Hint=\n"
+    "Title=mail@lumbrel.example\n"
+    "Type=Text\n"
+    "\n"
+    "[Dll]\n"
+    "DLL=Plugin.dll\n"
+    "Hint=Из библиотеки\n"
+    "Title=Флажок библиотеки\n"
+    "Type=CheckBoxDll\n"
+    "\n"
+    "[Line]\n"
+    "Type=Separator\n"
+    "\n"
+    "[F]\n"
+    "Type=External\n"
+    "Title=Рамка\n"
+    "Items=5\n"
+    "\n";
+
+class EditItemFormTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    scopedRegistry_ = std::make_unique<platform::ScopedRegistryStore>(registry_);
+    Reopen(kFixture);
+  }
+  void TearDown() override {
+    if (form_) form_->Free();
+    document_->SetModified(false);
+    document_.reset();
+    scopedRegistry_.reset();
+    UiTest::TearDown();
+  }
+
+  void Reopen(const std::string& utf8Text) {
+    if (document_) document_->SetModified(false);
+    WriteLfDatabase(path_, utf8Text);
+    document_ = std::make_unique<database::TDIniFile>(path_);
+  }
+
+  TEditItemForm& Open(const std::string& id) {
+    form_ = new TEditItemForm(ui::Application, id, *document_);
+    form_->Show();
+    User().Pump();
+    return *form_;
+  }
+
+  void ChooseType(const std::string& type) {
+    const auto& items = form_->rgType->Items();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      if (items[i] == type) User().Click(*form_->rgType->Buttons(static_cast<int>(i)));
+    }
+    ASSERT_EQ(form_->rgType->Items()[static_cast<std::size_t>(form_->rgType->ItemIndex())], type);
+  }
+
+  // OK as the user presses it; the dialog's result.
+  ui::TModalResult Confirm() {
+    User().Click(*form_->bbOk);
+    return form_->ModalResult();
+  }
+
+  // The key lines of a section, blank lines left out.
+  Lines SectionLines(const std::string& name) const {
+    for (std::size_t i = 0; i < document_->Sections().Count(); ++i) {
+      const database::TDSection& section = document_->Sections()[i];
+      if (section.Name != name) continue;
+      Lines lines;
+      for (const std::string& line : section.Lines) {
+        if (!line.empty()) lines.push_back(line);
+      }
+      return lines;
+    }
+    ADD_FAILURE() << "no section " << name;
+    return {};
+  }
+
+  std::vector<std::string> SectionNames() const {
+    std::vector<std::string> names;
+    document_->ReadSections(names);
+    return names;
+  }
+
+  testsupport::TempFolder folder_;
+  std::string path_ = folder_.File("Lumbrel.ini");
+  platform::MemoryRegistryStore registry_;
+  std::unique_ptr<platform::ScopedRegistryStore> scopedRegistry_;
+  std::unique_ptr<database::TDIniFile> document_;
+  TEditItemForm* form_ = nullptr;
+};
+
+TEST_F(EditItemFormTest, ANewItemStartsWithoutTypeAndBecomesATextItemAtTheEndOfTheFile) {
+  TEditItemForm& form = Open("0005");
+  EXPECT_EQ(form.Caption(), "Lumbrel 3.06 : редактирование элемента");
+  EXPECT_EQ(form.Section(), "0005");
+  EXPECT_EQ(form.rgType->ItemIndex(), -1);
+  EXPECT_FALSE(form.gbHeader->Visible());
+  EXPECT_FALSE(form.nbProperty->Visible());
+  EXPECT_FALSE(form.bbOk->Enabled());
+
+  ChooseType("Text");
+  EXPECT_TRUE(form.gbHeader->Visible());
+  EXPECT_TRUE(form.nbProperty->Visible());
+  EXPECT_EQ(form.nbProperty->ActivePage(), "Text");
+  EXPECT_FALSE(form.bbOk->Enabled()) << "a Text item needs its title";
+  User().Type(*form.edHeader, "Надпись");
+  EXPECT_TRUE(form.bbOk->Enabled());
+  User().Type(*form.edHint, "Подсказка");
+
+  EXPECT_EQ(Confirm(), ui::mrOk);
+  EXPECT_EQ(SectionNames().back(), "0005");
+  EXPECT_EQ(SectionLines("0005"), (Lines{"HyperLink=0", "Mail=0", "Bold=0", "Hint=Подсказка",
+                                         "Title=Надпись", "Type=Text"}));
+  EXPECT_TRUE(document_->Modified());
+}
+
+// Each type's section, confirmed as loaded, comes back key for key in the
+// order of the file, and the section moves to the end.
+TEST_F(EditItemFormTest, ConfirmingAnUnchangedItemRewritesItsSectionAtTheEnd) {
+  for (const char* id : {"Check", "Edit", "Link", "Dll", "Line"}) {
+    SCOPED_TRACE(id);
+    Reopen(kFixture);
+    const Lines before = SectionLines(id);
+    Open(id);
+    EXPECT_TRUE(form_->bbOk->Enabled());
+    EXPECT_EQ(Confirm(), ui::mrOk);
+    EXPECT_EQ(SectionLines(id), before);
+    EXPECT_EQ(SectionNames().back(), id);
+    EXPECT_EQ(SectionNames().size(), 7u);
+    EXPECT_TRUE(document_->Modified());
+    form_->Free();
+    form_ = nullptr;
+  }
+}
+
+TEST_F(EditItemFormTest, LoadsEveryFieldOfACheckBoxItem) {
+  TEditItemForm& form = Open("Check");
+  EXPECT_EQ(form.nbProperty->ActivePage(), "CheckBox");
+  EXPECT_EQ(form.edHeader->Text(), "Выключить Desktop");
+  EXPECT_EQ(form.edHint->Text(), "Может пригодиться для экономии памяти на компе");
+  EXPECT_EQ(form.edCheckKeyName->Text(),
+            "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer");
+  EXPECT_EQ(form.edCheckValueName->Text(), "NoDesktop");
+  EXPECT_EQ(form.cmbCheckValueType->Text(), "BinData");
+  EXPECT_EQ(form.cmbCheckValueNotExists->ItemIndex(), 0);
+  EXPECT_EQ(form.edCheckValueOn->Text(), "01000000");
+  EXPECT_EQ(form.edCheckValueOff->Text(), "00000000");
+  EXPECT_EQ(form.cmbCheckGetStatus->ItemIndex(), 0);
+  EXPECT_EQ(form.cmbCheckDeleteValue->ItemIndex(), 1);
+}
+
+TEST_F(EditItemFormTest, ACheckBoxNeedsTitleKeyNameAndAChoiceInEachList) {
+  struct Case {
+    const char* what;
+    const char* replaced;
+    const char* by;
+    bool confirmable;
+  };
+  const Case cases[] = {
+      {"complete", "", "", true},
+      {"empty value name", "KeyValue=NoDesktop", "KeyValue=", true},
+      {"empty key name",
+       "KeyName=HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\"
+       "CurrentVersion\\Policies\\Explorer",
+       "KeyName=", false},
+      {"empty title", "Title=Выключить Desktop", "Title=", false},
+      {"unknown value type", "ValueType=BinData", "ValueType=Word", false},
+      {"IfNoValue out of the list", "IfNoValue=0", "IfNoValue=2", false},
+      {"DefineStatus out of the list", "DefineStatus=0", "DefineStatus=-1", false},
+      {"DeleteValue out of the list", "DeleteValue=1\nDefineStatus", "DeleteValue=5\nDefineStatus",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string text = kFixture;
+    if (*c.replaced) {
+      const auto at = text.find(c.replaced);
+      ASSERT_NE(at, std::string::npos);
+      text.replace(at, std::string(c.replaced).size(), c.by);
+    }
+    Reopen(text);
+    Open("Check");
+    EXPECT_EQ(form_->bbOk->Enabled(), c.confirmable);
+    // Enter reaches OK only when it is enabled; a forced click writes nothing either.
+    form_->bbOkClick(form_->bbOk);
+    EXPECT_EQ(document_->Modified(), c.confirmable);
+    form_->Free();
+    form_ = nullptr;
+  }
+}
+
+TEST_F(EditItemFormTest, PickingTheMissingChoiceEnablesOk) {
+  std::string text = kFixture;
+  text.replace(text.find("ValueType=BinData"), 17, "ValueType=Word");
+  Reopen(text);
+  TEditItemForm& form = Open("Check");
+  EXPECT_FALSE(form.bbOk->Enabled());
+  User().PickItem(*form.cmbCheckValueType, 0);
+  User().Pump();
+  EXPECT_TRUE(form.bbOk->Enabled());
+  EXPECT_EQ(Confirm(), ui::mrOk);
+  EXPECT_EQ(SectionLines("Check")[5], "ValueType=DWORD");
+}
+
+TEST_F(EditItemFormTest, ValueTypeInLowerCaseIsWrittenBackAsTheListHasIt) {
+  std::string text = kFixture;
+  text.replace(text.find("ValueType=BinData"), 17, "ValueType=dword");
+  Reopen(text);
+  TEditItemForm& form = Open("Check");
+  EXPECT_EQ(form.cmbCheckValueType->ItemIndex(), 0);
+  EXPECT_EQ(form.cmbCheckValueType->Text(), "DWORD");
+  EXPECT_EQ(Confirm(), ui::mrOk);
+  EXPECT_EQ(document_->ReadString("Check", "ValueType", ""), "DWORD");
+}
+
+TEST_F(EditItemFormTest, ACheckBoxChangedToSeparatorKeepsOnlyItsType) {
+  TEditItemForm& form = Open("Check");
+  ChooseType("Separator");
+  EXPECT_FALSE(form.gbHeader->Visible());
+  EXPECT_TRUE(form.nbProperty->Visible());
+  EXPECT_EQ(form.nbProperty->ActivePage(), "Separator");
+  EXPECT_TRUE(form.bbOk->Enabled());
+  EXPECT_EQ(Confirm(), ui::mrOk);
+  EXPECT_EQ(SectionLines("Check"), (Lines{"Type=Separator"}));
+}
+
+TEST_F(EditItemFormTest, MailStaysInTheFileWhileItsBoxIsHidden) {
+  TEditItemForm& form = Open("Link");
+  EXPECT_TRUE(form.cbMailText->Visible());
+  EXPECT_TRUE(form.cbMailText->Checked());
+  User().Click(*form.cbHyperLinkText);
+  EXPECT_FALSE(form.cbMailText->Visible());
+  EXPECT_EQ(Confirm(), ui::mrOk);
+  EXPECT_EQ(document_->ReadString("Link", "Mail", ""), "1");
+  EXPECT_EQ(document_->ReadString("Link", "HyperLink", ""), "0");
+  User().Click(*form.cbHyperLinkText);
+  EXPECT_TRUE(form.cbMailText->Visible());
+}
+
+TEST_F(EditItemFormTest, FileNameAndDwordAreNeverBothChecked) {
+  std::string text = kFixture;
+  text.replace(text.find("DWORD=0"), 7, "DWORD=1");
+  Reopen(text);
+  TEditItemForm& form = Open("Edit");
+  EXPECT_FALSE(form.cbEditFileNameText->Checked()) << "loaded with both set: DWORD wins";
+  EXPECT_TRUE(form.cbEditDwordText->Checked());
+
+  User().Click(*form.cbEditFileNameText);
+  EXPECT_TRUE(form.cbEditFileNameText->Checked());
+  EXPECT_FALSE(form.cbEditDwordText->Checked());
+  User().Click(*form.cbEditDwordText);
+  EXPECT_TRUE(form.cbEditDwordText->Checked());
+  EXPECT_FALSE(form.cbEditFileNameText->Checked());
+  // Unchecking one leaves the other as it is.
+  User().Click(*form.cbEditDwordText);
+  EXPECT_FALSE(form.cbEditDwordText->Checked());
+  EXPECT_FALSE(form.cbEditFileNameText->Checked());
+
+  User().Click(*form.cbEditFileNameText);
+  EXPECT_EQ(Confirm(), ui::mrOk);
+  EXPECT_EQ(SectionLines("Edit"),
+            (Lines{"DWORD=0", "PathName=1", "DeleteValue=1", "KeyValue=Wallpaper",
+                   "KeyName=HKEY_CURRENT_USER\\Control Panel\\Desktop", "Hint=Файл картинки",
+                   "Title=Обои", "Type=EditText"}));
+}
+
+TEST_F(EditItemFormTest, AnUnknownTypeLoadsNothingAndWritesOnlyWhatTheUserEntered) {
+  std::string text = kFixture;
+  text.replace(text.find("Type=CheckBoxDll"), 16, "Type=Gadget");
+  Reopen(text);
+  TEditItemForm& form = Open("Dll");
+  EXPECT_EQ(form.rgType->ItemIndex(), -1);
+  EXPECT_FALSE(form.bbOk->Enabled());
+  ChooseType("CheckBoxDll");
+  EXPECT_EQ(form.edHeader->Text(), "");
+  EXPECT_EQ(form.edCheckBoxDllName->Text(), "");
+  EXPECT_FALSE(form.bbOk->Enabled());
+  User().Type(*form.edHeader, "Флажок");
+  User().Type(*form.edCheckBoxDllName, "New.dll");
+  EXPECT_EQ(Confirm(), ui::mrOk);
+  EXPECT_EQ(SectionLines("Dll"),
+            (Lines{"DLL=New.dll", "Hint=", "Title=Флажок", "Type=CheckBoxDll"}));
+}
+
+TEST_F(EditItemFormTest, EscAndCancelLeaveTheDocumentUntouched) {
+  for (const bool byKey : {true, false}) {
+    SCOPED_TRACE(byKey ? "Esc" : "Cancel button");
+    Reopen(kFixture);
+    TEditItemForm& form = Open("Check");
+    User().Replace(*form.edHeader, "Другой заголовок");
+    ChooseType("Text");
+    if (byKey) {
+      User().PressKey(form, ui::vkEscape);
+    } else {
+      User().Click(*form.BitBtn2);
+    }
+    EXPECT_EQ(form.ModalResult(), ui::mrCancel);
+    EXPECT_FALSE(document_->Modified());
+    EXPECT_EQ(document_->ReadString("Check", "Title", ""), "Выключить Desktop");
+    EXPECT_EQ(SectionNames()[1], "Check");
+    form_->Free();
+    form_ = nullptr;
+  }
+}
+
+TEST_F(EditItemFormTest, ControlsFillTheirContainersOnEveryPage) {
+  TEditItemForm& form = Open("0005");
+  for (const char* type : {"Text", "EditText", "CheckBoxDll", "CheckBox"}) {
+    SCOPED_TRACE(type);
+    ChooseType(type);
+    const auto fills = [](const ui::TWinControl& container) {
+      for (int i = 0; i < container.ControlCount(); ++i) {
+        const ui::TControl* control = container.Controls(i);
+        EXPECT_EQ(control->Left(), 4) << control->Name();
+        EXPECT_EQ(control->Width(), container.Width() - 8) << control->Name();
+      }
+    };
+    fills(*form.gbHeader);
+    if (std::string(type) == "EditText") fills(*form.pText);
+    if (std::string(type) == "CheckBoxDll") fills(*form.gbCheckBoxDllName);
+    if (std::string(type) == "CheckBox") {
+      EXPECT_EQ(form.pCheckLeft->Width(), form.pCheckBox->Width() / 2 - 6);
+      fills(*form.pCheckLeft);
+      fills(*form.pCheckRight);
+      EXPECT_GT(form.pCheckRight->Width(), form.pCheckLeft->Width());
+    }
+  }
+  // A wider dialog widens what the layout arranges.
+  const int before = form.edCheckKeyName->Width();
+  form.SetWidth(form.Width() + 100);
+  EXPECT_EQ(form.edCheckKeyName->Width(), before + 50);
+  EXPECT_EQ(form.edHeader->Width(), form.gbHeader->Width() - 8);
+}
+
+class EditItemFormWindowStateTest : public EditItemFormTest {
+ protected:
+  static constexpr const char* kStateKey = "Software\\Dravex\\Lumbrel\\1280 x 1024\\EditItemForm";
+};
+
+TEST_F(EditItemFormWindowStateTest, StoredRectangleAppliesOnlyWithSaveWindowPosition) {
+  const auto store = [] {
+    platform::TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey(kStateKey, true));
+    registry.WriteInteger("Left", 30);
+    registry.WriteInteger("Top", 40);
+    registry.WriteInteger("Width", 500);
+    registry.WriteInteger("Height", 450);
+  };
+  store();
+  TEditItemForm& plain = Open("Check");
+  EXPECT_EQ(plain.ClientWidth(), 420);
+  EXPECT_EQ(plain.ClientHeight(), 398);
+  plain.Free();
+  form_ = nullptr;
+
+  store();
+  {
+    platform::TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey("Software\\Dravex\\Lumbrel", true));
+    registry.WriteBool("SaveWindowPosition", true);
+  }
+  TEditItemForm& placed = Open("Check");
+  EXPECT_EQ(placed.BoundsRect(), (ui::TRect{30, 40, 530, 490}));
+  EXPECT_EQ(placed.edCheckKeyName->Width(), placed.pCheckLeft->Width() - 8);
+}
+
+TEST_F(EditItemFormWindowStateTest, DestroyingTheDialogSavesItsRectangle) {
+  TEditItemForm& form = Open("0005");
+  form.SetBounds(12, 34, 456, 432);
+  form.Free();
+  form_ = nullptr;
+  platform::TRegistry registry;
+  ASSERT_TRUE(registry.OpenKey(kStateKey, false));
+  EXPECT_EQ(registry.ReadInteger("Left"), 12);
+  EXPECT_EQ(registry.ReadInteger("Top"), 34);
+  EXPECT_EQ(registry.ReadInteger("Width"), 456);
+  EXPECT_EQ(registry.ReadInteger("Height"), 432);
+}
+
+TEST_F(EditItemFormWindowStateTest, AValueOfAnotherTypeIsPassedOver) {
+  {
+    platform::TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey("Software\\Dravex\\Lumbrel", true));
+    registry.WriteBool("SaveWindowPosition", true);
+    ASSERT_TRUE(registry.OpenKey(kStateKey, true));
+    registry.WriteString("Left", "left");
+    registry.WriteInteger("Top", 40);
+  }
+  TEditItemForm& form = Open("Check");
+  EXPECT_EQ(form.Top(), 40);
+  EXPECT_EQ(form.ClientWidth(), 420);
 }
 
 }  // namespace
