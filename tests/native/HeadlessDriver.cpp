@@ -4,7 +4,6 @@
 #include "UiDriver.h"
 #include "ui/Dialogs.h"
 #include "ui/Menus.h"
-#include "ui/SpeedButton.h"
 #include "ui/StdCtrls.h"
 #include "ui/headless/Commands.h"
 #include "ui/headless/Headless.h"
@@ -79,7 +78,6 @@ class HeadlessDriver : public UiDriver {
   void DragSplitter(ui::TSplitter& splitter, int offset) override {
     headless::DragSplitter(splitter, offset);
   }
-  void ClickSpeedButton(ui::TSpeedButton& button) override { headless::Click(button); }
   void ChooseMenuItem(ui::TMenuItem& item) override { headless::ChooseMenuItem(item); }
 
   std::vector<MessageBoxSeen> MessageBoxesSeen() const override {

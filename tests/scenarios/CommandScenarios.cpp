@@ -206,13 +206,13 @@ TEST_F(CommandKinds, ASpeedButtonFollowsItsActionAndExecutesIt) {
   EXPECT_EQ(button->Hint(), "Выход");
   EXPECT_EQ(button->Images(), actions.images);
   EXPECT_EQ(button->ImageIndex(), ui::piExit);
-  User().ClickSpeedButton(*button);
+  User().Click(*button);
   EXPECT_EQ(actions.executed, (std::vector<std::string>{"ExitAction"}));
   actions.exit->SetEnabled(false);
   actions.exit->SetCaption("Закрыть");
   EXPECT_FALSE(button->Enabled());
   EXPECT_EQ(button->Caption(), "Закрыть");
-  User().ClickSpeedButton(*button);
+  User().Click(*button);
   EXPECT_EQ(actions.executed.size(), 1u);
   // The action goes first: the button stays, unbound, with what it showed.
   actions.exit->Free();
@@ -227,7 +227,7 @@ TEST_F(CommandKinds, AnActionThatThrowsShowsTheErrorReportAndTheProgramGoesOn) {
   button->SetAction(actions.options);
   ShowForm();
   User().AnswerNextMessageBox(ui::idOk);
-  User().ClickSpeedButton(*button);
+  User().Click(*button);
   User().AnswerNextMessageBox(ui::idOk);
   User().PressKey(*form_, ui::vkF4);
   User().PressKey(*form_, ui::vkF5);

@@ -19,7 +19,6 @@ namespace ui {
 class TEdit;
 class TMenuItem;
 class TPageControl;
-class TSpeedButton;
 class TSplitter;
 }  // namespace ui
 
@@ -50,7 +49,7 @@ class UiDriver {
  public:
   virtual ~UiDriver() = default;
 
-  // A mouse click on a button, check box, radio button or label.
+  // A mouse click on a button, speed button, check box, radio button or label.
   virtual void Click(ui::TControl& control) = 0;
   // Typed at the end of the text, one keystroke per character.
   virtual void Type(ui::TEdit& edit, std::string_view text) = 0;
@@ -94,12 +93,11 @@ class UiDriver {
   // The combo box's list is dropped down, as the window system shows it.
   virtual bool ListDropped(ui::TComboBox& comboBox) = 0;
 
-  // Pages, splitters, speed buttons and menus.
+  // Pages, splitters and menus.
   // A click on the tab of the page.
   virtual void SelectTab(ui::TPageControl& pageControl, int index) = 0;
   // A press, a move by `offset` pixels (right or down) and a release.
   virtual void DragSplitter(ui::TSplitter& splitter, int offset) = 0;
-  virtual void ClickSpeedButton(ui::TSpeedButton& button) = 0;
   // The item of the form's menu bar, chosen as the window reports it.
   virtual void ChooseMenuItem(ui::TMenuItem& item) = 0;
 

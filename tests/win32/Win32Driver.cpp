@@ -7,6 +7,7 @@
 #include <commctrl.h>
 
 #include "platform/Text.h"
+#include "ui/SpeedButton.h"
 #include "ui/StdCtrls.h"
 #include "ui/win32/Win32Backend.h"
 
@@ -49,6 +50,10 @@ Win32Driver::~Win32Driver() {
 }
 
 void Win32Driver::Click(ui::TControl& control) {
+  if (auto* button = dynamic_cast<ui::TSpeedButton*>(&control)) {
+    ClickSpeedButton(*button);
+    return;
+  }
   HWND window = ui::win32::Handle(control);
   ASSERT_NE(window, nullptr);
   wchar_t className[32];

@@ -13,6 +13,10 @@
 
 #include "UiDriver.h"
 
+namespace ui {
+class TSpeedButton;
+}
+
 namespace uitest {
 
 class Win32Driver : public UiDriver {
@@ -46,7 +50,6 @@ class Win32Driver : public UiDriver {
 
   void SelectTab(ui::TPageControl& pageControl, int index) override;
   void DragSplitter(ui::TSplitter& splitter, int offset) override;
-  void ClickSpeedButton(ui::TSpeedButton& button) override;
   void ChooseMenuItem(ui::TMenuItem& item) override;
 
   std::vector<MessageBoxSeen> MessageBoxesSeen() const override { return seen_; }
@@ -69,6 +72,8 @@ class Win32Driver : public UiDriver {
   // Something has waited for an answer longer than any test would.
   bool Overdue(const void* what);
 
+  // A speed button is no system button: it takes the mouse itself.
+  void ClickSpeedButton(ui::TSpeedButton& button);
   void MouseOnRow(ui::TListBox& listBox, int index, bool twice);
   void ClickRow(ui::TListView& listView, int index, bool twice);
 
