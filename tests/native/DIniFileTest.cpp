@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 #include <stdexcept>
 
@@ -259,10 +260,10 @@ TEST_F(FailedWriteBackTest, AReadOnlyFileIsKeptAndTheErrorNamesIt) {
 
 TEST_F(FailedWriteBackTest, AVanishedFolderRaisesFromTheDocumentsRelease) {
   const std::string path = folder_.File("gone/test.ini");
-  std::filesystem::create_directory(folder_.Path() / "gone");
+  std::filesystem::create_directory(folder_.File("gone"));
   auto ini = std::make_unique<TDIniFile>(path);
   ini->WriteString("S", "k", "v");
-  std::filesystem::remove(folder_.Path() / "gone");
+  std::filesystem::remove(folder_.File("gone"));
   EXPECT_THROW(database::Release(ini), platform::FileCreateError);
   EXPECT_EQ(ini, nullptr);
   EXPECT_EQ(FilesInFolder(), 0u);

@@ -42,7 +42,7 @@ class ScriptedDialogs : public database::TDatabaseDialogs {
 class DatabaseInstaller : public testing::Test {
  protected:
   DatabaseInstaller() {
-    setup_.ExeDir = folder_.Path().string() + "/";
+    setup_.ExeDir = folder_.Path();
     setup_.IniFileName = setup_.ExeDir + "ini/Lumbrel.ini";
     setup_.ApplicationTitle = kTitle;
     factory_ = testsupport::FactoryBytesWithLf();

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "FrameOnShow.h"
+#include "ProgramTest.h"
 #include "TestEnvironment.h"
 #include "UiDriver.h"
 #include "app/MainForm.h"
@@ -59,24 +60,7 @@ class HeldArrowKeys {
   int mostFrames_ = 0;
 };
 
-class FrameChangeTest : public UiTest {
- protected:
-  void SetUp() override {
-    UiTest::SetUp();
-    environment_ = std::make_unique<app::ScopedEnvironment>(
-        app::ProgramEnvironment{folder_.Path(), [] { return FactoryDatabaseBytes(); }});
-  }
-  void TearDown() override {
-    if (form_) form_->Free();
-    environment_.reset();
-    UiTest::TearDown();
-  }
-
-  SavedProgramKey savedKey_;
-  ProgramFolder folder_;
-  std::unique_ptr<app::ScopedEnvironment> environment_;
-  app::TMainForm* form_ = nullptr;
-};
+class FrameChangeTest : public ProgramTest {};
 
 TEST_F(FrameChangeTest, SelectionsQueuedWhileAFrameIsBuiltLeaveOnlyTheLastOne) {
   form_ = new app::TMainForm(ui::Application);

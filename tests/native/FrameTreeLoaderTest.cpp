@@ -72,7 +72,7 @@ class FrameTree : public testing::Test {
   void Load(const std::string& fileName) { app::LoadDatabase(fileName, exeDir_, frames_, tree_); }
 
   testsupport::TempFolder folder_;
-  const std::string exeDir_ = folder_.Path().string() + "/";
+  const std::string exeDir_ = folder_.Path();
   app::TFrameList frames_;
   RecordingTree tree_{frames_};
 };

@@ -1,7 +1,7 @@
 #include "platform/Exception.h"
 #include "platform/MemoryRegistry.h"
-#include "tests/common/RegistryBindingScenarios.h"
-#include "tests/native/TempFolder.h"
+#include "tests/contracts/RegistryBindingScenarios.h"
+#include "TempFolder.h"
 
 namespace {
 

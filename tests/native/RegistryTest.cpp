@@ -1,4 +1,4 @@
-#include "tests/common/RegistryContract.h"
+#include "tests/contracts/RegistryContract.h"
 
 namespace {
 

@@ -22,7 +22,7 @@ namespace {
 class WindowStateDpi : public UiTest {
  protected:
   SavedProgramKey savedKey_;
-  ProgramFolder folder_;
+  testsupport::TempFolder folder_;
 };
 
 TEST_F(WindowStateDpi, ARectangleSavedAt144DpiComesBackInTheSamePixels) {

@@ -4,7 +4,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "CommandDriver.h"
+#include "UiDriver.h"
 #include "core/ProgramImages.h"
 #include "platform/Text.h"
 #include "ui/ActnList.h"
@@ -17,7 +17,7 @@
 namespace uitest {
 namespace {
 
-class CommandWindows : public CommandTest {};
+class CommandWindows : public UiTest {};
 
 std::string MenuText(HMENU menu, int position) {
   wchar_t text[256];

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "TestSupport.h"
 #include "core/FrameTreeLoader.h"
 #include "database/DatabaseInstaller.h"
@@ -66,7 +67,7 @@ class InstallerOnDisk : public testing::Test {
   void SetUp() override {
     factory_ = FactoryResource();
     ASSERT_GT(factory_.size(), 10000u) << "no ORIGINAL_DB in Lumbrel.exe";
-    setup_.ExeDir = text::Narrow(folder_.Path());
+    setup_.ExeDir = folder_.Path();
     setup_.IniFileName = setup_.ExeDir + "ini\\Lumbrel.ini";
     setup_.ApplicationTitle = kTitle;
     setup_.FactoryBytes = factory_;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TempFolder.h"
 #include "TestSupport.h"
 #include "database/DIniFile.h"
 #include "platform/Exception.h"
@@ -14,7 +15,7 @@ namespace {
 
 class IniFileOnDisk : public ::testing::Test {
  protected:
-  std::string File(const std::string& name) const { return text::Narrow(folder_.Path()) + name; }
+  std::string File(const std::string& name) const { return folder_.Path() + name; }
 
   static void Write(const std::string& path, const std::string& bytes) {
     HANDLE file = CreateFileW(text::Widen(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
@@ -28,7 +29,7 @@ class IniFileOnDisk : public ::testing::Test {
 
   int FilesInFolder() const {
     WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((folder_.Path() + L"*").c_str(), &found);
+    HANDLE search = FindFirstFileW((text::Widen(folder_.Path()) + L"*").c_str(), &found);
     int count = 0;
     if (search == INVALID_HANDLE_VALUE) return 0;
     do {

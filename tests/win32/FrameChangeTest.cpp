@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "FrameOnShow.h"
+#include "ProgramTest.h"
 #include "TestEnvironment.h"
 #include "UiDriver.h"
 #include "app/MainForm.h"
@@ -55,19 +56,8 @@ BOOL CALLBACK AddCheckBox(HWND window, LPARAM boxes) {
   return TRUE;
 }
 
-class FrameChangeTest : public UiTest {
+class FrameChangeTest : public ProgramTest {
  protected:
-  void SetUp() override {
-    UiTest::SetUp();
-    environment_ = std::make_unique<app::ScopedEnvironment>(
-        app::ProgramEnvironment{folder_.Path(), [] { return FactoryDatabaseBytes(); }});
-  }
-  void TearDown() override {
-    if (form_) form_->Free();
-    environment_.reset();
-    UiTest::TearDown();
-  }
-
   app::TMainForm& Start() {
     form_ = new app::TMainForm(ui::Application);
     form_->Show();
@@ -100,11 +90,6 @@ class FrameChangeTest : public UiTest {
     ExpectEachBoxWritesItsOwnValue(User(), *form_->CurrentIni(), record.Section, boxes);
     EXPECT_TRUE(User().MessageBoxesSeen().empty());
   }
-
-  SavedProgramKey savedKey_;
-  ProgramFolder folder_;
-  std::unique_ptr<app::ScopedEnvironment> environment_;
-  app::TMainForm* form_ = nullptr;
 };
 
 TEST_F(FrameChangeTest, HoldingAnArrowKeyInTheTreeLeavesOnlyTheSelectedFrame) {

@@ -2,6 +2,7 @@
 // from the plug-in's own folder, never from the program's.
 #include <gtest/gtest.h>
 
+#include "TempFolder.h"
 #include "TestSupport.h"
 #include "platform/Library.h"
 #include "platform/Text.h"
@@ -15,7 +16,7 @@ const std::wstring kPlugin = L"LumbrelTestPlugin.dll";
 class PluginFolder : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = temp_.Path() + L"модули dll\\";
+    folder_ = text::Widen(temp_.Path()) + L"модули dll\\";
     ASSERT_TRUE(CreateDirectoryW(folder_.c_str(), nullptr));
   }
   void CopyIn(const std::wstring& from, const std::wstring& name) {

@@ -5,7 +5,7 @@
 
 #include <commctrl.h>
 
-#include "ListDriver.h"
+#include "UiDriver.h"
 #include "platform/Text.h"
 #include "ui/win32/Win32Backend.h"
 #include "ui/win32/Window.h"
@@ -160,7 +160,7 @@ TEST_F(ListWindows, AListViewWindowHoldsColumnsRowsChecksAndTheSelection) {
   EXPECT_EQ(CellText(window, 0, 0), L"AboutFrame");
   view->Items()[2]->SetSelected(true);
   EXPECT_EQ(ListView_GetNextItem(window, -1, LVNI_SELECTED), 2);
-  Lists().ClickItem(*view, 1);
+  User().ClickItem(*view, 1);
   EXPECT_EQ(ListView_GetNextItem(window, -1, LVNI_SELECTED), 1);
   EXPECT_EQ(ListView_GetNextItem(window, 1, LVNI_SELECTED), -1) << "one selected row";
   view->SetCheckBoxes(false);

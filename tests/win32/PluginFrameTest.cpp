@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "ProgramTest.h"
 #include "TestEnvironment.h"
 #include "TestSupport.h"
 #include "UiDriver.h"
@@ -22,12 +23,10 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class PluginFrameTest : public UiTest {
+class PluginFrameTest : public ProgramTest {
  protected:
   void SetUp() override {
-    UiTest::SetUp();
-    environment_ = std::make_unique<app::ScopedEnvironment>(
-        app::ProgramEnvironment{folder_.Path(), [] { return FactoryDatabaseBytes(); }});
+    ProgramTest::SetUp();
     ASSERT_TRUE(platform::MakeDirectory(DllFolder()));
     for (const wchar_t* name : {L"LumbrelItemPlugin.dll", L"LumbrelAllSixPlugin.dll",
                                 L"LumbrelWindowPlugin.dll", L"LumbrelCheckBoxPlugin.dll",
@@ -38,11 +37,6 @@ class PluginFrameTest : public UiTest {
     }
     // Not a library at all: it exists but does not load.
     platform::WriteFileAtomically(DllFolder() + "Broken.dll", "not a library");
-  }
-  void TearDown() override {
-    if (form_) form_->Free();
-    environment_.reset();
-    UiTest::TearDown();
   }
 
   std::string DllFolder() const { return folder_.Path() + "dll\\"; }
@@ -111,10 +105,6 @@ class PluginFrameTest : public UiTest {
     EXPECT_NE(control, nullptr) << "control " << index;
     return control;
   }
-
-  ProgramFolder folder_;
-  std::unique_ptr<app::ScopedEnvironment> environment_;
-  app::TMainForm* form_ = nullptr;
 };
 
 TEST_F(PluginFrameTest, ALibraryWithAllSixExportsIsUsedInItemMode) {

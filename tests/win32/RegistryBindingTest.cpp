@@ -4,9 +4,10 @@
 
 #include <vector>
 
+#include "TempFolder.h"
 #include "platform/MemoryRegistry.h"
 #include "platform/win32/Win32Registry.h"
-#include "tests/common/RegistryBindingScenarios.h"
+#include "tests/contracts/RegistryBindingScenarios.h"
 #include "tests/win32/TestSupport.h"
 
 namespace {
@@ -137,7 +138,7 @@ class RegistryBindingOnWindows : public ::testing::Test {
   }
   database::TDIniFile& Item(const std::string& keyName) {
     testsupport::TempFolder folder;
-    const std::string file = text::Narrow(folder.Path()) + "items.ini";
+    const std::string file = folder.Path() + "items.ini";
     {
       database::TDIniFile writer(file);
       for (const auto& [key, value] :

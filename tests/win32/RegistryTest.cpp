@@ -4,7 +4,7 @@
 
 #include "platform/Text.h"
 #include "platform/win32/Win32Registry.h"
-#include "tests/common/RegistryContract.h"
+#include "tests/contracts/RegistryContract.h"
 
 namespace {
 

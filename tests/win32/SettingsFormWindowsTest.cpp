@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "CommandDriver.h"
+#include "UiDriver.h"
 #include "TestEnvironment.h"
 #include "editor/SettingsForm.h"
 #include "platform/Files.h"
@@ -14,7 +14,7 @@
 namespace uitest {
 namespace {
 
-class SettingsFormWindows : public CommandTest {};
+class SettingsFormWindows : public UiTest {};
 
 bool Contains(const RECT& outer, const RECT& inner) {
   return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
@@ -23,7 +23,7 @@ bool Contains(const RECT& outer, const RECT& inner) {
 
 TEST_F(SettingsFormWindows, TheContentTabsKeepTheirScrollArrowsWhereverTheSplitterIs) {
   SavedProgramKey savedKey;
-  ProgramFolder folder;
+  testsupport::TempFolder folder;
   const std::string path = folder.Path() + "Lumbrel.ini";
   platform::WriteFileAtomically(path, FactoryDatabaseBytes());
   auto* form = new editor::TSettingsForm(ui::Application, path);
@@ -37,7 +37,7 @@ TEST_F(SettingsFormWindows, TheContentTabsKeepTheirScrollArrowsWhereverTheSplitt
 
   for (const int offset : {250, 2000, -2000}) {
     SCOPED_TRACE(offset);
-    Commands().DragSplitter(*form->Splitter1, offset);
+    User().DragSplitter(*form->Splitter1, offset);
     User().Pump();
     const HWND tabs = ui::win32::Handle(*form->pcTypeFrame);
     RECT tabsRect{};

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "TempFolder.h"
 #include "TestSupport.h"
 #include "platform/Shell.h"
 #include "platform/Text.h"
@@ -23,7 +24,7 @@ std::string Quoted(const std::string& path) {
 class ShellProbe : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = temp_.Path() + L"папка с пробелом\\";
+    folder_ = text::Widen(temp_.Path()) + L"папка с пробелом\\";
     ASSERT_TRUE(CreateDirectoryW(folder_.c_str(), nullptr));
     ASSERT_TRUE(CopyFileW((testsupport::ExecutableFolder() + L"LumbrelShellProbe.exe").c_str(),
                           Probe().c_str(), TRUE));

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "TempFolder.h"
 #include "TestEnvironment.h"
 #include "TestSupport.h"
 #include "platform/Files.h"
@@ -19,7 +20,7 @@ TEST(Smoke, SecondStartEndsAtOnceAndTheFirstClosesWithCodeZero) {
   // The program saves its window state on closing.
   uitest::SavedProgramKey savedKey;
   testsupport::TempFolder folder;
-  const std::wstring program = folder.Path() + L"Lumbrel.exe";
+  const std::wstring program = text::Widen(folder.Path()) + L"Lumbrel.exe";
   ASSERT_TRUE(CopyFileW((testsupport::ExecutableFolder() + L"Lumbrel.exe").c_str(),
                         program.c_str(), FALSE));
 
@@ -87,10 +88,10 @@ HWND WaitForVisibleWindow(DWORD processId, const wchar_t* windowClass, DWORD mil
 TEST(Smoke, ADamagedDatabaseStartsAtOnceWithTheFirstTenThousandFramesAndOneMessage) {
   uitest::SavedProgramKey savedKey;
   testsupport::TempFolder folder;
-  const std::wstring program = folder.Path() + L"Lumbrel.exe";
+  const std::wstring program = text::Widen(folder.Path()) + L"Lumbrel.exe";
   ASSERT_TRUE(CopyFileW((testsupport::ExecutableFolder() + L"Lumbrel.exe").c_str(), program.c_str(),
                         FALSE));
-  ASSERT_TRUE(CreateDirectoryW((folder.Path() + L"ini").c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryW((text::Widen(folder.Path()) + L"ini").c_str(), nullptr));
   std::string database = "[Main]\r\nVersion=Lumbrel 3.06\r\nFrames=1\r\nFrame0=F0\r\n\r\n";
   for (int n = 0; n < 17; ++n) {
     const std::string next = std::to_string(n + 1);
@@ -98,7 +99,7 @@ TEST(Smoke, ADamagedDatabaseStartsAtOnceWithTheFirstTenThousandFramesAndOneMessa
     database.append("Frame0=F").append(next).append("\r\nFrame1=F").append(next).append("\r\n\r\n");
   }
   ASSERT_LT(database.size(), 1500u);
-  platform::WriteFileAtomically(text::Narrow(folder.Path()) + "ini\\Lumbrel.ini", database);
+  platform::WriteFileAtomically(folder.Path() + "ini\\Lumbrel.ini", database);
 
   const ULONGLONG started = GetTickCount64();
   testsupport::ChildProcess lumbrel(program);

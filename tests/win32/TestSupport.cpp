@@ -1,7 +1,5 @@
 #include "TestSupport.h"
 
-#include <shellapi.h>
-
 #include <vector>
 
 namespace testsupport {
@@ -11,28 +9,6 @@ std::wstring ExecutableFolder() {
   const DWORD length = GetModuleFileNameW(nullptr, buffer, MAX_PATH);
   std::wstring path(buffer, length);
   return path.substr(0, path.find_last_of(L'\\') + 1);
-}
-
-TempFolder::TempFolder() {
-  wchar_t base[MAX_PATH];
-  GetTempPathW(MAX_PATH, base);
-  static unsigned counter = 0;
-  for (;;) {
-    path_ = std::wstring(base) + L"lumbrel-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-            std::to_wstring(++counter) + L"\\";
-    if (CreateDirectoryW(path_.c_str(), nullptr)) return;
-  }
-}
-
-TempFolder::~TempFolder() {
-  // SHFileOperation wants a double-NUL-terminated list and no trailing backslash.
-  std::wstring from = path_.substr(0, path_.size() - 1);
-  from.push_back(L'\0');
-  SHFILEOPSTRUCTW operation{};
-  operation.wFunc = FO_DELETE;
-  operation.pFrom = from.c_str();
-  operation.fFlags = FOF_NO_UI;
-  SHFileOperationW(&operation);
 }
 
 namespace {

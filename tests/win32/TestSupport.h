@@ -1,6 +1,6 @@
 #pragma once
-// Helpers shared by the Win32 tests: a fresh folder per test and the programs
-// that the build puts beside the test executable.
+// Helpers shared by the Win32 tests: the programs that the build puts beside
+// the test executable, the mouse, and top-level windows of other processes.
 #include <windows.h>
 
 #include <string>
@@ -9,21 +9,6 @@ namespace testsupport {
 
 // The folder of the running test executable, with a trailing backslash.
 std::wstring ExecutableFolder();
-
-// A new empty folder under the temporary folder, removed with everything in it.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  // With a trailing backslash.
-  const std::wstring& Path() const { return path_; }
-
- private:
-  std::wstring path_;
-};
 
 // A started process; ends it if the test did not wait for it.
 class ChildProcess {

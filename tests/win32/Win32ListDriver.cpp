@@ -1,4 +1,4 @@
-// The list scenarios' user on the Win32 backend: mouse messages to list
+// The Win32 user of the list and tree kinds: mouse messages to list
 // boxes, the selection and check-box state set on list views and tree views
 // as a click sets it (with the notifications that follow a click), keys
 // through the message loop for in-place editing.
@@ -6,7 +6,7 @@
 
 #include <commctrl.h>
 
-#include "ListDriver.h"
+#include "Win32Driver.h"
 #include "platform/Text.h"
 #include "ui/win32/Win32Backend.h"
 
@@ -41,127 +41,117 @@ HTREEITEM FindItem(HWND tree, HTREEITEM item, const ui::TTreeNode& node) {
   return nullptr;
 }
 
-class Win32ListDriver : public ListDriver {
- public:
-  explicit Win32ListDriver(UiDriver& user) : user_(user) {}
-
-  void ClickItem(ui::TListBox& listBox, int index) override { MouseOnRow(listBox, index, false); }
-  void DoubleClickItem(ui::TListBox& listBox, int index) override {
-    MouseOnRow(listBox, index, true);
-  }
-
-  void PickItem(ui::TComboBox& comboBox, int index) override {
-    HWND combo = WindowOf(comboBox);
-    SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-    SendMessageW(GetParent(combo), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo), CBN_SELCHANGE),
-                 reinterpret_cast<LPARAM>(combo));
-    user_.Pump();
-  }
-
-  void Type(ui::TComboBox& comboBox, std::string_view text) override {
-    HWND edit = GetWindow(WindowOf(comboBox), GW_CHILD);
-    ASSERT_NE(edit, nullptr) << "a drop-down list has no edit to type in";
-    const LRESULT end = GetWindowTextLengthW(edit);
-    SendMessageW(edit, EM_SETSEL, end, end);
-    for (wchar_t character : text::Widen(text)) SendMessageW(edit, WM_CHAR, character, 1);
-    user_.Pump();
-  }
-
-  void ClickItem(ui::TListView& listView, int index) override { ClickRow(listView, index, false); }
-  void DoubleClickItem(ui::TListView& listView, int index) override {
-    ClickRow(listView, index, true);
-  }
-
-  void ToggleCheck(ui::TListView& listView, int index) override {
-    HWND view = WindowOf(listView);
-    const bool checked = ListView_GetCheckState(view, index) != 0;
-    ListView_SetItemState(view, index, INDEXTOSTATEIMAGEMASK(checked ? 1 : 2), LVIS_STATEIMAGEMASK);
-    user_.Pump();
-  }
-
-  void ClickNode(ui::TTreeView& treeView, ui::TTreeNode& node) override {
-    HWND tree = WindowOf(treeView);
-    HTREEITEM item = FindItem(tree, TreeView_GetRoot(tree), node);
-    ASSERT_NE(item, nullptr) << "the node has no item in the window";
-    SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
-    Notify(tree, NM_CLICK);
-    user_.Pump();
-  }
-
-  void EditNodeText(ui::TTreeView& treeView, ui::TTreeNode& node, const std::string& text,
-                    bool cancel) override {
-    HWND tree = WindowOf(treeView);
-    HTREEITEM item = FindItem(tree, TreeView_GetRoot(tree), node);
-    ASSERT_NE(item, nullptr) << "the node has no item in the window";
-    SetFocus(tree);
-    HWND edit = TreeView_EditLabel(tree, item);
-    user_.Pump();
-    if (!edit) return;
-    SetWindowTextW(edit, text::Widen(text).c_str());
-    const WPARAM key = cancel ? VK_ESCAPE : VK_RETURN;
-    PostMessageW(edit, WM_KEYDOWN, key, 1);
-    PostMessageW(edit, WM_KEYUP, key, 0xC0000001);
-    user_.Pump();
-  }
-
-  void StartNodeEdit(ui::TTreeView& treeView, ui::TTreeNode& node) override {
-    HWND tree = WindowOf(treeView);
-    HTREEITEM item = FindItem(tree, TreeView_GetRoot(tree), node);
-    ASSERT_NE(item, nullptr) << "the node has no item in the window";
-    SetFocus(tree);
-    TreeView_EditLabel(tree, item);
-    user_.Pump();
-  }
-
-  void TypeInNodeEdit(ui::TTreeView& treeView, const std::string& text) override {
-    HWND edit = TreeView_GetEditControl(WindowOf(treeView));
-    ASSERT_NE(edit, nullptr) << "no edit box is open";
-    SendMessageW(edit, EM_SETSEL, 0, -1);
-    for (wchar_t character : text::Widen(text)) SendMessageW(edit, WM_CHAR, character, 1);
-    user_.Pump();
-  }
-
-  bool NodeEditOpen(ui::TTreeView& treeView) override {
-    HWND edit = TreeView_GetEditControl(WindowOf(treeView));
-    return edit && IsWindowVisible(edit);
-  }
-
-  bool ListDropped(ui::TComboBox& comboBox) override {
-    return SendMessageW(WindowOf(comboBox), CB_GETDROPPEDSTATE, 0, 0) != FALSE;
-  }
-
- private:
-  void MouseOnRow(ui::TListBox& listBox, int index, bool twice) {
-    HWND list = WindowOf(listBox);
-    RECT row{};
-    ASSERT_NE(SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(index),
-                           reinterpret_cast<LPARAM>(&row)),
-              LB_ERR);
-    const LPARAM at = MAKELPARAM((row.left + row.right) / 2, (row.top + row.bottom) / 2);
-    SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    SendMessageW(list, WM_LBUTTONUP, 0, at);
-    if (twice) {
-      SendMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
-      SendMessageW(list, WM_LBUTTONUP, 0, at);
-    }
-    user_.Pump();
-  }
-
-  void ClickRow(ui::TListView& listView, int index, bool twice) {
-    HWND view = WindowOf(listView);
-    ListView_SetItemState(view, index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    Notify(view, NM_CLICK);
-    if (twice) Notify(view, NM_DBLCLK);
-    user_.Pump();
-  }
-
-  UiDriver& user_;
-};
-
 }  // namespace
 
-std::unique_ptr<ListDriver> MakeListDriver(UiDriver& user) {
-  return std::make_unique<Win32ListDriver>(user);
+void Win32Driver::ClickItem(ui::TListBox& listBox, int index) { MouseOnRow(listBox, index, false); }
+void Win32Driver::DoubleClickItem(ui::TListBox& listBox, int index) {
+  MouseOnRow(listBox, index, true);
+}
+
+void Win32Driver::PickItem(ui::TComboBox& comboBox, int index) {
+  HWND combo = WindowOf(comboBox);
+  SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  SendMessageW(GetParent(combo), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo), CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(combo));
+  Pump();
+}
+
+void Win32Driver::Type(ui::TComboBox& comboBox, std::string_view text) {
+  HWND edit = GetWindow(WindowOf(comboBox), GW_CHILD);
+  ASSERT_NE(edit, nullptr) << "a drop-down list has no edit to type in";
+  const LRESULT end = GetWindowTextLengthW(edit);
+  SendMessageW(edit, EM_SETSEL, end, end);
+  for (wchar_t character : text::Widen(text)) SendMessageW(edit, WM_CHAR, character, 1);
+  Pump();
+}
+
+void Win32Driver::ClickItem(ui::TListView& listView, int index) {
+  ClickRow(listView, index, false);
+}
+void Win32Driver::DoubleClickItem(ui::TListView& listView, int index) {
+  ClickRow(listView, index, true);
+}
+
+void Win32Driver::ToggleCheck(ui::TListView& listView, int index) {
+  HWND view = WindowOf(listView);
+  const bool checked = ListView_GetCheckState(view, index) != 0;
+  ListView_SetItemState(view, index, INDEXTOSTATEIMAGEMASK(checked ? 1 : 2), LVIS_STATEIMAGEMASK);
+  Pump();
+}
+
+void Win32Driver::ClickNode(ui::TTreeView& treeView, ui::TTreeNode& node) {
+  HWND tree = WindowOf(treeView);
+  HTREEITEM item = FindItem(tree, TreeView_GetRoot(tree), node);
+  ASSERT_NE(item, nullptr) << "the node has no item in the window";
+  SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+  Notify(tree, NM_CLICK);
+  Pump();
+}
+
+void Win32Driver::EditNodeText(ui::TTreeView& treeView, ui::TTreeNode& node,
+                               const std::string& text, bool cancel) {
+  HWND tree = WindowOf(treeView);
+  HTREEITEM item = FindItem(tree, TreeView_GetRoot(tree), node);
+  ASSERT_NE(item, nullptr) << "the node has no item in the window";
+  SetFocus(tree);
+  HWND edit = TreeView_EditLabel(tree, item);
+  Pump();
+  if (!edit) return;
+  SetWindowTextW(edit, text::Widen(text).c_str());
+  const WPARAM key = cancel ? VK_ESCAPE : VK_RETURN;
+  PostMessageW(edit, WM_KEYDOWN, key, 1);
+  PostMessageW(edit, WM_KEYUP, key, 0xC0000001);
+  Pump();
+}
+
+void Win32Driver::StartNodeEdit(ui::TTreeView& treeView, ui::TTreeNode& node) {
+  HWND tree = WindowOf(treeView);
+  HTREEITEM item = FindItem(tree, TreeView_GetRoot(tree), node);
+  ASSERT_NE(item, nullptr) << "the node has no item in the window";
+  SetFocus(tree);
+  TreeView_EditLabel(tree, item);
+  Pump();
+}
+
+void Win32Driver::TypeInNodeEdit(ui::TTreeView& treeView, const std::string& text) {
+  HWND edit = TreeView_GetEditControl(WindowOf(treeView));
+  ASSERT_NE(edit, nullptr) << "no edit box is open";
+  SendMessageW(edit, EM_SETSEL, 0, -1);
+  for (wchar_t character : text::Widen(text)) SendMessageW(edit, WM_CHAR, character, 1);
+  Pump();
+}
+
+bool Win32Driver::NodeEditOpen(ui::TTreeView& treeView) {
+  HWND edit = TreeView_GetEditControl(WindowOf(treeView));
+  return edit && IsWindowVisible(edit);
+}
+
+bool Win32Driver::ListDropped(ui::TComboBox& comboBox) {
+  return SendMessageW(WindowOf(comboBox), CB_GETDROPPEDSTATE, 0, 0) != FALSE;
+}
+
+void Win32Driver::MouseOnRow(ui::TListBox& listBox, int index, bool twice) {
+  HWND list = WindowOf(listBox);
+  RECT row{};
+  ASSERT_NE(SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(index),
+                         reinterpret_cast<LPARAM>(&row)),
+            LB_ERR);
+  const LPARAM at = MAKELPARAM((row.left + row.right) / 2, (row.top + row.bottom) / 2);
+  SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  SendMessageW(list, WM_LBUTTONUP, 0, at);
+  if (twice) {
+    SendMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    SendMessageW(list, WM_LBUTTONUP, 0, at);
+  }
+  Pump();
+}
+
+void Win32Driver::ClickRow(ui::TListView& listView, int index, bool twice) {
+  HWND view = WindowOf(listView);
+  ListView_SetItemState(view, index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  Notify(view, NM_CLICK);
+  if (twice) Notify(view, NM_DBLCLK);
+  Pump();
 }
 
 }  // namespace uitest

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "TempFolder.h"
 #include "TestEnvironment.h"
 #include "TestSupport.h"
 #include "UiDriver.h"
@@ -14,6 +15,7 @@
 #include "app/ProgramEnvironment.h"
 #include "core/RegistryKeys.h"
 #include "platform/Registry.h"
+#include "platform/Text.h"
 #include "ui/win32/Win32Backend.h"
 
 namespace uitest {
@@ -40,7 +42,7 @@ TEST_F(WindowStateWin32, TheWorkAreasAreTheSystemsMonitors) {
 }
 
 TEST_F(WindowStateWin32, AMainWindowSavedOffEveryScreenShowsOnOne) {
-  ProgramFolder folder;
+  testsupport::TempFolder folder;
   app::ScopedEnvironment environment(
       app::ProgramEnvironment{folder.Path(), [] { return FactoryDatabaseBytes(); }});
   {
@@ -103,7 +105,7 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD milliseconds) {
 // Lumbrel.exe from a folder of its own, as a user starts it.
 struct Program {
   Program() {
-    program = folder.Path() + L"Lumbrel.exe";
+    program = text::Widen(folder.Path()) + L"Lumbrel.exe";
     copied = CopyFileW((testsupport::ExecutableFolder() + L"Lumbrel.exe").c_str(), program.c_str(),
                        FALSE);
   }

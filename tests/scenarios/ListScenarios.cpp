@@ -1,6 +1,6 @@
 // List boxes, combo boxes and memos: the state after a change from code and
 // after the same change by the user, and the events each raises exactly once.
-#include "ListDriver.h"
+#include "UiDriver.h"
 #include "platform/Exception.h"
 
 namespace uitest {
@@ -23,9 +23,9 @@ TEST_F(ListKinds, AListBoxSelectionFromCodeIsSilentAndTheUsersClickRaisesOnClick
   list->SetItemIndex(7);
   EXPECT_EQ(list->ItemIndex(), -1) << "an index past the rows selects none";
   EXPECT_TRUE(clicks.empty());
-  Lists().ClickItem(*list, 1);
+  User().ClickItem(*list, 1);
   EXPECT_EQ(list->ItemIndex(), 1);
-  Lists().DoubleClickItem(*list, 2);
+  User().DoubleClickItem(*list, 2);
   EXPECT_EQ(list->ItemIndex(), 2);
   EXPECT_EQ(doubleClicks, 1);
   ASSERT_FALSE(clicks.empty());
@@ -73,10 +73,10 @@ TEST_F(ListKinds, PickingAComboItemSetsIndexAndTextThenRaisesOnClickAndOnChange)
   combo->SetText("1524");
   EXPECT_EQ(combo->ItemIndex(), -1) << "the text is no longer the item's";
   EXPECT_TRUE(seen.empty()) << "code raises nothing on a combo box";
-  Lists().PickItem(*combo, 1);
+  User().PickItem(*combo, 1);
   EXPECT_EQ(combo->ItemIndex(), 1);
   EXPECT_EQ(combo->Text(), "576");
-  Lists().Type(*combo, "0");
+  User().Type(*combo, "0");
   EXPECT_EQ(combo->Text(), "5760");
   EXPECT_EQ(combo->ItemIndex(), -1) << "typing leaves no item selected";
   EXPECT_EQ(seen, (std::vector<std::string>{"click 576", "change 576 1", "change 5760 -1"}));
@@ -96,7 +96,7 @@ TEST_F(ListKinds, ADropDownListShowsOnlyTheTextOfAnItem) {
   combo->SetText("нет такого");
   EXPECT_EQ(combo->ItemIndex(), -1);
   EXPECT_EQ(combo->Text(), "");
-  Lists().PickItem(*combo, 3);
+  User().PickItem(*combo, 3);
   EXPECT_EQ(combo->Text(), "REG_BINARY");
   combo->Items().Delete(3);
   EXPECT_EQ(combo->ItemIndex(), -1);

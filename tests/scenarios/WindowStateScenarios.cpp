@@ -7,6 +7,7 @@
 #include <optional>
 #include <tuple>
 
+#include "ProgramTest.h"
 #include "TestEnvironment.h"
 #include "UiDriver.h"
 #include "app/InterfaceOptions.h"
@@ -22,18 +23,8 @@ struct Rect {
   int left, top, width, height;
 };
 
-class WindowStateTest : public UiTest {
+class WindowStateTest : public ProgramTest {
  protected:
-  void SetUp() override {
-    UiTest::SetUp();
-    environment_ = std::make_unique<app::ScopedEnvironment>(
-        app::ProgramEnvironment{folder_.Path(), [] { return FactoryDatabaseBytes(); }});
-  }
-  void TearDown() override {
-    Stop();
-    environment_.reset();
-    UiTest::TearDown();
-  }
 
   app::TMainForm& Start() {
     form_ = new app::TMainForm(ui::Application);
@@ -102,10 +93,6 @@ class WindowStateTest : public UiTest {
     EXPECT_TRUE(shown) << "F5 shows the interface options";
   }
 
-  SavedProgramKey savedKey_;
-  ProgramFolder folder_;
-  std::unique_ptr<app::ScopedEnvironment> environment_;
-  app::TMainForm* form_ = nullptr;
 };
 
 TEST_F(WindowStateTest, FirstStartHasTheDesignSizeAndClosingWritesTheWholeState) {

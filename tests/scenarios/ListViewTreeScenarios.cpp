@@ -1,6 +1,6 @@
 // Report-style list views and tree views: selection, check marks, sorting,
 // node moves, deletion and in-place editing, each event raised exactly once.
-#include "ListDriver.h"
+#include "UiDriver.h"
 #include "platform/Exception.h"
 #include "ui/ActnList.h"
 
@@ -54,9 +54,9 @@ TEST_F(ListViews, ACheckMarkChangedByCodeOrByTheUserRaisesOnChangeOnce) {
   ShowForm();
   view->Items()[1]->SetChecked(true);
   view->Items()[1]->SetChecked(true);
-  Lists().ToggleCheck(*view, 0);
+  User().ToggleCheck(*view, 0);
   EXPECT_FALSE(view->Items()[0]->Checked());
-  Lists().ToggleCheck(*view, 0);
+  User().ToggleCheck(*view, 0);
   EXPECT_TRUE(view->Items()[0]->Checked());
   EXPECT_EQ(changes_, (std::vector<std::string>{"state updater checked", "state ctfmon",
                                                 "state ctfmon checked"}));
@@ -70,9 +70,9 @@ TEST_F(ListViews, SelectingARowUnselectsThePreviousOneFirstAndClicksFollow) {
   ShowForm();
   view->SetItemIndex(0);
   EXPECT_EQ(view->Selected(), view->Items()[0]);
-  Lists().ClickItem(*view, 2);
+  User().ClickItem(*view, 2);
   EXPECT_EQ(view->ItemIndex(), 2);
-  Lists().DoubleClickItem(*view, 2);
+  User().DoubleClickItem(*view, 2);
   view->SetSelected(nullptr);
   EXPECT_EQ(view->ItemIndex(), -1);
   EXPECT_EQ(changes_, (std::vector<std::string>{
@@ -186,7 +186,7 @@ TEST_F(Trees, EverySelectionChangeByCodeOrByTheUserRaisesOnChangeOnce) {
   ShowForm();
   tree_->SetSelected(Node("Сеть"));
   tree_->SetSelected(Node("Сеть"));
-  Lists().ClickNode(*tree_, *Node("О программе"));
+  User().ClickNode(*tree_, *Node("О программе"));
   // Selecting a node in a collapsed branch shows it.
   tree_->SetSelected(Node("Недавние документы"));
   EXPECT_TRUE(Node("Меню \"Пуск\"")->Expanded());
@@ -288,11 +288,11 @@ TEST_F(Trees, InPlaceEditingRaisesOnEditedWhoseTextBecomesTheCaption) {
   int okClicks = 0;
   ok->OnClick = [&](ui::TObject*) { ++okClicks; };
   ShowForm();
-  Lists().EditNodeText(*tree_, *Node("Сеть"), "Сеть и интернет");
+  User().EditNodeText(*tree_, *Node("Сеть"), "Сеть и интернет");
   EXPECT_NE(Node("Сеть и интернет"), nullptr);
-  Lists().EditNodeText(*tree_, *Node("О программе"), "обрезать ");
+  User().EditNodeText(*tree_, *Node("О программе"), "обрезать ");
   EXPECT_EQ(tree_->Items()[6]->Text(), "обрезать");
-  Lists().EditNodeText(*tree_, *Node("обрезать"), "отменено", true);
+  User().EditNodeText(*tree_, *Node("обрезать"), "отменено", true);
   EXPECT_EQ(tree_->Items()[6]->Text(), "обрезать");
   EXPECT_EQ(edited,
             (std::vector<std::string>{"Сеть -> Сеть и интернет", "О программе -> обрезать "}));
@@ -300,7 +300,7 @@ TEST_F(Trees, InPlaceEditingRaisesOnEditedWhoseTextBecomesTheCaption) {
   EXPECT_EQ(tree_->Editing(), nullptr);
 
   tree_->SetReadOnly(true);
-  Lists().EditNodeText(*tree_, *Node("Система"), "нельзя");
+  User().EditNodeText(*tree_, *Node("Система"), "нельзя");
   EXPECT_EQ(tree_->Items()[0]->Text(), "Система");
   EXPECT_EQ(edited.size(), 2u);
 }
@@ -350,11 +350,11 @@ TEST_F(DialogKeys, AnOpenCaptionEditTakesItsKeysBeforeTheFormsShortcutsAndButton
     };
     ShowForm();
     used_.clear();
-    Lists().StartNodeEdit(*tree_, *Node("Сеть"));
-    ASSERT_TRUE(Lists().NodeEditOpen(*tree_));
-    Lists().TypeInNodeEdit(*tree_, "Сеть и интернет");
+    User().StartNodeEdit(*tree_, *Node("Сеть"));
+    ASSERT_TRUE(User().NodeEditOpen(*tree_));
+    User().TypeInNodeEdit(*tree_, "Сеть и интернет");
     User().PressKey(*form_, row.key);
-    EXPECT_EQ(Lists().NodeEditOpen(*tree_), row.stillOpen);
+    EXPECT_EQ(User().NodeEditOpen(*tree_), row.stillOpen);
     EXPECT_EQ(tree_->Editing() != nullptr, row.stillOpen);
     EXPECT_EQ(tree_->Items()[5]->Text(), row.caption);
     EXPECT_EQ(edited, row.edited);
@@ -381,10 +381,10 @@ TEST_F(DialogKeys, AnOpenDropDownListTakesEscAndEnterBeforeTheFormsShortcutsAndB
     SCOPED_TRACE(key);
     combo->SetFocus();
     User().PressKey(*form_, ui::vkDown, ui::ssAlt);
-    ASSERT_TRUE(Lists().ListDropped(*combo));
+    ASSERT_TRUE(User().ListDropped(*combo));
     EXPECT_TRUE(combo->DroppedDown());
     User().PressKey(*form_, key);
-    EXPECT_FALSE(Lists().ListDropped(*combo));
+    EXPECT_FALSE(User().ListDropped(*combo));
     EXPECT_FALSE(combo->DroppedDown());
     EXPECT_TRUE(used_.empty()) << used_.front();
     EXPECT_EQ(combo->ItemIndex(), 1);
@@ -419,12 +419,12 @@ TEST_F(Trees, ChangingTheNodesDuringACaptionEditCancelsTheEdit) {
       edited.push_back(node->Text() + " -> " + text);
     };
     ShowForm();
-    Lists().StartNodeEdit(*tree_, *Node("Сеть"));
-    ASSERT_TRUE(Lists().NodeEditOpen(*tree_));
-    Lists().TypeInNodeEdit(*tree_, "не сохранять");
+    User().StartNodeEdit(*tree_, *Node("Сеть"));
+    ASSERT_TRUE(User().NodeEditOpen(*tree_));
+    User().TypeInNodeEdit(*tree_, "не сохранять");
     row.change(*this);
     User().Pump();
-    EXPECT_FALSE(Lists().NodeEditOpen(*tree_));
+    EXPECT_FALSE(User().NodeEditOpen(*tree_));
     EXPECT_EQ(tree_->Editing(), nullptr);
     EXPECT_TRUE(edited.empty());
     for (ui::TTreeNode* node = tree_->Items().GetFirstNode(); node; node = node->GetNext()) {
@@ -462,11 +462,11 @@ TEST_F(ListErrors, AThrowingHandlerOfAUsersActionShowsTheErrorReportAndTheStateS
   tree->OnEdited = [&](ui::TObject*, ui::TTreeNode*, std::string&) { fail("подпись"); };
   ShowForm();
   for (int i = 0; i < 5; ++i) User().AnswerNextMessageBox(ui::idOk);
-  Lists().ClickItem(*list, 1);
-  Lists().PickItem(*combo, 1);
-  Lists().ToggleCheck(*view, 0);
-  Lists().ClickNode(*tree, *node);
-  Lists().EditNodeText(*tree, *node, "Сеть и интернет");
+  User().ClickItem(*list, 1);
+  User().PickItem(*combo, 1);
+  User().ToggleCheck(*view, 0);
+  User().ClickNode(*tree, *node);
+  User().EditNodeText(*tree, *node, "Сеть и интернет");
   std::vector<std::string> texts;
   for (const auto& box : User().MessageBoxesSeen()) {
     EXPECT_EQ(box.caption, "Lumbrel 3.06");

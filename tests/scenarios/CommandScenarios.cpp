@@ -1,10 +1,9 @@
 // Pages, splitters, actions, speed buttons, menus, radio groups and the file
 // and folder dialogs, driven as the user drives them, on both backends.
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 
-#include "CommandDriver.h"
+#include "TempFolder.h"
+#include "UiDriver.h"
 #include "core/ProgramImages.h"
 #include "platform/Exception.h"
 #include "platform/Files.h"
@@ -21,10 +20,10 @@
 namespace uitest {
 namespace {
 
-class CommandKinds : public CommandTest {
+class CommandKinds : public UiTest {
  protected:
   void SetUp() override {
-    CommandTest::SetUp();
+    UiTest::SetUp();
     form_ = NewForm(498, 356);
   }
   template <class T>
@@ -38,31 +37,6 @@ class CommandKinds : public CommandTest {
     User().Pump();
   }
   ui::TForm* form_ = nullptr;
-};
-
-// A folder of its own under the temporary folder, removed afterwards.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    path_ = std::filesystem::temp_directory_path() /
-            ("lumbrel-commands-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  // A path below the folder, in the platform's form, UTF-8.
-  std::string Path(const std::string& relative = "") const {
-    std::filesystem::path full = path_;
-    if (!relative.empty()) full /= std::filesystem::path(std::u8string(relative.begin(), relative.end()));
-    const std::u8string text = full.make_preferred().u8string();
-    return std::string(text.begin(), text.end());
-  }
-
- private:
-  std::filesystem::path path_;
 };
 
 TEST_F(CommandKinds, APickedTabRaisesOnChangeOnceAndActivePageFromCodeRaisesNothing) {
@@ -85,9 +59,9 @@ TEST_F(CommandKinds, APickedTabRaisesOnChangeOnceAndActivePageFromCodeRaisesNoth
   pages->SetActivePage(sheets[2]);
   pages->SetActivePageIndex(1);
   EXPECT_TRUE(seen.empty());
-  Commands().SelectTab(*pages, 2);
-  Commands().SelectTab(*pages, 2);
-  Commands().SelectTab(*pages, 0);
+  User().SelectTab(*pages, 2);
+  User().SelectTab(*pages, 2);
+  User().SelectTab(*pages, 0);
   EXPECT_EQ(seen, (std::vector<int>{2, 0}));
   // Only the active sheet shows, filling the area below the tabs.
   for (ui::TTabSheet* sheet : sheets) EXPECT_EQ(sheet->Visible(), sheet == sheets[0]);
@@ -157,7 +131,7 @@ TEST_F(CommandKinds, DraggingASplitterResizesItsNeighbourLiveWithinTheMinimumSiz
     tree->OnResize = [&](ui::TObject*) { ++resizes; };
     ShowForm();
     ASSERT_EQ(splitter->ResizedControl(), tree);
-    Commands().DragSplitter(*splitter, row.offset);
+    User().DragSplitter(*splitter, row.offset);
     const int size = vertical ? tree->Width() : tree->Height();
     EXPECT_EQ(size, row.expected) << row.align << " " << row.offset;
     const int restSize = vertical ? rest->Width() : rest->Height();
@@ -233,13 +207,13 @@ TEST_F(CommandKinds, ASpeedButtonFollowsItsActionAndExecutesIt) {
   EXPECT_EQ(button->Hint(), "Выход");
   EXPECT_EQ(button->Images(), actions.images);
   EXPECT_EQ(button->ImageIndex(), app::piExit);
-  Commands().ClickSpeedButton(*button);
+  User().Click(*button);
   EXPECT_EQ(actions.executed, (std::vector<std::string>{"ExitAction"}));
   actions.exit->SetEnabled(false);
   actions.exit->SetCaption("Закрыть");
   EXPECT_FALSE(button->Enabled());
   EXPECT_EQ(button->Caption(), "Закрыть");
-  Commands().ClickSpeedButton(*button);
+  User().Click(*button);
   EXPECT_EQ(actions.executed.size(), 1u);
   // The action goes first: the button stays, unbound, with what it showed.
   actions.exit->Free();
@@ -254,7 +228,7 @@ TEST_F(CommandKinds, AnActionThatThrowsShowsTheErrorReportAndTheProgramGoesOn) {
   button->SetAction(actions.options);
   ShowForm();
   User().AnswerNextMessageBox(ui::idOk);
-  Commands().ClickSpeedButton(*button);
+  User().Click(*button);
   User().AnswerNextMessageBox(ui::idOk);
   User().PressKey(*form_, ui::vkF4);
   User().PressKey(*form_, ui::vkF5);
@@ -312,16 +286,16 @@ TEST_F(CommandKinds, MenuItemsExecuteTheirActionsToggleCheckMarksAndAnswerTheirS
   EXPECT_EQ(form_->ClientHeight(), 356);
   EXPECT_EQ(menu.options->Caption(), "Настройки");
   EXPECT_EQ(menu.options->ShortCut(), ui::vkF4);
-  Commands().ChooseMenuItem(*menu.options);
-  Commands().ChooseMenuItem(*menu.wrap);
+  User().ChooseMenuItem(*menu.options);
+  User().ChooseMenuItem(*menu.wrap);
   EXPECT_TRUE(menu.wrap->Checked());
-  Commands().ChooseMenuItem(*menu.wrap);
+  User().ChooseMenuItem(*menu.wrap);
   EXPECT_FALSE(menu.wrap->Checked());
   User().PressKey(*form_, 'R', ui::ssCtrl);
   EXPECT_EQ(menu.ownClicks, 1);
   actions.exit->SetEnabled(false);
   EXPECT_FALSE(menu.exit->Enabled());
-  Commands().ChooseMenuItem(*menu.exit);
+  User().ChooseMenuItem(*menu.exit);
   EXPECT_EQ(actions.executed, (std::vector<std::string>{"OptionsAction"}));
   form_->SetMenu(nullptr);
   EXPECT_EQ(form_->ClientHeight(), 356);
@@ -339,9 +313,9 @@ TEST_F(CommandKinds, APopupMenuRunsTheChosenItemOrNothingWhenDismissed) {
   int popups = 0;
   popup->OnPopup = [&](ui::TObject*) { ++popups; };
   ShowForm();
-  Commands().AnswerNextPopup(1);
+  User().AnswerNextPopup(1);
   popup->Popup(form_->Left() + 40, form_->Top() + 60);
-  Commands().AnswerNextPopup(-1);
+  User().AnswerNextPopup(-1);
   popup->Popup(form_->Left() + 40, form_->Top() + 60);
   EXPECT_EQ(clicked, (std::vector<std::string>{"Удалить"}));
   EXPECT_EQ(popups, 2);
@@ -377,39 +351,41 @@ TEST_F(CommandKinds, ARadioGroupRaisesOnClickOncePerChangeByTheUserOrFromCode) {
 }
 
 TEST_F(CommandKinds, TheOpenDialogGivesTheChosenFileOrChangesNothingWhenCancelled) {
-  ScratchFolder folder;
-  const std::string file = folder.Path("база.ini");
-  std::ofstream(std::filesystem::path(std::u8string(file.begin(), file.end()))) << "[Main]\n";
+  testsupport::TempFolder folder;
+  const std::string file = folder.File("база.ini");
+  testsupport::WriteBytes(file, "[Main]\n");
   auto* dialog = new ui::TOpenDialog(form_);
   dialog->SetFilter("Ini-файлы|*.ini|Все файлы|*.*");
   dialog->SetTitle("Открыть базу");
   dialog->SetInitialDir(folder.Path());
   dialog->SetFileName("Lumbrel.ini");
   ShowForm();
-  Commands().AnswerNextOpenDialog(std::nullopt);
+  User().AnswerNextOpenDialog(std::nullopt);
   EXPECT_FALSE(dialog->Execute());
   EXPECT_EQ(dialog->FileName(), "Lumbrel.ini");
-  Commands().AnswerNextOpenDialog(file);
+  User().AnswerNextOpenDialog(file);
   EXPECT_TRUE(dialog->Execute());
   EXPECT_EQ(dialog->FileName(), file);
 }
 
 TEST_F(CommandKinds, TheFolderDialogCreatesAMissingFolderWithItsParentsOnlyWhenTheUserAgrees) {
-  ScratchFolder folder;
+  testsupport::TempFolder temp;
+  // The folder as the dialog gives it, with no delimiter at the end.
+  const std::string start = temp.Path().substr(0, temp.Path().size() - 1);
   ShowForm();
-  std::string chosen = folder.Path();
-  Commands().AnswerNextFolderDialog(folder.Path());
+  std::string chosen = start;
+  User().AnswerNextFolderDialog(start);
   EXPECT_TRUE(ui::SelectDirectory(chosen));
-  EXPECT_EQ(chosen, folder.Path());
+  EXPECT_EQ(chosen, start);
 
-  const std::string missing = folder.Path("Мои документы/2024/письма");
-  Commands().AnswerNextFolderDialog(missing);
+  const std::string missing = temp.File("Мои документы/2024/письма");
+  User().AnswerNextFolderDialog(missing);
   User().AnswerNextMessageBox(ui::idNo);
   EXPECT_FALSE(ui::SelectDirectory(chosen));
-  EXPECT_EQ(chosen, folder.Path());
-  EXPECT_FALSE(platform::DirectoryExists(folder.Path("Мои документы")));
+  EXPECT_EQ(chosen, start);
+  EXPECT_FALSE(platform::DirectoryExists(temp.File("Мои документы")));
 
-  Commands().AnswerNextFolderDialog(missing);
+  User().AnswerNextFolderDialog(missing);
   User().AnswerNextMessageBox(ui::idYes);
   EXPECT_TRUE(ui::SelectDirectory(chosen));
   EXPECT_EQ(chosen, missing);
@@ -419,7 +395,7 @@ TEST_F(CommandKinds, TheFolderDialogCreatesAMissingFolderWithItsParentsOnlyWhenT
   EXPECT_EQ(seen[1].text, ui::CreateFolderQuestion(missing));
   EXPECT_EQ(seen[1].caption, "Lumbrel 3.06");
 
-  Commands().AnswerNextFolderDialog(std::nullopt);
+  User().AnswerNextFolderDialog(std::nullopt);
   EXPECT_FALSE(ui::SelectDirectory(chosen));
   EXPECT_EQ(chosen, missing);
 }

@@ -2,7 +2,7 @@
 // LUMBREL_GALLERY_SECONDS keeps it on screen for a screenshot.
 #include <cstdlib>
 
-#include "ListDriver.h"
+#include "UiDriver.h"
 
 namespace uitest {
 namespace {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "ProgramTest.h"
 #include "TestEnvironment.h"
 #include "UiDriver.h"
 #include "app/MainForm.h"
@@ -19,24 +20,8 @@
 namespace uitest {
 namespace {
 
-constexpr char kDelimiter = platform::kPathDelimiter;
-
-class MainFormTest : public UiTest {
+class MainFormTest : public ProgramTest {
  protected:
-  void SetUp() override {
-    UiTest::SetUp();
-    environment_ = std::make_unique<app::ScopedEnvironment>(
-        app::ProgramEnvironment{folder_.Path(), [] { return FactoryDatabaseBytes(); }});
-  }
-  void TearDown() override {
-    if (form_) form_->Free();
-    environment_.reset();
-    UiTest::TearDown();
-  }
-
-  std::string IniFolder() const { return folder_.Path() + "ini" + kDelimiter; }
-  std::string MainDatabase() const { return IniFolder() + "Lumbrel.ini"; }
-
   // A database file in the ini folder, from lines joined with CR LF.
   void WriteDatabase(const std::string& name, std::initializer_list<std::string> lines) {
     std::string content;
@@ -69,12 +54,6 @@ class MainFormTest : public UiTest {
     ADD_FAILURE() << "no node " << title;
     return nullptr;
   }
-
-  // Closing the window saves its state there.
-  SavedProgramKey savedKey_;
-  ProgramFolder folder_;
-  std::unique_ptr<app::ScopedEnvironment> environment_;
-  app::TMainForm* form_ = nullptr;
 };
 
 TEST_F(MainFormTest, FirstStartInstallsTheFactoryDatabaseAndShowsItsTree) {

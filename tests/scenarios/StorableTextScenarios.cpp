@@ -74,7 +74,7 @@ class StorableTextScenario : public UiTest {
   }
 
   SavedProgramKey savedKey_;  // the dialogs keep their places there
-  ProgramFolder folder_;
+  testsupport::TempFolder folder_;
   std::string stored_;
 };
 

@@ -6,7 +6,7 @@
 
 #include "platform/Crypto.h"
 #include "platform/Exception.h"
-#include "tests/shared/Pbkdf2Vectors.h"
+#include "tests/scenarios/Pbkdf2Vectors.h"
 
 namespace {
 

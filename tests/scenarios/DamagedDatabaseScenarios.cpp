@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ProgramTest.h"
 #include "TestEnvironment.h"
 #include "UiDriver.h"
 #include "app/MainForm.h"
@@ -58,34 +59,20 @@ const char* const kHugeItems =
     "[F]\r\nTitle=Рамка\r\nType=External\r\nItems=2000000000\r\nItem0=T\r\n\r\n"
     "[T]\r\nType=Text\r\nTitle=Единственный\r\nHint=\r\n\r\n";
 
-class DamagedDatabase : public UiTest {
+class DamagedDatabase : public ProgramTest {
  protected:
   using Clock = std::chrono::steady_clock;
 
-  void SetUp() override {
-    UiTest::SetUp();
-    environment_ = std::make_unique<app::ScopedEnvironment>(
-        app::ProgramEnvironment{folder_.Path(), [] { return FactoryDatabaseBytes(); }});
-  }
-  void TearDown() override {
-    if (main_) main_->Free();
-    environment_.reset();
-    UiTest::TearDown();
-  }
-
-  std::string MainDatabase() const {
-    return folder_.Path() + "ini" + platform::kPathDelimiter + "Lumbrel.ini";
-  }
   void WriteMain(const std::string& utf8) {
     (void)platform::MakeDirectory(folder_.Path() + "ini");
     platform::WriteFileAtomically(MainDatabase(), text::ToCp1251(utf8));
   }
 
   app::TMainForm& Start() {
-    main_ = new app::TMainForm(ui::Application);
-    main_->Show();
+    form_ = new app::TMainForm(ui::Application);
+    form_->Show();
     User().Pump();
-    return *main_;
+    return *form_;
   }
 
   // The texts of the message boxes seen since `before` of them.
@@ -95,11 +82,6 @@ class DamagedDatabase : public UiTest {
     for (size_t i = before; i < seen.size(); ++i) texts.push_back(seen[i].text);
     return texts;
   }
-
-  SavedProgramKey savedKey_;
-  ProgramFolder folder_;
-  std::unique_ptr<app::ScopedEnvironment> environment_;
-  app::TMainForm* main_ = nullptr;
 };
 
 TEST_F(DamagedDatabase, TheStartShowsTheFirstTenThousandFramesAtOnceSaysSoAndClosesAtOnce) {
@@ -112,10 +94,10 @@ TEST_F(DamagedDatabase, TheStartShowsTheFirstTenThousandFramesAtOnceSaysSoAndClo
     Start();
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
     EXPECT_EQ(MessagesSince(before), std::vector<std::string>{kFramesCut});
-    EXPECT_EQ(main_->tvList->Items().Count(), c.nodes);
+    EXPECT_EQ(form_->tvList->Items().Count(), c.nodes);
     const auto closing = Clock::now();
-    main_->Free();
-    main_ = nullptr;
+    form_->Free();
+    form_ = nullptr;
     EXPECT_LT(Clock::now() - closing, std::chrono::seconds(2)) << "closing took long";
   }
 }
@@ -124,15 +106,15 @@ TEST_F(DamagedDatabase, AFrameWithAHugeItemsCountIsBuiltAtOnceAndSaysSo) {
   WriteMain(kHugeItems);
   const auto start = Clock::now();
   Start();
-  ASSERT_EQ(main_->tvList->Items().Count(), 1);
+  ASSERT_EQ(form_->tvList->Items().Count(), 1);
   User().AnswerNextMessageBox(ui::idOk);
-  main_->tvList->SetSelected(main_->tvList->Items().GetFirstNode());
+  form_->tvList->SetSelected(form_->tvList->Items().GetFirstNode());
   User().Pump();
   EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
   EXPECT_EQ(MessagesSince(0), std::vector<std::string>{kItemsCut});
-  ASSERT_NE(main_->CurrentFrame(), nullptr);
-  ASSERT_EQ(main_->CurrentFrame()->ControlCount(), 1);
-  auto* label = dynamic_cast<ui::TLabel*>(main_->CurrentFrame()->Controls(0));
+  ASSERT_NE(form_->CurrentFrame(), nullptr);
+  ASSERT_EQ(form_->CurrentFrame()->ControlCount(), 1);
+  auto* label = dynamic_cast<ui::TLabel*>(form_->CurrentFrame()->Controls(0));
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->Caption(), "Единственный");
 }

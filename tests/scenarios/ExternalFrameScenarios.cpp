@@ -2,6 +2,7 @@
 // bound to its registry value, written at every click and keystroke.
 #include <chrono>
 
+#include "ProgramTest.h"
 #include "TestEnvironment.h"
 #include "UiDriver.h"
 #include "app/MainForm.h"
@@ -17,29 +18,8 @@
 namespace uitest {
 namespace {
 
-// A scratch key of its own below HKEY_CURRENT_USER, removed afterwards.
-std::string NewScratchKey() {
-  static int counter = 0;
-  const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-  return "Software\\LumbrelTests\\frame-" + std::to_string(ticks) + "-" +
-         std::to_string(++counter);
-}
-
-class ExternalFrameTest : public UiTest {
+class ExternalFrameTest : public ProgramTest {
  protected:
-  void SetUp() override {
-    UiTest::SetUp();
-    environment_ = std::make_unique<app::ScopedEnvironment>(
-        app::ProgramEnvironment{folder_.Path(), [] { return FactoryDatabaseBytes(); }});
-  }
-  void TearDown() override {
-    if (form_) form_->Free();
-    platform::TRegistry registry;
-    registry.DeleteKey(scratch_);
-    environment_.reset();
-    UiTest::TearDown();
-  }
-
   // A main database with one External frame "F" of the given items; each
   // item is its section's lines, the section named I0, I1, ...
   void StartWithItems(const std::vector<std::vector<std::string>>& items, int count = -1) {
@@ -66,8 +46,6 @@ class ExternalFrameTest : public UiTest {
     User().Pump();
   }
 
-  std::string KeyName() const { return "HKEY_CURRENT_USER\\" + scratch_; }
-
   ui::TFrame& Frame() {
     EXPECT_NE(form_->CurrentFrame(), nullptr);
     return *form_->CurrentFrame();
@@ -79,22 +57,16 @@ class ExternalFrameTest : public UiTest {
     return control;
   }
 
-  // Closing the window saves its state there.
-  SavedProgramKey savedKey_;
-  ProgramFolder folder_;
-  std::unique_ptr<app::ScopedEnvironment> environment_;
-  app::TMainForm* form_ = nullptr;
-  std::string scratch_ = NewScratchKey();
   // The main window's outer size while the frame is built; the program's own when empty.
   ui::TSize windowSize_;
 };
 
 TEST_F(ExternalFrameTest, ItemsStackFromTheTopWithTheirSpacing) {
   StartWithItems({{"Type=Text", "Title=Заголовок"},
-                  {"Type=CheckBox", "Title=Флажок", "KeyName=" + KeyName(), "KeyValue=A",
+                  {"Type=CheckBox", "Title=Флажок", "KeyName=" + ScratchKeyName(), "KeyValue=A",
                    "ValueType=DWORD", "ValueOn=1", "ValueOff=0"},
                   {"Type=Separator"},
-                  {"Type=EditText", "Title=Поле", "KeyName=" + KeyName(), "KeyValue=B"},
+                  {"Type=EditText", "Title=Поле", "KeyName=" + ScratchKeyName(), "KeyValue=B"},
                   {"Type=Text", "Title=Следующий"}});
   ASSERT_EQ(Frame().ControlCount(), 5);
   const int expectedTops[] = {4, 21, 50, 65, 90};
@@ -107,7 +79,7 @@ TEST_F(ExternalFrameTest, ItemsStackFromTheTopWithTheirSpacing) {
 TEST_F(ExternalFrameTest, OnlyWholeKeywordsWithinTheCountMakeControls) {
   StartWithItems({{"Type=CHECKBOX", "Title=один"},
                   {"Type=Check", "Title=не флажок"},
-                  {"Type=EditText", "KeyName=" + KeyName(), "KeyValue=B"},
+                  {"Type=EditText", "KeyName=" + ScratchKeyName(), "KeyValue=B"},
                   {"Type=Text", "Title=за счётом"}},
                  3);
   ASSERT_EQ(Frame().ControlCount(), 2);
@@ -117,7 +89,7 @@ TEST_F(ExternalFrameTest, OnlyWholeKeywordsWithinTheCountMakeControls) {
 }
 
 TEST_F(ExternalFrameTest, CheckBoxClicksWriteTheRegistryAtOnce) {
-  StartWithItems({{"Type=CheckBox", "Title=Убрать из меню пункт \"Поиск\"", "KeyName=" + KeyName(),
+  StartWithItems({{"Type=CheckBox", "Title=Убрать из меню пункт \"Поиск\"", "KeyName=" + ScratchKeyName(),
                    "KeyValue=NoFind", "ValueType=BinData", "ValueOn=01000000",
                    "ValueOff=00000000", "IfNoValue=0", "DefineStatus=0", "DeleteValue=1"}});
   auto* box = Control<ui::TCheckBox>(0);
@@ -136,7 +108,7 @@ TEST_F(ExternalFrameTest, CheckBoxClicksWriteTheRegistryAtOnce) {
 }
 
 TEST_F(ExternalFrameTest, DwordEditWritesEveryNumberAndRefusesTheEmptyText) {
-  StartWithItems({{"Type=EditText", "Title=Число", "KeyName=" + KeyName(), "KeyValue=N",
+  StartWithItems({{"Type=EditText", "Title=Число", "KeyName=" + ScratchKeyName(), "KeyValue=N",
                    "DWORD=1", "DeleteValue=1"}});
   auto* edit = Control<ui::TEdit>(1);
   User().AnswerNextMessageBox(ui::idOk);
@@ -160,7 +132,7 @@ TEST_F(ExternalFrameTest, PathItemsUseThePathEditor) {
     ASSERT_TRUE(registry.OpenKey(scratch_, true));
     registry.WriteString("", "C:\\Windows\\notepad.exe %1");
   }
-  StartWithItems({{"Type=EditText", "Title=Открывать :", "KeyName=" + KeyName(), "KeyValue=",
+  StartWithItems({{"Type=EditText", "Title=Открывать :", "KeyName=" + ScratchKeyName(), "KeyValue=",
                    "PathName=1", "DeleteValue=1"}});
   auto* path = Control<external::TEditPathFrame>(1);
   EXPECT_EQ(path->Path(), "C:\\Windows\\notepad.exe %1");
@@ -233,7 +205,7 @@ TEST_F(ExternalFrameTest, LinksOpenOnlyWebAndMailAddresses) {
 // frame on show, or a record of it that is not the box's own.
 TEST_F(ExternalFrameTest, AClickOnABoxOfNoFrameOnShowWritesNothing) {
   const std::vector<std::vector<std::vector<std::string>>> frames = {
-      {{"Type=CheckBox", "Title=Флажок", "KeyName=" + KeyName(), "KeyValue=A", "ValueType=DWORD",
+      {{"Type=CheckBox", "Title=Флажок", "KeyName=" + ScratchKeyName(), "KeyValue=A", "ValueType=DWORD",
         "ValueOn=1", "ValueOff=0"}},
       {{"Type=Separator"}},
   };
@@ -254,10 +226,10 @@ TEST_F(ExternalFrameTest, AClickOnABoxOfNoFrameOnShowWritesNothing) {
 }
 
 TEST_F(ExternalFrameTest, WideningTheWindowWidensEveryItemControl) {
-  StartWithItems({{"Type=CheckBox", "Title=Флажок", "KeyName=" + KeyName(), "KeyValue=A",
+  StartWithItems({{"Type=CheckBox", "Title=Флажок", "KeyName=" + ScratchKeyName(), "KeyValue=A",
                    "ValueType=DWORD", "ValueOn=1", "ValueOff=0"},
-                  {"Type=EditText", "KeyName=" + KeyName(), "KeyValue=B"},
-                  {"Type=EditText", "KeyName=" + KeyName(), "KeyValue=C", "PathName=1"}});
+                  {"Type=EditText", "KeyName=" + ScratchKeyName(), "KeyValue=B"},
+                  {"Type=EditText", "KeyName=" + ScratchKeyName(), "KeyValue=C", "PathName=1"}});
   User().ResizeByUser(*form_, 760, 420);
   for (int i = 0; i < Frame().ControlCount(); ++i) {
     EXPECT_EQ(Frame().Controls(i)->Left(), 4) << i;
@@ -273,7 +245,7 @@ TEST_F(ExternalFrameTest, ALongFrameScrollsToTheFocusedItemWithTheWheelAndWithTh
   constexpr int kCount = 40;
   std::vector<std::vector<std::string>> items;
   for (int i = 0; i < kCount; ++i) {
-    items.push_back({"Type=CheckBox", "Title=Пункт " + std::to_string(i), "KeyName=" + KeyName(),
+    items.push_back({"Type=CheckBox", "Title=Пункт " + std::to_string(i), "KeyName=" + ScratchKeyName(),
                      "KeyValue=V" + std::to_string(i), "ValueType=DWORD", "ValueOn=1",
                      "ValueOff=0"});
   }
@@ -363,7 +335,7 @@ TEST_F(ExternalFrameTest, LabelsTakeThePanelWidthOnOneLineInTheFrameFont) {
   StartWithItems({{"Type=Text", "Title=" + longTitle},
                   {"Type=Text", "Title=Жирный заголовок", "Bold=1"},
                   {"Type=Text", "Title=http://lumbrel.example.org/", "HyperLink=1"},
-                  {"Type=EditText", "Title=" + longTitle, "KeyName=" + KeyName(), "KeyValue=B"}});
+                  {"Type=EditText", "Title=" + longTitle, "KeyName=" + ScratchKeyName(), "KeyValue=B"}});
   EXPECT_FALSE(Frame().ScrollBarVisible());
   const int labels[] = {0, 1, 2, 3};
   const auto expectOneLineAcrossThePanel = [&] {
@@ -395,7 +367,7 @@ TEST_F(ExternalFrameTest, LabelsTakeThePanelWidthOnOneLineInTheFrameFont) {
 
 TEST_F(ExternalFrameTest, APathItemShowsItsHintOverItsFieldAndTheButtonKeepsItsOwn) {
   StartWithItems({{"Type=EditText", "Title=Программа", "Hint=Где лежит программа",
-                   "KeyName=" + KeyName(), "KeyValue=P", "PathName=1"}});
+                   "KeyName=" + ScratchKeyName(), "KeyValue=P", "PathName=1"}});
   auto* path = Control<external::TEditPathFrame>(1);
   ASSERT_NE(path, nullptr);
   EXPECT_EQ(path->Hint(), "Где лежит программа");

@@ -2,7 +2,7 @@
 // program's pictures, to look at (LUMBREL_GALLERY_SECONDS keeps it up).
 #include <cstdlib>
 
-#include "CommandDriver.h"
+#include "UiDriver.h"
 #include "core/ProgramImages.h"
 #include "ui/ActnList.h"
 #include "ui/ExtCtrls.h"
@@ -176,7 +176,7 @@ void CheckNoOverlap(const ui::TWinControl& container) {
   }
 }
 
-class CommandGallery : public CommandTest {};
+class CommandGallery : public UiTest {};
 
 TEST_F(CommandGallery, EveryControlFitsItsParentWithoutOverlappingASibling) {
   ui::TForm* gallery = BuildCommandGallery(ui::Application);
