@@ -7,6 +7,7 @@
 
 #include "DatabaseFiles.h"
 #include "TempFolder.h"
+#include "TimeLimits.h"
 #include "core/FrameTreeLoader.h"
 #include "platform/Exception.h"
 
@@ -309,7 +310,7 @@ TEST_F(FrameTree, ADamagedDatabaseStopsAtTheLimitAndSaysSoOnce) {
     RecordingTree tree(frames);
     const auto start = std::chrono::steady_clock::now();
     app::LoadDatabase(Ini(c.files.front().first), exeDir_, frames, tree);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, uitest::kPromptly);
     EXPECT_EQ(frames.Count(), c.nodes);
     if (c.cut) {
       ASSERT_EQ(tree.messages.size(), 1u);

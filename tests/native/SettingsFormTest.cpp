@@ -3,6 +3,7 @@
 // that many rows, where the editor is to answer within 2 s. The editor's
 // other tests run on both backends (tests/scenarios/SettingsFormScenarios.cpp).
 #include "SettingsFormTest.h"
+#include "TimeLimits.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ TEST_F(SettingsFormTest, AHugeItemsCountShowsTheFirstRowsAndDeletingOneWritesACo
   User().Pump();
   User().Click(*form_->bbOk);
   User().Pump();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, kPromptly);
   EXPECT_FALSE(form_->Opened());
   const database::TDIniFile written(path);
   EXPECT_EQ(written.ReadInteger("F", "Items", 0), 9999);

@@ -7,6 +7,7 @@
 
 #include "ProgramTest.h"
 #include "TestEnvironment.h"
+#include "TimeLimits.h"
 #include "UiDriver.h"
 #include "app/MainForm.h"
 #include "app/ProgramEnvironment.h"
@@ -92,13 +93,13 @@ TEST_F(DamagedDatabase, TheStartShowsTheFirstTenThousandFramesAtOnceSaysSoAndClo
     User().AnswerNextMessageBox(ui::idOk);
     const auto start = Clock::now();
     Start();
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
+    EXPECT_LT(Clock::now() - start, kPromptly);
     EXPECT_EQ(MessagesSince(before), std::vector<std::string>{kFramesCut});
     EXPECT_EQ(form_->tvList->Items().Count(), c.nodes);
     const auto closing = Clock::now();
     form_->Free();
     form_ = nullptr;
-    EXPECT_LT(Clock::now() - closing, std::chrono::seconds(2)) << "closing took long";
+    EXPECT_LT(Clock::now() - closing, kPromptly) << "closing took long";
   }
 }
 
@@ -110,7 +111,7 @@ TEST_F(DamagedDatabase, AFrameWithAHugeItemsCountIsBuiltAtOnceAndSaysSo) {
   User().AnswerNextMessageBox(ui::idOk);
   form_->tvList->SetSelected(form_->tvList->Items().GetFirstNode());
   User().Pump();
-  EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
+  EXPECT_LT(Clock::now() - start, kPromptly);
   EXPECT_EQ(MessagesSince(0), std::vector<std::string>{kItemsCut});
   ASSERT_NE(form_->CurrentFrame(), nullptr);
   ASSERT_EQ(form_->CurrentFrame()->ControlCount(), 1);
@@ -132,7 +133,7 @@ TEST_F(DamagedDatabase, TheEditorOpensThemAtOnceAndSaysSo) {
     const auto start = Clock::now();
     User().Click(*settings->bbOpen);
     User().Pump();
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
+    EXPECT_LT(Clock::now() - start, kPromptly);
     EXPECT_EQ(MessagesSince(before), std::vector<std::string>{kFramesCut});
     EXPECT_EQ(settings->tvFrames->Items().Count(), c.nodes);
     settings->Document()->SetModified(false);
