@@ -108,8 +108,8 @@ void TMainForm::CreateControls() {
 }
 
 ui::TAction* TMainForm::AddAction(const std::string& name, const std::string& caption,
-                                  const std::string& hint, ui::TShortCut shortCut,
-                                  int imageIndex, void (TMainForm::*handler)(ui::TObject*)) {
+                                  const std::string& hint, ui::TShortCut shortCut, int imageIndex,
+                                  void (TMainForm::*handler)(ui::TObject*)) {
   ui::TAction* action = ActionList1->Add(name);
   action->SetCaption(caption);
   action->SetHint(hint);

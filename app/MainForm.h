@@ -13,8 +13,8 @@
 #include "ui/ImgList.h"
 #include "ui/Menus.h"
 #include "ui/SpeedButton.h"
-#include "ui/StdCtrls.h"
 #include "ui/Splitter.h"
+#include "ui/StdCtrls.h"
 #include "ui/TreeView.h"
 
 namespace external {
@@ -139,8 +139,7 @@ class TMainForm : public ui::TForm {
   int AddItemRecord(const std::string& item);
   void ShowItemMessage(const std::string& text);
   // Loads a CheckBoxDll item's library into its record; true when it says checked.
-  bool AskCheckBoxDll(const std::string& item, database::TDIniFile& database,
-                      TFrameHeader& record);
+  bool AskCheckBoxDll(const std::string& item, database::TDIniFile& database, TFrameHeader& record);
   std::string PluginFolder() const;
 
   // What the frame area is to show next.

@@ -119,8 +119,7 @@ int TMainForm::CreateTextItem(const std::string& item, database::TDIniFile& data
   return StackItem(label, top);
 }
 
-int TMainForm::CreateEditTextItem(const std::string& item, database::TDIniFile& database,
-                                  int top) {
+int TMainForm::CreateEditTextItem(const std::string& item, database::TDIniFile& database, int top) {
   const std::string title = database.ReadString(item, "Title", "");
   const std::string hint = database.ReadString(item, "Hint", "");
   if (!title.empty()) top = StackTitle(NewItemLabel(title, hint), top);
@@ -184,14 +183,12 @@ ui::TEdit* TMainForm::NewItemEdit(const std::string& text) {
   return edit;
 }
 
-ui::TCheckBox* TMainForm::NewItemCheckBox(const std::string& item,
-                                          database::TDIniFile& database) {
+ui::TCheckBox* TMainForm::NewItemCheckBox(const std::string& item, database::TDIniFile& database) {
   return NewItemCheckBox(database.ReadString(item, "Title", ""),
                          database.ReadString(item, "Hint", ""));
 }
 
-int TMainForm::CreateCheckBoxItem(const std::string& item, database::TDIniFile& database,
-                                  int top) {
+int TMainForm::CreateCheckBoxItem(const std::string& item, database::TDIniFile& database, int top) {
   ui::TCheckBox* box = NewItemCheckBox(item, database);
   box->SetChecked(external::ReadCheckBoxState(database, item));
   box->SetTag(AddItemRecord(item));

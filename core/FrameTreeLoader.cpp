@@ -77,13 +77,12 @@ void TFrameTreeLoader::LoadDatabase(const std::string& fileName) {
       ++walk_.nodes;
       const size_t index = AddRecord(ini, fileName, section);
       sink_.AddRootNode(ini.ReadString(section, "Title", ""), index);
-      WalkChildFrames(ini, fileName, index, section, walk_,
-                      [&](size_t parentIndex, const std::string& child) {
-                        const size_t childIndex = AddRecord(ini, fileName, child);
-                        sink_.AddChildNode(parentIndex, ini.ReadString(child, "Title", ""),
-                                           childIndex);
-                        return childIndex;
-                      });
+      WalkChildFrames(
+          ini, fileName, index, section, walk_, [&](size_t parentIndex, const std::string& child) {
+            const size_t childIndex = AddRecord(ini, fileName, child);
+            sink_.AddChildNode(parentIndex, ini.ReadString(child, "Title", ""), childIndex);
+            return childIndex;
+          });
     }
     const int fileCount = database::ReadListCount(ini, "Main", "Files", walk_.cut);
     for (int n = 0; n < fileCount && !walk_.stopped; ++n) {
@@ -96,7 +95,7 @@ void TFrameTreeLoader::LoadDatabase(const std::string& fileName) {
     if (IsBeingLoaded(additionalFiles[i])) {
       if (!walk_.RoomForSkip()) break;
       walk_.skipped.push_back("Файл " + fileName + ": ссылка на файл " + additionalNames[i] +
-                         ", который уже загружается");
+                              ", который уже загружается");
       continue;
     }
     if (!RoomForFile()) break;

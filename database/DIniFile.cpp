@@ -38,9 +38,12 @@ std::optional<std::string_view> KeyOf(std::string_view line) {
 
 int DigitValue(char c, int base) {
   int value = 99;
-  if (c >= '0' && c <= '9') value = c - '0';
-  else if (c >= 'a' && c <= 'f') value = c - 'a' + 10;
-  else if (c >= 'A' && c <= 'F') value = c - 'A' + 10;
+  if (c >= '0' && c <= '9')
+    value = c - '0';
+  else if (c >= 'a' && c <= 'f')
+    value = c - 'a' + 10;
+  else if (c >= 'A' && c <= 'F')
+    value = c - 'A' + 10;
   return value < base ? value : -1;
 }
 
@@ -85,7 +88,8 @@ void AppendEncoded(std::string& out, std::string_view line) {
 
 size_t FoldedHash::operator()(std::string_view s) const noexcept {
   size_t hash = 14695981039346656037ull & static_cast<size_t>(-1);
-  for (const char c : s) hash = (hash ^ static_cast<unsigned char>(UpperAscii(c))) * 1099511628211ull;
+  for (const char c : s)
+    hash = (hash ^ static_cast<unsigned char>(UpperAscii(c))) * 1099511628211ull;
   return hash;
 }
 
@@ -131,7 +135,8 @@ void TDIniFile::Load(std::string_view bytes) {
     std::string_view line = bytes.substr(start, end - start);
     start = end;
     if (start < bytes.size()) {
-      start += (bytes[start] == '\r' && start + 1 < bytes.size() && bytes[start + 1] == '\n') ? 2 : 1;
+      start +=
+          (bytes[start] == '\r' && start + 1 < bytes.size() && bytes[start + 1] == '\n') ? 2 : 1;
     }
     while (!line.empty() && IsBlank(line.back())) line.remove_suffix(1);
     while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
@@ -149,7 +154,8 @@ void TDIniFile::Load(std::string_view bytes) {
 TDSection* TDIniFile::FindSection(std::string_view name) const {
   if (sections_.Count() <= kIndexedSections) {
     for (size_t i = 0; i < sections_.Count(); ++i) {
-      if (text::SameTextAscii(sections_[i].Name, name)) return const_cast<TDSection*>(&sections_[i]);
+      if (text::SameTextAscii(sections_[i].Name, name))
+        return const_cast<TDSection*>(&sections_[i]);
     }
     return nullptr;
   }
@@ -201,7 +207,8 @@ std::string TDIniFile::ReadString(std::string_view section, std::string_view key
   return text.substr(text.find('=') + 1);
 }
 
-void TDIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+void TDIniFile::WriteString(std::string_view section, std::string_view key,
+                            std::string_view value) {
   modified_ = true;
   std::string newLine;
   newLine.reserve(key.size() + 1 + value.size());

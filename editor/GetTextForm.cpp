@@ -48,7 +48,8 @@ TGetTextForm::TGetTextForm(ui::TComponent* owner, const std::string& prompt) : T
   const int buttonTop = ClientHeight() - ui::metrics::kButtonHeight - 6;
   bbCancel->SetBounds(ClientWidth() - 75 - 6, buttonTop, 75, ui::metrics::kButtonHeight);
   bbOk->SetBounds(ClientWidth() - 2 * 75 - 12, buttonTop, 75, ui::metrics::kButtonHeight);
-  for (ui::TControl* button : {static_cast<ui::TControl*>(bbOk), static_cast<ui::TControl*>(bbCancel)}) {
+  for (ui::TControl* button :
+       {static_cast<ui::TControl*>(bbOk), static_cast<ui::TControl*>(bbCancel)}) {
     button->SetAnchors(ui::akRight | ui::akBottom);
   }
 

@@ -10,8 +10,8 @@ namespace editor {
 
 // Runs the item editor modally on `id` in `document`; true when the user
 // confirmed, and the item's section has then been rewritten.
-using TEditItemCall =
-    std::function<bool(ui::TComponent* owner, const std::string& id, database::TDIniFile& document)>;
+using TEditItemCall = std::function<bool(ui::TComponent* owner, const std::string& id,
+                                         database::TDIniFile& document)>;
 
 // The item editor dialog of the program.
 bool OpenItemEditor(ui::TComponent* owner, const std::string& id, database::TDIniFile& document);

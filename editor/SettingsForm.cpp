@@ -40,8 +40,7 @@ void SetReportStyle(ui::TListView& view) {
 }
 }  // namespace
 
-TSettingsForm::TSettingsForm(ui::TComponent* owner, const std::string& fileName)
-    : TForm(owner) {
+TSettingsForm::TSettingsForm(ui::TComponent* owner, const std::string& fileName) : TForm(owner) {
   CreateControls();
   SetCaption(ui::Application->Title() + " : Редактор настроек");
   FFileName = fileName;
@@ -128,8 +127,7 @@ void TSettingsForm::CreateButtonBar() {
   BitBtn2 = Make<ui::TBitBtn>(this, pButtons, "BitBtn2");
   BitBtn2->SetKind(ui::bkCancel);
   BitBtn2->SetCaption("Отмена");
-  BitBtn2->SetBounds(right - 2 * (kButtonWidth + 6), top, kButtonWidth,
-                     ui::metrics::kButtonHeight);
+  BitBtn2->SetBounds(right - 2 * (kButtonWidth + 6), top, kButtonWidth, ui::metrics::kButtonHeight);
   bbHelp = Make<ui::TBitBtn>(this, pButtons, "bbHelp");
   bbHelp->SetKind(ui::bkHelp);
   bbHelp->SetCaption("Помощь");

@@ -134,7 +134,8 @@ class TSettingsForm : public ui::TForm {
   void CreateButtonBar();
   ui::TPanel* AddToolColumn(ui::TWinControl* parent);
   ui::TSpeedButton* AddToolButton(ui::TPanel* column, app::ProgramImage image,
-                                  const std::string& hint, void (TSettingsForm::*handler)(ui::TObject*));
+                                  const std::string& hint,
+                                  void (TSettingsForm::*handler)(ui::TObject*));
 
   // "Сохранить сделанные изменения?": No drops the changes; Yes keeps them
   // for the write-back unless they hold text the file cannot store, which

@@ -39,8 +39,8 @@ ui::TTreeNode* TSettingsForm::AddFrameNode(ui::TTreeNode* parent, const std::str
   record->Section = section;
   const size_t index = FFrameList->Add(std::move(record));
   const std::string title = FIni->ReadString(section, "Title", "");
-  ui::TTreeNode* node = parent ? tvFrames->Items().AddChild(parent, title)
-                               : tvFrames->Items().Add(nullptr, title);
+  ui::TTreeNode* node =
+      parent ? tvFrames->Items().AddChild(parent, title) : tvFrames->Items().Add(nullptr, title);
   node->SetImageIndex(static_cast<int>(index));
   return node;
 }

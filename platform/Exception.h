@@ -24,7 +24,8 @@ class Exception : public std::exception {
 // A file that exists could not be read.
 class FileOpenError : public Exception {
  public:
-  explicit FileOpenError(std::string_view path) : Exception("Cannot open file " + std::string(path)) {}
+  explicit FileOpenError(std::string_view path)
+      : Exception("Cannot open file " + std::string(path)) {}
 };
 
 // A file could not be created or replaced.

@@ -83,7 +83,8 @@ using Node = MemoryRegistryStore::Node;
 
 class MemoryKey : public RegistryKey {
  public:
-  MemoryKey(std::shared_ptr<Node> node, bool readOnly) : node_(std::move(node)), readOnly_(readOnly) {}
+  MemoryKey(std::shared_ptr<Node> node, bool readOnly)
+      : node_(std::move(node)), readOnly_(readOnly) {}
 
   std::optional<RegistryValue> QueryValue(std::string_view name) override {
     if (node_->deleted) return std::nullopt;

@@ -135,9 +135,9 @@ void TRegistry::WriteString(std::string_view name, std::string_view value) {
 
 void TRegistry::WriteInteger(std::string_view name, std::int32_t value) {
   const auto bits = static_cast<std::uint32_t>(value);
-  const std::uint8_t data[4] = {static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8),
-                                static_cast<std::uint8_t>(bits >> 16),
-                                static_cast<std::uint8_t>(bits >> 24)};
+  const std::uint8_t data[4] = {
+      static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8),
+      static_cast<std::uint8_t>(bits >> 16), static_cast<std::uint8_t>(bits >> 24)};
   Write(name, registry_type::Integer, data);
 }
 

@@ -16,14 +16,29 @@ std::string ShortCutToText(TShortCut shortCut) {
     name = std::string(1, static_cast<char>(key));
   } else {
     switch (key) {
-      case vkEscape: name = "Esc"; break;
-      case vkReturn: name = "Enter"; break;
-      case vkDelete: name = "Del"; break;
-      case vkBack: name = "BkSp"; break;
-      case vkTab: name = "Tab"; break;
-      case vkSpace: name = "Space"; break;
-      case 0x2D: name = "Ins"; break;
-      default: return {};
+      case vkEscape:
+        name = "Esc";
+        break;
+      case vkReturn:
+        name = "Enter";
+        break;
+      case vkDelete:
+        name = "Del";
+        break;
+      case vkBack:
+        name = "BkSp";
+        break;
+      case vkTab:
+        name = "Tab";
+        break;
+      case vkSpace:
+        name = "Space";
+        break;
+      case 0x2D:
+        name = "Ins";
+        break;
+      default:
+        return {};
     }
   }
   std::string prefix;

@@ -24,7 +24,8 @@ bool CreateFolderWithParents(const std::string& folder) {
     start = server == std::string::npos ? folder.size() : folder.find_first_of("\\/", server + 1);
     if (start == std::string::npos) return platform::DirectoryExists(folder);
   }
-  for (std::size_t at = folder.find_first_of("\\/", start + 1);; at = folder.find_first_of("\\/", at + 1)) {
+  for (std::size_t at = folder.find_first_of("\\/", start + 1);;
+       at = folder.find_first_of("\\/", at + 1)) {
     const std::string prefix = folder.substr(0, at);
     const bool last = at == std::string::npos;
     if (!prefix.empty() && prefix.back() != ':' && !platform::DirectoryExists(prefix)) {

@@ -474,8 +474,7 @@ void TApplication::HandleException(const std::exception_ptr& error) noexcept {
   }
 }
 
-int TApplication::MessageBox(const std::string& text, const std::string& caption,
-                             unsigned flags) {
+int TApplication::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
   return CurrentBackend().ShowMessageBox(text, caption, flags);
 }
 

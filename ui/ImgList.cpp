@@ -10,7 +10,8 @@ TImage Grayed(const TImage& image) {
   TImage result = image;
   for (std::uint32_t& pixel : result.Pixels) {
     const std::uint32_t alpha = pixel >> 24;
-    const std::uint32_t red = (pixel >> 16) & 0xFF, green = (pixel >> 8) & 0xFF, blue = pixel & 0xFF;
+    const std::uint32_t red = (pixel >> 16) & 0xFF, green = (pixel >> 8) & 0xFF,
+                        blue = pixel & 0xFF;
     // Lighter than the luminance, so that a dark outline does not stay black.
     const std::uint32_t grey = 96 + (red * 30 + green * 59 + blue * 11) / 100 * 5 / 8;
     pixel = ((alpha / 2) << 24) | (grey << 16) | (grey << 8) | grey;
@@ -39,16 +40,19 @@ int TImageList::AddPixelArt(const std::vector<std::string_view>& rows,
                             const std::vector<std::pair<char, std::uint32_t>>& palette) {
   TImage image{width_, height_, {}};
   image.Pixels.assign(static_cast<std::size_t>(width_ * height_), 0);
-  if (rows.size() != static_cast<std::size_t>(height_)) throw Exception("Pixel art of a wrong height");
+  if (rows.size() != static_cast<std::size_t>(height_))
+    throw Exception("Pixel art of a wrong height");
   for (int y = 0; y < height_; ++y) {
     const std::string_view row = rows[static_cast<std::size_t>(y)];
-    if (row.size() != static_cast<std::size_t>(width_)) throw Exception("Pixel art of a wrong width");
+    if (row.size() != static_cast<std::size_t>(width_))
+      throw Exception("Pixel art of a wrong width");
     for (int x = 0; x < width_; ++x) {
       const char code = row[static_cast<std::size_t>(x)];
       if (code == '.') continue;
       const auto found = std::find_if(palette.begin(), palette.end(),
                                       [code](const auto& entry) { return entry.first == code; });
-      if (found == palette.end()) throw Exception(std::string("Pixel art colour not in the palette: ") + code);
+      if (found == palette.end())
+        throw Exception(std::string("Pixel art colour not in the palette: ") + code);
       image.Pixels[static_cast<std::size_t>(y * width_ + x)] = found->second;
     }
   }

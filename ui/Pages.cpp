@@ -115,7 +115,8 @@ void TPageControl::SetActivePageIndex(int index) {
 
 void TPageControl::NativeTabSelected(int index) {
   Dispatch([&] {
-    if (index < 0 || index >= PageCount() || sheets_[static_cast<std::size_t>(index)] == activePage_) {
+    if (index < 0 || index >= PageCount() ||
+        sheets_[static_cast<std::size_t>(index)] == activePage_) {
       return;
     }
     SetActivePageIndex(index);

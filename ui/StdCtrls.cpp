@@ -9,9 +9,7 @@
 
 namespace ui {
 
-TLabel::TLabel(TComponent* owner) : TControl(owner) {
-  SetBounds(0, 0, 0, metrics::kLabelHeight);
-}
+TLabel::TLabel(TComponent* owner) : TControl(owner) { SetBounds(0, 0, 0, metrics::kLabelHeight); }
 
 std::unique_ptr<ControlPeer> TLabel::CreatePeer(Backend& backend) {
   return backend.CreateLabelPeer(*this);

@@ -133,7 +133,8 @@ bool IsReadOnly(std::string_view path) {
 bool SetReadOnly(std::string_view path, bool readOnly) {
   struct stat info {};
   if (!Stat(path, info)) return false;
-  const mode_t mode = readOnly ? (info.st_mode & ~(S_IWUSR | S_IWGRP | S_IWOTH)) : (info.st_mode | S_IWUSR);
+  const mode_t mode =
+      readOnly ? (info.st_mode & ~(S_IWUSR | S_IWGRP | S_IWOTH)) : (info.st_mode | S_IWUSR);
   return chmod(std::string(path).c_str(), mode & 07777) == 0;
 }
 

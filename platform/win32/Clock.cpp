@@ -1,6 +1,6 @@
-#include "platform/Clock.h"
-
 #include <windows.h>
+
+#include "platform/Clock.h"
 
 #include "platform/Text.h"
 

@@ -1,6 +1,6 @@
-#include "platform/Crypto.h"
-
 #include <windows.h>
+
+#include "platform/Crypto.h"
 // bcrypt.h needs the types of windows.h.
 #include <bcrypt.h>
 

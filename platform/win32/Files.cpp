@@ -1,6 +1,6 @@
-#include "platform/Files.h"
-
 #include <windows.h>
+
+#include "platform/Files.h"
 
 #include "platform/Exception.h"
 #include "platform/Text.h"
@@ -41,7 +41,8 @@ std::wstring FolderOf(const std::wstring& path) {
 
 bool WriteAll(HANDLE file, std::string_view contents) {
   while (!contents.empty()) {
-    const DWORD chunk = contents.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(contents.size());
+    const DWORD chunk =
+        contents.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(contents.size());
     DWORD written = 0;
     if (!WriteFile(file, contents.data(), chunk, &written, nullptr) || written == 0) return false;
     contents.remove_prefix(written);
@@ -72,8 +73,8 @@ std::string ReadWholeFile(std::string_view path) {
   size_t filled = 0;
   while (filled < contents.size()) {
     DWORD read = 0;
-    if (!ReadFile(file.Get(), contents.data() + filled, static_cast<DWORD>(contents.size() - filled),
-                  &read, nullptr)) {
+    if (!ReadFile(file.Get(), contents.data() + filled,
+                  static_cast<DWORD>(contents.size() - filled), &read, nullptr)) {
       throw FileOpenError(path);
     }
     if (read == 0) break;  // the file shrank while we read it
@@ -100,7 +101,8 @@ void WriteFileAtomically(std::string_view path, std::string_view contents) {
   }
 
   wchar_t temporary[MAX_PATH + 16];
-  if (!GetTempFileNameW(FolderOf(target).c_str(), L"lmb", 0, temporary)) throw FileCreateError(path);
+  if (!GetTempFileNameW(FolderOf(target).c_str(), L"lmb", 0, temporary))
+    throw FileCreateError(path);
   bool placed = false;
   {
     FileHandle file(CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,

@@ -1,6 +1,6 @@
-#include "platform/Library.h"
-
 #include <windows.h>
+
+#include "platform/Library.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "platform/Resources.h"
-
 #include <windows.h>
+
+#include "platform/Resources.h"
 
 #include "platform/Exception.h"
 #include "platform/Text.h"

@@ -1,6 +1,6 @@
-#include "platform/Shell.h"
-
 #include <windows.h>
+
+#include "platform/Shell.h"
 
 #include <objbase.h>
 #include <shellapi.h>

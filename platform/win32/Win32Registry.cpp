@@ -1,6 +1,6 @@
-#include "platform/win32/Win32Registry.h"
-
 #include <windows.h>
+
+#include "platform/win32/Win32Registry.h"
 
 #include "platform/Text.h"
 
@@ -11,12 +11,18 @@ constexpr REGSAM kView = KEY_WOW64_64KEY;
 
 HKEY RootHandle(RegistryRoot root) {
   switch (root) {
-    case RegistryRoot::CurrentUser: return HKEY_CURRENT_USER;
-    case RegistryRoot::LocalMachine: return HKEY_LOCAL_MACHINE;
-    case RegistryRoot::ClassesRoot: return HKEY_CLASSES_ROOT;
-    case RegistryRoot::Users: return HKEY_USERS;
-    case RegistryRoot::CurrentConfig: return HKEY_CURRENT_CONFIG;
-    case RegistryRoot::DynData: return HKEY_DYN_DATA;
+    case RegistryRoot::CurrentUser:
+      return HKEY_CURRENT_USER;
+    case RegistryRoot::LocalMachine:
+      return HKEY_LOCAL_MACHINE;
+    case RegistryRoot::ClassesRoot:
+      return HKEY_CLASSES_ROOT;
+    case RegistryRoot::Users:
+      return HKEY_USERS;
+    case RegistryRoot::CurrentConfig:
+      return HKEY_CURRENT_CONFIG;
+    case RegistryRoot::DynData:
+      return HKEY_DYN_DATA;
   }
   return HKEY_CURRENT_USER;
 }
@@ -110,10 +116,10 @@ std::unique_ptr<RegistryKey> Win32RegistryStore::OpenKey(RegistryRoot root, std:
   const std::wstring wide = text::Widen(path);
   const REGSAM access = (readOnly ? KEY_READ : KEY_ALL_ACCESS) | kView;
   HKEY key = nullptr;
-  const LONG result =
-      create ? RegCreateKeyExW(RootHandle(root), wide.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                               access, nullptr, &key, nullptr)
-             : RegOpenKeyExW(RootHandle(root), wide.c_str(), 0, access, &key);
+  const LONG result = create
+                          ? RegCreateKeyExW(RootHandle(root), wide.c_str(), 0, nullptr,
+                                            REG_OPTION_NON_VOLATILE, access, nullptr, &key, nullptr)
+                          : RegOpenKeyExW(RootHandle(root), wide.c_str(), 0, access, &key);
   if (result != ERROR_SUCCESS) return nullptr;
   return std::make_unique<Win32Key>(key);
 }

@@ -71,7 +71,7 @@ void Lumbrel(benchmark::State& state, const Sample& sample) {
 void SimpleIni(benchmark::State& state, const Sample& sample) {
   for (auto _ : state) {
     CSimpleIniA ini;
-    if (ini.LoadFile(sample.path.c_str() ) < 0) state.SkipWithError("load failed");
+    if (ini.LoadFile(sample.path.c_str()) < 0) state.SkipWithError("load failed");
     size_t total = 0;
     for (const auto& [section, key] : sample.keys) {
       total += std::strlen(ini.GetValue(section.c_str(), key.c_str(), ""));

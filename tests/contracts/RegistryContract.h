@@ -112,8 +112,7 @@ TYPED_TEST_P(RegistryContract, SubKeysEnumerateByNameComparedInLowerCase) {
     ASSERT_TRUE(registry.OpenKey(this->P(std::string("Order\\") + name), true)) << name;
   }
   // "[" and "_" stand before the letters, as they do before lower-case ones.
-  EXPECT_EQ(this->KeyNames("Order"),
-            (Names{"[", "_x", "A", "a1", "b", "Z", "é", "Я", "я2", "ё"}));
+  EXPECT_EQ(this->KeyNames("Order"), (Names{"[", "_x", "A", "a1", "b", "Z", "é", "Я", "я2", "ё"}));
 }
 
 TYPED_TEST_P(RegistryContract, ValuesEnumerateInTheRegistryOrder) {
@@ -147,9 +146,9 @@ TYPED_TEST_P(RegistryContract, WrittenValuesReadBackWithTheirTypesAndSizes) {
     const char* name;
     int size;
   };
-  for (const Case& c : {Case{"Text", 8}, Case{"Russian", 10}, Case{"Empty", 2}, Case{"", 28},
-                        Case{"Negative", 4}, Case{"Flag", 4}, Case{"NoFind", 4},
-                        Case{"Absent", -1}}) {
+  for (const Case& c :
+       {Case{"Text", 8}, Case{"Russian", 10}, Case{"Empty", 2}, Case{"", 28}, Case{"Negative", 4},
+        Case{"Flag", 4}, Case{"NoFind", 4}, Case{"Absent", -1}}) {
     EXPECT_EQ(registry.GetDataSize(c.name), c.size) << c.name;
     EXPECT_EQ(registry.ValueExists(c.name), c.size >= 0) << c.name;
   }
@@ -269,18 +268,16 @@ TYPED_TEST_P(RegistryContract, AnOpenKeyThatIsDeletedRefusesWrites) {
   EXPECT_FALSE(other.OpenKey(this->P("Doomed"), false));
 }
 
-REGISTER_TYPED_TEST_SUITE_P(RegistryContract, OpenWithoutCreateFindsOnlyExistingKeysAndCreatesNothing,
-                            PathsAreRelativeToTheRootWhicheverKeyIsOpen,
-                            NamesMatchWithoutRegardToCaseAndKeepTheirFirstSpelling,
-                            SubKeysEnumerateByNameComparedInLowerCase,
-                            ValuesEnumerateInTheRegistryOrder,
-                            WrittenValuesReadBackWithTheirTypesAndSizes,
-                            OtherTypesAndAbsentIntegersRaiseAnErrorThatNamesTheValue,
-                            ExpandStringsReadUnexpandedAndUnknownTypesReadAsBinary,
-                            WithoutAnOpenKeyReadsAreEmptyAndWritesRaise,
-                            AKeyOpenedReadOnlyRefusesChanges,
-                            DeleteValueAndDeleteKeyReportWhetherSomethingWentAway,
-                            AnOpenKeyThatIsDeletedRefusesWrites);
+REGISTER_TYPED_TEST_SUITE_P(
+    RegistryContract, OpenWithoutCreateFindsOnlyExistingKeysAndCreatesNothing,
+    PathsAreRelativeToTheRootWhicheverKeyIsOpen,
+    NamesMatchWithoutRegardToCaseAndKeepTheirFirstSpelling,
+    SubKeysEnumerateByNameComparedInLowerCase, ValuesEnumerateInTheRegistryOrder,
+    WrittenValuesReadBackWithTheirTypesAndSizes,
+    OtherTypesAndAbsentIntegersRaiseAnErrorThatNamesTheValue,
+    ExpandStringsReadUnexpandedAndUnknownTypesReadAsBinary,
+    WithoutAnOpenKeyReadsAreEmptyAndWritesRaise, AKeyOpenedReadOnlyRefusesChanges,
+    DeleteValueAndDeleteKeyReportWhetherSomethingWentAway, AnOpenKeyThatIsDeletedRefusesWrites);
 
 // The in-memory store, fresh for every test.
 struct MemoryStore {

@@ -15,8 +15,8 @@ namespace {
 
 const std::string& Path() {
   static const std::string path = [] {
-    std::string folder = (access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") +
-                         std::string("/lumbrel-fuzz-XXXXXX");
+    std::string folder =
+        (access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + std::string("/lumbrel-fuzz-XXXXXX");
     if (!mkdtemp(folder.data())) std::abort();
     return folder + "/test.ini";
   }();
@@ -28,7 +28,8 @@ void Check(bool condition) {
 }
 
 // What ReadString must answer: the first matching line of the first matching section.
-std::string Scan(const database::TDIniFile& ini, const std::string& section, const std::string& key) {
+std::string Scan(const database::TDIniFile& ini, const std::string& section,
+                 const std::string& key) {
   for (size_t i = 0; i < ini.Sections().Count(); ++i) {
     if (!text::SameTextAscii(ini.Sections()[i].Name, section)) continue;
     for (const std::string& line : ini.Sections()[i].Lines) {

@@ -62,19 +62,25 @@ TEST(ProgramImages, TheToolPicturesFollowTheOlderOnesAndAgreeInShape) {
     std::vector<bool> result(256);
     const std::vector<bool> source = shape(index);
     for (int y = 0; y < 16; ++y) {
-      for (int x = 0; x < 16; ++x) result[static_cast<std::size_t>(y * 16 + x)] = source[where(x, y)];
+      for (int x = 0; x < 16; ++x)
+        result[static_cast<std::size_t>(y * 16 + x)] = source[where(x, y)];
     }
     return result;
   };
   const auto at = [](int x, int y) { return static_cast<std::size_t>(y * 16 + x); };
   // The four arrows are one arrow turned, so that they look alike side by side.
-  EXPECT_EQ(shape(app::piMoveDown), transformed(app::piMoveUp, [&](int x, int y) { return at(x, 15 - y); }));
-  EXPECT_EQ(shape(app::piMoveLeft), transformed(app::piMoveUp, [&](int x, int y) { return at(y, x); }));
-  EXPECT_EQ(shape(app::piMoveRight), transformed(app::piMoveLeft, [&](int x, int y) { return at(15 - x, y); }));
+  EXPECT_EQ(shape(app::piMoveDown),
+            transformed(app::piMoveUp, [&](int x, int y) { return at(x, 15 - y); }));
+  EXPECT_EQ(shape(app::piMoveLeft),
+            transformed(app::piMoveUp, [&](int x, int y) { return at(y, x); }));
+  EXPECT_EQ(shape(app::piMoveRight),
+            transformed(app::piMoveLeft, [&](int x, int y) { return at(15 - x, y); }));
   // Plus and cross are symmetric both ways, and the arrows point where they say.
   for (int index : {app::piAdd, app::piDelete}) {
-    EXPECT_EQ(shape(index), transformed(index, [&](int x, int y) { return at(15 - x, y); })) << index;
-    EXPECT_EQ(shape(index), transformed(index, [&](int x, int y) { return at(x, 15 - y); })) << index;
+    EXPECT_EQ(shape(index), transformed(index, [&](int x, int y) { return at(15 - x, y); }))
+        << index;
+    EXPECT_EQ(shape(index), transformed(index, [&](int x, int y) { return at(x, 15 - y); }))
+        << index;
   }
   const auto opaqueIn = [&](int index, int fromRow, int toRow) {
     int count = 0;
@@ -84,7 +90,7 @@ TEST(ProgramImages, TheToolPicturesFollowTheOlderOnesAndAgreeInShape) {
     return count;
   };
   EXPECT_GT(opaqueIn(app::piMoveUp, 0, 8), opaqueIn(app::piMoveUp, 8, 16));
-  EXPECT_TRUE(shape(app::piMoveLeft)[at(1, 7)]);  // the tip
+  EXPECT_TRUE(shape(app::piMoveLeft)[at(1, 7)]);    // the tip
   EXPECT_FALSE(shape(app::piMoveLeft)[at(14, 3)]);  // beside the shaft
   // Each of them is outlined like the older pictures: its opaque edge is dark.
   for (int index = app::piAdd; index <= app::piEdit; ++index) {
@@ -92,11 +98,12 @@ TEST(ProgramImages, TheToolPicturesFollowTheOlderOnesAndAgreeInShape) {
     for (int y = 0; y < 16; ++y) {
       for (int x = 0; x < 16; ++x) {
         if ((image.At(x, y) >> 24) != 0xFF) continue;
-        const bool edge = x == 0 || y == 0 || x == 15 || y == 15 || (image.At(x - 1, y) >> 24) == 0 ||
-                          (image.At(x + 1, y) >> 24) == 0 || (image.At(x, y - 1) >> 24) == 0 ||
-                          (image.At(x, y + 1) >> 24) == 0;
+        const bool edge = x == 0 || y == 0 || x == 15 || y == 15 ||
+                          (image.At(x - 1, y) >> 24) == 0 || (image.At(x + 1, y) >> 24) == 0 ||
+                          (image.At(x, y - 1) >> 24) == 0 || (image.At(x, y + 1) >> 24) == 0;
         const std::uint32_t rgb = image.At(x, y) & 0xFFFFFF;
-        const bool dark = ((rgb >> 16) & 0xFF) < 0x60 && ((rgb >> 8) & 0xFF) < 0x60 && (rgb & 0xFF) < 0x60;
+        const bool dark =
+            ((rgb >> 16) & 0xFF) < 0x60 && ((rgb >> 8) & 0xFF) < 0x60 && (rgb & 0xFF) < 0x60;
         if (edge) {
           EXPECT_TRUE(dark) << index << " at " << x << "," << y;
         }

@@ -1,5 +1,3 @@
-#include "database/DIniFile.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +5,7 @@
 #include <stdexcept>
 
 #include "TempFolder.h"
+#include "database/DIniFile.h"
 #include "platform/Exception.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
@@ -188,9 +187,11 @@ TEST_F(IniFileTest, TextIsWindows1251OnDiskAndUtf8InMemory) {
   ini->ReadSections(names);
   EXPECT_EQ(names, Lines{"Меню \"Пуск\""});
   ini->WriteString("Меню \"Пуск\"", "Title", "Убрать «Поиск» №1");
-  EXPECT_EQ(Released(ini), "[\xCC\xE5\xED\xFE \"\xCF\xF3\xF1\xEA\"]\r\n"
-                           "Title=\xD3\xE1\xF0\xE0\xF2\xFC \xAB\xCF\xEE\xE8\xF1\xEA\xBB \xB9" "1\r\n" +
-                               untouched + "\r\n");
+  EXPECT_EQ(Released(ini),
+            "[\xCC\xE5\xED\xFE \"\xCF\xF3\xF1\xEA\"]\r\n"
+            "Title=\xD3\xE1\xF0\xE0\xF2\xFC \xAB\xCF\xEE\xE8\xF1\xEA\xBB \xB9"
+            "1\r\n" +
+                untouched + "\r\n");
 }
 
 TEST_F(IniFileTest, ReadIntegerAcceptsDecimalAndHexadecimalFormsInThe32BitRange) {
@@ -199,13 +200,33 @@ TEST_F(IniFileTest, ReadIntegerAcceptsDecimalAndHexadecimalFormsInThe32BitRange)
     std::int32_t expected;
   };
   const Case cases[] = {
-      {"42", 42},       {"  42", 42},          {"-17", -17},         {"+5", 5},
-      {"$1F", 31},      {"x1f", 31},           {"X1F", 31},          {"0x1F", 31},
-      {"0X1f", 31},     {"-$10", -16},         {"$FFFFFFFF", -1},    {"2147483647", 2147483647},
-      {"-2147483648", INT32_MIN},              {"007", 7},           {"42 ", 99},
-      {"", 99},         {"abc", 99},           {"4 2", 99},          {"$", 99},
-      {"0x", 99},       {"--1", 99},           {"2147483648", 99},   {"-2147483649", 99},
-      {"$100000000", 99}, {"1.5", 99},         {"\t1", 99},          {"0x-1", 99},
+      {"42", 42},
+      {"  42", 42},
+      {"-17", -17},
+      {"+5", 5},
+      {"$1F", 31},
+      {"x1f", 31},
+      {"X1F", 31},
+      {"0x1F", 31},
+      {"0X1f", 31},
+      {"-$10", -16},
+      {"$FFFFFFFF", -1},
+      {"2147483647", 2147483647},
+      {"-2147483648", INT32_MIN},
+      {"007", 7},
+      {"42 ", 99},
+      {"", 99},
+      {"abc", 99},
+      {"4 2", 99},
+      {"$", 99},
+      {"0x", 99},
+      {"--1", 99},
+      {"2147483648", 99},
+      {"-2147483649", 99},
+      {"$100000000", 99},
+      {"1.5", 99},
+      {"\t1", 99},
+      {"0x-1", 99},
   };
   TDIniFile ini(path_);
   for (const Case& c : cases) {

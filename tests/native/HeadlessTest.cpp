@@ -55,7 +55,8 @@ TEST_F(Headless, TheVirtualClockFiresTimersInTimeOrder) {
 
 TEST_F(Headless, AnUnscriptedModalFormOrMessageBoxFailsClearlyInsteadOfHanging) {
   std::vector<std::string> failures;
-  headless::Current().SetFailureHandler([&](const std::string& message) { failures.push_back(message); });
+  headless::Current().SetFailureHandler(
+      [&](const std::string& message) { failures.push_back(message); });
   ui::TForm* dialog = NewForm();
   dialog->SetName("LoginForm");
   dialog->SetCaption("Lumbrel 3.06 : login");
@@ -68,7 +69,8 @@ TEST_F(Headless, AnUnscriptedModalFormOrMessageBoxFailsClearlyInsteadOfHanging) 
 
 TEST_F(Headless, AScriptThatLeavesTheModalFormOpenFails) {
   std::vector<std::string> failures;
-  headless::Current().SetFailureHandler([&](const std::string& message) { failures.push_back(message); });
+  headless::Current().SetFailureHandler(
+      [&](const std::string& message) { failures.push_back(message); });
   ui::TForm* dialog = NewForm();
   headless::Current().ExpectModal([](ui::TForm&) {});
   EXPECT_EQ(dialog->ShowModal(), ui::mrCancel);

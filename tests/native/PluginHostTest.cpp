@@ -26,7 +26,8 @@ TEST(PluginRecord, TextsEndAtTheirNulOrAtTheEndOfTheirField) {
 
 TEST(PluginRecord, TheCheckedStateIsALittleEndianNumberAtTheStartOfTheValue) {
   external::TItemInfo info{};
-  const unsigned char patterns[][4] = {{0, 0, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 0x80}, {0xFF, 0xFF, 0xFF, 0xFF}};
+  const unsigned char patterns[][4] = {
+      {0, 0, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 0x80}, {0xFF, 0xFF, 0xFF, 0xFF}};
   const bool checked[] = {false, true, true, true};
   for (size_t i = 0; i < 4; ++i) {
     std::memcpy(info.ItemValue, patterns[i], 4);
@@ -44,7 +45,8 @@ TEST(PluginRecord, AnEditTextIsStoredInTheCodePageAndCutTo2047Characters) {
     size_t characters;
     size_t stored;
   };
-  for (const Case c : {Case{0, 0}, Case{5, 5}, Case{2047, 2047}, Case{2048, 2047}, Case{5000, 2047}}) {
+  for (const Case c :
+       {Case{0, 0}, Case{5, 5}, Case{2047, 2047}, Case{2048, 2047}, Case{5000, 2047}}) {
     external::TItemInfo info{};
     std::memset(info.ItemValue, 'x', sizeof info.ItemValue);
     std::string text;

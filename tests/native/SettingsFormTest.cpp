@@ -3,13 +3,13 @@
 // that many rows, where the editor is to answer within 2 s. The editor's
 // other tests run on both backends (tests/scenarios/SettingsFormScenarios.cpp).
 #include "SettingsFormTest.h"
-#include "TimeLimits.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
 
+#include "TimeLimits.h"
 #include "database/DIniFile.h"
 
 namespace uitest {

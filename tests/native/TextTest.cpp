@@ -1,8 +1,8 @@
-#include "platform/Text.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
+
+#include "platform/Text.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ TEST(Cp1251, KnownLetters) {
     const char* utf8;
   };
   const Case cases[] = {
-      {0xC0, "А"}, {0xFF, "я"}, {0xA8, "Ё"}, {0xB8, "ё"}, {0xB9, "№"},
+      {0xC0, "А"}, {0xFF, "я"},        {0xA8, "Ё"}, {0xB8, "ё"},        {0xB9, "№"},
       {0x88, "€"}, {0x98, "\xC2\x98"}, {0x97, "—"}, {0xA0, "\xC2\xA0"}, {0x41, "A"},
   };
   for (const Case& c : cases) {
@@ -33,8 +33,10 @@ TEST(Cp1251, KnownLetters) {
 }
 
 TEST(Cp1251, CodePointOutsideTheCodePageBecomesQuestionMark) {
-  EXPECT_EQ(text::ToCp1251("a\xE2\x86\x92" "b"), "a?b");  // U+2192 RIGHTWARDS ARROW
-  EXPECT_EQ(text::ToCp1251("\xFF"), "?");                  // not UTF-8 at all
+  EXPECT_EQ(text::ToCp1251("a\xE2\x86\x92"
+                           "b"),
+            "a?b");                        // U+2192 RIGHTWARDS ARROW
+  EXPECT_EQ(text::ToCp1251("\xFF"), "?");  // not UTF-8 at all
 }
 
 TEST(Cp1251, NamesEachCharacterItCannotHoldOnce) {

@@ -38,8 +38,8 @@ ui::TForm* BuildCommandGallery(ui::TComponent* owner) {
   app::AddProgramImages(*images);
   auto* actions = new ui::TActionList(form);
   actions->SetImages(images);
-  const auto action = [&](const char* name, const char* caption, const char* hint, ui::TShortCut key,
-                          int image) {
+  const auto action = [&](const char* name, const char* caption, const char* hint,
+                          ui::TShortCut key, int image) {
     ui::TAction* made = actions->Add(name);
     made->SetCaption(caption);
     made->SetHint(hint);
@@ -56,7 +56,8 @@ ui::TForm* BuildCommandGallery(ui::TComponent* owner) {
   auto* about = action("AboutAction", "О программе", "", 0, app::piAbout);
   auto* help = action("HelpAction", "Помощь", "", ui::vkF1, app::piHelp);
   auto* restart = action("RestartAction", "", "Перезапустить компьютер", 0, app::piRestart);
-  auto* relogon = action("ReLogOnAction", "", "Войти в систему под другим именем", 0, app::piLogOnAgain);
+  auto* relogon =
+      action("ReLogOnAction", "", "Войти в систему под другим именем", 0, app::piLogOnAgain);
   auto* quick = action("QuickRestartAction", "", "Быстрая перезагрузка", 0, app::piQuickRestart);
   auto* registry = action("StartRegistryAction", "", "Regedit", 0, app::piRegistryEditor);
   auto* panel = action("StartControlPanelAction", "", "Панель управления", 0, app::piControlPanel);
@@ -130,7 +131,8 @@ ui::TForm* BuildCommandGallery(ui::TComponent* owner) {
   types->SetItemIndex(3);
   auto* notebook = Place<ui::TNotebook>(form, sheets[0], 4, 90, 390, 60);
   notebook->SetPages({"Separator", "EditText"});
-  Place<ui::TLabel>(form, notebook->Page("EditText"), 4, 4, 0, 13, "Страница блокнота \"EditText\"");
+  Place<ui::TLabel>(form, notebook->Page("EditText"), 4, 4, 0, 13,
+                    "Страница блокнота \"EditText\"");
   Place<ui::TEdit>(form, notebook->Page("EditText"), 4, 22, 300, 21, "HKEY_CURRENT_USER\\Software");
   notebook->SetActivePage("EditText");
   // Every picture, at the design size, as flat buttons with and without captions.

@@ -109,9 +109,9 @@ TEST_F(CommandKinds, DraggingASplitterResizesItsNeighbourLiveWithinTheMinimumSiz
     int expected;  // the neighbour's size after the drag
   };
   const Case table[] = {
-      {ui::alLeft, 50, 231},   {ui::alLeft, -100, 81},   {ui::alLeft, -500, 30},
-      {ui::alLeft, 500, 498 - 3 - 30}, {ui::alRight, 40, 141}, {ui::alTop, 30, 211},
-      {ui::alBottom, -20, 201}, {ui::alBottom, 1000, 30},
+      {ui::alLeft, 50, 231},           {ui::alLeft, -100, 81},   {ui::alLeft, -500, 30},
+      {ui::alLeft, 500, 498 - 3 - 30}, {ui::alRight, 40, 141},   {ui::alTop, 30, 211},
+      {ui::alBottom, -20, 201},        {ui::alBottom, 1000, 30},
   };
   for (const Case& row : table) {
     auto* host = Add<ui::TPanel>(form_);
@@ -161,8 +161,8 @@ struct ActionFixture {
       return action;
     };
     options = add("OptionsAction", "Настройки", ui::vkF4, app::piOptions);
-    interfaceOptions = add("InterfaceOptionsAction", "Настройки интерфейса", ui::vkF5,
-                           app::piInterfaceOptions);
+    interfaceOptions =
+        add("InterfaceOptionsAction", "Настройки интерфейса", ui::vkF5, app::piInterfaceOptions);
     exit = add("ExitAction", "Выход", ui::vkEscape, app::piExit);
     help = add("HelpAction", "Помощь", ui::vkF1, app::piHelp);
     help->OnExecute = nullptr;

@@ -127,10 +127,10 @@ struct Thrown {
   std::function<void()> raise;
 };
 
-
 TEST_F(Events, AHandlerThatThrowsShowsTheErrorReportAndTheLoopGoesOn) {
   const Thrown table[] = {
-      {"Error open key : Software\\Dravex", [] { throw ui::Exception("Error open key : Software\\Dravex"); }},
+      {"Error open key : Software\\Dravex",
+       [] { throw ui::Exception("Error open key : Software\\Dravex"); }},
       {"Ошибка: файл не найден", [] { throw std::runtime_error("Ошибка: файл не найден"); }},
   };
   auto* failing = Add<ui::TButton>(8);
@@ -158,12 +158,13 @@ TEST_F(Events, MessageBoxesCarryTheirCaptionAndReturnTheAnswer) {
   User().AnswerNextMessageBox(ui::idOk);
   ui::ShowMessage("Не найден файл :\nC:\\ini\\Lumbrel.ini");
   User().AnswerNextMessageBox(ui::idNo);
-  EXPECT_EQ(ui::Application->MessageBox("Сохранить сделанные изменения?", "Lumbrel 3.06",
-                                        ui::mb::kYesNo),
-            ui::idNo);
+  EXPECT_EQ(
+      ui::Application->MessageBox("Сохранить сделанные изменения?", "Lumbrel 3.06", ui::mb::kYesNo),
+      ui::idNo);
   User().AnswerNextMessageBox(ui::idYes);
-  EXPECT_EQ(ui::Application->MessageBox("Удалить?", "Заголовок", ui::mb::kYesNo | ui::mb::kIconWarning),
-            ui::idYes);
+  EXPECT_EQ(
+      ui::Application->MessageBox("Удалить?", "Заголовок", ui::mb::kYesNo | ui::mb::kIconWarning),
+      ui::idYes);
   const auto seen = User().MessageBoxesSeen();
   ASSERT_EQ(seen.size(), 3u);
   EXPECT_EQ(seen[0].caption, "Lumbrel 3.06");

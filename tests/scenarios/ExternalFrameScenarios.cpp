@@ -26,7 +26,8 @@ class ExternalFrameTest : public ProgramTest {
     std::string text = "[Main]\r\nVersion=Lumbrel 3.06\r\nFrames=1\r\nFrame0=F\r\n\r\n[F]\r\n";
     text += "Title=Рамка\r\nType=External\r\nItems=" +
             std::to_string(count < 0 ? static_cast<int>(items.size()) : count) + "\r\n";
-    for (size_t i = 0; i < items.size(); ++i) text += "Item" + std::to_string(i) + "=I" + std::to_string(i) + "\r\n";
+    for (size_t i = 0; i < items.size(); ++i)
+      text += "Item" + std::to_string(i) + "=I" + std::to_string(i) + "\r\n";
     text += "\r\n";
     for (size_t i = 0; i < items.size(); ++i) {
       text += "[I" + std::to_string(i) + "]\r\n";
@@ -89,9 +90,10 @@ TEST_F(ExternalFrameTest, OnlyWholeKeywordsWithinTheCountMakeControls) {
 }
 
 TEST_F(ExternalFrameTest, CheckBoxClicksWriteTheRegistryAtOnce) {
-  StartWithItems({{"Type=CheckBox", "Title=Убрать из меню пункт \"Поиск\"", "KeyName=" + ScratchKeyName(),
-                   "KeyValue=NoFind", "ValueType=BinData", "ValueOn=01000000",
-                   "ValueOff=00000000", "IfNoValue=0", "DefineStatus=0", "DeleteValue=1"}});
+  StartWithItems(
+      {{"Type=CheckBox", "Title=Убрать из меню пункт \"Поиск\"", "KeyName=" + ScratchKeyName(),
+        "KeyValue=NoFind", "ValueType=BinData", "ValueOn=01000000", "ValueOff=00000000",
+        "IfNoValue=0", "DefineStatus=0", "DeleteValue=1"}});
   auto* box = Control<ui::TCheckBox>(0);
   EXPECT_FALSE(box->Checked());
   platform::TRegistry registry;
@@ -132,8 +134,8 @@ TEST_F(ExternalFrameTest, PathItemsUseThePathEditor) {
     ASSERT_TRUE(registry.OpenKey(scratch_, true));
     registry.WriteString("", "C:\\Windows\\notepad.exe %1");
   }
-  StartWithItems({{"Type=EditText", "Title=Открывать :", "KeyName=" + ScratchKeyName(), "KeyValue=",
-                   "PathName=1", "DeleteValue=1"}});
+  StartWithItems({{"Type=EditText", "Title=Открывать :", "KeyName=" + ScratchKeyName(),
+                   "KeyValue=", "PathName=1", "DeleteValue=1"}});
   auto* path = Control<external::TEditPathFrame>(1);
   EXPECT_EQ(path->Path(), "C:\\Windows\\notepad.exe %1");
   EXPECT_EQ(path->Height(), 22);
@@ -205,8 +207,8 @@ TEST_F(ExternalFrameTest, LinksOpenOnlyWebAndMailAddresses) {
 // frame on show, or a record of it that is not the box's own.
 TEST_F(ExternalFrameTest, AClickOnABoxOfNoFrameOnShowWritesNothing) {
   const std::vector<std::vector<std::vector<std::string>>> frames = {
-      {{"Type=CheckBox", "Title=Флажок", "KeyName=" + ScratchKeyName(), "KeyValue=A", "ValueType=DWORD",
-        "ValueOn=1", "ValueOff=0"}},
+      {{"Type=CheckBox", "Title=Флажок", "KeyName=" + ScratchKeyName(), "KeyValue=A",
+        "ValueType=DWORD", "ValueOn=1", "ValueOff=0"}},
       {{"Type=Separator"}},
   };
   for (const auto& items : frames) {
@@ -245,9 +247,9 @@ TEST_F(ExternalFrameTest, ALongFrameScrollsToTheFocusedItemWithTheWheelAndWithTh
   constexpr int kCount = 40;
   std::vector<std::vector<std::string>> items;
   for (int i = 0; i < kCount; ++i) {
-    items.push_back({"Type=CheckBox", "Title=Пункт " + std::to_string(i), "KeyName=" + ScratchKeyName(),
-                     "KeyValue=V" + std::to_string(i), "ValueType=DWORD", "ValueOn=1",
-                     "ValueOff=0"});
+    items.push_back({"Type=CheckBox", "Title=Пункт " + std::to_string(i),
+                     "KeyName=" + ScratchKeyName(), "KeyValue=V" + std::to_string(i),
+                     "ValueType=DWORD", "ValueOn=1", "ValueOff=0"});
   }
   windowSize_ = {640, 480};
   StartWithItems(items);
@@ -332,10 +334,11 @@ TEST_F(ExternalFrameTest, ALongFrameScrollsToTheFocusedItemWithTheWheelAndWithTh
 TEST_F(ExternalFrameTest, LabelsTakeThePanelWidthOnOneLineInTheFrameFont) {
   std::string longTitle;
   while (longTitle.size() < 400) longTitle += "Заголовок, который длиннее окна ";
-  StartWithItems({{"Type=Text", "Title=" + longTitle},
-                  {"Type=Text", "Title=Жирный заголовок", "Bold=1"},
-                  {"Type=Text", "Title=http://lumbrel.example.org/", "HyperLink=1"},
-                  {"Type=EditText", "Title=" + longTitle, "KeyName=" + ScratchKeyName(), "KeyValue=B"}});
+  StartWithItems(
+      {{"Type=Text", "Title=" + longTitle},
+       {"Type=Text", "Title=Жирный заголовок", "Bold=1"},
+       {"Type=Text", "Title=http://lumbrel.example.org/", "HyperLink=1"},
+       {"Type=EditText", "Title=" + longTitle, "KeyName=" + ScratchKeyName(), "KeyValue=B"}});
   EXPECT_FALSE(Frame().ScrollBarVisible());
   const int labels[] = {0, 1, 2, 3};
   const auto expectOneLineAcrossThePanel = [&] {

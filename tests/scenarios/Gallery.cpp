@@ -14,8 +14,8 @@ namespace {
 template <class T>
 T* Place(ui::TWinControl* parent, int left, int top, int width, int height,
          const std::string& caption = "") {
-  auto* control = new T(parent->ParentForm() ? static_cast<ui::TComponent*>(parent->ParentForm())
-                                             : parent);
+  auto* control =
+      new T(parent->ParentForm() ? static_cast<ui::TComponent*>(parent->ParentForm()) : parent);
   control->SetParent(parent);
   control->SetBounds(left, top, width, height);
   if (!caption.empty()) control->SetCaption(caption);

@@ -143,7 +143,8 @@ TEST_F(Layout, ABatchedLayoutEndsWhereTheUnbatchedOneDoes) {
   batched.box->DisableAlign();
   change(batched);
   batched.box->EnableAlign();
-  EXPECT_EQ(batched.left->BoundsRect(), Bounds(0, 30, 50, 170)) << "laid out before the last EnableAlign";
+  EXPECT_EQ(batched.left->BoundsRect(), Bounds(0, 30, 50, 170))
+      << "laid out before the last EnableAlign";
   batched.box->EnableAlign();
   User().Pump();
   const auto controlsOf = [](Page& page) {

@@ -104,16 +104,30 @@ TEST_F(MainFormTest, SelectingANodeShowsItsTitleAndBuildsItsFrame) {
   // Every change of frame tears down the one on show.
   form_->tvList->SetSelected(NodeTitled("Windows 95/98"));
   EXPECT_EQ(form_->Caption(), "Lumbrel 3.06 : Windows 95/98");
-  EXPECT_EQ(form_->MainPanel->ControlCount(),
-            form_->CurrentFrame() ? 1 : 0);
+  EXPECT_EQ(form_->MainPanel->ControlCount(), form_->CurrentFrame() ? 1 : 0);
 }
 
 TEST_F(MainFormTest, KeywordsMatchWithoutRegardToLetterCase) {
-  WriteDatabase("Lumbrel.ini", {"[Main]", "Version=Lumbrel 3.06", "Frames=3", "Frame0=A",
-                                "Frame1=B", "Frame2=C", "", "[A]", "Title=один",
-                                "Type=internal", "NameFrame=ABOUTFRAME", "", "[B]",
-                                "Type=Separator", "", "[C]", "Title=три", "Type=INTERNAL",
-                                "NameFrame=NoSuchFrame", ""});
+  WriteDatabase("Lumbrel.ini", {"[Main]",
+                                "Version=Lumbrel 3.06",
+                                "Frames=3",
+                                "Frame0=A",
+                                "Frame1=B",
+                                "Frame2=C",
+                                "",
+                                "[A]",
+                                "Title=один",
+                                "Type=internal",
+                                "NameFrame=ABOUTFRAME",
+                                "",
+                                "[B]",
+                                "Type=Separator",
+                                "",
+                                "[C]",
+                                "Title=три",
+                                "Type=INTERNAL",
+                                "NameFrame=NoSuchFrame",
+                                ""});
   Start();
   EXPECT_EQ(TreeOutline(), (std::vector<std::string>{"один", "", "три"}));
 
@@ -131,16 +145,15 @@ TEST_F(MainFormTest, KeywordsMatchWithoutRegardToLetterCase) {
 }
 
 TEST_F(MainFormTest, AdditionalFilesFollowDepthFirstAndKeepTheirOwnDocument) {
-  WriteDatabase("Lumbrel.ini", {"[Main]", "Version=Lumbrel 3.06", "Files=2", "File0=1.ini",
-                                "File1=2.ini", "Frames=1", "Frame0=M", "", "[M]",
-                                "Title=главный", ""});
-  WriteDatabase("1.ini", {"[Main]", "Files=1", "File0=3.ini", "Frames=1", "Frame0=X", "",
-                          "[X]", "Title=первый", "Type=Internal", "NameFrame=AboutFrame", ""});
+  WriteDatabase("Lumbrel.ini",
+                {"[Main]", "Version=Lumbrel 3.06", "Files=2", "File0=1.ini", "File1=2.ini",
+                 "Frames=1", "Frame0=M", "", "[M]", "Title=главный", ""});
+  WriteDatabase("1.ini", {"[Main]", "Files=1", "File0=3.ini", "Frames=1", "Frame0=X", "", "[X]",
+                          "Title=первый", "Type=Internal", "NameFrame=AboutFrame", ""});
   WriteDatabase("2.ini", {"[Main]", "Frames=1", "Frame0=X", "", "[X]", "Title=второй", ""});
   WriteDatabase("3.ini", {"[Main]", "Frames=1", "Frame0=X", "", "[X]", "Title=третий", ""});
   Start();
-  EXPECT_EQ(TreeOutline(),
-            (std::vector<std::string>{"главный", "первый", "третий", "второй"}));
+  EXPECT_EQ(TreeOutline(), (std::vector<std::string>{"главный", "первый", "третий", "второй"}));
 
   form_->tvList->SetSelected(NodeTitled("первый"));
   ASSERT_NE(form_->CurrentIni(), nullptr);
@@ -151,8 +164,8 @@ TEST_F(MainFormTest, AdditionalFilesFollowDepthFirstAndKeepTheirOwnDocument) {
 }
 
 TEST_F(MainFormTest, AMissingAdditionalFileStopsTheStart) {
-  WriteDatabase("Lumbrel.ini", {"[Main]", "Version=Lumbrel 3.06", "Files=1",
-                                "File0=нет такого.ini", ""});
+  WriteDatabase("Lumbrel.ini",
+                {"[Main]", "Version=Lumbrel 3.06", "Files=1", "File0=нет такого.ini", ""});
   try {
     Start();
     FAIL() << "the start went on";

@@ -65,8 +65,8 @@ TEST_F(SettingsFormScenario, ThePromptNeedsTextAndReturnsItAsTyped) {
     int how;  // 0: OK, 1: Cancel button, 2: Esc
     ui::TModalResult result;
   };
-  for (const Case& c : {Case{"ok", 0, ui::mrOk}, Case{"cancel", 1, ui::mrCancel},
-                        Case{"esc", 2, ui::mrCancel}}) {
+  for (const Case& c :
+       {Case{"ok", 0, ui::mrOk}, Case{"cancel", 1, ui::mrCancel}, Case{"esc", 2, ui::mrCancel}}) {
     SCOPED_TRACE(c.name);
     ui::Owned<editor::TGetTextForm> prompt(
         new editor::TGetTextForm(ui::Application, "Введите имя файла"));
@@ -138,11 +138,18 @@ TEST_F(SettingsFormScenario, F4AddsAFrameThatTheMainWindowShowsAndThatWritesTheR
     settings.EditItem = [&](ui::TComponent*, const std::string& id, database::TDIniFile& ini) {
       ++itemEditorRuns;
       ini.EraseSection(id);
-      for (const auto& [key, value] : std::initializer_list<std::pair<const char*, std::string>>{
-               {"Type", "CheckBox"}, {"Title", "Тестовый флажок"}, {"Hint", ""},
-               {"KeyName", keyName}, {"KeyValue", "Flag"}, {"ValueType", "DWORD"},
-               {"IfNoValue", "0"}, {"ValueOn", "1"}, {"ValueOff", "0"}, {"DefineStatus", "0"},
-               {"DeleteValue", "0"}}) {
+      for (const auto& [key, value] :
+           std::initializer_list<std::pair<const char*, std::string>>{{"Type", "CheckBox"},
+                                                                      {"Title", "Тестовый флажок"},
+                                                                      {"Hint", ""},
+                                                                      {"KeyName", keyName},
+                                                                      {"KeyValue", "Flag"},
+                                                                      {"ValueType", "DWORD"},
+                                                                      {"IfNoValue", "0"},
+                                                                      {"ValueOn", "1"},
+                                                                      {"ValueOff", "0"},
+                                                                      {"DefineStatus", "0"},
+                                                                      {"DeleteValue", "0"}}) {
         ini.WriteString(id, key, value);
       }
       return true;
@@ -364,7 +371,6 @@ TEST_F(SettingsFormScenario, EachContentPageShowsInItsFrame) {
   settings->Document()->SetModified(false);
 }
 
-
 using editor::TSettingsForm;
 
 TEST_F(SettingsFormTest, StartsWithThePathAndNoDocument) {
@@ -470,24 +476,46 @@ struct MoveCase {
 
 TEST_F(SettingsFormTest, MovesFollowTheirRules) {
   const std::vector<MoveCase> cases = {
-      {"last child left goes to the end of the top level", "Третий",
+      {"last child left goes to the end of the top level",
+       "Третий",
        &TSettingsForm::sbFrameLeft,
-       {"Родитель", "  Первый", "  Второй", "Сосед", "Третий"}, true},
-      {"last sibling down stays and writes nothing", "Третий", &TSettingsForm::sbFrameDown,
-       {"Родитель", "  Первый", "  Второй", "  Третий", "Сосед"}, false},
-      {"first sibling up stays but writes the lists", "Первый", &TSettingsForm::sbFrameUp,
-       {"Родитель", "  Первый", "  Второй", "  Третий", "Сосед"}, true},
-      {"top-level left does nothing", "Сосед", &TSettingsForm::sbFrameLeft,
-       {"Родитель", "  Первый", "  Второй", "  Третий", "Сосед"}, false},
-      {"one down passes one sibling", "Первый", &TSettingsForm::sbFrameDown,
-       {"Родитель", "  Второй", "  Первый", "  Третий", "Сосед"}, true},
-      {"second-last down becomes last", "Второй", &TSettingsForm::sbFrameDown,
-       {"Родитель", "  Первый", "  Третий", "  Второй", "Сосед"}, true},
-      {"up passes one sibling", "Третий", &TSettingsForm::sbFrameUp,
-       {"Родитель", "  Первый", "  Третий", "  Второй", "Сосед"}, true},
-      {"right becomes the last child of the previous sibling", "Сосед",
+       {"Родитель", "  Первый", "  Второй", "Сосед", "Третий"},
+       true},
+      {"last sibling down stays and writes nothing",
+       "Третий",
+       &TSettingsForm::sbFrameDown,
+       {"Родитель", "  Первый", "  Второй", "  Третий", "Сосед"},
+       false},
+      {"first sibling up stays but writes the lists",
+       "Первый",
+       &TSettingsForm::sbFrameUp,
+       {"Родитель", "  Первый", "  Второй", "  Третий", "Сосед"},
+       true},
+      {"top-level left does nothing",
+       "Сосед",
+       &TSettingsForm::sbFrameLeft,
+       {"Родитель", "  Первый", "  Второй", "  Третий", "Сосед"},
+       false},
+      {"one down passes one sibling",
+       "Первый",
+       &TSettingsForm::sbFrameDown,
+       {"Родитель", "  Второй", "  Первый", "  Третий", "Сосед"},
+       true},
+      {"second-last down becomes last",
+       "Второй",
+       &TSettingsForm::sbFrameDown,
+       {"Родитель", "  Первый", "  Третий", "  Второй", "Сосед"},
+       true},
+      {"up passes one sibling",
+       "Третий",
+       &TSettingsForm::sbFrameUp,
+       {"Родитель", "  Первый", "  Третий", "  Второй", "Сосед"},
+       true},
+      {"right becomes the last child of the previous sibling",
+       "Сосед",
        &TSettingsForm::sbFrameRight,
-       {"Родитель", "  Первый", "  Второй", "  Третий", "  Сосед"}, true},
+       {"Родитель", "  Первый", "  Второй", "  Третий", "  Сосед"},
+       true},
   };
   for (const MoveCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -605,12 +633,36 @@ TEST_F(SettingsFormTest, AddingAndEditingItemsGoThroughTheItemEditor) {
 }
 
 TEST_F(SettingsFormTest, FrameKindsAndTheCatalogue) {
-  const std::string path = WriteDatabase(
-      {"[Main]", "Frames=4", "Frame0=0001", "Frame1=0002", "Frame2=0003", "Frame3=0004", "",
-       "[0001]", "Title=Без типа", "", "[0002]", "Title=Строчные", "Type=internal",
-       "NameFrame=msdosframe", "", "[0003]", "Title=Библиотека", "Type=DLL", "DLL=a.dll", "",
-       "[0004]", "Title=Внешний", "Type=external", "Items=1", "Item0=0010", "", "[0010]",
-       "Title=Пункт", "Type=Text", ""});
+  const std::string path = WriteDatabase({"[Main]",
+                                          "Frames=4",
+                                          "Frame0=0001",
+                                          "Frame1=0002",
+                                          "Frame2=0003",
+                                          "Frame3=0004",
+                                          "",
+                                          "[0001]",
+                                          "Title=Без типа",
+                                          "",
+                                          "[0002]",
+                                          "Title=Строчные",
+                                          "Type=internal",
+                                          "NameFrame=msdosframe",
+                                          "",
+                                          "[0003]",
+                                          "Title=Библиотека",
+                                          "Type=DLL",
+                                          "DLL=a.dll",
+                                          "",
+                                          "[0004]",
+                                          "Title=Внешний",
+                                          "Type=external",
+                                          "Items=1",
+                                          "Item0=0010",
+                                          "",
+                                          "[0010]",
+                                          "Title=Пункт",
+                                          "Type=Text",
+                                          ""});
   Open(path);
   ASSERT_EQ(form_->lstInternalFrame->Items().Count(), 11);
   EXPECT_EQ(form_->lstInternalFrame->Items()[9]->Caption(), "ModemsFrame");
@@ -652,8 +704,8 @@ TEST_F(SettingsFormTest, FullExpandAndSelectedPickTheNodeInTreeOrder) {
     const char* shown;
   };
   const std::string path = WriteFamily();
-  for (const Case& c : {Case{3, "Третий"}, Case{0, "Родитель"}, Case{-1, nullptr},
-                        Case{5, nullptr}}) {
+  for (const Case& c :
+       {Case{3, "Третий"}, Case{0, "Родитель"}, Case{-1, nullptr}, Case{5, nullptr}}) {
     SCOPED_TRACE(c.selected);
     {
       platform::TRegistry registry;
@@ -677,10 +729,10 @@ TEST_F(SettingsFormTest, FullExpandAndSelectedPickTheNodeInTreeOrder) {
 }
 
 TEST_F(SettingsFormTest, AFrameAmongItsAncestorsIsShownOnceWithAMessage) {
-  const std::string path = WriteDatabase({"[Main]", "Frames=1", "Frame0=0001", "", "[0001]",
-                                          "Title=Верх", "Frames=1", "Frame0=0002", "", "[0002]",
-                                          "Title=Низ", "Frames=2", "Frame0=0001", "Frame1=0003",
-                                          "", "[0003]", "Title=Лист", ""});
+  const std::string path =
+      WriteDatabase({"[Main]", "Frames=1", "Frame0=0001", "", "[0001]", "Title=Верх", "Frames=1",
+                     "Frame0=0002", "", "[0002]", "Title=Низ", "Frames=2", "Frame0=0001",
+                     "Frame1=0003", "", "[0003]", "Title=Лист", ""});
   User().AnswerNextMessageBox(ui::idOk);
   Open(path);
   form_->tvFrames->FullExpand();

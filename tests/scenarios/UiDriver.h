@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/Forms.h"
 #include "ui/ComboBox.h"
+#include "ui/Forms.h"
 #include "ui/ListBox.h"
 #include "ui/ListView.h"
 #include "ui/Memo.h"

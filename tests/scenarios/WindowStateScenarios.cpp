@@ -25,7 +25,6 @@ struct Rect {
 
 class WindowStateTest : public ProgramTest {
  protected:
-
   app::TMainForm& Start() {
     form_ = new app::TMainForm(ui::Application);
     form_->Show();
@@ -62,9 +61,7 @@ class WindowStateTest : public ProgramTest {
   }
   static std::optional<int> Stored(const char* name) { return Value(app::kProgramKey, name); }
 
-  Rect WindowRect() const {
-    return {form_->Left(), form_->Top(), form_->Width(), form_->Height()};
-  }
+  Rect WindowRect() const { return {form_->Left(), form_->Top(), form_->Width(), form_->Height()}; }
   int ExpandedNodes() const {
     int expanded = 0;
     for (auto* node = form_->tvList->Items().GetFirstNode(); node; node = node->GetNext()) {
@@ -92,7 +89,6 @@ class WindowStateTest : public ProgramTest {
     User().PressKey(*form_, ui::vkF5);
     EXPECT_TRUE(shown) << "F5 shows the interface options";
   }
-
 };
 
 TEST_F(WindowStateTest, FirstStartHasTheDesignSizeAndClosingWritesTheWholeState) {
@@ -137,8 +133,8 @@ TEST_F(WindowStateTest, TheSavedIndexCountsCollapsedNodesAndSelectsOnlyWhenAsked
       {true, true, 5, "О программе"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "index " << c.index << " save " << c.saveSelected
-                                    << " damaged " << c.damaged);
+    SCOPED_TRACE(testing::Message()
+                 << "index " << c.index << " save " << c.saveSelected << " damaged " << c.damaged);
     SetOption("SaveSelectedFrame", c.saveSelected);
     {
       platform::TRegistry registry;
@@ -271,8 +267,8 @@ TEST_F(WindowStateTest, EachResolutionKeepsItsOwnRectangle) {
   User().Pump();
   Stop();
 
-  for (auto [size, rect, splitter] :
-       {std::tuple{ui::TSize{1024, 768}, large, 240}, std::tuple{ui::TSize{800, 600}, small, 181}}) {
+  for (auto [size, rect, splitter] : {std::tuple{ui::TSize{1024, 768}, large, 240},
+                                      std::tuple{ui::TSize{800, 600}, small, 181}}) {
     SCOPED_TRACE(testing::Message() << size.Width << " x " << size.Height);
     ui::Screen->SimulateLayout(size);
     Start();

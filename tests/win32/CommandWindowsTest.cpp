@@ -130,7 +130,7 @@ TEST_F(CommandWindows, ThePicturesAreDrawnAtTheDesignSizeAndScaledWithoutBlur) {
   DIBSECTION section{};
   ASSERT_EQ(GetObjectW(bitmap, sizeof section, &section), static_cast<int>(sizeof section));
   const auto* pixels = static_cast<const std::uint32_t*>(section.dsBm.bmBits);
-  EXPECT_EQ(pixels[15] >> 24, 0u);  // the top right corner is transparent
+  EXPECT_EQ(pixels[15] >> 24, 0u);        // the top right corner is transparent
   EXPECT_EQ(pixels[1], design.At(1, 0));  // the opaque outline as it is
   DeleteObject(bitmap);
 }

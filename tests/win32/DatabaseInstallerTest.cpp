@@ -1,7 +1,7 @@
 // The installer and the frame-tree loader on real files in a fresh program
 // folder, with the factory database that the real Lumbrel.exe carries.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>

@@ -1,7 +1,6 @@
 // Write-back of INI documents on real files under Wine: attributes, locks,
 // read-only files, folders that are gone, names outside ASCII.
 #include <windows.h>
-
 #include <gtest/gtest.h>
 
 #include "TempFolder.h"
@@ -77,8 +76,8 @@ TEST_F(IniFileOnDisk, AWriteBackThatCannotHappenKeepsTheOldFileAndLeavesNoTempor
 TEST_F(IniFileOnDisk, AFileThatAnotherProgramHoldsOpenCanNeitherBeLoadedNorReplaced) {
   const std::string path = File("locked.ini");
   Write(path, "[windows]\r\nrun=\r\n");
-  HANDLE lock = CreateFileW(text::Widen(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0,
-                            nullptr);
+  HANDLE lock =
+      CreateFileW(text::Widen(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(lock, INVALID_HANDLE_VALUE);
   try {
     database::TDIniFile ini(path);
@@ -103,7 +102,9 @@ TEST_F(IniFileOnDisk, ANewFileInAFolderWithARussianNameIsCreatedAndReadBack) {
     ini.WriteString("Main", "Version", "Lumbrel 3.06");
     ini.WriteString("0001", "Title", "Меню \"Пуск\"");
   }
-  EXPECT_EQ(Read(path), "[Main]\r\nVersion=Lumbrel 3.06\r\n\r\n[0001]\r\nTitle=\xCC\xE5\xED\xFE \"\xCF\xF3\xF1\xEA\"\r\n\r\n");
+  EXPECT_EQ(Read(path),
+            "[Main]\r\nVersion=Lumbrel 3.06\r\n\r\n[0001]\r\nTitle=\xCC\xE5\xED\xFE "
+            "\"\xCF\xF3\xF1\xEA\"\r\n\r\n");
   EXPECT_EQ(database::TDIniFile(path).ReadString("0001", "title", ""), "Меню \"Пуск\"");
 
   const std::string backup = folder + "\\Lumbrel.bak";

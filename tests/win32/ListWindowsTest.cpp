@@ -2,7 +2,6 @@
 // the rows, texts, check marks, selection and node order of its object, and
 // keys typed through the message loop reach the object once.
 #include <windows.h>
-
 #include <commctrl.h>
 
 #include "UiDriver.h"

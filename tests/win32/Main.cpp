@@ -1,6 +1,5 @@
 // One test executable for every Win32 test, so Wine starts once per run.
 #include <windows.h>
-
 #include <gtest/gtest.h>
 
 #include "platform/Library.h"

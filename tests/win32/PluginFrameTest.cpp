@@ -28,9 +28,9 @@ class PluginFrameTest : public ProgramTest {
   void SetUp() override {
     ProgramTest::SetUp();
     ASSERT_TRUE(platform::MakeDirectory(DllFolder()));
-    for (const wchar_t* name : {L"LumbrelItemPlugin.dll", L"LumbrelAllSixPlugin.dll",
-                                L"LumbrelWindowPlugin.dll", L"LumbrelCheckBoxPlugin.dll",
-                                L"LumbrelEmptyPlugin.dll"}) {
+    for (const wchar_t* name :
+         {L"LumbrelItemPlugin.dll", L"LumbrelAllSixPlugin.dll", L"LumbrelWindowPlugin.dll",
+          L"LumbrelCheckBoxPlugin.dll", L"LumbrelEmptyPlugin.dll"}) {
       const std::wstring from = testsupport::ExecutableFolder() + L"plugins\\" + name;
       const std::wstring to = text::Widen(DllFolder()) + name;
       ASSERT_TRUE(CopyFileW(from.c_str(), to.c_str(), FALSE)) << text::Narrow(name);
@@ -67,10 +67,11 @@ class PluginFrameTest : public ProgramTest {
   // A main database: frame "D" of Type DLL on `dll`, frame "C" an External
   // frame of CheckBoxDll items on `checkBoxDlls`, and frame "S" showing nothing.
   void Start(const std::string& dll, const Lines& checkBoxDlls = {}) {
-    std::string db = "[Main]\r\nVersion=Lumbrel 3.06\r\nFrames=3\r\nFrame0=D\r\nFrame1=C\r\n"
-                     "Frame2=S\r\n\r\n[D]\r\nTitle=Модуль\r\nType=DLL\r\nDLL=" + dll +
-                     "\r\n\r\n[C]\r\nTitle=Флажки\r\nType=External\r\nItems=" +
-                     std::to_string(checkBoxDlls.size()) + "\r\n";
+    std::string db =
+        "[Main]\r\nVersion=Lumbrel 3.06\r\nFrames=3\r\nFrame0=D\r\nFrame1=C\r\n"
+        "Frame2=S\r\n\r\n[D]\r\nTitle=Модуль\r\nType=DLL\r\nDLL=" +
+        dll + "\r\n\r\n[C]\r\nTitle=Флажки\r\nType=External\r\nItems=" +
+        std::to_string(checkBoxDlls.size()) + "\r\n";
     for (size_t i = 0; i < checkBoxDlls.size(); ++i) {
       db += "Item" + std::to_string(i) + "=I" + std::to_string(i) + "\r\n";
     }
@@ -135,9 +136,9 @@ TEST_F(PluginFrameTest, ItemsBecomeControlsStackedFromTheTopWhileTheCountGrows) 
   SelectDll();
   // The count grows by one with every item handed out: all five are asked for.
   EXPECT_EQ(Calls("LumbrelItemPlugin.dll"),
-            (Lines{"GetItemCount=1", "GetItemCount=1", "GetItemInfo 0", "GetItemCount=2", "GetItemInfo 1",
-                   "GetItemCount=3", "GetItemInfo 2", "GetItemCount=4", "GetItemInfo 3",
-                   "GetItemCount=5", "GetItemInfo 4", "GetItemCount=5"}));
+            (Lines{"GetItemCount=1", "GetItemCount=1", "GetItemInfo 0", "GetItemCount=2",
+                   "GetItemInfo 1", "GetItemCount=3", "GetItemInfo 2", "GetItemCount=4",
+                   "GetItemInfo 3", "GetItemCount=5", "GetItemInfo 4", "GetItemCount=5"}));
   ASSERT_EQ(Frame().ControlCount(), 4);
   auto* label = Control<ui::TLabel>(0);
   auto* box = Control<ui::TCheckBox>(1);
@@ -351,11 +352,10 @@ TEST_F(PluginFrameTest, ACheckBoxLibraryThatFailsLeavesTheBoxUncheckedAndSaysSo)
   for (size_t i = 0; i < dlls.size(); ++i) User().AnswerNextMessageBox(ui::idOk);
   SelectCheckBoxes();
   const auto seen = User().MessageBoxesSeen();
-  const Lines expected = {"Dll not found !\n" + here + dlls[0],
-                          "Error Load dll !\n" + here + dlls[1],
-                          "Function not found : CheckBoxFunc\nin dll :\n" + here + dlls[2],
-                          "Dll not found !\n" + here + dlls[3],
-                          "Dll not found !\n" + here + dlls[4]};
+  const Lines expected = {
+      "Dll not found !\n" + here + dlls[0], "Error Load dll !\n" + here + dlls[1],
+      "Function not found : CheckBoxFunc\nin dll :\n" + here + dlls[2],
+      "Dll not found !\n" + here + dlls[3], "Dll not found !\n" + here + dlls[4]};
   ASSERT_EQ(seen.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(seen[i].text, expected[i]) << i;

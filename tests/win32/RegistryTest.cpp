@@ -57,8 +57,9 @@ TEST(Win32Registry, TheDefaultStoreIsTheRealRegistry) {
             ERROR_SUCCESS);
   wchar_t data[8] = {};
   DWORD size = sizeof data;
-  EXPECT_EQ(RegQueryValueExW(handle, L"Seen", nullptr, nullptr, reinterpret_cast<BYTE*>(data), &size),
-            ERROR_SUCCESS);
+  EXPECT_EQ(
+      RegQueryValueExW(handle, L"Seen", nullptr, nullptr, reinterpret_cast<BYTE*>(data), &size),
+      ERROR_SUCCESS);
   RegCloseKey(handle);
   EXPECT_EQ(std::wstring(data), L"\x0434\x0430");
   platform::Win32RegistryStore store;

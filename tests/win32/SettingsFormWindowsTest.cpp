@@ -3,8 +3,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "UiDriver.h"
 #include "TestEnvironment.h"
+#include "UiDriver.h"
 #include "editor/SettingsForm.h"
 #include "platform/Files.h"
 #include "ui/Pages.h"

@@ -1,6 +1,6 @@
 // Starts the real Lumbrel.exe as a separate process, as a user would.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 // After windows.h, which it needs.
 #include <commctrl.h>
 
@@ -21,8 +21,8 @@ TEST(Smoke, SecondStartEndsAtOnceAndTheFirstClosesWithCodeZero) {
   uitest::SavedProgramKey savedKey;
   testsupport::TempFolder folder;
   const std::wstring program = text::Widen(folder.Path()) + L"Lumbrel.exe";
-  ASSERT_TRUE(CopyFileW((testsupport::ExecutableFolder() + L"Lumbrel.exe").c_str(),
-                        program.c_str(), FALSE));
+  ASSERT_TRUE(CopyFileW((testsupport::ExecutableFolder() + L"Lumbrel.exe").c_str(), program.c_str(),
+                        FALSE));
 
   testsupport::ChildProcess first(program);
   ASSERT_TRUE(first.Started());

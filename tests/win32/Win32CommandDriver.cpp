@@ -4,7 +4,6 @@
 // (keys) and the file and folder dialogs (typed), which the driver's timer
 // finds (Win32Driver.h).
 #include <windows.h>
-
 #include <commctrl.h>
 
 #include "Win32Driver.h"

@@ -1,8 +1,8 @@
 // The Win32 user's control actions, and the thread timer that answers what
 // the program waits on (Win32Driver.h).
-#include "Win32Driver.h"
-
 #include <windows.h>
+
+#include "Win32Driver.h"
 
 #include <commctrl.h>
 

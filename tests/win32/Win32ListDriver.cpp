@@ -3,7 +3,6 @@
 // as a click sets it (with the notifications that follow a click), keys
 // through the message loop for in-place editing.
 #include <windows.h>
-
 #include <commctrl.h>
 
 #include "Win32Driver.h"

@@ -146,7 +146,7 @@ std::vector<TRect> HeadlessBackend::MonitorWorkAreas() {
 }
 
 int HeadlessBackend::ShowMessageBox(const std::string& text, const std::string& caption,
-                                unsigned flags) {
+                                    unsigned flags) {
   MessageBoxCall call{text, caption, flags};
   messageBoxes_.push_back(call);
   if (script_.empty() || !script_.front().messageBox) {
@@ -170,7 +170,8 @@ TSize HeadlessBackend::MeasureText(const TFont& font, std::string_view text) {
   std::size_t start = 0;
   for (;;) {
     const std::size_t end = text.find('\n', start);
-    std::string_view line = text.substr(start, end == std::string_view::npos ? text.npos : end - start);
+    std::string_view line =
+        text.substr(start, end == std::string_view::npos ? text.npos : end - start);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     size.Width = std::max(size.Width, VisibleCharacters(line) * charWidth);
     size.Height += lineHeight;
@@ -192,8 +193,9 @@ void HeadlessBackend::Unschedule(TTimer& timer) {
 void HeadlessBackend::AdvanceClock(int milliseconds) {
   const long long target = now_ + milliseconds;
   for (;;) {
-    auto next = std::min_element(countdowns_.begin(), countdowns_.end(),
-                                 [](const Countdown& a, const Countdown& b) { return a.due < b.due; });
+    auto next =
+        std::min_element(countdowns_.begin(), countdowns_.end(),
+                         [](const Countdown& a, const Countdown& b) { return a.due < b.due; });
     if (next == countdowns_.end() || next->due > target) break;
     now_ = next->due;
     TTimer* timer = next->timer;

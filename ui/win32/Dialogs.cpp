@@ -1,11 +1,13 @@
 #include <windows.h>
+
+#include "ui/Dialogs.h"
+
 #include <commdlg.h>
 
 #include <algorithm>
 #include <vector>
 
 #include "platform/Text.h"
-#include "ui/Dialogs.h"
 #include "ui/Dispatch.h"
 #include "ui/Forms.h"
 #include "ui/win32/Dialogs.h"
@@ -22,7 +24,8 @@ std::vector<HWND> DisableForms(HWND except) {
   if (!Screen) return disabled;
   for (int i = 0; i < Screen->FormCount(); ++i) {
     HWND window = Handle(*Screen->Forms(i));
-    if (!window || window == except || !IsWindowVisible(window) || !IsWindowEnabled(window)) continue;
+    if (!window || window == except || !IsWindowVisible(window) || !IsWindowEnabled(window))
+      continue;
     EnableWindow(window, FALSE);
     disabled.push_back(window);
   }
@@ -62,10 +65,10 @@ class FolderDialogWindow {
     HFONT handle = FontFor(font, dpi);
     const auto add = [&](const wchar_t* className, const wchar_t* caption, DWORD controlStyle,
                          DWORD exStyle, int id, int left, int top, int w, int h) {
-      HWND control = CreateWindowExW(exStyle, className, caption, WS_CHILD | WS_VISIBLE | controlStyle,
-                                     scale(left), scale(top), scale(w), scale(h), window_,
-                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                     GetModuleHandleW(nullptr), nullptr);
+      HWND control = CreateWindowExW(
+          exStyle, className, caption, WS_CHILD | WS_VISIBLE | controlStyle, scale(left),
+          scale(top), scale(w), scale(h), window_,
+          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
       SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(handle), FALSE);
       return control;
     };
@@ -121,8 +124,9 @@ class FolderDialogWindow {
 
   static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept {
     if (message == WM_NCCREATE) {
-      SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(
-                                                   reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams));
+      SetWindowLongPtrW(
+          window, GWLP_USERDATA,
+          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams));
     }
     auto* self = reinterpret_cast<FolderDialogWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (self) {
@@ -175,7 +179,8 @@ class FolderDialogWindow {
   void FillDrives() {
     wchar_t buffer[512];
     const DWORD length = GetLogicalDriveStringsW(511, buffer);
-    for (const wchar_t* drive = buffer; drive < buffer + length && *drive; drive += wcslen(drive) + 1) {
+    for (const wchar_t* drive = buffer; drive < buffer + length && *drive;
+         drive += wcslen(drive) + 1) {
       driveRoots_.emplace_back(drive);
       std::wstring shown(drive);
       if (!shown.empty() && shown.back() == L'\\') shown.pop_back();
@@ -212,7 +217,8 @@ class FolderDialogWindow {
     if (base.back() != L'\\' && base.back() != L'/') base += L'\\';
     if (base.size() > 3) {
       std::wstring parent = base.substr(0, base.size() - 1);
-      parent.resize(parent.find_last_of(L"\\/") == std::wstring::npos ? 0 : parent.find_last_of(L"\\/"));
+      parent.resize(
+          parent.find_last_of(L"\\/") == std::wstring::npos ? 0 : parent.find_last_of(L"\\/"));
       if (parent.size() == 2 && parent[1] == L':') parent += L'\\';
       entries_.push_back(parent);
       SendMessageW(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L".."));

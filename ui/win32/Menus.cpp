@@ -1,4 +1,7 @@
 #include <windows.h>
+
+#include "ui/Menus.h"
+
 #include <commctrl.h>
 
 #include <map>
@@ -6,7 +9,6 @@
 
 #include "ui/Dispatch.h"
 #include "ui/Forms.h"
-#include "ui/Menus.h"
 #include "ui/win32/ImgList.h"
 #include "ui/win32/Menus.h"
 #include "ui/win32/Win32Backend.h"
@@ -21,8 +23,8 @@ namespace {
 TImage OnMenuFace(const TImage& image, int margin) {
   const COLORREF face = GetSysColor(COLOR_MENU);
   TImage result{image.Width + 2 * margin, image.Height, {}};
-  const std::uint32_t background = 0xFF000000u | (GetRValue(face) << 16) | (GetGValue(face) << 8) |
-                                   GetBValue(face);
+  const std::uint32_t background =
+      0xFF000000u | (GetRValue(face) << 16) | (GetGValue(face) << 8) | GetBValue(face);
   result.Pixels.assign(static_cast<std::size_t>(result.Width * result.Height), background);
   for (int y = 0; y < image.Height; ++y) {
     for (int x = 0; x < image.Width; ++x) {

@@ -113,9 +113,7 @@ NativeWindow::~NativeWindow() {
   DestroyWindow(window);
 }
 
-void NativeWindow::Bind() {
-  SetPropW(handle_, kPeerProperty, this);
-}
+void NativeWindow::Bind() { SetPropW(handle_, kPeerProperty, this); }
 
 void NativeWindow::CreateChild(const wchar_t* className, DWORD style, DWORD exStyle) {
   TWinControl* parent = control_.Parent();
@@ -146,9 +144,9 @@ void NativeWindow::CreateChild(const wchar_t* className, DWORD style, DWORD exSt
 
 void NativeWindow::CreateTopLevel(const wchar_t* className, DWORD style, DWORD exStyle,
                                   HWND owner) {
-  handle_ = CreateWindowExW(exStyle, className, L"", style, CW_USEDEFAULT, CW_USEDEFAULT,
-                            CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr,
-                            GetModuleHandleW(nullptr), this);
+  handle_ =
+      CreateWindowExW(exStyle, className, L"", style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                      CW_USEDEFAULT, owner, nullptr, GetModuleHandleW(nullptr), this);
 }
 
 void NativeWindow::InitialSync() {
@@ -186,9 +184,9 @@ void NativeWindow::SyncVisible() {
     // Our classes ignore WM_SHOWWINDOW, the one thing ShowWindow adds; the
     // erase of the window and its children waits for their paint instead
     // of running once now and again then.
-    SetWindowPos(handle_, nullptr, 0, 0, 0, 0,
-                 SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE |
-                     SWP_DEFERERASE);
+    SetWindowPos(
+        handle_, nullptr, 0, 0, 0, 0,
+        SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_DEFERERASE);
     return;
   }
   ShowWindow(handle_, control_.Visible() ? SW_SHOWNA : SW_HIDE);
@@ -200,9 +198,9 @@ void NativeWindow::HideForDisposal() {
   }
   // One hide for the whole tree: a visible child destroyed alone has its
   // parent erased at once, once per child.
-  SetWindowPos(handle_, nullptr, 0, 0, 0, 0,
-               SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE |
-                   SWP_DEFERERASE);
+  SetWindowPos(
+      handle_, nullptr, 0, 0, 0, 0,
+      SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_DEFERERASE);
 }
 
 void NativeWindow::SyncEnabled() { EnableWindow(handle_, control_.Enabled() ? TRUE : FALSE); }
@@ -266,7 +264,8 @@ bool NativeWindow::OnMessage(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 bool NativeWindow::Route(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) {
   switch (message) {
     case WM_COMMAND:
-      if (NativeWindow* child = FromHandle(reinterpret_cast<HWND>(lparam)); child && child != this) {
+      if (NativeWindow* child = FromHandle(reinterpret_cast<HWND>(lparam));
+          child && child != this) {
         // The handler may destroy this window: nothing of it is touched after.
         child->OnCommand(HIWORD(wparam));
         result = 0;
@@ -284,7 +283,8 @@ bool NativeWindow::Route(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& re
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
     case WM_CTLCOLOREDIT:
-      if (NativeWindow* child = FromHandle(reinterpret_cast<HWND>(lparam)); child && child != this) {
+      if (NativeWindow* child = FromHandle(reinterpret_cast<HWND>(lparam));
+          child && child != this) {
         if (HBRUSH brush = child->OnControlColor(reinterpret_cast<HDC>(wparam))) {
           result = reinterpret_cast<LRESULT>(brush);
           return true;
@@ -316,8 +316,8 @@ bool NativeWindow::Route(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& re
   }
 }
 
-LRESULT CALLBACK NativeWindow::SubclassProc(HWND window, UINT message, WPARAM wparam,
-                                            LPARAM lparam, UINT_PTR, DWORD_PTR data) noexcept {
+LRESULT CALLBACK NativeWindow::SubclassProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
+                                            UINT_PTR, DWORD_PTR data) noexcept {
   auto* self = reinterpret_cast<NativeWindow*>(data);
   LRESULT result = 0;
   bool handled = false;
@@ -332,7 +332,8 @@ LRESULT CALLBACK NativeWindow::SubclassProc(HWND window, UINT message, WPARAM wp
 LRESULT CALLBACK NativeWindow::OwnClassProc(HWND window, UINT message, WPARAM wparam,
                                             LPARAM lparam) noexcept {
   if (message == WM_NCCREATE) {
-    auto* self = static_cast<NativeWindow*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+    auto* self =
+        static_cast<NativeWindow*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
     if (self) {
       self->handle_ = window;
       self->Bind();

@@ -41,8 +41,8 @@ ui::TTreeNode* NodeTitled(ui::TTreeView& tree, const std::string& title) {
 int main() {
   constexpr int kRounds = 200;
   const std::string exeDir = platform::ExecutableFolder();
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("lumbrel-bench-" + std::to_string(GetCurrentProcessId()));
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                       ("lumbrel-bench-" + std::to_string(GetCurrentProcessId()));
   std::filesystem::create_directories(folder);
   const std::u8string folderText = folder.u8string() + u8"\\";
 
@@ -70,12 +70,12 @@ int main() {
     HWND parent = ui::win32::Handle(*form->MainPanel);
     for (int round = 0; round < kRounds / 4; ++round) {
       const auto start = Clock::now();
-      HWND face = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 300, 300,
-                                  parent, nullptr, nullptr, nullptr);
+      HWND face = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 300, 300, parent,
+                                  nullptr, nullptr, nullptr);
       for (int i = 0; i < 12; ++i) {
         HWND box = CreateWindowExW(0, L"BUTTON", L"Выключить Active Desktop",
-                                   WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 4, 4 + 21 * i, 250,
-                                   17, face, nullptr, nullptr, nullptr);
+                                   WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 4, 4 + 21 * i, 250, 17,
+                                   face, nullptr, nullptr, nullptr);
         SendMessageW(box, BM_SETCHECK, i % 2, 0);
       }
       windows.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
@@ -110,9 +110,9 @@ int main() {
 
   const double frameMedian = MedianMicroseconds(frame);
   const double bareMedian = MedianMicroseconds(bare);
-  std::printf("Desktop frame (12 items), %d rounds: frame %.0f us, registry alone %.0f us, "
-              "ratio %.2f; twelve bare check box windows %.0f us\n",
-              kRounds, frameMedian, bareMedian, frameMedian / bareMedian,
-              MedianMicroseconds(windows));
+  std::printf(
+      "Desktop frame (12 items), %d rounds: frame %.0f us, registry alone %.0f us, "
+      "ratio %.2f; twelve bare check box windows %.0f us\n",
+      kRounds, frameMedian, bareMedian, frameMedian / bareMedian, MedianMicroseconds(windows));
   return 0;
 }

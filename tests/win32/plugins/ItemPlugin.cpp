@@ -110,8 +110,8 @@ extern "C" __declspec(dllexport) void __stdcall GetItemInfo(std::int32_t index, 
 
 extern "C" __declspec(dllexport) void __stdcall SetItemInfo(std::int32_t index, Record* record) {
   Load();
-  std::string line = "SetItemInfo " + std::to_string(index) + " kind=" +
-                     std::to_string(record->ItemKind);
+  std::string line =
+      "SetItemInfo " + std::to_string(index) + " kind=" + std::to_string(record->ItemKind);
   if (record->ItemKind == 1) {
     std::int32_t checked = 0;
     std::memcpy(&checked, record->ItemValue, sizeof checked);

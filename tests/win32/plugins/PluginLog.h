@@ -42,8 +42,8 @@ inline std::string ReadConfig() {
 
 }  // namespace plugin
 
-#define LUMBREL_PLUGIN_DLLMAIN                                                   \
-  extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {     \
-    if (reason == DLL_PROCESS_ATTACH) plugin::Self() = instance;                 \
-    return TRUE;                                                                 \
+#define LUMBREL_PLUGIN_DLLMAIN                                               \
+  extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) { \
+    if (reason == DLL_PROCESS_ATTACH) plugin::Self() = instance;             \
+    return TRUE;                                                             \
   }

@@ -15,8 +15,7 @@ extern "C" __declspec(dllexport) void __stdcall CreateFrameFunc(HWND parent, voi
   GetClientRect(parent, &client);
   plugin::Log("CreateFrameFunc window=" + std::to_string(IsWindow(parent) ? 1 : 0) +
               " visible=" + std::to_string(IsWindowVisible(parent) ? 1 : 0) +
-              " width=" + std::to_string(client.right) +
-              " frame=" + std::to_string(frame ? 1 : 0));
+              " width=" + std::to_string(client.right) + " frame=" + std::to_string(frame ? 1 : 0));
   button = CreateWindowExW(0, L"BUTTON", L"Кнопка модуля", WS_CHILD | WS_VISIBLE, 10, 10, 150, 25,
                            parent, nullptr, plugin::Self(), nullptr);
 }
