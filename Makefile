@@ -1,6 +1,6 @@
 # The two commands of the README: `make run` and `make test`. Both install
 # what they need first (Debian), then build only what changed.
-.PHONY: all run test deps native win32 test-native test-win32 fuzz bench bench-win32 clean
+.PHONY: all run test deps native win32 test-native test-win32 format-check format fuzz bench bench-win32 clean
 
 all: native win32
 
@@ -26,8 +26,20 @@ test-native: native
 test-win32: win32
 	scripts/test-win32.sh
 
+# The sources as clang-format writes them (pinned: another version formats
+# differently); `make format` rewrites them so.
+CLANG_FORMAT := clang-format-14
+SOURCES = $(shell find app core database editor external frames platform tools ui tests \
+	  -name '*.cpp' -o -name '*.h')
+format-check: deps
+	@$(CLANG_FORMAT) --dry-run -Werror $(SOURCES) && echo "format: clean"
+
+format: deps
+	@$(CLANG_FORMAT) -i $(SOURCES)
+
 test: native win32
 	@status=0; \
+	$(MAKE) --no-print-directory format-check || status=1; \
 	$(MAKE) --no-print-directory test-native || status=1; \
 	$(MAKE) --no-print-directory test-win32 || status=1; \
 	exit $$status

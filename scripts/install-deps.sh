@@ -11,7 +11,7 @@ packages=(
   g++-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686
   googletest libgtest-dev libgmock-dev libbenchmark-dev libsimpleini-dev
   libssl-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format-14
   wine wine32:i386
   xvfb xauth x11-utils imagemagick
 )
