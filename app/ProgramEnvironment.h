@@ -1,7 +1,8 @@
 #pragma once
 // Where the program lives and what it carries: the executable's folder (the
-// "ini" and "dll" folders sit beside it) and the factory settings database.
-// Tests replace both to run the main window in a folder of their own.
+// "ini" and "dll" folders sit beside it), the factory settings database, and
+// the boot options file. Tests replace them to run the main window in a folder
+// of their own.
 #include <functional>
 #include <string>
 
@@ -15,6 +16,8 @@ struct ProgramEnvironment {
   // Stands in for the start-up password prompt: false is a wrong password.
   // Null: the program's own prompt.
   std::function<bool()> StartupPassword = nullptr;
+  // The boot options file: this fixed path, not the boot drive's.
+  std::string MsdosSysPath = "c:\\msdos.sys";
 };
 
 // The running program's folder and resources unless a ScopedEnvironment is active.

@@ -1,5 +1,6 @@
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -212,6 +213,58 @@ bool SameTextAscii(std::string_view a, std::string_view b) {
     if (x != y) return false;
   }
   return true;
+}
+
+namespace {
+
+constexpr std::string_view kBase64Alphabet =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+int Base64Digit(char c) {
+  const size_t at = kBase64Alphabet.find(c);
+  return at == std::string_view::npos ? -1 : static_cast<int>(at);
+}
+
+}  // namespace
+
+std::string EncodeBase64(std::string_view bytes) {
+  std::string encoded;
+  encoded.reserve((bytes.size() + 2) / 3 * 4);
+  for (size_t at = 0; at < bytes.size(); at += 3) {
+    const size_t count = std::min<size_t>(3, bytes.size() - at);
+    unsigned group = 0;
+    for (size_t i = 0; i < 3; ++i) {
+      group = (group << 8) | (i < count ? static_cast<unsigned char>(bytes[at + i]) : 0u);
+    }
+    for (size_t i = 0; i < 4; ++i) {
+      encoded += i <= count ? kBase64Alphabet[(group >> (18 - 6 * i)) & 0x3F] : '=';
+    }
+  }
+  return encoded;
+}
+
+std::optional<std::string> DecodeBase64(std::string_view encoded) {
+  if (encoded.size() % 4 != 0) return std::nullopt;
+  std::string bytes;
+  bytes.reserve(encoded.size() / 4 * 3);
+  for (size_t at = 0; at < encoded.size(); at += 4) {
+    const bool last = at + 4 == encoded.size();
+    const std::string_view quad = encoded.substr(at, 4);
+    // "xx==" or "xxx=" only in the last group; nothing follows a '='.
+    size_t digits = 4;
+    if (last && quad[3] == '=') digits = quad[2] == '=' ? 2 : 3;
+    unsigned group = 0;
+    for (size_t i = 0; i < 4; ++i) {
+      const int digit = i < digits ? Base64Digit(quad[i]) : 0;
+      if (digit < 0) return std::nullopt;
+      group = (group << 6) | static_cast<unsigned>(digit);
+    }
+    const size_t count = digits - 1;
+    // Bits below the last byte must be zero, or two texts would give the same bytes.
+    if ((group & ((1u << (8 * (3 - count))) - 1)) != 0) return std::nullopt;
+    for (size_t i = 0; i < count; ++i) bytes += static_cast<char>((group >> (16 - 8 * i)) & 0xFF);
+  }
+  return bytes;
 }
 
 }  // namespace text

@@ -1,6 +1,7 @@
 #pragma once
 // Text encodings. The program keeps UTF-8 inside; UTF-16 exists only for the
 // length of a Win32 call, and Windows-1251 only where a file format fixes it.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,5 +26,12 @@ std::string CharactersOutsideCp1251(std::string_view utf8);
 std::string UpperAscii(std::string_view s);
 std::string LowerAscii(std::string_view s);
 bool SameTextAscii(std::string_view a, std::string_view b);
+
+// Base64 with the standard alphabet and '=' padding. Decoding takes only the
+// form that encoding gives: a length that is a multiple of four, no character
+// outside the alphabet (no line breaks either), padding only at the end and
+// unused bits zero; anything else gives nothing.
+std::string EncodeBase64(std::string_view bytes);
+std::optional<std::string> DecodeBase64(std::string_view encoded);
 
 }  // namespace text

@@ -1,11 +1,14 @@
 #include "platform/Files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 
 #include "platform/Exception.h"
 
@@ -51,6 +54,43 @@ std::string FolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Hidden, system and archive by path: the file system keeps no such bits.
+std::map<std::string, unsigned, std::less<>>& StoredAttributes() {
+  static std::map<std::string, unsigned, std::less<>> stored;
+  return stored;
+}
+
+constexpr unsigned kStoredBits =
+    FileAttributes::Hidden | FileAttributes::System | FileAttributes::Archive;
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool Matches(std::string_view pattern, std::string_view name) {
+  if (pattern.empty()) return name.empty();
+  if (pattern.front() == '*') {
+    for (size_t skip = 0; skip <= name.size(); ++skip) {
+      if (Matches(pattern.substr(1), name.substr(skip))) return true;
+    }
+    return false;
+  }
+  if (name.empty()) return false;
+  if (pattern.front() != '?' && LowerAscii(pattern.front()) != LowerAscii(name.front())) {
+    return false;
+  }
+  return Matches(pattern.substr(1), name.substr(1));
+}
+
+bool CopyContents(int from, int to) {
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = read(from, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) return true;
+    if (!WriteAll(to, std::string_view(buffer, static_cast<size_t>(got)))) return false;
+  }
 }
 
 }  // namespace
@@ -114,13 +154,25 @@ void WriteFileAtomically(std::string_view path, std::string_view contents) {
   if (folder.Valid()) fsync(folder.Get());
 }
 
-bool RemoveFile(std::string_view path) { return unlink(std::string(path).c_str()) == 0; }
+bool RemoveFile(std::string_view path) {
+  if (unlink(std::string(path).c_str()) != 0) return false;
+  if (const auto entry = StoredAttributes().find(path); entry != StoredAttributes().end()) {
+    StoredAttributes().erase(entry);
+  }
+  return true;
+}
 
 bool RenameFile(std::string_view from, std::string_view to) {
   // Windows refuses to rename onto an existing file; so do we.
   const std::string target(to);
   if (access(target.c_str(), F_OK) == 0) return false;
-  return rename(std::string(from).c_str(), target.c_str()) == 0;
+  if (rename(std::string(from).c_str(), target.c_str()) != 0) return false;
+  if (const auto entry = StoredAttributes().find(from); entry != StoredAttributes().end()) {
+    const unsigned bits = entry->second;
+    StoredAttributes().erase(entry);
+    StoredAttributes()[target] = bits;
+  }
+  return true;
 }
 
 bool MakeDirectory(std::string_view path) { return mkdir(std::string(path).c_str(), 0777) == 0; }
@@ -137,5 +189,80 @@ bool SetReadOnly(std::string_view path, bool readOnly) {
       readOnly ? (info.st_mode & ~(S_IWUSR | S_IWGRP | S_IWOTH)) : (info.st_mode | S_IWUSR);
   return chmod(std::string(path).c_str(), mode & 07777) == 0;
 }
+
+std::optional<FileAttributes> AttributesOf(std::string_view path) {
+  struct stat info {};
+  if (!Stat(path, info)) return std::nullopt;
+  FileAttributes attributes;
+  if (const auto entry = StoredAttributes().find(path); entry != StoredAttributes().end()) {
+    attributes = FileAttributes(entry->second);
+  }
+  if (S_ISDIR(info.st_mode)) attributes = attributes.With(FileAttributes::Directory);
+  if (!(info.st_mode & S_IWUSR)) attributes = attributes.With(FileAttributes::ReadOnly);
+  return attributes;
+}
+
+bool SetAttributes(std::string_view path, FileAttributes attributes) {
+  if (!SetReadOnly(path, attributes.Has(FileAttributes::ReadOnly))) return false;
+  const unsigned stored = attributes.Bits() & kStoredBits;
+  if (stored) {
+    StoredAttributes()[std::string(path)] = stored;
+  } else if (const auto entry = StoredAttributes().find(path); entry != StoredAttributes().end()) {
+    StoredAttributes().erase(entry);
+  }
+  return true;
+}
+
+std::vector<FolderEntry> ListFolder(std::string_view pattern) {
+  const size_t slash = pattern.rfind('/');
+  const std::string prefix(slash == std::string_view::npos ? "" : pattern.substr(0, slash + 1));
+  std::string_view namePattern = pattern.substr(prefix.size());
+  if (namePattern == "*.*") namePattern = "*";  // as on Windows, names without a dot too
+
+  std::vector<FolderEntry> entries;
+  DIR* folder = opendir(prefix.empty() ? "." : prefix.c_str());
+  if (!folder) return entries;
+  while (const dirent* entry = readdir(folder)) {
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == ".." || !Matches(namePattern, name)) continue;
+    if (const auto attributes = AttributesOf(prefix + std::string(name))) {
+      entries.push_back({std::string(name), *attributes});
+    }
+  }
+  closedir(folder);
+  return entries;
+}
+
+CopyResult CopyNewFile(std::string_view from, std::string_view to) {
+  FileDescriptor source(open(std::string(from).c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat info {};
+  if (!source.Valid() || fstat(source.Get(), &info) != 0 || S_ISDIR(info.st_mode)) {
+    return CopyResult::Failed;
+  }
+  const std::string target(to);
+  // O_EXCL: an existing target, whatever it is, stays untouched.
+  FileDescriptor copy(
+      open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 07777));
+  if (!copy.Valid()) return errno == EEXIST ? CopyResult::TargetExists : CopyResult::Failed;
+  if (!CopyContents(source.Get(), copy.Get()) || !copy.Close()) {
+    unlink(target.c_str());
+    return CopyResult::Failed;
+  }
+  if (const auto entry = StoredAttributes().find(from); entry != StoredAttributes().end()) {
+    StoredAttributes()[target] = entry->second;
+  }
+  return CopyResult::Copied;
+}
+
+std::string ShortPath(std::string_view path) { return std::string(path); }
+
+namespace detail {
+
+std::string SystemWindowsDirectory() {
+  const char* temporary = std::getenv("TMPDIR");
+  return temporary && *temporary ? temporary : "/tmp";
+}
+
+}  // namespace detail
 
 }  // namespace platform

@@ -151,4 +151,59 @@ bool SetReadOnly(std::string_view path, bool readOnly) {
   return wanted == attributes || SetFileAttributesW(text::Widen(path).c_str(), wanted) != 0;
 }
 
+std::optional<FileAttributes> AttributesOf(std::string_view path) {
+  const DWORD attributes = Attributes(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES) return std::nullopt;
+  return FileAttributes(attributes);
+}
+
+bool SetAttributes(std::string_view path, FileAttributes attributes) {
+  const DWORD bits = attributes.Without(FileAttributes::Directory).Bits();
+  return SetFileAttributesW(text::Widen(path).c_str(), bits ? bits : FILE_ATTRIBUTE_NORMAL) != 0;
+}
+
+std::vector<FolderEntry> ListFolder(std::string_view pattern) {
+  std::vector<FolderEntry> entries;
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(text::Widen(pattern).c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return entries;
+  do {
+    const std::wstring_view name = found.cFileName;
+    if (name == L"." || name == L"..") continue;
+    entries.push_back({text::Narrow(name), FileAttributes(found.dwFileAttributes)});
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return entries;
+}
+
+CopyResult CopyNewFile(std::string_view from, std::string_view to) {
+  if (CopyFileW(text::Widen(from).c_str(), text::Widen(to).c_str(), TRUE))
+    return CopyResult::Copied;
+  const DWORD error = GetLastError();
+  return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? CopyResult::TargetExists
+                                                                     : CopyResult::Failed;
+}
+
+std::string ShortPath(std::string_view path) {
+  const std::wstring wide = text::Widen(path);
+  const DWORD needed = GetShortPathNameW(wide.c_str(), nullptr, 0);
+  if (needed == 0) return std::string(path);
+  std::wstring shortened(needed, L'\0');
+  const DWORD length = GetShortPathNameW(wide.c_str(), shortened.data(), needed);
+  if (length == 0 || length >= needed) return std::string(path);
+  shortened.resize(length);
+  return text::Narrow(shortened);
+}
+
+namespace detail {
+
+std::string SystemWindowsDirectory() {
+  wchar_t folder[MAX_PATH + 1];
+  const UINT length = GetWindowsDirectoryW(folder, MAX_PATH + 1);
+  if (length == 0 || length > MAX_PATH) return {};
+  return text::Narrow(std::wstring_view(folder, length));
+}
+
+}  // namespace detail
+
 }  // namespace platform
