@@ -1,13 +1,10 @@
 #pragma once
 // What a test needs to run the program in a folder of its own: a fresh
 // program folder (TempFolder) and the factory database the program carries.
-#include <cstdint>
 #include <string>
-#include <utility>
-#include <vector>
 
+#include "SavedKeyTree.h"
 #include "TempFolder.h"
-#include "platform/RegistryStore.h"
 
 namespace uitest {
 
@@ -20,16 +17,9 @@ std::string FactoryDatabaseBytes();
 class SavedProgramKey {
  public:
   SavedProgramKey();
-  ~SavedProgramKey();
-  SavedProgramKey(const SavedProgramKey&) = delete;
-  SavedProgramKey& operator=(const SavedProgramKey&) = delete;
 
  private:
-  struct Key {
-    std::string path;
-    std::vector<std::pair<std::string, platform::RegistryValue>> values;
-  };
-  std::vector<Key> keys_;
+  testsupport::SavedKeyTree saved_;
 };
 
 }  // namespace uitest
