@@ -86,6 +86,24 @@ int TRegistry::GetDataSize(std::string_view name) const {
   return value ? static_cast<int>(value->data.size()) : -1;
 }
 
+std::optional<RegistryDataType> TRegistry::GetDataType(std::string_view name) const {
+  if (!key_) return std::nullopt;
+  const auto value = key_->QueryValue(name);
+  if (!value) return std::nullopt;
+  switch (value->type) {
+    case registry_type::String:
+      return RegistryDataType::String;
+    case registry_type::ExpandString:
+      return RegistryDataType::ExpandString;
+    case registry_type::Integer:
+      return RegistryDataType::Integer;
+    case registry_type::Binary:
+      return RegistryDataType::Binary;
+    default:
+      return RegistryDataType::Other;
+  }
+}
+
 std::string TRegistry::ReadString(std::string_view name) const {
   if (!key_) return {};
   const auto value = key_->QueryValue(name);
@@ -133,6 +151,10 @@ void TRegistry::WriteString(std::string_view name, std::string_view value) {
   Write(name, registry_type::String, EncodeString(value));
 }
 
+void TRegistry::WriteExpandString(std::string_view name, std::string_view value) {
+  Write(name, registry_type::ExpandString, EncodeString(value));
+}
+
 void TRegistry::WriteInteger(std::string_view name, std::int32_t value) {
   const auto bits = static_cast<std::uint32_t>(value);
   const std::uint8_t data[4] = {
@@ -162,5 +184,17 @@ void TRegistry::GetKeyNames(std::vector<std::string>& list) const {
 void TRegistry::GetValueNames(std::vector<std::string>& list) const {
   list = key_ ? key_->ValueNames() : std::vector<std::string>{};
 }
+
+TRegistryWatch::TRegistryWatch() : TRegistryWatch(CurrentRegistryStore()) {}
+
+TRegistryWatch::TRegistryWatch(RegistryStore& store) : store_(store) {}
+
+bool TRegistryWatch::Open(RegistryRoot root, std::string_view path) {
+  watch_.reset();
+  watch_ = store_.WatchKey(root, TrimBackslashes(path));
+  return watch_ != nullptr;
+}
+
+bool TRegistryWatch::Changed() { return watch_ && watch_->Changed(); }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 // The registry object: created for one read or one change, released at once.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,6 +12,10 @@
 #include "platform/RegistryStore.h"
 
 namespace platform {
+
+// What a value holds, as the registry's type code says; Other for every code
+// without a meaning here (multi-strings, big-endian integers, links).
+enum class RegistryDataType { String, ExpandString, Integer, Binary, Other };
 
 // Names and texts are UTF-8. Reads and writes that cannot be done as asked
 // throw RegistryError, whose text names the value.
@@ -40,6 +45,8 @@ class TRegistry {
   bool ValueExists(std::string_view name) const;
   // Size in bytes; -1 when the value is absent or no key is open.
   int GetDataSize(std::string_view name) const;
+  // Empty when the value is absent or no key is open.
+  std::optional<RegistryDataType> GetDataType(std::string_view name) const;
 
   // REG_SZ, or REG_EXPAND_SZ unexpanded; empty when the value is absent or no
   // key is open.
@@ -53,6 +60,9 @@ class TRegistry {
   int ReadBinaryData(std::string_view name, std::span<std::uint8_t> buffer) const;
 
   void WriteString(std::string_view name, std::string_view value);
+  // REG_EXPAND_SZ: the system expands %NAME% when it uses the value; ReadString
+  // gives it back as written.
+  void WriteExpandString(std::string_view name, std::string_view value);
   void WriteInteger(std::string_view name, std::int32_t value);
   void WriteBool(std::string_view name, bool value);
   void WriteBinaryData(std::string_view name, std::span<const std::uint8_t> data);
@@ -75,6 +85,25 @@ class TRegistry {
   RegistryRoot root_ = RegistryRoot::CurrentUser;
   std::unique_ptr<RegistryKey> key_;
   std::string currentPath_;
+};
+
+// Tells a caller that keeps what it read from a key whether that key or any
+// key below it has changed since. A key that cannot be watched is not
+// Watching(): its caller reads it each time instead.
+class TRegistryWatch {
+ public:
+  TRegistryWatch();
+  explicit TRegistryWatch(RegistryStore& store);
+
+  // Stops the watch before; false when the key cannot be watched.
+  bool Open(RegistryRoot root, std::string_view path);
+  bool Watching() const { return watch_ != nullptr; }
+  // True once for the changes since the last report; never waits.
+  bool Changed();
+
+ private:
+  RegistryStore& store_;
+  std::unique_ptr<RegistryKeyWatch> watch_;
 };
 
 }  // namespace platform
