@@ -1,6 +1,7 @@
 #include "platform/Registry.h"
 
 #include <cstring>
+#include <utility>
 
 #include "platform/Text.h"
 
@@ -40,6 +41,33 @@ std::string DecodeString(const std::vector<std::uint8_t>& data) {
 
 }  // namespace
 
+std::string RootKeyName(RegistryRoot root) {
+  switch (root) {
+    case RegistryRoot::CurrentUser:
+      return "HKEY_CURRENT_USER";
+    case RegistryRoot::LocalMachine:
+      return "HKEY_LOCAL_MACHINE";
+    case RegistryRoot::ClassesRoot:
+      return "HKEY_CLASSES_ROOT";
+    case RegistryRoot::Users:
+      return "HKEY_USERS";
+    case RegistryRoot::CurrentConfig:
+      return "HKEY_CURRENT_CONFIG";
+    case RegistryRoot::DynData:
+      return "HKEY_DYN_DATA";
+  }
+  return {};
+}
+
+RegistryError WriteRefused(RegistryRoot root, std::string_view path, std::string_view valueName) {
+  std::string message =
+      "Не удалось записать в реестр: " + RootKeyName(root) + "\\" + std::string(path);
+  if (root == RegistryRoot::LocalMachine || root == RegistryRoot::ClassesRoot) {
+    message += "\nДля этого изменения нужны права администратора.";
+  }
+  return RegistryError(valueName, std::move(message));
+}
+
 TRegistry::TRegistry() : TRegistry(CurrentRegistryStore()) {}
 
 TRegistry::TRegistry(RegistryStore& store) : store_(store) {}
@@ -70,6 +98,10 @@ bool TRegistry::Open(std::string_view path, bool create, bool readOnly) {
 bool TRegistry::OpenKey(std::string_view path, bool create) { return Open(path, create, false); }
 
 bool TRegistry::OpenKeyReadOnly(std::string_view path) { return Open(path, false, true); }
+
+void TRegistry::OpenKeyForWriting(std::string_view path) {
+  if (!OpenKey(path, true)) throw WriteRefused(root_, TrimBackslashes(path), "");
+}
 
 void TRegistry::CloseKey() {
   key_.reset();
@@ -142,9 +174,8 @@ int TRegistry::ReadBinaryData(std::string_view name, std::span<std::uint8_t> buf
 
 void TRegistry::Write(std::string_view name, std::uint32_t type,
                       std::span<const std::uint8_t> data) {
-  if (!key_ || !key_->SetValue(name, type, data)) {
-    throw RegistryError(name, "Cannot write registry value " + Quoted(name));
-  }
+  if (!key_) throw RegistryError(name, "Cannot write registry value " + Quoted(name));
+  if (!key_->SetValue(name, type, data)) throw WriteRefused(root_, currentPath_, name);
 }
 
 void TRegistry::WriteString(std::string_view name, std::string_view value) {

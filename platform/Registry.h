@@ -17,6 +17,13 @@ namespace platform {
 // without a meaning here (multi-strings, big-endian integers, links).
 enum class RegistryDataType { String, ExpandString, Integer, Binary, Other };
 
+// The root's full name, as the user knows it: HKEY_LOCAL_MACHINE.
+std::string RootKeyName(RegistryRoot root);
+// The error of a change that the registry refused in the key `path` below
+// `root`. Keys of the machine-wide roots need an administrator, and the text
+// says so.
+RegistryError WriteRefused(RegistryRoot root, std::string_view path, std::string_view valueName);
+
 // Names and texts are UTF-8. Reads and writes that cannot be done as asked
 // throw RegistryError, whose text names the value.
 class TRegistry {
@@ -35,9 +42,13 @@ class TRegistry {
 
   // Paths are relative to the root, whatever key is open (a leading backslash
   // changes nothing); the key opened before is closed. With `create`, every
-  // missing key on the path is created.
+  // missing key on the path is created. OpenKey asks for write access, which a
+  // user who may only read the key is refused: reads use OpenKeyReadOnly.
   bool OpenKey(std::string_view path, bool create);
   bool OpenKeyReadOnly(std::string_view path);
+  // OpenKey with `create` for a change about to be made; a refusal throws
+  // WriteRefused.
+  void OpenKeyForWriting(std::string_view path);
   void CloseKey();
   // Path of the open key below the root; empty when none is open.
   const std::string& CurrentPath() const { return currentPath_; }
@@ -59,6 +70,7 @@ class TRegistry {
   // data larger than the buffer, throw.
   int ReadBinaryData(std::string_view name, std::span<std::uint8_t> buffer) const;
 
+  // A key that refuses the change throws WriteRefused.
   void WriteString(std::string_view name, std::string_view value);
   // REG_EXPAND_SZ: the system expands %NAME% when it uses the value; ReadString
   // gives it back as written.

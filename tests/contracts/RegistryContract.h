@@ -294,7 +294,13 @@ TYPED_TEST_P(RegistryContract, AKeyOpenedReadOnlyRefusesChanges) {
   TRegistry registry(*this->store_);
   ASSERT_TRUE(registry.OpenKeyReadOnly(this->P("Guarded")));
   EXPECT_EQ(registry.ReadString("Kept"), "yes");
-  EXPECT_THROW(registry.WriteString("New", "no"), RegistryError);
+  try {
+    registry.WriteString("New", "no");
+    ADD_FAILURE() << "the write went through";
+  } catch (const RegistryError& error) {
+    EXPECT_EQ(error.Message(),
+              "Не удалось записать в реестр: HKEY_CURRENT_USER\\" + this->P("Guarded"));
+  }
   EXPECT_THROW(registry.WriteInteger("Kept", 1), RegistryError);
   EXPECT_FALSE(registry.DeleteValue("Kept"));
   ASSERT_TRUE(registry.OpenKey(this->P("Guarded"), false));
