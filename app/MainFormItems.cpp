@@ -225,20 +225,43 @@ void TMainForm::ItemChanged(ui::TObject* sender) {
   const auto show = [this](const std::string& text) { ShowItemMessage(text); };
   switch (external::ReadItemKind(*FCurrentIni, section)) {
     case external::ItemKind::EditText: {
-      const auto* path = dynamic_cast<external::TEditPathFrame*>(control);
+      auto* path = dynamic_cast<external::TEditPathFrame*>(control);
       const std::string text = path ? path->Path() : control->Text();
-      external::WriteEditText(text, *FCurrentIni, section, show);
+      try {
+        external::WriteEditText(text, *FCurrentIni, section, show);
+      } catch (const platform::RegistryError&) {
+        // The field shows what the registry kept, writing nothing.
+        const std::string stored = external::ReadEditText(*FCurrentIni, section);
+        if (path) {
+          ui::TNotifyEvent handler = std::move(path->OnPathChange);
+          path->OnPathChange = nullptr;
+          path->SetPath(stored);
+          path->OnPathChange = std::move(handler);
+        } else if (auto* edit = dynamic_cast<ui::TEdit*>(control)) {
+          ui::TNotifyEvent handler = std::move(edit->OnChange);
+          edit->OnChange = nullptr;
+          edit->SetText(stored);
+          edit->OnChange = std::move(handler);
+        }
+        throw;
+      }
       break;
     }
     case external::ItemKind::CheckBox: {
       auto* box = dynamic_cast<ui::TCheckBox*>(control);
       if (!box) break;
-      if (!external::WriteCheckBox(box->Checked(), *FCurrentIni, section, show)) {
+      const auto showStored = [&] {
         // Nothing was written: show what the registry holds, writing nothing.
         ui::TNotifyEvent handler = std::move(box->OnClick);
         box->OnClick = nullptr;
         box->SetChecked(external::ReadCheckBoxState(*FCurrentIni, section));
         box->OnClick = std::move(handler);
+      };
+      try {
+        if (!external::WriteCheckBox(box->Checked(), *FCurrentIni, section, show)) showStored();
+      } catch (const platform::RegistryError&) {
+        showStored();
+        throw;
       }
       break;
     }

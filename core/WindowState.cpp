@@ -61,11 +61,13 @@ std::string PlaceKey(const WindowPlace& place) {
 void RestoreWindowPlace(ui::TForm& form, const WindowPlace& place) {
   platform::TRegistry registry;
   bool savePosition = false;
-  if (registry.OpenKey(kProgramKey, true)) {
+  // Reading creates nothing: the keys appear when the state is first saved.
+  if (registry.OpenKeyReadOnly(kProgramKey)) {
     savePosition = ReadStateOption(registry, "SaveWindowPosition");
     registry.CloseKey();
   }
-  if (!registry.OpenKey(PlaceKey(place), true)) return;
+  // Without the key every value is the form's own.
+  (void)registry.OpenKeyReadOnly(PlaceKey(place));
   const StoredWindowRect rect = ReadWindowRect(registry, form);
   const std::optional<int> splitter = ReadStateInteger(registry, "Splitter");
   registry.CloseKey();

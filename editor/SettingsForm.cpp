@@ -375,7 +375,7 @@ app::WindowPlace SettingsPlace(TSettingsForm& form) {
 // misplaced window is no reason to refuse the editor.
 void TSettingsForm::RestoreWindowState() {
   platform::TRegistry registry;
-  if (registry.OpenKey(app::kProgramKey, true)) {
+  if (registry.OpenKeyReadOnly(app::kProgramKey)) {
     FFullExpand = app::ReadStateOption(registry, "FullExpand");
     FSelected = app::ReadStateInteger(registry, "Selected").value_or(0);
     registry.CloseKey();

@@ -15,7 +15,6 @@ using database::TDIniFile;
 using platform::RegistryRoot;
 using platform::TRegistry;
 
-const char kOpenKeyError[] = "Error open key : ";
 const char kNumbersOnly[] = "Ошибочный символ: можно вводить только числа";
 
 std::string ReadLowerString(const TDIniFile& database, std::string_view section,
@@ -101,6 +100,31 @@ bool StoredState(const TRegistry& key, const TDIniFile& database, std::string_vi
   return fallback;
 }
 
+// Where an item's KeyName points.
+struct ItemKeyPlace {
+  RegistryRoot root;
+  std::string_view path;
+};
+
+ItemKeyPlace ParseKeyName(std::string_view keyName) {
+  const size_t backslash = keyName.find('\\');
+  const std::string_view hive =
+      backslash == std::string_view::npos ? std::string_view() : keyName.substr(0, backslash);
+  const std::string_view path =
+      backslash == std::string_view::npos ? keyName : keyName.substr(backslash + 1);
+  return {HiveRoot(hive), path};
+}
+
+// The key of an item about to be changed; a key that the user may not change
+// throws the registry's refusal.
+std::unique_ptr<TRegistry> OpenItemKeyForWriting(std::string_view keyName) {
+  const ItemKeyPlace place = ParseKeyName(keyName);
+  auto key = std::make_unique<TRegistry>();
+  key->SetRootKey(place.root);
+  key->OpenKeyForWriting(place.path);
+  return key;
+}
+
 }  // namespace
 
 ItemKind ReadItemKind(const TDIniFile& database, std::string_view section) {
@@ -114,14 +138,12 @@ ItemKind ReadItemKind(const TDIniFile& database, std::string_view section) {
 }
 
 std::unique_ptr<TRegistry> OpenItemKey(std::string_view keyName, bool canCreate) {
+  const ItemKeyPlace place = ParseKeyName(keyName);
   auto registry = std::make_unique<TRegistry>();
-  const size_t backslash = keyName.find('\\');
-  const std::string_view hive =
-      backslash == std::string_view::npos ? std::string_view() : keyName.substr(0, backslash);
-  const std::string_view path =
-      backslash == std::string_view::npos ? keyName : keyName.substr(backslash + 1);
-  registry->SetRootKey(HiveRoot(hive));
-  if (!registry->OpenKey(path, canCreate)) return nullptr;
+  registry->SetRootKey(place.root);
+  const bool opened =
+      canCreate ? registry->OpenKey(place.path, true) : registry->OpenKeyReadOnly(place.path);
+  if (!opened) return nullptr;
   return registry;
 }
 
@@ -172,13 +194,8 @@ bool WriteCheckBox(bool checked, const TDIniFile& database, std::string_view sec
     Show(showMessage, MalformedBinaryMessage(database.ReadString(section, "Title", ""), chosen));
     return false;
   }
-  const std::string keyName = database.ReadString(section, "KeyName", "");
-  const auto key = OpenItemKey(keyName, true);
-  if (!key) {
-    Show(showMessage, kOpenKeyError + keyName);
-    return false;
-  }
   const std::string name = database.ReadString(section, "KeyValue", "");
+  const auto key = OpenItemKeyForWriting(database.ReadString(section, "KeyName", ""));
   (void)key->DeleteValue(name);  // a missing value is no error
   if (type == "dword") {
     key->WriteInteger(name, database.ReadInteger(section, checked ? "ValueOn" : "ValueOff", 0));
@@ -214,13 +231,8 @@ bool WriteEditText(std::string_view text, const TDIniFile& database, std::string
   // A path is always a string, as it is read.
   const bool dword =
       database.ReadBool(section, "DWORD", false) && !database.ReadBool(section, "PathName", false);
-  const std::string keyName = database.ReadString(section, "KeyName", "");
-  const auto key = OpenItemKey(keyName, true);
-  if (!key) {
-    Show(showMessage, kOpenKeyError + keyName);
-    return false;
-  }
   const std::string name = database.ReadString(section, "KeyValue", "");
+  const auto key = OpenItemKeyForWriting(database.ReadString(section, "KeyName", ""));
   bool written = true;
   if (dword) {
     const auto number = database::ParseInteger(text);

@@ -25,9 +25,9 @@ ItemKind ReadItemKind(const database::TDIniFile& database, std::string_view sect
 
 // The key that `keyName` names: a hive name, a backslash and the path below
 // it; an unknown hive, or no backslash at all, means the whole path after the
-// first backslash (or the whole text) below HKEY_CURRENT_USER. The key opens
-// with full access, also for reading, so a key the user may only read gives
-// null, as does a missing key without `canCreate`.
+// first backslash (or the whole text) below HKEY_CURRENT_USER. Without
+// `canCreate` the key opens for reading only and a missing key gives null;
+// with it, for writing, and a key the user may only read gives null.
 std::unique_ptr<platform::TRegistry> OpenItemKey(std::string_view keyName, bool canCreate);
 
 // The value's bytes as upper-case hexadecimal digit pairs, in storage order.
@@ -43,9 +43,10 @@ void WriteBinaryValue(platform::TRegistry& key, std::string_view name, std::stri
 // value is missing, unreadable or of another type, or ValueType is unknown.
 bool ReadCheckBoxState(const database::TDIniFile& database, std::string_view section);
 // Stores the state that the user has just given the box. False when nothing
-// was written, after telling the user why: the key could not be opened, or the
-// item's binary data is malformed (the value then keeps what it had). Registry
-// errors while writing propagate; the key is released all the same.
+// was written, after telling the user why: the item's binary data is
+// malformed (the value then keeps what it had). A key the user may not change
+// throws platform::WriteRefused, as do other registry errors while writing;
+// the key is released all the same.
 bool WriteCheckBox(bool checked, const database::TDIniFile& database, std::string_view section,
                    const ShowMessageProc& showMessage);
 
@@ -54,8 +55,8 @@ bool WriteCheckBox(bool checked, const database::TDIniFile& database, std::strin
 std::string ReadEditText(const database::TDIniFile& database, std::string_view section);
 // Stores the text of an EditText item after a change. A DWORD item whose text
 // is not a 32-bit integer keeps its value and the user is told; an empty text
-// deletes the value when the item says DeleteValue. False when the key could
-// not be opened or the number was refused.
+// deletes the value when the item says DeleteValue. False when the number was
+// refused; a key the user may not change throws platform::WriteRefused.
 bool WriteEditText(std::string_view text, const database::TDIniFile& database,
                    std::string_view section, const ShowMessageProc& showMessage);
 

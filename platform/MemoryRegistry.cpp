@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "platform/Text.h"
 
@@ -52,6 +53,9 @@ struct MemoryRegistryStore::Node {
   };
 
   std::string name;
+  std::weak_ptr<Node> parent;
+  // Raised by every change here or below; a watch that ended has expired.
+  std::vector<std::weak_ptr<bool>> watchers;
   std::map<std::u16string, std::shared_ptr<Node>> children;  // ordered as the registry enumerates
   std::vector<Value> values;                                 // in creation order
   bool readOnly = false;
@@ -73,7 +77,22 @@ struct MemoryRegistryStore::Node {
 
   void MarkDeleted() {
     deleted = true;
+    RaiseOwnWatchers();
     for (auto& child : children) child.second->MarkDeleted();
+  }
+
+  void RaiseOwnWatchers() {
+    std::erase_if(watchers, [](const std::weak_ptr<bool>& watcher) { return watcher.expired(); });
+    for (const auto& watcher : watchers) *watcher.lock() = true;
+  }
+
+  // A change of this key is a change of every key above it.
+  void Changed() {
+    for (Node* node = this; node;) {
+      node->RaiseOwnWatchers();
+      const auto up = node->parent.lock();
+      node = up.get();
+    }
   }
 };
 
@@ -103,6 +122,7 @@ class MemoryKey : public RegistryKey {
     } else {
       node_->values.push_back({std::string(name), Fold(name), std::move(value)});
     }
+    node_->Changed();
     return true;
   }
 
@@ -113,6 +133,7 @@ class MemoryKey : public RegistryKey {
                                     [&](const Node::Value& v) { return v.folded == folded; });
     if (found == node_->values.end()) return false;
     node_->values.erase(found);
+    node_->Changed();
     return true;
   }
 
@@ -168,7 +189,9 @@ std::unique_ptr<RegistryKey> MemoryRegistryStore::OpenKey(RegistryRoot root, std
     if (!create || node->readOnly) return nullptr;
     auto created = std::make_shared<Node>();
     created->name = std::string(part);
+    created->parent = node;
     node->children.emplace(std::move(folded), created);
+    node->Changed();
     node = std::move(created);
   }
   if (node->readOnly && !readOnly) return nullptr;
@@ -185,7 +208,31 @@ bool MemoryRegistryStore::DeleteKey(RegistryRoot root, std::string_view path) {
   if (child == parent->children.end() || child->second->AnyReadOnly()) return false;
   child->second->MarkDeleted();
   parent->children.erase(child);
+  parent->Changed();
   return true;
+}
+
+namespace {
+
+class MemoryKeyWatch : public RegistryKeyWatch {
+ public:
+  explicit MemoryKeyWatch(Node& node) : raised_(std::make_shared<bool>(false)) {
+    node.watchers.push_back(raised_);
+  }
+  bool Changed() override { return std::exchange(*raised_, false); }
+
+ private:
+  std::shared_ptr<bool> raised_;
+};
+
+}  // namespace
+
+std::unique_ptr<RegistryKeyWatch> MemoryRegistryStore::WatchKey(RegistryRoot root,
+                                                                std::string_view path) {
+  const std::vector<std::string_view> parts = SplitPath(path);
+  const std::shared_ptr<Node> node = Find(roots_[static_cast<size_t>(root)], parts, parts.size());
+  if (!node) return nullptr;
+  return std::make_unique<MemoryKeyWatch>(*node);
 }
 
 bool MemoryRegistryStore::SetKeyReadOnly(RegistryRoot root, std::string_view path, bool readOnly) {

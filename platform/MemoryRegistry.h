@@ -21,6 +21,7 @@ class MemoryRegistryStore : public RegistryStore {
   std::unique_ptr<RegistryKey> OpenKey(RegistryRoot root, std::string_view path, bool create,
                                        bool readOnly) override;
   [[nodiscard]] bool DeleteKey(RegistryRoot root, std::string_view path) override;
+  std::unique_ptr<RegistryKeyWatch> WatchKey(RegistryRoot root, std::string_view path) override;
 
   // Marks an existing key as one the user may only read: opening it with full
   // access, creating keys in it, and deleting it or a key above it are refused.

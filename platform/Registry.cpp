@@ -1,6 +1,7 @@
 #include "platform/Registry.h"
 
 #include <cstring>
+#include <utility>
 
 #include "platform/Text.h"
 
@@ -40,6 +41,33 @@ std::string DecodeString(const std::vector<std::uint8_t>& data) {
 
 }  // namespace
 
+std::string RootKeyName(RegistryRoot root) {
+  switch (root) {
+    case RegistryRoot::CurrentUser:
+      return "HKEY_CURRENT_USER";
+    case RegistryRoot::LocalMachine:
+      return "HKEY_LOCAL_MACHINE";
+    case RegistryRoot::ClassesRoot:
+      return "HKEY_CLASSES_ROOT";
+    case RegistryRoot::Users:
+      return "HKEY_USERS";
+    case RegistryRoot::CurrentConfig:
+      return "HKEY_CURRENT_CONFIG";
+    case RegistryRoot::DynData:
+      return "HKEY_DYN_DATA";
+  }
+  return {};
+}
+
+RegistryError WriteRefused(RegistryRoot root, std::string_view path, std::string_view valueName) {
+  std::string message =
+      "Не удалось записать в реестр: " + RootKeyName(root) + "\\" + std::string(path);
+  if (root == RegistryRoot::LocalMachine || root == RegistryRoot::ClassesRoot) {
+    message += "\nДля этого изменения нужны права администратора.";
+  }
+  return RegistryError(valueName, std::move(message));
+}
+
 TRegistry::TRegistry() : TRegistry(CurrentRegistryStore()) {}
 
 TRegistry::TRegistry(RegistryStore& store) : store_(store) {}
@@ -71,6 +99,10 @@ bool TRegistry::OpenKey(std::string_view path, bool create) { return Open(path, 
 
 bool TRegistry::OpenKeyReadOnly(std::string_view path) { return Open(path, false, true); }
 
+void TRegistry::OpenKeyForWriting(std::string_view path) {
+  if (!OpenKey(path, true)) throw WriteRefused(root_, TrimBackslashes(path), "");
+}
+
 void TRegistry::CloseKey() {
   key_.reset();
   currentPath_.clear();
@@ -84,6 +116,24 @@ int TRegistry::GetDataSize(std::string_view name) const {
   if (!key_) return -1;
   const auto value = key_->QueryValue(name);
   return value ? static_cast<int>(value->data.size()) : -1;
+}
+
+std::optional<RegistryDataType> TRegistry::GetDataType(std::string_view name) const {
+  if (!key_) return std::nullopt;
+  const auto value = key_->QueryValue(name);
+  if (!value) return std::nullopt;
+  switch (value->type) {
+    case registry_type::String:
+      return RegistryDataType::String;
+    case registry_type::ExpandString:
+      return RegistryDataType::ExpandString;
+    case registry_type::Integer:
+      return RegistryDataType::Integer;
+    case registry_type::Binary:
+      return RegistryDataType::Binary;
+    default:
+      return RegistryDataType::Other;
+  }
 }
 
 std::string TRegistry::ReadString(std::string_view name) const {
@@ -124,13 +174,16 @@ int TRegistry::ReadBinaryData(std::string_view name, std::span<std::uint8_t> buf
 
 void TRegistry::Write(std::string_view name, std::uint32_t type,
                       std::span<const std::uint8_t> data) {
-  if (!key_ || !key_->SetValue(name, type, data)) {
-    throw RegistryError(name, "Cannot write registry value " + Quoted(name));
-  }
+  if (!key_) throw RegistryError(name, "Cannot write registry value " + Quoted(name));
+  if (!key_->SetValue(name, type, data)) throw WriteRefused(root_, currentPath_, name);
 }
 
 void TRegistry::WriteString(std::string_view name, std::string_view value) {
   Write(name, registry_type::String, EncodeString(value));
+}
+
+void TRegistry::WriteExpandString(std::string_view name, std::string_view value) {
+  Write(name, registry_type::ExpandString, EncodeString(value));
 }
 
 void TRegistry::WriteInteger(std::string_view name, std::int32_t value) {
@@ -162,5 +215,17 @@ void TRegistry::GetKeyNames(std::vector<std::string>& list) const {
 void TRegistry::GetValueNames(std::vector<std::string>& list) const {
   list = key_ ? key_->ValueNames() : std::vector<std::string>{};
 }
+
+TRegistryWatch::TRegistryWatch() : TRegistryWatch(CurrentRegistryStore()) {}
+
+TRegistryWatch::TRegistryWatch(RegistryStore& store) : store_(store) {}
+
+bool TRegistryWatch::Open(RegistryRoot root, std::string_view path) {
+  watch_.reset();
+  watch_ = store_.WatchKey(root, TrimBackslashes(path));
+  return watch_ != nullptr;
+}
+
+bool TRegistryWatch::Changed() { return watch_ && watch_->Changed(); }
 
 }  // namespace platform

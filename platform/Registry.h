@@ -2,6 +2,7 @@
 // The registry object: created for one read or one change, released at once.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,6 +12,17 @@
 #include "platform/RegistryStore.h"
 
 namespace platform {
+
+// What a value holds, as the registry's type code says; Other for every code
+// without a meaning here (multi-strings, big-endian integers, links).
+enum class RegistryDataType { String, ExpandString, Integer, Binary, Other };
+
+// The root's full name, as the user knows it: HKEY_LOCAL_MACHINE.
+std::string RootKeyName(RegistryRoot root);
+// The error of a change that the registry refused in the key `path` below
+// `root`. Keys of the machine-wide roots need an administrator, and the text
+// says so.
+RegistryError WriteRefused(RegistryRoot root, std::string_view path, std::string_view valueName);
 
 // Names and texts are UTF-8. Reads and writes that cannot be done as asked
 // throw RegistryError, whose text names the value.
@@ -30,9 +42,13 @@ class TRegistry {
 
   // Paths are relative to the root, whatever key is open (a leading backslash
   // changes nothing); the key opened before is closed. With `create`, every
-  // missing key on the path is created.
+  // missing key on the path is created. OpenKey asks for write access, which a
+  // user who may only read the key is refused: reads use OpenKeyReadOnly.
   bool OpenKey(std::string_view path, bool create);
   bool OpenKeyReadOnly(std::string_view path);
+  // OpenKey with `create` for a change about to be made; a refusal throws
+  // WriteRefused.
+  void OpenKeyForWriting(std::string_view path);
   void CloseKey();
   // Path of the open key below the root; empty when none is open.
   const std::string& CurrentPath() const { return currentPath_; }
@@ -40,6 +56,8 @@ class TRegistry {
   bool ValueExists(std::string_view name) const;
   // Size in bytes; -1 when the value is absent or no key is open.
   int GetDataSize(std::string_view name) const;
+  // Empty when the value is absent or no key is open.
+  std::optional<RegistryDataType> GetDataType(std::string_view name) const;
 
   // REG_SZ, or REG_EXPAND_SZ unexpanded; empty when the value is absent or no
   // key is open.
@@ -52,7 +70,11 @@ class TRegistry {
   // data larger than the buffer, throw.
   int ReadBinaryData(std::string_view name, std::span<std::uint8_t> buffer) const;
 
+  // A key that refuses the change throws WriteRefused.
   void WriteString(std::string_view name, std::string_view value);
+  // REG_EXPAND_SZ: the system expands %NAME% when it uses the value; ReadString
+  // gives it back as written.
+  void WriteExpandString(std::string_view name, std::string_view value);
   void WriteInteger(std::string_view name, std::int32_t value);
   void WriteBool(std::string_view name, bool value);
   void WriteBinaryData(std::string_view name, std::span<const std::uint8_t> data);
@@ -75,6 +97,25 @@ class TRegistry {
   RegistryRoot root_ = RegistryRoot::CurrentUser;
   std::unique_ptr<RegistryKey> key_;
   std::string currentPath_;
+};
+
+// Tells a caller that keeps what it read from a key whether that key or any
+// key below it has changed since. A key that cannot be watched is not
+// Watching(): its caller reads it each time instead.
+class TRegistryWatch {
+ public:
+  TRegistryWatch();
+  explicit TRegistryWatch(RegistryStore& store);
+
+  // Stops the watch before; false when the key cannot be watched.
+  bool Open(RegistryRoot root, std::string_view path);
+  bool Watching() const { return watch_ != nullptr; }
+  // True once for the changes since the last report; never waits.
+  bool Changed();
+
+ private:
+  RegistryStore& store_;
+  std::unique_ptr<RegistryKeyWatch> watch_;
 };
 
 }  // namespace platform

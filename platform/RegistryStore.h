@@ -54,6 +54,15 @@ class RegistryKey {
   virtual std::vector<std::string> ValueNames() = 0;
 };
 
+// Reports changes to a key's values and sub-keys, at any depth below it.
+class RegistryKeyWatch {
+ public:
+  virtual ~RegistryKeyWatch() = default;
+  // True once after one or more changes since the last report; asks without
+  // waiting, and keeps watching.
+  virtual bool Changed() = 0;
+};
+
 class RegistryStore {
  public:
   virtual ~RegistryStore() = default;
@@ -65,6 +74,8 @@ class RegistryStore {
                                                bool create, bool readOnly) = 0;
   // Removes the key with all its sub-keys, deepest first.
   [[nodiscard]] virtual bool DeleteKey(RegistryRoot root, std::string_view path) = 0;
+  // Null when the key is missing or may not be watched.
+  virtual std::unique_ptr<RegistryKeyWatch> WatchKey(RegistryRoot root, std::string_view path) = 0;
 };
 
 // The store that TRegistry uses by default: the Windows registry on Windows,

@@ -109,7 +109,57 @@ bool DeleteTree(HKEY parent, const std::wstring& path) {
   return RegDeleteKeyExW(parent, path.c_str(), kView, 0) == ERROR_SUCCESS;
 }
 
+constexpr DWORD kWatchedChanges = REG_NOTIFY_CHANGE_NAME | REG_NOTIFY_CHANGE_LAST_SET;
+
+// The system signals the event once per arming; each report arms it again.
+class Win32KeyWatch : public RegistryKeyWatch {
+ public:
+  Win32KeyWatch(HKEY key, HANDLE event) : key_(key), event_(event) {}
+  ~Win32KeyWatch() override {
+    RegCloseKey(key_);
+    CloseHandle(event_);
+  }
+  Win32KeyWatch(const Win32KeyWatch&) = delete;
+  Win32KeyWatch& operator=(const Win32KeyWatch&) = delete;
+
+  static std::unique_ptr<Win32KeyWatch> Start(HKEY key) {
+    const HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (!event) {
+      RegCloseKey(key);
+      return nullptr;
+    }
+    auto watch = std::make_unique<Win32KeyWatch>(key, event);
+    if (!watch->Arm()) return nullptr;
+    return watch;
+  }
+
+  bool Changed() override {
+    if (WaitForSingleObject(event_, 0) != WAIT_OBJECT_0) return false;
+    ResetEvent(event_);
+    (void)Arm();  // a key deleted meanwhile reports no more, which is its truth
+    return true;
+  }
+
+ private:
+  bool Arm() {
+    return RegNotifyChangeKeyValue(key_, TRUE, kWatchedChanges, event_, TRUE) == ERROR_SUCCESS;
+  }
+
+  HKEY key_;
+  HANDLE event_;
+};
+
 }  // namespace
+
+std::unique_ptr<RegistryKeyWatch> Win32RegistryStore::WatchKey(RegistryRoot root,
+                                                               std::string_view path) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(RootHandle(root), text::Widen(path).c_str(), 0, KEY_NOTIFY | kView, &key) !=
+      ERROR_SUCCESS) {
+    return nullptr;
+  }
+  return Win32KeyWatch::Start(key);
+}
 
 std::unique_ptr<RegistryKey> Win32RegistryStore::OpenKey(RegistryRoot root, std::string_view path,
                                                          bool create, bool readOnly) {

@@ -11,6 +11,7 @@ class Win32RegistryStore : public RegistryStore {
   std::unique_ptr<RegistryKey> OpenKey(RegistryRoot root, std::string_view path, bool create,
                                        bool readOnly) override;
   [[nodiscard]] bool DeleteKey(RegistryRoot root, std::string_view path) override;
+  std::unique_ptr<RegistryKeyWatch> WatchKey(RegistryRoot root, std::string_view path) override;
 };
 
 }  // namespace platform

@@ -392,8 +392,10 @@ KeyValue=Where
   key = external::OpenItemKey("HKEY_CURRENT_USER\\" + this->Path("Lower"), false);
   ASSERT_NE(key, nullptr);
   EXPECT_EQ(key->RootKey(), RegistryRoot::CurrentUser);
-  key->WriteString("Writable", "full access");  // opened for reading, with full access
-  EXPECT_EQ(this->Stored("Lower", "Writable"), "REG_SZ \"full access\"");
+  // Opened for reading with read access only, so a key the user may only
+  // read shows as well.
+  EXPECT_THROW(key->WriteString("Writable", "no"), platform::RegistryError);
+  EXPECT_EQ(this->Stored("Lower", "Writable"), "absent");
 }
 
 TYPED_TEST_P(RegistryBinding, DwordEditIsWrittenAtEveryKeystroke) {
@@ -623,7 +625,7 @@ KeyValue=Partial
   }
 }
 
-TYPED_TEST_P(RegistryBinding, AKeyTheUserMayOnlyReadShowsIfNoValueAndRefusesWrites) {
+TYPED_TEST_P(RegistryBinding, AKeyTheUserMayOnlyReadShowsItsValueAndRefusesWritesByName) {
   auto& db = this->Database(R"([Guarded]
 Type=CheckBox
 Title=Защищённый
@@ -651,14 +653,26 @@ DWORD=1
     ASSERT_TRUE(reader.OpenKeyReadOnly(this->Path("Guarded")));
     EXPECT_EQ(reader.ReadInteger("Flag"), 0) << "the user may still read it";
   }
-  EXPECT_TRUE(external::ReadCheckBoxState(db, "Guarded"));
-  EXPECT_EQ(external::ReadEditText(db, "GuardedEdit"), "");
-  EXPECT_EQ(external::OpenItemKey(this->Key("Guarded"), false), nullptr);
+  // Reading asks for read access only, so the stored state shows.
+  EXPECT_FALSE(external::ReadCheckBoxState(db, "Guarded"));
+  EXPECT_EQ(external::ReadEditText(db, "GuardedEdit"), "0");
+  EXPECT_NE(external::OpenItemKey(this->Key("Guarded"), false), nullptr);
+  EXPECT_EQ(external::OpenItemKey(this->Key("Guarded"), true), nullptr);
 
-  const std::string refused = "Error open key : " + this->Key("Guarded");
-  EXPECT_FALSE(external::WriteCheckBox(true, db, "Guarded", this->Messages()));
-  EXPECT_FALSE(external::WriteEditText("7", db, "GuardedEdit", this->Messages()));
-  EXPECT_EQ(this->messages_, (std::vector<std::string>{refused, refused}));
+  const std::string refused = "Не удалось записать в реестр: " + this->Key("Guarded");
+  const auto refusal = [&](auto write) {
+    try {
+      write();
+    } catch (const platform::RegistryError& error) {
+      return error.Message();
+    }
+    return std::string("no error");
+  };
+  EXPECT_EQ(refusal([&] { external::WriteCheckBox(true, db, "Guarded", this->Messages()); }),
+            refused);
+  EXPECT_EQ(refusal([&] { external::WriteEditText("7", db, "GuardedEdit", this->Messages()); }),
+            refused);
+  EXPECT_EQ(this->messages_, std::vector<std::string>{});
   EXPECT_EQ(this->Stored("Guarded", "Flag"), "REG_DWORD 0");
 }
 
@@ -672,6 +686,6 @@ REGISTER_TYPED_TEST_SUITE_P(RegistryBinding, BinDataNoCloseShowsEveryStoredState
                             DwordEditIsWrittenAtEveryKeystroke, EditTextReadsStringsNumbersAndPaths,
                             MalformedBinDataIsRefusedBeforeTheValueIsTouched,
                             ItemChangedWritesByTheKindReadAgainAtEveryChange,
-                            AKeyTheUserMayOnlyReadShowsIfNoValueAndRefusesWrites);
+                            AKeyTheUserMayOnlyReadShowsItsValueAndRefusesWritesByName);
 
 }  // namespace binding_scenarios

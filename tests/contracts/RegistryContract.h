@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -216,6 +217,65 @@ TYPED_TEST_P(RegistryContract, ExpandStringsReadUnexpandedAndUnknownTypesReadAsB
   EXPECT_THROW((void)registry.ReadString("Multi"), RegistryError);
 }
 
+TYPED_TEST_P(RegistryContract, EachValueReportsItsTypeAndExpandStringsKeepTheirVariables) {
+  using platform::RegistryDataType;
+  TRegistry registry = this->Open("Kinds");
+  registry.WriteString("Text", "abc");
+  registry.WriteExpandString("Path", "%SystemRoot%\\system32");
+  registry.WriteInteger("Number", 7);
+  const std::uint8_t bytes[] = {1, 2};
+  registry.WriteBinaryData("Bytes", bytes);
+  {
+    auto raw = this->store_->OpenKey(RegistryRoot::CurrentUser, this->P("Kinds"), false, false);
+    ASSERT_NE(raw, nullptr);
+    const std::uint8_t multi[] = {'a', 0, 0, 0, 0, 0};
+    ASSERT_TRUE(raw->SetValue("Multi", platform::registry_type::MultiString, multi));
+  }
+  struct Case {
+    const char* name;
+    std::optional<RegistryDataType> type;
+  };
+  for (const Case& c :
+       {Case{"Text", RegistryDataType::String}, Case{"Path", RegistryDataType::ExpandString},
+        Case{"Number", RegistryDataType::Integer}, Case{"Bytes", RegistryDataType::Binary},
+        Case{"Multi", RegistryDataType::Other}, Case{"Absent", std::nullopt}}) {
+    EXPECT_EQ(registry.GetDataType(c.name), c.type) << c.name;
+  }
+  // Read back by another object, as the system stored it.
+  TRegistry reader(*this->store_);
+  ASSERT_TRUE(reader.OpenKeyReadOnly(this->P("Kinds")));
+  EXPECT_EQ(reader.ReadString("Path"), "%SystemRoot%\\system32");
+  EXPECT_EQ(reader.GetDataSize("Path"), static_cast<int>(sizeof u"%SystemRoot%\\system32"));
+}
+
+TYPED_TEST_P(RegistryContract, AWatchSeesEachChangeBelowItsKeyOnceAndNothingElse) {
+  { this->Open("Watched\\Deep\\Deeper").WriteString("Before", "x"); }
+  { this->Open("Beside").WriteString("Other", "x"); }
+  platform::TRegistryWatch watch(*this->store_);
+  ASSERT_TRUE(watch.Open(RegistryRoot::CurrentUser, this->P("Watched")));
+  EXPECT_TRUE(watch.Watching());
+  EXPECT_FALSE(watch.Changed());
+  { this->Open("Beside").WriteString("Other", "y"); }  // a key beside it is not watched
+  EXPECT_FALSE(watch.Changed());
+
+  { this->Open("Watched\\Deep\\Deeper").WriteString("After", "1"); }
+  EXPECT_TRUE(watch.Changed());
+  EXPECT_FALSE(watch.Changed());  // reported once
+  { this->Open("Watched\\Deep\\New"); }
+  EXPECT_TRUE(watch.Changed());
+  {
+    TRegistry registry = this->Open("Watched\\Deep\\Deeper");
+    EXPECT_TRUE(registry.DeleteValue("Before"));
+  }
+  EXPECT_TRUE(watch.Changed());
+  EXPECT_FALSE(watch.Changed());
+
+  platform::TRegistryWatch missing(*this->store_);
+  EXPECT_FALSE(missing.Open(RegistryRoot::CurrentUser, this->P("Missing")));
+  EXPECT_FALSE(missing.Watching());
+  EXPECT_FALSE(missing.Changed());
+}
+
 TYPED_TEST_P(RegistryContract, WithoutAnOpenKeyReadsAreEmptyAndWritesRaise) {
   TRegistry registry(*this->store_);
   Names names{"stale"};
@@ -234,7 +294,13 @@ TYPED_TEST_P(RegistryContract, AKeyOpenedReadOnlyRefusesChanges) {
   TRegistry registry(*this->store_);
   ASSERT_TRUE(registry.OpenKeyReadOnly(this->P("Guarded")));
   EXPECT_EQ(registry.ReadString("Kept"), "yes");
-  EXPECT_THROW(registry.WriteString("New", "no"), RegistryError);
+  try {
+    registry.WriteString("New", "no");
+    ADD_FAILURE() << "the write went through";
+  } catch (const RegistryError& error) {
+    EXPECT_EQ(error.Message(),
+              "Не удалось записать в реестр: HKEY_CURRENT_USER\\" + this->P("Guarded"));
+  }
   EXPECT_THROW(registry.WriteInteger("Kept", 1), RegistryError);
   EXPECT_FALSE(registry.DeleteValue("Kept"));
   ASSERT_TRUE(registry.OpenKey(this->P("Guarded"), false));
@@ -276,8 +342,10 @@ REGISTER_TYPED_TEST_SUITE_P(
     WrittenValuesReadBackWithTheirTypesAndSizes,
     OtherTypesAndAbsentIntegersRaiseAnErrorThatNamesTheValue,
     ExpandStringsReadUnexpandedAndUnknownTypesReadAsBinary,
-    WithoutAnOpenKeyReadsAreEmptyAndWritesRaise, AKeyOpenedReadOnlyRefusesChanges,
-    DeleteValueAndDeleteKeyReportWhetherSomethingWentAway, AnOpenKeyThatIsDeletedRefusesWrites);
+    EachValueReportsItsTypeAndExpandStringsKeepTheirVariables,
+    AWatchSeesEachChangeBelowItsKeyOnceAndNothingElse, WithoutAnOpenKeyReadsAreEmptyAndWritesRaise,
+    AKeyOpenedReadOnlyRefusesChanges, DeleteValueAndDeleteKeyReportWhetherSomethingWentAway,
+    AnOpenKeyThatIsDeletedRefusesWrites);
 
 // The in-memory store, fresh for every test.
 struct MemoryStore {

@@ -32,6 +32,17 @@ TEST(MemoryRegistry, AReadOnlyKeyOpensOnlyForReadingAndSurvivesDeletion) {
   EXPECT_FALSE(registry.DeleteKey("Software"));
   EXPECT_TRUE(registry.OpenKeyReadOnly("Software\\Dravex"));
   EXPECT_THROW(registry.WriteString("Any", "x"), platform::RegistryError);
+  // A machine-wide key tells the user who may change it.
+  for (const char* path : {"Software\\Dravex", "Software\\Dravex\\New"}) {
+    try {
+      registry.OpenKeyForWriting(path);
+      ADD_FAILURE() << path;
+    } catch (const platform::RegistryError& error) {
+      EXPECT_EQ(error.Message(), "Не удалось записать в реестр: HKEY_LOCAL_MACHINE\\" +
+                                     std::string(path) +
+                                     "\nДля этого изменения нужны права администратора.");
+    }
+  }
   // The key below is not read-only itself.
   EXPECT_TRUE(registry.OpenKey("Software\\Dravex\\Lumbrel", false));
   EXPECT_EQ(registry.ReadString("PasswordString"), "x");

@@ -14,6 +14,7 @@
 #include "app/MainForm.h"
 #include "app/ProgramEnvironment.h"
 #include "core/RegistryKeys.h"
+#include "core/WindowState.h"
 #include "platform/Registry.h"
 
 namespace uitest {
@@ -112,6 +113,21 @@ TEST_F(WindowStateTest, FirstStartHasTheDesignSizeAndClosingWritesTheWholeState)
   EXPECT_EQ(Value(key, "Height"), shown.height);
   EXPECT_EQ(Value(key, "Splitter"), splitter);
   EXPECT_EQ(Stored("Selected"), 0);
+}
+
+// A user who may only read the program's key still gets the window back, so
+// reading the state must not create the keys it reads.
+TEST_F(WindowStateTest, RestoringCreatesNoKeyAndSavingCreatesThePlace) {
+  ui::Screen->SimulateLayout({1024, 768});
+  const std::string place = app::ResolutionKey() + "\\Probe";
+  auto* form = new ui::TForm(ui::Application);
+  form->SetBounds(10, 20, 300, 200);
+  app::RestoreWindowPlace(*form, {.subkey = "Probe"});
+  platform::TRegistry registry;
+  EXPECT_FALSE(registry.OpenKeyReadOnly(app::kProgramKey));
+  app::SaveWindowPlace(*form, {.subkey = "Probe"});
+  EXPECT_EQ(Value(place, "Width"), form->ScreenBounds().Width());
+  form->Free();
 }
 
 TEST_F(WindowStateTest, TheSavedIndexCountsCollapsedNodesAndSelectsOnlyWhenAsked) {
