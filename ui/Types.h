@@ -41,6 +41,9 @@ inline constexpr TAnchors akRight = 4;
 inline constexpr TAnchors akBottom = 8;
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+// A form takes any of them; a list box only bsNone or bsSingle.
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
+using TBorderStyle = TFormBorderStyle;
 enum TCursor { crDefault, crHandPoint, crHourGlass };
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
