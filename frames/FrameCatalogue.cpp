@@ -1,5 +1,7 @@
 #include "frames/FrameCatalogue.h"
 
+#include <vector>
+
 #include "frames/AboutFrame.h"
 #include "platform/Text.h"
 
@@ -25,15 +27,30 @@ constexpr BuiltInFrame kBuiltInFrames[] = {
     {"MSDOSFrame", "Параметры файла MSDOS.SYS", nullptr},
 };
 
+std::vector<const BuiltInFrame*>& ScopedFrames() {
+  static std::vector<const BuiltInFrame*> frames;
+  return frames;
+}
+
 }  // namespace
 
 std::span<const BuiltInFrame> BuiltInFrames() { return kBuiltInFrames; }
 
 const BuiltInFrame* FindBuiltInFrame(std::string_view name) {
+  const auto& scoped = ScopedFrames();
+  for (auto frame = scoped.rbegin(); frame != scoped.rend(); ++frame) {
+    if (text::SameTextAscii((*frame)->name, name)) return *frame;
+  }
   for (const BuiltInFrame& frame : kBuiltInFrames) {
     if (text::SameTextAscii(frame.name, name)) return &frame;
   }
   return nullptr;
 }
+
+ScopedBuiltInFrame::ScopedBuiltInFrame(BuiltInFrame frame) : frame_(frame) {
+  ScopedFrames().push_back(&frame_);
+}
+
+ScopedBuiltInFrame::~ScopedBuiltInFrame() { std::erase(ScopedFrames(), &frame_); }
 
 }  // namespace frames

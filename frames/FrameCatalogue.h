@@ -23,4 +23,17 @@ std::span<const BuiltInFrame> BuiltInFrames();
 // The frame a database names, whatever the ASCII case; null when none is.
 const BuiltInFrame* FindBuiltInFrame(std::string_view name);
 
+// A frame FindBuiltInFrame finds, before the catalogue's own, while this
+// lives: a frame the program does not have, for its tests.
+class ScopedBuiltInFrame {
+ public:
+  explicit ScopedBuiltInFrame(BuiltInFrame frame);
+  ~ScopedBuiltInFrame();
+  ScopedBuiltInFrame(const ScopedBuiltInFrame&) = delete;
+  ScopedBuiltInFrame& operator=(const ScopedBuiltInFrame&) = delete;
+
+ private:
+  BuiltInFrame frame_;
+};
+
 }  // namespace frames

@@ -159,6 +159,11 @@ class TreeViewPeer : public ControlPeer {
   virtual void CancelEdit() = 0;
 };
 
+class ListBoxPeer : public ItemsPeer {
+ public:
+  virtual void BorderStyleChanged() = 0;
+};
+
 class PageControlPeer : public ControlPeer {
  public:
   // Sheets were added, removed or renamed.
@@ -211,7 +216,7 @@ inline constexpr int idNo = 7;
   KIND(RadioButton, TRadioButton, CheckPeer)       \
   KIND(Button, TButton, ButtonPeer)                \
   KIND(Timer, TTimer, TimerPeer)                   \
-  KIND(ListBox, TListBox, ItemsPeer)               \
+  KIND(ListBox, TListBox, ListBoxPeer)             \
   KIND(ComboBox, TComboBox, ItemsPeer)             \
   KIND(Memo, TMemo, MemoPeer)                      \
   KIND(ListView, TListView, ListViewPeer)          \

@@ -6,6 +6,7 @@
 #include "ui/Backend.h"
 #include "ui/Dispatch.h"
 #include "ui/Forms.h"
+#include "ui/Menus.h"
 
 namespace ui {
 
@@ -82,9 +83,25 @@ bool TFont::Inherit(const TFont& parent) {
 TControl::TControl(TComponent* owner) : TComponent(owner) { font_.control_ = this; }
 
 TControl::~TControl() {
+  SetPopupMenu(nullptr);
   if (TForm* form = ParentForm(); form && form != this) form->ControlDestroyed(this);
   DestroyHandle();
   RemoveFromParent();
+}
+
+void TControl::SetPopupMenu(TPopupMenu* menu) {
+  if (popupMenu_ == menu) return;
+  if (popupMenu_) std::erase(popupMenu_->users_, this);
+  popupMenu_ = menu;
+  if (popupMenu_) popupMenu_->users_.push_back(this);
+}
+
+bool TControl::NativeContextMenu(int x, int y) {
+  if (!popupMenu_) return false;
+  Dispatch([&] {
+    if (popupMenu_) popupMenu_->Popup(x, y);
+  });
+  return true;
 }
 
 void TControl::RemoveFromParent() {

@@ -13,6 +13,7 @@ namespace ui {
 class Backend;
 class ControlPeer;
 class TControl;
+class TPopupMenu;
 class TForm;
 class TWinControl;
 
@@ -126,6 +127,12 @@ class TControl : public TComponent {
   bool Focused() const;
   void SetFocus();
 
+  // Shown for the right button, Shift+F10 and the menu key instead of the
+  // window's own context menu; its shortcuts act while the control's form
+  // is active.
+  TPopupMenu* PopupMenu() const { return popupMenu_; }
+  void SetPopupMenu(TPopupMenu* menu);
+
   TNotifyEvent OnClick;
   TNotifyEvent OnDblClick;
   TMouseEvent OnMouseUp;
@@ -140,6 +147,9 @@ class TControl : public TComponent {
   void NativeClick();
   void NativeDblClick();
   void NativeMouseUp(TMouseButton button, TShiftState shift, int x, int y);
+  // The user asked for the context menu at a point of the screen, in screen
+  // pixels: the popup menu shows there. False when the control has none.
+  bool NativeContextMenu(int x, int y);
   // Also scrolls every frame around the control to show it whole.
   void NativeFocused();
   // The mouse wheel turned while the control had the focus (120 a notch,
@@ -190,6 +200,7 @@ class TControl : public TComponent {
  private:
   friend class TFont;
   friend class TWinControl;
+  friend class TPopupMenu;
   enum class Origin { Program, Layout, Native };
   void ApplyBounds(TRect bounds, Origin origin);
   void ApplyParentFont();
@@ -198,6 +209,7 @@ class TControl : public TComponent {
   void SyncPeerBounds();
 
   std::unique_ptr<ControlPeer> peer_;
+  TPopupMenu* popupMenu_ = nullptr;
   TWinControl* parent_ = nullptr;
   TRect bounds_{};
   TAlign align_ = alNone;

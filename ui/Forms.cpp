@@ -7,6 +7,7 @@
 
 #include "platform/Exception.h"
 #include "ui/Dispatch.h"
+#include "ui/Menus.h"
 #include "ui/StdCtrls.h"
 
 namespace ui {
@@ -272,11 +273,36 @@ void TForm::RemoveShortCutHandler(const void* key) {
   std::erase_if(shortCutHandlers_, [key](const auto& entry) { return entry.first == key; });
 }
 
+namespace {
+
+// The popup menus of the controls inside `control`, in child order; the
+// control's own first.
+void CollectPopupMenus(const TControl& control, std::vector<TPopupMenu*>& menus) {
+  if (TPopupMenu* menu = control.PopupMenu();
+      menu && std::find(menus.begin(), menus.end(), menu) == menus.end()) {
+    menus.push_back(menu);
+  }
+  if (const auto* container = dynamic_cast<const TWinControl*>(&control)) {
+    for (int i = 0; i < container->ControlCount(); ++i) {
+      CollectPopupMenus(*container->Controls(i), menus);
+    }
+  }
+}
+
+}  // namespace
+
 bool TForm::IsShortCut(TShortCut shortCut) {
   // A handler may register or remove others: walk a copy.
   const auto handlers = shortCutHandlers_;
   for (const auto& [key, handler] : handlers) {
     if (handler(shortCut)) return true;
+  }
+  // The popup menus of this form's controls: their shortcuts stay in the
+  // form that shows them.
+  std::vector<TPopupMenu*> menus;
+  CollectPopupMenus(*this, menus);
+  for (TPopupMenu* menu : menus) {
+    if (menu->IsShortCut(shortCut)) return true;
   }
   return false;
 }

@@ -21,7 +21,6 @@ class TButton;
 class TMainMenu;
 
 enum TPosition { poDesigned, poDefaultPosOnly, poDesktopCenter, poScreenCenter };
-enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
 
 using TBorderIcons = unsigned;
 inline constexpr TBorderIcons biSystemMenu = 1;

@@ -33,6 +33,13 @@ void TListBox::SetItemHeight(int height) {
   if (auto* peer = PeerAs<ItemsPeer>()) peer->ItemsChanged();
 }
 
+void TListBox::SetBorderStyle(TBorderStyle style) {
+  style = style == bsNone ? bsNone : bsSingle;
+  if (borderStyle_ == style) return;
+  borderStyle_ = style;
+  if (auto* peer = PeerAs<ListBoxPeer>()) peer->BorderStyleChanged();
+}
+
 void TListBox::NativeSelect(int index) {
   Dispatch([&] {
     if (!Enabled()) return;

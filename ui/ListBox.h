@@ -17,6 +17,10 @@ class TListBox : public TControl {
   // The height of a row, in 96-DPI pixels.
   int ItemHeight() const { return itemHeight_; }
   void SetItemHeight(int height);
+  // bsSingle (the default) draws the sunken edge; bsNone shows the rows
+  // flat on the parent.
+  TBorderStyle BorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(TBorderStyle style);
 
   // The user picked row `index` (with the mouse or the keyboard): the row is
   // selected and OnClick raised.
@@ -30,6 +34,7 @@ class TListBox : public TControl {
   TStrings items_;
   int itemIndex_ = -1;
   int itemHeight_ = 13;
+  TBorderStyle borderStyle_ = bsSingle;
 };
 
 }  // namespace ui

@@ -4,6 +4,7 @@
 
 #include "platform/Exception.h"
 #include "ui/Backend.h"
+#include "ui/Controls.h"
 #include "ui/Dispatch.h"
 #include "ui/Forms.h"
 
@@ -184,6 +185,10 @@ TMainMenu::~TMainMenu() {
 }
 
 TPopupMenu::TPopupMenu(TComponent* owner) : TMenu(owner) { CreatePeer(); }
+
+TPopupMenu::~TPopupMenu() {
+  for (TControl* user : users_) user->popupMenu_ = nullptr;
+}
 
 void TPopupMenu::Popup(int x, int y) {
   popupX_ = x;

@@ -12,6 +12,7 @@
 namespace ui {
 
 class MenuPeer;
+class TControl;
 class TForm;
 class TMenu;
 
@@ -136,10 +137,13 @@ class TPopupMenu : public TMenu {
   void Popup(int x, int y);
   int PopupX() const { return popupX_; }
   int PopupY() const { return popupY_; }
+  ~TPopupMenu() override;
   // Raised before the menu shows.
   TNotifyEvent OnPopup;
 
  private:
+  friend class TControl;
+  std::vector<TControl*> users_;  // the controls that show it
   int popupX_ = 0;
   int popupY_ = 0;
 };

@@ -41,6 +41,9 @@ inline constexpr TAnchors akRight = 4;
 inline constexpr TAnchors akBottom = 8;
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+// A form takes any of them; a list box only bsNone or bsSingle.
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
+using TBorderStyle = TFormBorderStyle;
 enum TCursor { crDefault, crHandPoint, crHourGlass };
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
@@ -81,9 +84,11 @@ inline constexpr TKey vkSpace = 0x20;
 inline constexpr TKey vkUp = 0x26;
 inline constexpr TKey vkDown = 0x28;
 inline constexpr TKey vkDelete = 0x2E;
+inline constexpr TKey vkApps = 0x5D;  // the menu key
 inline constexpr TKey vkF1 = 0x70;
 inline constexpr TKey vkF4 = 0x73;
 inline constexpr TKey vkF5 = 0x74;
+inline constexpr TKey vkF10 = 0x79;
 inline constexpr TKey vkF12 = 0x7B;
 
 // A key with its modifiers, as menus and actions store it: the key code in the

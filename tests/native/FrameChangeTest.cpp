@@ -2,6 +2,7 @@
 // the keyboard's repeats of a held arrow key do: the headless backend hands
 // them to the program whenever it lets the messages through.
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "FrameOnShow.h"
@@ -10,6 +11,10 @@
 #include "UiDriver.h"
 #include "app/MainForm.h"
 #include "app/ProgramEnvironment.h"
+#include "frames/AboutFrame.h"
+#include "frames/FrameCatalogue.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
 #include "ui/headless/Headless.h"
 
 namespace uitest {
@@ -91,6 +96,58 @@ TEST_F(FrameChangeTest, SelectionsQueuedWhileAFrameIsBuiltLeaveOnlyTheLastOne) {
       User(), *form_->CurrentIni(),
       form_->FrameList()[static_cast<size_t>(selected->ImageIndex())].Section,
       CheckBoxesWithin(*form_->MainPanel));
+  EXPECT_TRUE(User().MessageBoxesSeen().empty());
+}
+
+// A built-in frame whose constructor lets the messages through, as several
+// of the program's frames do; what comes meanwhile is `duringBuild`.
+class PumpingFrame : public ui::TFrame {
+ public:
+  static inline std::function<void()> duringBuild;
+  explicit PumpingFrame(ui::TComponent* owner) : TFrame(owner) {
+    if (duringBuild) duringBuild();
+    ui::Application->ProcessMessages();
+  }
+};
+
+TEST_F(FrameChangeTest, ANodeSelectedWhileAFrameConstructorPumpsIsTheOneShown) {
+  const frames::ScopedBuiltInFrame pumping(
+      {"PumpingFrame", "",
+       [](ui::TComponent* owner) -> ui::TFrame* { return new PumpingFrame(owner); }});
+  std::string content;
+  for (const char* line : {"[Main]", "Version=Lumbrel 3.06", "Frames=2", "Frame0=P", "Frame1=A", "",
+                           "[P]", "Title=насос", "Type=INTERNAL", "NameFrame=PumpingFrame", "",
+                           "[A]", "Title=о программе", "Type=INTERNAL", "NameFrame=AboutFrame"}) {
+    content += std::string(line) + "\r\n";
+  }
+  (void)platform::MakeDirectory(folder_.Path() + "ini");
+  platform::WriteFileAtomically(MainDatabase(), text::ToCp1251(content));
+  form_ = new app::TMainForm(ui::Application);
+  form_->Show();
+  User().Pump();
+  ui::TTreeNode* pump = form_->tvList->Items().GetFirstNode();
+  ui::TTreeNode* about = pump->GetNext();
+  ASSERT_NE(about, nullptr);
+  int builds = 0;
+  bool selectedWhileBuilding = false;
+  PumpingFrame::duringBuild = [&] {
+    ++builds;
+    headless::Current().QueueUserAction([&] {
+      selectedWhileBuilding = builds == 1 && form_->CurrentFrame() == nullptr;
+      form_->tvList->NativeNodeSelected(about);
+    });
+  };
+  form_->tvList->NativeNodeSelected(pump);
+  User().Pump();
+  PumpingFrame::duringBuild = nullptr;
+
+  EXPECT_EQ(builds, 1);
+  EXPECT_TRUE(selectedWhileBuilding);
+  EXPECT_EQ(form_->tvList->Selected(), about);
+  EXPECT_EQ(form_->Caption(), "Lumbrel 3.06 : о программе");
+  ASSERT_EQ(form_->MainPanel->ControlCount(), 1);
+  EXPECT_EQ(form_->MainPanel->Controls(0), form_->CurrentFrame());
+  EXPECT_NE(dynamic_cast<frames::TAboutFrame*>(form_->CurrentFrame()), nullptr);
   EXPECT_TRUE(User().MessageBoxesSeen().empty());
 }
 

@@ -26,6 +26,7 @@ class HeadlessDriver : public UiDriver {
   void Replace(ui::TEdit& edit, const std::string& text) override {
     headless::ReplaceText(edit, text);
   }
+  void RightClick(ui::TControl& control) override { headless::RightClick(control); }
   void PressKey(ui::TForm& form, ui::TKey key, ui::TShiftState shift) override {
     headless::PressKey(form, key, shift);
   }

@@ -322,6 +322,48 @@ TEST_F(CommandKinds, APopupMenuRunsTheChosenItemOrNothingWhenDismissed) {
   EXPECT_EQ(popup->PopupX(), form_->Left() + 40);
 }
 
+TEST_F(CommandKinds, AControlsPopupMenuAnswersTheMouseAndBothKeysAndKeepsItsShortcutsInItsForm) {
+  std::vector<std::string> clicked;
+  form_->AddShortCutHandler(form_, [&](ui::TShortCut shortCut) {
+    if (shortCut != ui::ShortCut(ui::vkF4, 0)) return false;
+    clicked.push_back("окно F4");
+    return true;
+  });
+  ShowForm();
+  ui::TForm* dialog = NewForm(300, 120);
+  auto* edit = new ui::TEdit(dialog);
+  edit->SetParent(dialog);
+  edit->SetBounds(8, 8, 200, 21);
+  auto* popup = new ui::TPopupMenu(dialog);
+  for (const char* caption : {"Копировать", "Вставить"}) {
+    auto* item = new ui::TMenuItem(dialog);
+    item->SetCaption(caption);
+    item->OnClick = [&clicked, caption](ui::TObject*) { clicked.push_back(caption); };
+    popup->Items()->Add(item);
+  }
+  popup->Items()->Items(0)->SetShortCut(ui::ShortCut(ui::vkF4, 0));
+  edit->SetPopupMenu(popup);
+  User().AnswerNextModal([&](ui::TForm& shown) {
+    edit->SetFocus();
+    User().Pump();
+    User().AnswerNextPopup(1);
+    User().RightClick(*edit);
+    User().AnswerNextPopup(0);
+    User().PressKey(shown, ui::vkF10, ui::ssShift);
+    User().AnswerNextPopup(1);
+    User().PressKey(shown, ui::vkApps);
+    User().PressKey(shown, ui::vkF4);
+    User().CloseByUser(shown);
+  });
+  dialog->ShowModal();
+  User().PressKey(*form_, ui::vkF4);
+  EXPECT_EQ(clicked, (std::vector<std::string>{"Вставить", "Копировать", "Вставить", "Копировать",
+                                               "окно F4"}));
+  popup->Free();
+  EXPECT_EQ(edit->PopupMenu(), nullptr) << "a freed menu leaves its control";
+  dialog->Free();
+}
+
 TEST_F(CommandKinds, ARadioGroupRaisesOnClickOncePerChangeByTheUserOrFromCode) {
   auto* group = Add<ui::TRadioGroup>(form_);
   group->SetCaption(" Тип элемента управления ");

@@ -59,6 +59,19 @@ TEST_F(ListKinds, AListBoxSelectionFollowsItsRowWhenRowsAreAddedOrRemoved) {
   EXPECT_THROW(list->Items().Delete(5), ui::Exception);
 }
 
+TEST_F(ListKinds, AListBoxBorderIsSingleByDefaultAndTurnsOffAndOnWhileShown) {
+  auto* list = Add<ui::TListBox>(8, 8, 200, 120);
+  list->Items().Assign({"а", "б"});
+  EXPECT_EQ(list->BorderStyle(), ui::bsSingle);
+  ShowForm();
+  list->SetBorderStyle(ui::bsNone);
+  EXPECT_EQ(list->BorderStyle(), ui::bsNone);
+  list->SetBorderStyle(ui::bsSizeable);
+  EXPECT_EQ(list->BorderStyle(), ui::bsSingle) << "a list box has an edge or none";
+  EXPECT_EQ(list->Width(), 200);
+  EXPECT_EQ(list->Items().Count(), 2);
+}
+
 TEST_F(ListKinds, PickingAComboItemSetsIndexAndTextThenRaisesOnClickAndOnChange) {
   auto* combo = Add<ui::TComboBox>(8, 8, 145, 21);
   for (const char* value : {"512", "576", "1500"}) combo->Items().Add(value);

@@ -56,6 +56,8 @@ class UiDriver {
 
   // A mouse click on a button, speed button, check box, radio button or label.
   virtual void Click(ui::TControl& control) = 0;
+  // A click of the right button in the middle of the control.
+  virtual void RightClick(ui::TControl& control) = 0;
   // Typed at the end of the text, one keystroke per character.
   virtual void Type(ui::TEdit& edit, std::string_view text) = 0;
   // All selected and replaced at once.

@@ -10,6 +10,7 @@
 #include "ui/ActnList.h"
 #include "ui/Menus.h"
 #include "ui/Pages.h"
+#include "ui/StdCtrls.h"
 #include "ui/win32/ImgList.h"
 #include "ui/win32/Win32Backend.h"
 #include "ui/win32/Window.h"
@@ -70,6 +71,42 @@ TEST_F(CommandWindows, TheMenuBarShowsCaptionsShortcutsSeparatorsAndCheckMarks) 
   const int dpi = ui::win32::DpiOf(window);
   EXPECT_EQ(client.right, MulDiv(498, dpi, 96));
   EXPECT_EQ(client.bottom, MulDiv(356, dpi, 96));
+}
+
+TEST_F(CommandWindows, AnEditsPopupMenuShowsAtTheMouseOrAtTheEditsCornerForTheKeys) {
+  auto* form = NewForm(300, 120);
+  auto* edit = new ui::TEdit(form);
+  edit->SetParent(form);
+  edit->SetBounds(20, 30, 200, 21);
+  auto* popup = new ui::TPopupMenu(form);
+  auto* item = new ui::TMenuItem(form);
+  item->SetCaption("Очистить");
+  popup->Items()->Add(item);
+  edit->SetPopupMenu(popup);
+  form->Show();
+  edit->SetFocus();
+  User().Pump();
+  HWND window = ui::win32::Handle(*edit);
+  RECT client{};
+  GetClientRect(window, &client);
+  POINT middle{client.right / 2, client.bottom / 2}, corner{0, 0};
+  ClientToScreen(window, &middle);
+  ClientToScreen(window, &corner);
+
+  User().AnswerNextPopup(-1);
+  User().RightClick(*edit);
+  EXPECT_EQ(popup->PopupX(), middle.x);
+  EXPECT_EQ(popup->PopupY(), middle.y);
+  User().AnswerNextPopup(-1);
+  User().PressKey(*form, ui::vkApps);
+  EXPECT_EQ(popup->PopupX(), corner.x);
+  EXPECT_EQ(popup->PopupY(), corner.y);
+  // Without its popup menu the edit keeps its own.
+  edit->SetPopupMenu(nullptr);
+  User().AnswerNextPopup(-1);
+  User().RightClick(*edit);
+  EXPECT_EQ(popup->PopupX(), corner.x) << "the popup menu showed again";
+  form->Free();
 }
 
 TEST_F(CommandWindows, TheTabsMirrorTheSheetsAndTheDisplayAreaMatchesTheTabControls) {

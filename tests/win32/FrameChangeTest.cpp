@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "FrameOnShow.h"
@@ -11,6 +12,10 @@
 #include "UiDriver.h"
 #include "app/MainForm.h"
 #include "app/ProgramEnvironment.h"
+#include "frames/AboutFrame.h"
+#include "frames/FrameCatalogue.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
 #include "ui/win32/Win32Backend.h"
 
 namespace uitest {
@@ -135,6 +140,48 @@ TEST_F(FrameChangeTest, AKeyThatArrivesWhileTheOldFrameIsDestroyedLeavesOneFrame
   UnhookWindowsHookEx(hook);
   EXPECT_EQ(KeyOnTeardown::keys, 0) << "no key arrived during a teardown";
   ExpectOnlyTheSelectedFrame("Desktop");
+}
+
+// A built-in frame whose constructor lets the messages through, as several
+// of the program's frames do; what comes meanwhile is `duringBuild`.
+class PumpingFrame : public ui::TFrame {
+ public:
+  static inline std::function<void()> duringBuild;
+  explicit PumpingFrame(ui::TComponent* owner) : TFrame(owner) {
+    if (duringBuild) duringBuild();
+    ui::Application->ProcessMessages();
+  }
+};
+
+TEST_F(FrameChangeTest, ADownKeyThatArrivesWhileAFrameConstructorPumpsShowsTheNextNode) {
+  const frames::ScopedBuiltInFrame pumping(
+      {"PumpingFrame", "",
+       [](ui::TComponent* owner) -> ui::TFrame* { return new PumpingFrame(owner); }});
+  std::string content;
+  for (const char* line : {"[Main]", "Version=Lumbrel 3.06", "Frames=2", "Frame0=P", "Frame1=A", "",
+                           "[P]", "Title=насос", "Type=INTERNAL", "NameFrame=PumpingFrame", "",
+                           "[A]", "Title=о программе", "Type=INTERNAL", "NameFrame=AboutFrame"}) {
+    content += std::string(line) + "\r\n";
+  }
+  (void)platform::MakeDirectory(folder_.Path() + "ini");
+  platform::WriteFileAtomically(MainDatabase(), text::ToCp1251(content));
+  Start();
+  SetFocus(Tree());
+  int builds = 0;
+  PumpingFrame::duringBuild = [&] {
+    if (++builds == 1) PostMessageW(Tree(), WM_KEYDOWN, VK_DOWN, 1);
+  };
+  form_->tvList->SetSelected(NodeAt(0));
+  User().Wait(300);
+  PumpingFrame::duringBuild = nullptr;
+
+  EXPECT_EQ(builds, 1);
+  ASSERT_EQ(form_->tvList->Selected(), NodeAt(1));
+  EXPECT_EQ(form_->Caption(), "Lumbrel 3.06 : о программе");
+  ASSERT_NE(form_->CurrentFrame(), nullptr);
+  EXPECT_NE(dynamic_cast<frames::TAboutFrame*>(form_->CurrentFrame()), nullptr);
+  EXPECT_EQ(ChildWindows(Panel()), std::vector<HWND>{ui::win32::Handle(*form_->CurrentFrame())});
+  EXPECT_TRUE(User().MessageBoxesSeen().empty());
 }
 
 }  // namespace

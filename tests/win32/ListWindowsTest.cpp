@@ -81,6 +81,31 @@ TEST_F(ListWindows, AListBoxWindowHoldsTheRowsAndArrowKeysSelectThroughTheLoop) 
   EXPECT_EQ(SendMessageW(window, LB_GETCURSEL, 0, 0), LB_ERR);
 }
 
+TEST_F(ListWindows, AListBoxBorderIsTheClientEdgeOfItsWindowAppliedLive) {
+  auto* flat = Add<ui::TListBox>(8, 8, 200, 120);
+  flat->SetBorderStyle(ui::bsNone);
+  auto* list = Add<ui::TListBox>(8, 140, 200, 120);
+  ShowForm();
+  const auto hasEdge = [](HWND window) {
+    return (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) != 0;
+  };
+  const auto clientWidth = [](HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    return client.right;
+  };
+  HWND flatWindow = ui::win32::Handle(*flat), window = ui::win32::Handle(*list);
+  EXPECT_FALSE(hasEdge(flatWindow)) << "created without the edge";
+  EXPECT_TRUE(hasEdge(window));
+  const int framed = clientWidth(window);
+  list->SetBorderStyle(ui::bsNone);
+  EXPECT_FALSE(hasEdge(window));
+  EXPECT_GT(clientWidth(window), framed) << "the frame was recomputed at once";
+  list->SetBorderStyle(ui::bsSingle);
+  EXPECT_TRUE(hasEdge(window));
+  EXPECT_EQ(clientWidth(window), framed);
+}
+
 TEST_F(ListWindows, ComboBoxesShowTheirItemAndTheTypedText) {
   auto* editable = Add<ui::TComboBox>(8, 8, 145, 21);
   editable->Items().Assign({"64", "32"});

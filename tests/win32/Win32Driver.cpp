@@ -67,6 +67,18 @@ void Win32Driver::Click(ui::TControl& control) {
   Pump();
 }
 
+// The window's own procedure turns the release into WM_CONTEXTMENU.
+void Win32Driver::RightClick(ui::TControl& control) {
+  HWND window = ui::win32::Handle(control);
+  ASSERT_NE(window, nullptr);
+  RECT client{};
+  GetClientRect(window, &client);
+  const LPARAM middle = MAKELPARAM(client.right / 2, client.bottom / 2);
+  PostMessageW(window, WM_RBUTTONDOWN, MK_RBUTTON, middle);
+  PostMessageW(window, WM_RBUTTONUP, 0, middle);
+  Pump();
+}
+
 void Win32Driver::Type(ui::TEdit& edit, std::string_view text) {
   HWND window = ui::win32::Handle(edit);
   const LRESULT end = GetWindowTextLengthW(window);
@@ -98,11 +110,12 @@ void Win32Driver::PressKey(ui::TForm& form, ui::TKey key, ui::TShiftState shift)
     SetKeyboardState(pressed);
   }
   // With Alt held the keyboard sends the system key messages, flagged
-  // with the context bit.
+  // with the context bit; F10 is a system key of its own.
   const bool alt = (shift & ui::ssAlt) != 0;
+  const bool system = alt || key == VK_F10;
   const LPARAM context = alt ? 0x20000000 : 0;
-  PostMessageW(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, key, 1 | context);
-  PostMessageW(target, alt ? WM_SYSKEYUP : WM_KEYUP, key, 0xC0000001 | context);
+  PostMessageW(target, system ? WM_SYSKEYDOWN : WM_KEYDOWN, key, 1 | context);
+  PostMessageW(target, system ? WM_SYSKEYUP : WM_KEYUP, key, 0xC0000001 | context);
   Pump();
   if (shift) SetKeyboardState(saved);
 }

@@ -28,6 +28,7 @@ class Win32Driver : public UiDriver {
   void Type(ui::TEdit& edit, std::string_view text) override;
   void Replace(ui::TEdit& edit, const std::string& text) override;
   void PressKey(ui::TForm& form, ui::TKey key, ui::TShiftState shift) override;
+  void RightClick(ui::TControl& control) override;
   void Scroll(ui::TFrame& frame, ui::TScrollCode code) override;
   void TurnWheel(int delta) override;
   void CloseByUser(ui::TForm& form) override;

@@ -217,6 +217,26 @@ void DoubleClick(TControl& control) {
   AfterUserAction();
 }
 
+namespace {
+
+bool ShowContextMenu(TControl& from, int x, int y) {
+  for (TControl* control = &from; control; control = control->Parent()) {
+    if (control->NativeContextMenu(x, y)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void RightClick(TControl& control) {
+  if (control.Enabled()) {
+    const int x = control.Width() / 2, y = control.Height() / 2;
+    control.NativeMouseUp(mbRight, 0, x, y);
+    ShowContextMenu(control, control.Left() + x, control.Top() + y);
+  }
+  AfterUserAction();
+}
+
 void TypeText(TEdit& edit, std::string_view typed) {
   if (!edit.Enabled() || edit.ReadOnly()) return;
   for (const std::string& point : CodePoints(typed)) edit.NativeTextChanged(edit.Text() + point);
@@ -237,6 +257,11 @@ bool PressKey(TForm& form, TKey key, TShiftState shift) {
       taker->KeyDown(key, shift);
       used = true;
     }
+  }
+  // The keys of the context menu, as a window passes them up to its parents.
+  const bool menuKey = (key == vkApps && !shift) || (key == vkF10 && shift == ssShift);
+  if (!used && menuKey && focused && focused->ParentForm() == &form) {
+    used = ShowContextMenu(*focused, focused->Left(), focused->Top());
   }
   AfterUserAction();
   return used;

@@ -139,6 +139,9 @@ void AfterUserAction();
 // A mouse click on a button, check box, radio button or label.
 void Click(TControl& control);
 void DoubleClick(TControl& control);
+// A click of the right button in the middle of the control: the context
+// menu of the control or, without one, of its nearest parent with one.
+void RightClick(TControl& control);
 // Types at the end of the text: one change per character, as a window
 // reports every keystroke.
 void TypeText(TEdit& edit, std::string_view typed);

@@ -7,17 +7,18 @@ namespace ui::headless {
 
 namespace {
 
-class ItemsPeerImpl : public Peer<ItemsPeer> {
+class ListBoxPeerImpl : public Peer<ListBoxPeer> {
  public:
   using Peer::Peer;
   void ItemsChanged() override {}
   void ItemIndexChanged() override {}
+  void BorderStyleChanged() override {}
 };
 
 }  // namespace
 
-std::unique_ptr<ItemsPeer> HeadlessBackend::CreateListBoxPeer(TListBox& listBox) {
-  return std::make_unique<ItemsPeerImpl>(*this, listBox);
+std::unique_ptr<ListBoxPeer> HeadlessBackend::CreateListBoxPeer(TListBox& listBox) {
+  return std::make_unique<ListBoxPeerImpl>(*this, listBox);
 }
 
 void ClickItem(TListBox& listBox, int index) {

@@ -8,12 +8,22 @@ namespace ui::win32 {
 
 namespace {
 
-class ListBoxWindow : public WindowPeer<ItemsPeer> {
+class ListBoxWindow : public WindowPeer<ListBoxPeer> {
  public:
   explicit ListBoxWindow(TListBox& listBox) : WindowPeer(listBox), listBox_(listBox) {
     CreateChild(WC_LISTBOXW, WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
-                WS_EX_CLIENTEDGE);
+                listBox.BorderStyle() == bsSingle ? WS_EX_CLIENTEDGE : 0);
     ItemsChanged();
+  }
+  // The edge is part of the frame: the window recomputes it at once.
+  void BorderStyleChanged() override {
+    const LONG_PTR exStyle = GetWindowLongPtrW(handle_, GWL_EXSTYLE);
+    SetWindowLongPtrW(handle_, GWL_EXSTYLE,
+                      listBox_.BorderStyle() == bsSingle ? exStyle | WS_EX_CLIENTEDGE
+                                                         : exStyle & ~LONG_PTR{WS_EX_CLIENTEDGE});
+    Syncing syncing(syncing_);
+    SetWindowPos(handle_, nullptr, 0, 0, 0, 0,
+                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   void ItemsChanged() override {
     Syncing syncing(syncing_);
@@ -52,7 +62,7 @@ class ListBoxWindow : public WindowPeer<ItemsPeer> {
 
 }  // namespace
 
-std::unique_ptr<ItemsPeer> Win32Backend::CreateListBoxPeer(TListBox& listBox) {
+std::unique_ptr<ListBoxPeer> Win32Backend::CreateListBoxPeer(TListBox& listBox) {
   return std::make_unique<ListBoxWindow>(listBox);
 }
 

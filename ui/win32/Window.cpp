@@ -302,6 +302,28 @@ bool NativeWindow::Route(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& re
     case WM_SETFOCUS:
       control_.NativeFocused();
       return false;
+    // Ahead of the window's own procedure, so that an edit's standard menu
+    // gives way; -1 comes from the keyboard, which shows the menu at the
+    // control's corner.
+    case WM_CONTEXTMENU: {
+      if (!control_.PopupMenu()) return false;
+      POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+      if (lparam == -1) {
+        at = {0, 0};
+        ClientToScreen(handle_, &at);
+      }
+      control_.NativeContextMenu(at.x, at.y);
+      result = 0;
+      return true;
+    }
+    // Not every system turns the menu key into WM_CONTEXTMENU: the press
+    // asks for it, the release is kept from asking twice.
+    case WM_KEYDOWN:
+      if (wparam != VK_APPS) return false;
+      SendMessageW(handle_, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(handle_), -1);
+      return true;
+    case WM_KEYUP:
+      return wparam == VK_APPS;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP: {
       TShiftState shift = 0;
