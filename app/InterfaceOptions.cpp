@@ -48,7 +48,7 @@ TInterfaceOptions::TInterfaceOptions(ui::TComponent* owner) : TForm(owner) {
   StackByTag();
 
   platform::TRegistry registry;
-  registry.OpenKey(kProgramKey, true);
+  (void)registry.OpenKeyReadOnly(kProgramKey);
   // A value of another type shows unchecked; closing writes it anew.
   const auto load = [&registry](ui::TCheckBox* box, const char* name) {
     box->SetChecked(ReadStateOption(registry, name));

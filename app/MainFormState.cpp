@@ -21,7 +21,8 @@ WindowPlace MainWindowPlace(TMainForm& form) {
 void TMainForm::SaveWindowState() {
   SaveWindowPlace(*this, MainWindowPlace(*this));
   platform::TRegistry registry;
-  registry.OpenKey(kProgramKey, true);
+  // A key the user may not write keeps what it holds, as the rectangle does.
+  if (!registry.OpenKey(kProgramKey, true)) return;
   // The index counts every node in tree order, collapsed ones included.
   ui::TTreeNode* selected = tvList->Selected();
   registry.WriteInteger("Selected", selected ? selected->AbsoluteIndex() : 0);
@@ -31,8 +32,10 @@ void TMainForm::SaveWindowState() {
 // the dialogs: one damaged value must not stop every later start, and the
 // state saved at close replaces it.
 void TMainForm::RestoreWindowState() {
+  // Read only: a first start creates nothing, and a key the user may only
+  // read still gives what it holds.
   platform::TRegistry registry;
-  registry.OpenKey(kProgramKey, true);
+  (void)registry.OpenKeyReadOnly(kProgramKey);
   const bool saveSel = ReadStateOption(registry, "SaveSelectedFrame");
   const int selected = ReadStateInteger(registry, "Selected").value_or(0);
   FFullExpand = ReadStateOption(registry, "FullExpand");
@@ -54,7 +57,7 @@ void TMainForm::InterfaceOptionsActionExecute(ui::TObject*) {
   // The options act at the next start; FullExpand also when the database
   // editor closes, so only the mirror changes now.
   platform::TRegistry registry;
-  registry.OpenKey(kProgramKey, true);
+  (void)registry.OpenKeyReadOnly(kProgramKey);
   FFullExpand = ReadStateOption(registry, "FullExpand");
 }
 

@@ -101,6 +101,7 @@ TEST_F(WindowStateTest, FirstStartHasTheDesignSizeAndClosingWritesTheWholeState)
   EXPECT_EQ(form_->CurrentFrame(), nullptr);
   EXPECT_EQ(ExpandedNodes(), 0);
   EXPECT_FALSE(Stored("SaveWindowPosition")) << "options are written by their dialog only";
+  EXPECT_FALSE(platform::TRegistry().OpenKeyReadOnly(app::kProgramKey)) << "a start only reads";
 
   const Rect shown = WindowRect();
   const int splitter = form_->tvList->Width();
