@@ -3,9 +3,10 @@
 // alone, as HKEY_LOCAL_MACHINE does to a program started without elevation.
 #include <windows.h>
 
-#include <vector>
+#include <memory>
 
 #include "ProgramTest.h"
+#include "ReadOnlyKey.h"
 #include "UiDriver.h"
 #include "app/MainForm.h"
 #include "platform/Files.h"
@@ -18,49 +19,11 @@
 namespace uitest {
 namespace {
 
-// Gives the key below HKEY_CURRENT_USER `dacl` (null: everyone may do everything).
-bool SetKeyDacl(const std::string& path, PACL dacl) {
-  HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, text::Widen(path).c_str(), 0, WRITE_DAC | KEY_WOW64_64KEY,
-                    &key) != ERROR_SUCCESS) {
-    return false;
-  }
-  SECURITY_DESCRIPTOR descriptor;
-  InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION);
-  SetSecurityDescriptorDacl(&descriptor, TRUE, dacl, FALSE);
-  const LONG result = RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, &descriptor);
-  RegCloseKey(key);
-  return result == ERROR_SUCCESS;
-}
-
-// Everyone may read the key, and change its permissions back so that it can
-// be removed; nobody may set values in it. True when the registry then
-// refuses to open it for writing.
-bool GrantReadingOnly(const std::string& path) {
-  SID_IDENTIFIER_AUTHORITY world = SECURITY_WORLD_SID_AUTHORITY;
-  PSID everyone = nullptr;
-  if (!AllocateAndInitializeSid(&world, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0, &everyone)) {
-    return false;
-  }
-  std::vector<BYTE> buffer(sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) + GetLengthSid(everyone));
-  const auto acl = reinterpret_cast<PACL>(buffer.data());
-  const bool built =
-      InitializeAcl(acl, static_cast<DWORD>(buffer.size()), ACL_REVISION) &&
-      AddAccessAllowedAce(acl, ACL_REVISION, KEY_READ | WRITE_DAC | READ_CONTROL, everyone);
-  FreeSid(everyone);
-  if (!built || !SetKeyDacl(path, acl)) return false;
-  HKEY key = nullptr;
-  const LONG result = RegOpenKeyExW(HKEY_CURRENT_USER, text::Widen(path).c_str(), 0,
-                                    KEY_SET_VALUE | KEY_WOW64_64KEY, &key);
-  if (result == ERROR_SUCCESS) RegCloseKey(key);
-  return result == ERROR_ACCESS_DENIED;
-}
-
 class ReadOnlyKeyWindows : public ProgramTest {
  protected:
   void TearDown() override {
-    // The key comes back to everyone before the scratch key is removed.
-    (void)SetKeyDacl(guarded_, nullptr);
+    // The key's own permissions come back before the scratch key is removed.
+    readOnly_.reset();
     ProgramTest::TearDown();
   }
 
@@ -71,7 +34,9 @@ class ReadOnlyKeyWindows : public ProgramTest {
       ASSERT_TRUE(registry.OpenKey(guarded_, true));
       registry.WriteInteger("Flag", 1);
     }
-    ASSERT_TRUE(GrantReadingOnly(guarded_));
+    readOnly_ =
+        std::make_unique<testsupport::ReadOnlyKey>(HKEY_CURRENT_USER, text::Widen(guarded_));
+    ASSERT_TRUE(readOnly_->Applied());
   }
   // The main window showing a frame of a check box and a number field, both
   // bound to Flag in `guarded_`.
@@ -110,6 +75,7 @@ class ReadOnlyKeyWindows : public ProgramTest {
   }
 
   const std::string guarded_ = scratch_ + "\\Guarded";
+  std::unique_ptr<testsupport::ReadOnlyKey> readOnly_;
 };
 
 TEST_F(ReadOnlyKeyWindows, ABoxShowsTheValueAndAClickIsRefusedWithTheKeyNamed) {
