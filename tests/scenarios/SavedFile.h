@@ -1,7 +1,7 @@
 #pragma once
 // A file put back as it was after a test, also when the test fails half-way:
-// its bytes and its attributes (hidden, system, read-only on Win32; the
-// permission bits on posix). A file that did not exist is removed afterwards.
+// its bytes and its attributes (hidden, system, read-only). A file that did
+// not exist is removed afterwards.
 #include <cstdint>
 #include <string>
 
