@@ -60,10 +60,14 @@ bench: deps
 	@cmake --build build/bench --target lumbrel_ini_benchmark
 	build/bench/tests/bench/lumbrel_ini_benchmark
 
-# The main window's largest factory frame against its bare registry work,
-# under Wine on the real registry.
+# Every Win32 benchmark of the build (tests/win32/bench, each an executable
+# named Lumbrel...Benchmark.exe), one after the other under Wine on the real
+# registry, each printing its figures beside their floor.
 bench-win32: win32
-	scripts/run-win32.sh build/win32/bin/LumbrelFrameBenchmark.exe
+	@for bench in build/win32/bin/Lumbrel*Benchmark.exe; do \
+	  echo "== $$(basename $$bench .exe)"; \
+	  scripts/run-win32.sh $$bench || exit 1; \
+	done
 
 clean:
 	rm -rf build
