@@ -2,15 +2,43 @@
 
 namespace platform {
 
-// Defined by the platform's own implementation.
+// Defined by the platform's own implementation. The redirected view's store
+// is null where the system keeps one view.
 RegistryStore& DefaultRegistryStore();
+RegistryStore* DefaultRedirected32Store();
 
 namespace {
 RegistryStore* current = nullptr;
+RegistryStore* redirected32 = nullptr;
+
+// The platform's second view belongs to the platform's own registry: beside a
+// test's store it would be a real registry next to a pretend one.
+RegistryStore* Redirected32Store() {
+  if (redirected32) return redirected32;
+  return current ? nullptr : DefaultRedirected32Store();
+}
 }  // namespace
 
 RegistryStore& CurrentRegistryStore() { return current ? *current : DefaultRegistryStore(); }
 
 void SetCurrentRegistryStore(RegistryStore* store) { current = store; }
+
+std::vector<RegistryView> RegistryViews() {
+  if (Redirected32Store()) return {RegistryView::Native, RegistryView::Redirected32};
+  return {RegistryView::Native};
+}
+
+RegistryStore& RegistryViewStore(RegistryView view) {
+  RegistryStore* store = view == RegistryView::Redirected32 ? Redirected32Store() : nullptr;
+  return store ? *store : CurrentRegistryStore();
+}
+
+void SetRedirected32Store(RegistryStore* store) { redirected32 = store; }
+
+ScopedRedirected32Store::ScopedRedirected32Store(RegistryStore& store) : previous_(redirected32) {
+  redirected32 = &store;
+}
+
+ScopedRedirected32Store::~ScopedRedirected32Store() { redirected32 = previous_; }
 
 }  // namespace platform

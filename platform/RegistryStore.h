@@ -84,6 +84,23 @@ RegistryStore& CurrentRegistryStore();
 // Tests swap the store; null brings back the platform's own.
 void SetCurrentRegistryStore(RegistryStore* store);
 
+// 64-bit Windows keeps two registries for the machine's software keys
+// (HKEY_LOCAL_MACHINE\Software and the classes below it): the native one, and
+// the one that 32-bit programs are redirected to. Windows reads both (both Run
+// keys start programs, both Uninstall keys list them), so a place that stands
+// in both is read in each view. A 32-bit system keeps one.
+enum class RegistryView { Native, Redirected32 };
+
+// Native first, then Redirected32 where the system keeps it. A store that a
+// test swapped in stands for the native view alone, unless a store for the
+// redirected view was given as well.
+std::vector<RegistryView> RegistryViews();
+// Native: the current store. Redirected32: its store where the system keeps
+// one, else the current store.
+RegistryStore& RegistryViewStore(RegistryView view);
+// Tests give a store for the redirected view; null brings back the platform's.
+void SetRedirected32Store(RegistryStore* store);
+
 // Uses `store` as the current one for its lifetime.
 class ScopedRegistryStore {
  public:
@@ -93,6 +110,18 @@ class ScopedRegistryStore {
   ~ScopedRegistryStore() { SetCurrentRegistryStore(previous_); }
   ScopedRegistryStore(const ScopedRegistryStore&) = delete;
   ScopedRegistryStore& operator=(const ScopedRegistryStore&) = delete;
+
+ private:
+  RegistryStore* previous_;
+};
+
+// Uses `store` as the redirected view's store for its lifetime.
+class ScopedRedirected32Store {
+ public:
+  explicit ScopedRedirected32Store(RegistryStore& store);
+  ~ScopedRedirected32Store();
+  ScopedRedirected32Store(const ScopedRedirected32Store&) = delete;
+  ScopedRedirected32Store& operator=(const ScopedRedirected32Store&) = delete;
 
  private:
   RegistryStore* previous_;

@@ -12,7 +12,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev libsimpleini-dev
   libssl-dev
   clang libclang-rt-14-dev clang-format-14
-  wine wine32:i386
+  wine wine32:i386 wine64
   xvfb xauth x11-utils imagemagick
 )
 

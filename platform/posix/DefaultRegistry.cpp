@@ -8,4 +8,6 @@ RegistryStore& DefaultRegistryStore() {
   return store;
 }
 
+RegistryStore* DefaultRedirected32Store() { return nullptr; }
+
 }  // namespace platform

@@ -7,8 +7,6 @@
 namespace platform {
 namespace {
 
-constexpr REGSAM kView = KEY_WOW64_64KEY;
-
 HKEY RootHandle(RegistryRoot root) {
   switch (root) {
     case RegistryRoot::CurrentUser:
@@ -98,15 +96,15 @@ class Win32Key : public RegistryKey {
   HKEY key_;
 };
 
-bool DeleteTree(HKEY parent, const std::wstring& path) {
+bool DeleteTree(HKEY parent, const std::wstring& path, REGSAM view) {
   HKEY key = nullptr;
-  if (RegOpenKeyExW(parent, path.c_str(), 0, KEY_ALL_ACCESS | kView, &key) != ERROR_SUCCESS) {
+  if (RegOpenKeyExW(parent, path.c_str(), 0, KEY_ALL_ACCESS | view, &key) != ERROR_SUCCESS) {
     return false;
   }
   // Names first: deleting while enumerating would shift the indexes.
-  for (const std::string& child : EnumerateSubKeys(key)) DeleteTree(key, text::Widen(child));
+  for (const std::string& child : EnumerateSubKeys(key)) DeleteTree(key, text::Widen(child), view);
   RegCloseKey(key);
-  return RegDeleteKeyExW(parent, path.c_str(), kView, 0) == ERROR_SUCCESS;
+  return RegDeleteKeyExW(parent, path.c_str(), view, 0) == ERROR_SUCCESS;
 }
 
 constexpr DWORD kWatchedChanges = REG_NOTIFY_CHANGE_NAME | REG_NOTIFY_CHANGE_LAST_SET;
@@ -151,10 +149,13 @@ class Win32KeyWatch : public RegistryKeyWatch {
 
 }  // namespace
 
+Win32RegistryStore::Win32RegistryStore(RegistryView view)
+    : view_(view == RegistryView::Redirected32 ? KEY_WOW64_32KEY : KEY_WOW64_64KEY) {}
+
 std::unique_ptr<RegistryKeyWatch> Win32RegistryStore::WatchKey(RegistryRoot root,
                                                                std::string_view path) {
   HKEY key = nullptr;
-  if (RegOpenKeyExW(RootHandle(root), text::Widen(path).c_str(), 0, KEY_NOTIFY | kView, &key) !=
+  if (RegOpenKeyExW(RootHandle(root), text::Widen(path).c_str(), 0, KEY_NOTIFY | view_, &key) !=
       ERROR_SUCCESS) {
     return nullptr;
   }
@@ -164,7 +165,7 @@ std::unique_ptr<RegistryKeyWatch> Win32RegistryStore::WatchKey(RegistryRoot root
 std::unique_ptr<RegistryKey> Win32RegistryStore::OpenKey(RegistryRoot root, std::string_view path,
                                                          bool create, bool readOnly) {
   const std::wstring wide = text::Widen(path);
-  const REGSAM access = (readOnly ? KEY_READ : KEY_ALL_ACCESS) | kView;
+  const REGSAM access = (readOnly ? KEY_READ : KEY_ALL_ACCESS) | view_;
   HKEY key = nullptr;
   const LONG result = create
                           ? RegCreateKeyExW(RootHandle(root), wide.c_str(), 0, nullptr,
@@ -175,12 +176,23 @@ std::unique_ptr<RegistryKey> Win32RegistryStore::OpenKey(RegistryRoot root, std:
 }
 
 bool Win32RegistryStore::DeleteKey(RegistryRoot root, std::string_view path) {
-  return !path.empty() && DeleteTree(RootHandle(root), text::Widen(path));
+  return !path.empty() && DeleteTree(RootHandle(root), text::Widen(path), view_);
 }
 
 RegistryStore& DefaultRegistryStore() {
   static Win32RegistryStore store;
   return store;
+}
+
+// A 32-bit program on 64-bit Windows runs under WOW64, which is where the
+// redirected view exists.
+RegistryStore* DefaultRedirected32Store() {
+  static Win32RegistryStore store(RegistryView::Redirected32);
+  static const bool twoViews = [] {
+    BOOL wow64 = FALSE;
+    return IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
+  }();
+  return twoViews ? &store : nullptr;
 }
 
 }  // namespace platform

@@ -64,4 +64,23 @@ TEST(MemoryRegistry, RootsAreSeparateAndTheNewObjectStartsAtCurrentUser) {
   EXPECT_EQ(&platform::CurrentRegistryStore(), &store);
 }
 
+// Frames that read a place in both views ask for the views and their stores;
+// a test gives the redirected view a store of its own.
+TEST(RegistryViews, TheRedirectedViewExistsOnlyWithAStoreOfItsOwn) {
+  using platform::RegistryView;
+  MemoryRegistryStore native;
+  platform::ScopedRegistryStore scoped(native);
+  EXPECT_EQ(platform::RegistryViews(), std::vector<RegistryView>{RegistryView::Native});
+  EXPECT_EQ(&platform::RegistryViewStore(RegistryView::Redirected32), &native);
+  {
+    MemoryRegistryStore redirected;
+    platform::ScopedRedirected32Store scopedRedirected(redirected);
+    EXPECT_EQ(platform::RegistryViews(),
+              (std::vector<RegistryView>{RegistryView::Native, RegistryView::Redirected32}));
+    EXPECT_EQ(&platform::RegistryViewStore(RegistryView::Native), &native);
+    EXPECT_EQ(&platform::RegistryViewStore(RegistryView::Redirected32), &redirected);
+  }
+  EXPECT_EQ(platform::RegistryViews(), std::vector<RegistryView>{RegistryView::Native});
+}
+
 }  // namespace

@@ -36,10 +36,19 @@ struct Win32Store {
   static bool ValuesInNameOrder() { return RunningOnWine(); }
 };
 
+// The redirected view's store keeps the same contract (a 32-bit system
+// ignores the view flag; the 64-bit run gives it its own registry).
+struct Wow64RedirectedStore : Win32Store {
+  static std::unique_ptr<platform::RegistryStore> Make() {
+    return std::make_unique<platform::Win32RegistryStore>(platform::RegistryView::Redirected32);
+  }
+};
+
 }  // namespace
 
 namespace registry_contract {
 INSTANTIATE_TYPED_TEST_SUITE_P(Win32, RegistryContract, ::Win32Store);
+INSTANTIATE_TYPED_TEST_SUITE_P(Wow64Redirected, RegistryContract, ::Wow64RedirectedStore);
 INSTANTIATE_TYPED_TEST_SUITE_P(Memory, RegistryContract, MemoryStore);
 }  // namespace registry_contract
 
