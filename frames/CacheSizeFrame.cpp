@@ -160,35 +160,50 @@ void TCacheSizeFrame::edCacheChange(ui::TObject* sender) {
   std::int32_t min = value(*edMin);
   std::int32_t max = value(*edMax);
   const std::int32_t chunk = value(*edChunk);
-  // Told after the write: a message box lets the messages through, and a
-  // keystroke it lets in then meets the file already written, not this
-  // change still to come.
+  // Told once the write is done or refused: a message box lets the messages
+  // through, and a keystroke it lets in starts from the file as it is, with
+  // no write of this change still to come.
   const auto tell = [badFields] {
     for (int i = 0; i < badFields; ++i) ui::ShowMessage(kBadCharacter);
   };
   try {
     const UpdatingScope updating(Updating);
-    if (min > max && sender == edMin) {
-      edMax->SetText(std::to_string(min));
-      max = min;
-    }
-    if (min > max && sender == edMax) {
-      edMin->SetText(std::to_string(max));
-      min = max;
-    }
-    database::TDIniFile document(SystemIniPath);
-    WriteSize(document, kMinKey, min);
-    WriteSize(document, kMaxKey, max);
-    if (chunk == 0) {
-      document.DeleteKey(kSection, kChunkKey);
-    } else {
-      document.WriteInteger(kSection, kChunkKey, chunk);
-    }
+    WriteCache(sender, min, max, chunk);
   } catch (...) {
+    ShowStoredValues();
     tell();
     throw;
   }
   tell();
+}
+
+void TCacheSizeFrame::WriteCache(ui::TObject* sender, std::int32_t min, std::int32_t max,
+                                 std::int32_t chunk) {
+  if (min > max && sender == edMin) {
+    edMax->SetText(std::to_string(min));
+    max = min;
+  }
+  if (min > max && sender == edMax) {
+    edMin->SetText(std::to_string(max));
+    min = max;
+  }
+  database::TDIniFile document(SystemIniPath);
+  WriteSize(document, kMinKey, min);
+  WriteSize(document, kMaxKey, max);
+  if (chunk == 0) {
+    document.DeleteKey(kSection, kChunkKey);
+  } else {
+    document.WriteInteger(kSection, kChunkKey, chunk);
+  }
+}
+
+void TCacheSizeFrame::ShowStoredValues() noexcept {
+  // The write-back's error is the one the user is told; a file that cannot
+  // be read now leaves the fields as they are.
+  try {
+    LoadValues();
+  } catch (...) {
+  }
 }
 
 }  // namespace frames

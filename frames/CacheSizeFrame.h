@@ -3,6 +3,7 @@
 // maximum shown in megabytes and stored in kilobytes, and the chunk size as
 // stored. Every keystroke writes all three; a zero or empty field removes its
 // key, which leaves the system's default.
+#include <cstdint>
 #include <string>
 
 #include "ui/Forms.h"
@@ -35,6 +36,9 @@ class TCacheSizeFrame : public ui::TFrame {
   ui::TLabel* AddLabel(int tag, const std::string& caption);
   ui::TEdit* AddField(int tag);
   void LoadValues();
+  void WriteCache(ui::TObject* sender, std::int32_t min, std::int32_t max, std::int32_t chunk);
+  // After a refused write-back: the fields show the file as it stayed.
+  void ShowStoredValues() noexcept;
   void LayOut();
 };
 

@@ -260,8 +260,22 @@ void TMSDOSFrame::UserClick(ui::TObject* sender) {
   } catch (...) {
     failure = std::current_exception();
   }
-  WriteBack(document);
+  try {
+    WriteBack(document);
+  } catch (...) {
+    ShowStoredOptions();
+    throw;
+  }
   if (failure) std::rethrow_exception(failure);
+}
+
+void TMSDOSFrame::ShowStoredOptions() noexcept {
+  // The write-back's error is the one the user is told; a file that cannot
+  // be read now leaves the controls as they are.
+  try {
+    LoadOptions();
+  } catch (...) {
+  }
 }
 
 }  // namespace frames

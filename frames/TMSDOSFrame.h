@@ -58,6 +58,8 @@ class TMSDOSFrame : public ui::TFrame {
   ui::TEdit* AddNumber(ui::TWinControl* parent, int row);
   ui::TPanel* AddPanel(ui::TWinControl* parent, ui::TAlign align);
   void LayOut();
+  // After a refused write-back: the controls show the file as it stayed.
+  void ShowStoredOptions() noexcept;
 
   const std::string FMsdosSysPath;
 };

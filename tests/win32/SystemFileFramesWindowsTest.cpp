@@ -86,37 +86,41 @@ struct HeldCase {
   int node;
   bool bootFile;
   std::function<void(UiDriver&, ui::TFrame&)> change;
+  // What the changed control shows, after the refusal as the file has it.
+  std::function<std::string(ui::TFrame&)> shown;
+  const char* shownAgain;
   std::function<void(UiDriver&, ui::TFrame&)> nextChange;
   const char* key;
   const char* written;
 };
 
+frames::TMSDOSFrame& Boot(ui::TFrame& frame) { return dynamic_cast<frames::TMSDOSFrame&>(frame); }
+frames::TCacheSizeFrame& Cache(ui::TFrame& frame) {
+  return dynamic_cast<frames::TCacheSizeFrame&>(frame);
+}
+
 TEST_F(SystemFileFramesWindows, AWriteBackThatIsRefusedLeavesTheFileAsItWas) {
   const HeldCase cases[] = {
       {"a switch", 0, true,
-       [](UiDriver& user, ui::TFrame& frame) {
-         user.Click(*dynamic_cast<frames::TMSDOSFrame&>(frame).cbNoPicture);
+       [](UiDriver& user, ui::TFrame& frame) { user.Click(*Boot(frame).cbNoPicture); },
+       [](ui::TFrame& frame) {
+         return std::string(Boot(frame).cbNoPicture->Checked() ? "checked" : "unchecked");
        },
-       [](UiDriver& user, ui::TFrame& frame) {
-         user.Click(*dynamic_cast<frames::TMSDOSFrame&>(frame).cbNoScanDisk);
-       },
-       "AutoScan", "0"},
+       "unchecked",
+       [](UiDriver& user, ui::TFrame& frame) { user.Click(*Boot(frame).cbNoScanDisk); }, "AutoScan",
+       "0"},
       {"a number", 0, true,
-       [](UiDriver& user, ui::TFrame& frame) {
-         user.Type(*dynamic_cast<frames::TMSDOSFrame&>(frame).edStartDelay, "5");
-       },
-       [](UiDriver& user, ui::TFrame& frame) {
-         user.Type(*dynamic_cast<frames::TMSDOSFrame&>(frame).edStartDelay, "1");
-       },
-       "BootDelay", "251"},
+       [](UiDriver& user, ui::TFrame& frame) { user.Type(*Boot(frame).edStartDelay, "5"); },
+       [](ui::TFrame& frame) { return Boot(frame).edStartDelay->Text(); }, "2",
+       [](UiDriver& user, ui::TFrame& frame) { user.Type(*Boot(frame).edStartDelay, "1"); },
+       "BootDelay", "21"},
       {"a cache size", 1, false,
-       [](UiDriver& user, ui::TFrame& frame) {
-         user.Replace(*dynamic_cast<frames::TCacheSizeFrame&>(frame).edMax, "4");
+       [](UiDriver& user, ui::TFrame& frame) { user.Replace(*Cache(frame).edMax, "4"); },
+       [](ui::TFrame& frame) {
+         return Cache(frame).edMin->Text() + "/" + Cache(frame).edMax->Text();
        },
-       [](UiDriver& user, ui::TFrame& frame) {
-         user.Type(*dynamic_cast<frames::TCacheSizeFrame&>(frame).edMax, "8");
-       },
-       "MaxFileCache", "49152"},
+       "8/0", [](UiDriver& user, ui::TFrame& frame) { user.Type(*Cache(frame).edMax, "9"); },
+       "MaxFileCache", "9216"},
   };
   for (const HeldCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -140,6 +144,7 @@ TEST_F(SystemFileFramesWindows, AWriteBackThatIsRefusedLeavesTheFileAsItWas) {
       EXPECT_EQ(seen.back().text, "Cannot create file " + path);
       EXPECT_EQ(testsupport::ReadBytes(path), bytes);
       EXPECT_EQ(testsupport::FileAttributes(path), attributes);
+      EXPECT_EQ(c.shown(frame), c.shownAgain);
     }
     // Once the other program lets go, the next change is written, whole.
     c.nextChange(User(), frame);
