@@ -1,6 +1,5 @@
 #include "frames/TMSDOSFrame.h"
 
-#include <exception>
 #include <memory>
 #include <optional>
 
@@ -242,23 +241,19 @@ void TMSDOSFrame::UserClick(ui::TObject* sender) {
   auto document = std::make_unique<database::TDIniFile>(FMsdosSysPath);
   // A number that does not convert changes nothing, but the file's
   // attributes go through the same write-back as after a change.
-  std::exception_ptr failure;
-  try {
-    if (auto* box = dynamic_cast<ui::TCheckBox*>(sender)) {
-      const Switch& row = kSwitches[box->Tag()];
-      document->WriteBool(kSection, row.key, box->Checked() != row.inverted);
-    } else if (auto* edit = dynamic_cast<ui::TEdit*>(sender)) {
-      const Number& row = kNumbers[edit->Tag()];
-      if (edit->Text().empty()) {
-        document->DeleteKey(kSection, row.key);
-      } else if (const auto number = database::ParseInteger(edit->Text())) {
-        document->WriteInteger(kSection, row.key, *number);
-      } else {
-        throw platform::Exception("Значение \"" + edit->Text() + "\" не является целым числом");
-      }
+  std::optional<std::string> notANumber;
+  if (auto* box = dynamic_cast<ui::TCheckBox*>(sender)) {
+    const Switch& row = kSwitches[box->Tag()];
+    document->WriteBool(kSection, row.key, box->Checked() != row.inverted);
+  } else if (auto* edit = dynamic_cast<ui::TEdit*>(sender)) {
+    const Number& row = kNumbers[edit->Tag()];
+    if (edit->Text().empty()) {
+      document->DeleteKey(kSection, row.key);
+    } else if (const auto number = database::ParseInteger(edit->Text())) {
+      document->WriteInteger(kSection, row.key, *number);
+    } else {
+      notANumber = edit->Text();
     }
-  } catch (...) {
-    failure = std::current_exception();
   }
   try {
     WriteBack(document);
@@ -266,7 +261,9 @@ void TMSDOSFrame::UserClick(ui::TObject* sender) {
     ShowStoredOptions();
     throw;
   }
-  if (failure) std::rethrow_exception(failure);
+  if (notANumber) {
+    throw platform::Exception("Значение \"" + *notANumber + "\" не является целым числом");
+  }
 }
 
 void TMSDOSFrame::ShowStoredOptions() noexcept {
