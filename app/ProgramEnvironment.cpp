@@ -21,7 +21,9 @@ const ProgramEnvironment& RunningProgram() {
 const ProgramEnvironment& Environment() { return current ? *current : RunningProgram(); }
 
 ScopedEnvironment::ScopedEnvironment(ProgramEnvironment environment)
-    : previous_(current), environment_(std::move(environment)) {
+    : previous_(current),
+      environment_(std::move(environment)),
+      msdosSysPath_(environment_.MsdosSysPath) {
   current = &environment_;
 }
 

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "frames/MsdosSysPath.h"
+
 namespace app {
 
 struct ProgramEnvironment {
@@ -17,7 +19,7 @@ struct ProgramEnvironment {
   // Null: the program's own prompt.
   std::function<bool()> StartupPassword = nullptr;
   // The boot options file: this fixed path, not the boot drive's.
-  std::string MsdosSysPath = "c:\\msdos.sys";
+  std::string MsdosSysPath = frames::kMsdosSysPath;
 };
 
 // The running program's folder and resources unless a ScopedEnvironment is active.
@@ -33,6 +35,8 @@ class ScopedEnvironment {
  private:
   const ProgramEnvironment* previous_;
   ProgramEnvironment environment_;
+  // The built-in frames read it from there.
+  frames::ScopedMsdosSysPath msdosSysPath_;
 };
 
 }  // namespace app

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "frames/AboutFrame.h"
+#include "frames/CacheSizeFrame.h"
+#include "frames/TMSDOSFrame.h"
 #include "platform/Text.h"
 
 namespace frames {
@@ -16,7 +18,7 @@ ui::TFrame* Make(ui::TComponent* owner) {
 constexpr BuiltInFrame kBuiltInFrames[] = {
     {"AboutFrame", "О программе", Make<TAboutFrame>},
     {"AutoStartFrame", "Настройки автозапуска программ", nullptr},
-    {"CacheSizeFrame", "Размеры кешей Винды", nullptr},
+    {"CacheSizeFrame", "Размеры кешей Винды", Make<TCacheSizeFrame>},
     {"DeleteProgramFrame", "Удаление программ", nullptr},
     {"EditPathsFrame", "Пути к системным каталогам", nullptr},
     {"HideDiskFrame", "Скрыть диски от проводника", nullptr},
@@ -24,7 +26,7 @@ constexpr BuiltInFrame kBuiltInFrames[] = {
     {"LogOnMessageFrame", "Сообщение перед авторизацией (входом в систему)", nullptr},
     {"MenuCreateFrame", "Меню проводника \"Создать\"", nullptr},
     {"ModemsFrame", "Строка инициализации модема", nullptr},
-    {"MSDOSFrame", "Параметры файла MSDOS.SYS", nullptr},
+    {"MSDOSFrame", "Параметры файла MSDOS.SYS", Make<TMSDOSFrame>},
 };
 
 std::vector<const BuiltInFrame*>& ScopedFrames() {

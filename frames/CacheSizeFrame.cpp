@@ -1,0 +1,209 @@
+#include "frames/CacheSizeFrame.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "database/DIniFile.h"
+#include "frames/UpdatingScope.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+
+namespace frames {
+namespace {
+
+constexpr const char* kSection = "vcache";
+constexpr const char* kMinKey = "MinFileCache";
+constexpr const char* kMaxKey = "MaxFileCache";
+constexpr const char* kChunkKey = "ChunkSize";
+
+constexpr const char* kInfo =
+    "Рекомендуется ставить  Минимум и Максимум\r\nравными четверти Вашего ОЗУ. Если у Вас "
+    "более\r\n128Мб, то оставьте 32Мб под кеш (выделение \r\nбольшего объема скорее всего "
+    "результата не даст).";
+constexpr const char* kHint =
+    "Установка параметра в ноль соответствует \r\nзначению по умолчанию (и не рекомендуется:).";
+constexpr const char* kBadCharacter = "Ошибочный символ: вводите только цифры";
+
+constexpr int kInfoTag = 4;
+constexpr int kGapAfterInfo = 40;
+constexpr int kGap = 4;
+
+// Decimal digits after an optional sign, within 64 bits.
+std::optional<std::int64_t> Decimal(std::string_view text) {
+  if (text.starts_with('+')) {
+    text.remove_prefix(1);
+    if (text.starts_with('-')) return std::nullopt;
+  }
+  std::int64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+// A number typed into a field; one outside 32 bits is not a number.
+std::optional<std::int32_t> TypedNumber(std::string_view text) {
+  const auto value = Decimal(text);
+  if (!value || *value < INT32_MIN || *value > INT32_MAX) return std::nullopt;
+  return static_cast<std::int32_t>(*value);
+}
+
+// A stored size in whole megabytes, truncated toward zero. The frame writes
+// sizes from 2 GB up as 64-bit numbers, so those read back too.
+std::optional<std::int32_t> StoredMegabytes(std::string_view text) {
+  if (const auto kilobytes = database::ParseInteger(text)) return *kilobytes / 1024;
+  const size_t blanks = std::min(text.find_first_not_of(' '), text.size());
+  const auto kilobytes = Decimal(text.substr(blanks));
+  if (!kilobytes || *kilobytes / 1024 < INT32_MIN || *kilobytes / 1024 > INT32_MAX) {
+    return std::nullopt;
+  }
+  return static_cast<std::int32_t>(*kilobytes / 1024);
+}
+
+// Megabytes go to the file as kilobytes, in 64 bits: 2 GB and more leave the
+// 32-bit range. Zero removes the key.
+void WriteSize(database::TDIniFile& document, const char* key, std::int32_t megabytes) {
+  if (megabytes == 0) {
+    document.DeleteKey(kSection, key);
+  } else {
+    document.WriteString(kSection, key, std::to_string(std::int64_t{megabytes} * 1024));
+  }
+}
+
+}  // namespace
+
+TCacheSizeFrame::TCacheSizeFrame(ui::TComponent* owner) : TFrame(owner) {
+  SetName("CacheSizeFrame");
+  SetBounds(0, 0, 320, 240);
+  Label1 = AddLabel(0, "Минимум, Мб");
+  edMin = AddField(1);
+  Label2 = AddLabel(2, "Максимум, Мб");
+  edMax = AddField(3);
+  lbInfo = AddLabel(kInfoTag, kInfo);
+  Label3 = AddLabel(5, "ChunkSize");
+  edChunk = AddField(6);
+  for (ui::TControl* control :
+       std::initializer_list<ui::TControl*>{Label1, edMin, Label2, edMax, Label3, edChunk}) {
+    control->SetHint(kHint);
+    control->SetShowHint(true);
+  }
+
+  const std::string windows = platform::WindowsDirectory();
+  SystemIniPath = windows;
+  if (!windows.ends_with(platform::kPathDelimiter)) SystemIniPath += platform::kPathDelimiter;
+  SystemIniPath += "system.ini";
+  LoadValues();
+  LayOut();
+  for (ui::TEdit* field : {edMin, edMax, edChunk}) {
+    field->OnChange = [this](ui::TObject* sender) { edCacheChange(sender); };
+  }
+}
+
+ui::TLabel* TCacheSizeFrame::AddLabel(int tag, const std::string& caption) {
+  auto* label = new ui::TLabel(this);
+  label->SetParent(this);
+  label->SetTag(tag);
+  label->SetLeft(16);
+  label->SetCaption(caption);
+  return label;
+}
+
+ui::TEdit* TCacheSizeFrame::AddField(int tag) {
+  auto* field = new ui::TEdit(this);
+  field->SetParent(this);
+  field->SetTag(tag);
+  field->SetBounds(8, 0, 121, ui::metrics::kEditHeight);
+  return field;
+}
+
+void TCacheSizeFrame::LoadValues() {
+  const UpdatingScope updating(Updating);
+  {
+    const database::TDIniFile document(SystemIniPath);
+    edMin->SetText(document.ReadString(kSection, kMinKey, "0"));
+    edMax->SetText(document.ReadString(kSection, kMaxKey, "0"));
+    edChunk->SetText(document.ReadString(kSection, kChunkKey, "0"));
+  }
+  const auto min = StoredMegabytes(edMin->Text());
+  const auto max = StoredMegabytes(edMax->Text());
+  edMin->SetText(std::to_string(min && max ? *min : 0));
+  edMax->SetText(std::to_string(min && max ? *max : 0));
+}
+
+void TCacheSizeFrame::LayOut() {
+  std::vector<ui::TControl*> controls;
+  for (int i = 0; i < ControlCount(); ++i) controls.push_back(Controls(i));
+  std::stable_sort(
+      controls.begin(), controls.end(),
+      [](const ui::TControl* a, const ui::TControl* b) { return a->Tag() < b->Tag(); });
+  int top = 0;
+  for (ui::TControl* control : controls) {
+    control->SetTop(top);
+    top += control->Height() + (control->Tag() == kInfoTag ? kGapAfterInfo : kGap);
+  }
+}
+
+void TCacheSizeFrame::edCacheChange(ui::TObject* sender) {
+  if (Updating) return;
+  int badFields = 0;
+  const auto value = [&badFields](const ui::TEdit& field) -> std::int32_t {
+    if (const auto number = TypedNumber(field.Text())) return *number;
+    if (!field.Text().empty()) ++badFields;
+    return 0;
+  };
+  std::int32_t min = value(*edMin);
+  std::int32_t max = value(*edMax);
+  const std::int32_t chunk = value(*edChunk);
+  // Told once the write is done or refused: a message box lets the messages
+  // through, and a keystroke it lets in starts from the file as it is, with
+  // no write of this change still to come.
+  const auto tell = [badFields] {
+    for (int i = 0; i < badFields; ++i) ui::ShowMessage(kBadCharacter);
+  };
+  try {
+    const UpdatingScope updating(Updating);
+    WriteCache(sender, min, max, chunk);
+  } catch (...) {
+    ShowStoredValues();
+    tell();
+    throw;
+  }
+  tell();
+}
+
+void TCacheSizeFrame::WriteCache(ui::TObject* sender, std::int32_t min, std::int32_t max,
+                                 std::int32_t chunk) {
+  if (min > max && sender == edMin) {
+    edMax->SetText(std::to_string(min));
+    max = min;
+  }
+  if (min > max && sender == edMax) {
+    edMin->SetText(std::to_string(max));
+    min = max;
+  }
+  database::TDIniFile document(SystemIniPath);
+  WriteSize(document, kMinKey, min);
+  WriteSize(document, kMaxKey, max);
+  if (chunk == 0) {
+    document.DeleteKey(kSection, kChunkKey);
+  } else {
+    document.WriteInteger(kSection, kChunkKey, chunk);
+  }
+}
+
+void TCacheSizeFrame::ShowStoredValues() noexcept {
+  // The write-back's error is the one the user is told; a file that cannot
+  // be read now leaves the fields as they are.
+  try {
+    LoadValues();
+  } catch (...) {
+  }
+}
+
+}  // namespace frames

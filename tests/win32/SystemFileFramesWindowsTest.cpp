@@ -1,0 +1,161 @@
+// The boot options and disk cache frames in the main window, over the real
+// C:\msdos.sys and system.ini of the test prefix: the frames a database names,
+// their windows, and a write-back that another program's handle refuses.
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "HeldOpenFile.h"
+#include "ProgramTest.h"
+#include "SavedFile.h"
+#include "TempFolder.h"
+#include "UiDriver.h"
+#include "app/MainForm.h"
+#include "database/DIniFile.h"
+#include "frames/CacheSizeFrame.h"
+#include "frames/TMSDOSFrame.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
+#include "ui/win32/Win32Backend.h"
+
+namespace uitest {
+namespace {
+
+constexpr std::uint32_t kBootFileAttributes = platform::FileAttributes::Hidden |
+                                              platform::FileAttributes::System |
+                                              platform::FileAttributes::ReadOnly;
+
+class SystemFileFramesWindows : public ProgramTest {
+ protected:
+  void WriteFile(const std::string& path, const std::string& bytes, std::uint32_t attributes) {
+    if (platform::AttributesOf(path)) {
+      ASSERT_TRUE(platform::SetAttributes(path, {}));
+    }
+    testsupport::WriteBytes(path, bytes);
+    ASSERT_TRUE(platform::SetAttributes(path, platform::FileAttributes(attributes)));
+  }
+  // The main window showing the frame of the database's node `index`.
+  void Start(int index) {
+    const std::string text =
+        "[Main]\r\nVersion=Lumbrel 3.06\r\nFrames=2\r\nFrame0=A\r\nFrame1=B\r\n\r\n"
+        "[A]\r\nTitle=Параметры загрузки\r\nType=Internal\r\nNameFrame=msdosframe\r\n\r\n"
+        "[B]\r\nTitle=Кеш-память\r\nType=Internal\r\nNameFrame=CacheSizeFrame\r\n";
+    (void)platform::MakeDirectory(IniFolder());
+    platform::WriteFileAtomically(MainDatabase(), text::ToCp1251(text));
+    form_ = new app::TMainForm(ui::Application);
+    form_->Show();
+    User().Pump();
+    ui::TTreeNode* node = form_->tvList->Items().GetFirstNode();
+    for (int i = 0; i < index; ++i) node = node->GetNextSibling();
+    User().ClickNode(*form_->tvList, *node);
+    User().Pump();
+  }
+
+  const std::string msdosSys_ = "c:\\msdos.sys";
+  const std::string systemIni_ = platform::WindowsDirectory() + "\\system.ini";
+  testsupport::SavedFile savedMsdosSys_{msdosSys_};
+  testsupport::SavedFile savedSystemIni_{systemIni_};
+};
+
+TEST_F(SystemFileFramesWindows, TheDatabaseNamesBothFramesAndTheyFillThePanel) {
+  WriteFile(msdosSys_, "[Options]\r\nBootMulti=1\r\n", kBootFileAttributes);
+  WriteFile(systemIni_, "[vcache]\r\nMinFileCache=8192\r\nMaxFileCache=16384\r\n", 0);
+  Start(0);
+  auto* msdos = dynamic_cast<frames::TMSDOSFrame*>(form_->CurrentFrame());
+  ASSERT_NE(msdos, nullptr);
+  EXPECT_TRUE(IsWindowVisible(ui::win32::Handle(*msdos->cbNoLoadGUI)));
+  EXPECT_TRUE(IsWindowEnabled(ui::win32::Handle(*msdos->cbLoadPrewOS)));
+  const int width = form_->MainPanel->Width() - 8;
+  EXPECT_EQ(msdos->pDelay->Width(), width);
+  EXPECT_EQ(msdos->pDelayLeft->Width(), width * 2 / 3);
+  EXPECT_EQ(msdos->pNoLoadLeft->Width(), width / 2);
+
+  User().ClickNode(*form_->tvList, *form_->tvList->Items().GetFirstNode()->GetNextSibling());
+  User().Pump();
+  auto* cache = dynamic_cast<frames::TCacheSizeFrame*>(form_->CurrentFrame());
+  ASSERT_NE(cache, nullptr);
+  wchar_t shown[16] = {};
+  GetWindowTextW(ui::win32::Handle(*cache->edMax), shown, 16);
+  EXPECT_EQ(std::wstring(shown), L"16");
+}
+
+// A frame, the file it writes, and what the user changes in it.
+struct HeldCase {
+  const char* name;
+  int node;
+  bool bootFile;
+  std::function<void(UiDriver&, ui::TFrame&)> change;
+  // What the changed control shows, after the refusal as the file has it.
+  std::function<std::string(ui::TFrame&)> shown;
+  const char* shownAgain;
+  std::function<void(UiDriver&, ui::TFrame&)> nextChange;
+  const char* key;
+  const char* written;
+};
+
+frames::TMSDOSFrame& Boot(ui::TFrame& frame) { return dynamic_cast<frames::TMSDOSFrame&>(frame); }
+frames::TCacheSizeFrame& Cache(ui::TFrame& frame) {
+  return dynamic_cast<frames::TCacheSizeFrame&>(frame);
+}
+
+TEST_F(SystemFileFramesWindows, AWriteBackThatIsRefusedLeavesTheFileAsItWas) {
+  const HeldCase cases[] = {
+      {"a switch", 0, true,
+       [](UiDriver& user, ui::TFrame& frame) { user.Click(*Boot(frame).cbNoPicture); },
+       [](ui::TFrame& frame) {
+         return std::string(Boot(frame).cbNoPicture->Checked() ? "checked" : "unchecked");
+       },
+       "unchecked",
+       [](UiDriver& user, ui::TFrame& frame) { user.Click(*Boot(frame).cbNoScanDisk); }, "AutoScan",
+       "0"},
+      {"a number", 0, true,
+       [](UiDriver& user, ui::TFrame& frame) { user.Type(*Boot(frame).edStartDelay, "5"); },
+       [](ui::TFrame& frame) { return Boot(frame).edStartDelay->Text(); }, "2",
+       [](UiDriver& user, ui::TFrame& frame) { user.Type(*Boot(frame).edStartDelay, "1"); },
+       "BootDelay", "21"},
+      {"a cache size", 1, false,
+       [](UiDriver& user, ui::TFrame& frame) { user.Replace(*Cache(frame).edMax, "4"); },
+       [](ui::TFrame& frame) {
+         return Cache(frame).edMin->Text() + "/" + Cache(frame).edMax->Text();
+       },
+       "8/0", [](UiDriver& user, ui::TFrame& frame) { user.Type(*Cache(frame).edMax, "9"); },
+       "MaxFileCache", "9216"},
+  };
+  for (const HeldCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string& path = c.bootFile ? msdosSys_ : systemIni_;
+    const std::string section = c.bootFile ? "Options" : "vcache";
+    const std::uint32_t attributes = c.bootFile ? kBootFileAttributes : 0;
+    const std::string bytes = "[" + section + "]\r\nBootDelay=2\r\nMinFileCache=8192\r\n";
+    WriteFile(msdosSys_, c.bootFile ? bytes : "[Options]\r\n", kBootFileAttributes);
+    WriteFile(systemIni_, c.bootFile ? "" : bytes, 0);
+    Start(c.node);
+    ui::TFrame& frame = *form_->CurrentFrame();
+    {
+      testsupport::HeldOpenFile held(path);
+      ASSERT_TRUE(held.Held());
+      const size_t before = User().MessageBoxesSeen().size();
+      User().AnswerNextMessageBox(ui::idOk);
+      c.change(User(), frame);
+      const auto seen = User().MessageBoxesSeen();
+      ASSERT_EQ(seen.size(), before + 1);
+      EXPECT_EQ(seen.back().caption, "Lumbrel 3.06");
+      EXPECT_EQ(seen.back().text, "Cannot create file " + path);
+      EXPECT_EQ(testsupport::ReadBytes(path), bytes);
+      EXPECT_EQ(testsupport::FileAttributes(path), attributes);
+      EXPECT_EQ(c.shown(frame), c.shownAgain);
+    }
+    // Once the other program lets go, the next change is written, whole.
+    c.nextChange(User(), frame);
+    const database::TDIniFile document(path);
+    EXPECT_EQ(document.ReadString(section, c.key, ""), c.written);
+    EXPECT_EQ(testsupport::FileAttributes(path), attributes);
+    User().CheckAllAnswersUsed();
+    form_->Free();
+    form_ = nullptr;
+  }
+}
+
+}  // namespace
+}  // namespace uitest
