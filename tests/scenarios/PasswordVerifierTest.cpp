@@ -56,12 +56,17 @@ TEST(PasswordVerifier, ASaveKeepsASaltedPbkdf2OfTheUtf8BytesAtSixHundredThousand
 
 TEST(PasswordVerifier, TheCountComesFromTheStoredText) {
   const std::string salt = "0123456789abcdef";
-  const std::string stored = "$pbkdf2-sha256$3$" + text::EncodeBase64(salt) + "$" +
-                             text::EncodeBase64(platform::Pbkdf2HmacSha256("x", salt, 3, 32));
-  EXPECT_TRUE(PasswordMatches("x", stored));
-  std::string recounted = stored;
-  recounted.replace(15, 1, "4");
-  EXPECT_FALSE(PasswordMatches("x", recounted));
+  const std::string hash = text::EncodeBase64(platform::Pbkdf2HmacSha256("x", salt, 3, 32));
+  const auto stored = [&](const char* count) {
+    return std::string("$pbkdf2-sha256$")
+        .append(count)
+        .append("$")
+        .append(text::EncodeBase64(salt))
+        .append("$")
+        .append(hash);
+  };
+  EXPECT_TRUE(PasswordMatches("x", stored("3")));
+  EXPECT_FALSE(PasswordMatches("x", stored("4")));
 }
 
 TEST(PasswordVerifier, ComparesExactlyWhetherStoredAsVerifierOrInTheClear) {
@@ -102,13 +107,13 @@ TEST(PasswordVerifier, AValueInTheVerifiersFormThatDoesNotParseRefusesEveryPassw
   const std::string& salt = fields[2];
   const std::string& hash = fields[3];
   const auto verifier = [](const std::string& count, const std::string& s, const std::string& h) {
-    return "$pbkdf2-sha256$" + count + "$" + s + "$" + h;
+    return std::string("$pbkdf2-sha256$").append(count).append("$").append(s).append("$").append(h);
   };
   const std::string shortHash = text::EncodeBase64(text::DecodeBase64(hash)->substr(0, 31));
   const std::string malformed[] = {
       "$pbkdf2-sha256$",
       "$pbkdf2-sha256$1000",
-      "$pbkdf2-sha256$1000$" + salt,
+      std::string("$pbkdf2-sha256$1000$").append(salt),
       verifier("0", salt, hash),
       verifier("01000", salt, hash),
       verifier("+1000", salt, hash),
