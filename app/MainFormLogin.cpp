@@ -25,7 +25,8 @@ bool TMainForm::PasswordAccepted() {
 }
 
 void TMainForm::LoginSettingsActionExecute(ui::TObject*) {
-  // The menu of a window that a modal dialog left enabled could ask again.
+  // Asked again through a message that the dialogs' loops let through: the
+  // dialogs on show are the ones that answer.
   if (FLoginSettingsOpen) return;
   struct OpenGuard {
     bool& open;

@@ -253,5 +253,23 @@ TEST_F(PasswordSettings, F4AndTheContextMenuToggleThePasswordCharactersInTheDial
   EXPECT_FALSE(MachineKeyExists());
 }
 
+TEST_F(PasswordSettings, TheCommandAskedAgainWhileItsDialogsAreUpOpensNothingMore) {
+  StorePassword("старый");
+  StartPast("старый");
+  User().AnswerNextModal([&](ui::TForm& prompt) {
+    EXPECT_TRUE(form_->LoginSettingsAction->Execute());
+    User().Type(*dynamic_cast<app::TLoginForm&>(prompt).edPassword, "старый");
+    User().PressKey(prompt, ui::vkReturn);
+  });
+  AnswerSettings([&](app::TLoginOptionsForm& options) {
+    EXPECT_TRUE(form_->LoginSettingsAction->Execute());
+    User().CloseByUser(options);
+  });
+  OpenLoginSettings();  // a second prompt or dialog would be unscripted
+  AnswerPrompt("старый", PromptEnd::Enter);
+  AnswerSettings([&](app::TLoginOptionsForm& options) { User().CloseByUser(options); });
+  OpenLoginSettings();
+}
+
 }  // namespace
 }  // namespace uitest
