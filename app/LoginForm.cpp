@@ -57,8 +57,8 @@ TLoginForm::TLoginForm(ui::TComponent* owner) : TForm(owner) {
   SetActiveControl(edPassword);
 }
 
-// The check is made as the dialog closes, so that OK, Enter, Esc and Alt+F4
-// all come to it, and each only once.
+// The check is made as the dialog closes: OK, Enter, Esc and Alt+F4 all come
+// to it, and the costly verifier runs once.
 void TLoginForm::bbOkClick(ui::TObject*) { Close(); }
 
 void TLoginForm::FormClose(ui::TObject*, ui::TCloseAction&) {

@@ -31,11 +31,7 @@ std::vector<std::string> Fields(const std::string& verifier) {
 
 TEST(PasswordVerifier, ASaveKeepsASaltedPbkdf2OfTheUtf8BytesAtSixHundredThousandIterations) {
   const std::string password = "Пароль";
-  const auto started = std::chrono::steady_clock::now();
   const std::string verifier = MakePasswordVerifier(password);
-  const auto took = std::chrono::steady_clock::now() - started;
-  std::cout << "[ figures  ] one verifier of 600000 iterations: "
-            << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms\n";
 
   const std::vector<std::string> fields = Fields(verifier);
   ASSERT_EQ(fields.size(), 4u) << verifier;
@@ -47,7 +43,11 @@ TEST(PasswordVerifier, ASaveKeepsASaltedPbkdf2OfTheUtf8BytesAtSixHundredThousand
   EXPECT_EQ(salt->size(), 16u);
   EXPECT_EQ(*hash, platform::Pbkdf2HmacSha256("\xD0\x9F\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C",
                                               *salt, 600000, 32));
+  const auto started = std::chrono::steady_clock::now();
   EXPECT_TRUE(PasswordMatches(password, verifier));
+  const auto took = std::chrono::steady_clock::now() - started;
+  std::cout << "[ figures  ] one check against 600000 iterations: "
+            << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms\n";
 
   const std::string again = MakePasswordVerifier(password, 1000);
   EXPECT_NE(Fields(again)[2], fields[2]) << "every verifier has a salt of its own";
