@@ -131,23 +131,25 @@ void TMainForm::CreateActions() {
   InterfaceOptionsAction =
       AddAction("InterfaceOptionsAction", "Настройки интерфейса", "Настройки интерфейса",
                 key(ui::vkF5), piInterfaceOptions, &TMainForm::InterfaceOptionsActionExecute);
-  LoginSettingsAction = AddAction("LoginSettingsAction", "Пароль на запуск программы",
-                                  "Пароль на запуск программы", 0, piPassword, nullptr);
+  LoginSettingsAction =
+      AddAction("LoginSettingsAction", "Пароль на запуск программы", "Пароль на запуск программы",
+                0, piPassword, &TMainForm::LoginSettingsActionExecute);
   ExitAction = AddAction("ExitAction", "Выход", "Выход", key(ui::vkEscape), piExit,
                          &TMainForm::ExitActionExecute);
   AboutAction = AddAction("AboutAction", "О программе", "О программе", 0, piAbout,
                           &TMainForm::AboutActionExecute);
   // Help is offered but does nothing: there is no help file.
   HelpAction = AddAction("HelpAction", "Помощь", "Помощь", key(ui::vkF1), piHelp, nullptr);
-  RestartAction = AddAction("RestartAction", "", "Перезапустить компьютер", 0, piRestart, nullptr);
-  ReLogOnAction =
-      AddAction("ReLogOnAction", "", "Войти в систему под другим именем", 0, piLogOnAgain, nullptr);
+  RestartAction = AddAction("RestartAction", "", "Перезапустить компьютер", 0, piRestart,
+                            &TMainForm::RestartActionExecute);
+  ReLogOnAction = AddAction("ReLogOnAction", "", "Войти в систему под другим именем", 0,
+                            piLogOnAgain, &TMainForm::ReLogOnActionExecute);
   QuickRestartAction = AddAction("QuickRestartAction", "", "Быстрая перезагрузка (только для МД9х)",
-                                 0, piQuickRestart, nullptr);
-  StartRegistryAction =
-      AddAction("StartRegistryAction", "", "Regedit", 0, piRegistryEditor, nullptr);
-  StartControlPanelAction =
-      AddAction("StartControlPanelAction", "", "Панель управления", 0, piControlPanel, nullptr);
+                                 0, piQuickRestart, &TMainForm::QuickRestartActionExecute);
+  StartRegistryAction = AddAction("StartRegistryAction", "", "Regedit", 0, piRegistryEditor,
+                                  &TMainForm::StartRegistryActionExecute);
+  StartControlPanelAction = AddAction("StartControlPanelAction", "", "Панель управления", 0,
+                                      piControlPanel, &TMainForm::StartControlPanelActionExecute);
 }
 
 void TMainForm::CreateMenu() {
@@ -226,11 +228,6 @@ void TMainForm::AddSpeedButton(ui::TPanel* panel, int left, ui::TAction* action)
   } else {
     button->SetBounds(left, 2, 23, 22);
   }
-}
-
-bool TMainForm::AskStartupPassword() {
-  if (Environment().StartupPassword) return Environment().StartupPassword();
-  return true;
 }
 
 void TMainForm::CheckDatabase() {

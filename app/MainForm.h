@@ -62,6 +62,14 @@ class TMainForm : public ui::TForm {
   // Opens the database editor on the main database, then reloads the tree.
   void OptionsActionExecute(ui::TObject* sender);
   void ExitActionExecute(ui::TObject* sender);
+  // The start-up password prompt, when one is set, then its setting dialog.
+  void LoginSettingsActionExecute(ui::TObject* sender);
+  // The status strip's requests to the system.
+  void RestartActionExecute(ui::TObject* sender);
+  void ReLogOnActionExecute(ui::TObject* sender);
+  void QuickRestartActionExecute(ui::TObject* sender);
+  void StartRegistryActionExecute(ui::TObject* sender);
+  void StartControlPanelActionExecute(ui::TObject* sender);
   void FormClose(ui::TObject* sender, ui::TCloseAction& action);
   void FormDestroy(ui::TObject* sender);
 
@@ -162,6 +170,8 @@ class TMainForm : public ui::TForm {
 
   // The place of the start-up password prompt: false ends the start.
   bool AskStartupPassword();
+  // The prompt, when a password is set: true for the right password or none.
+  bool PasswordAccepted();
   void CheckDatabase();
   // Calls FreeResourceFunc of every frame library, then releases it.
   void FreePlugins();
@@ -179,6 +189,7 @@ class TMainForm : public ui::TForm {
   bool FOptionsPending = false;
   bool FFullExpand = false;
   bool FWindowStateRestored = false;
+  bool FLoginSettingsOpen = false;
 };
 
 }  // namespace app

@@ -263,6 +263,11 @@ bool PressKey(TForm& form, TKey key, TShiftState shift) {
   if (!used && menuKey && focused && focused->ParentForm() == &form) {
     used = ShowContextMenu(*focused, focused->Left(), focused->Top());
   }
+  // Alt+F4 asks the form to close, as the window system's default handling does.
+  if (!used && key == vkF4 && shift == ssAlt) {
+    form.NativeCloseRequest();
+    used = true;
+  }
   AfterUserAction();
   return used;
 }

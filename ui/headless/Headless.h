@@ -149,7 +149,7 @@ void TypeText(TEdit& edit, std::string_view typed);
 void ReplaceText(TEdit& edit, const std::string& text);
 // A key pressed in the form (Tab, Enter, Esc, shortcuts); what the form
 // leaves goes to the focused control when its peer models keys (an open
-// caption edit, a combo box's list). True when used.
+// caption edit, a combo box's list); Alt+F4 closes the form. True when used.
 bool PressKey(TForm& form, TKey key, TShiftState shift = 0);
 // A click or drag on the frame's scroll bar (scTrack: the thumb dragged to
 // the position).
