@@ -34,7 +34,9 @@ class HideDiskFrameTest : public UiTest {
         platform::CurrentRegistryStore().OpenKey(RegistryRoot::CurrentUser, kPolicies, true, false);
     ASSERT_NE(key, nullptr);
     (void)key->DeleteValue("NoDrives");
-    if (value) ASSERT_TRUE(key->SetValue("NoDrives", value->type, value->data));
+    if (value) {
+      ASSERT_TRUE(key->SetValue("NoDrives", value->type, value->data));
+    }
   }
   void Show() {
     form_ = NewForm(200, 220);
