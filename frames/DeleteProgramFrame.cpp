@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -75,12 +76,6 @@ ui::TImage Picture(const std::vector<std::string_view>& rows) {
 
 std::string EntryKey(const std::string& name) { return std::string(kUninstallKey) + "\\" + name; }
 
-bool IsString(const platform::TRegistry& registry, std::string_view name) {
-  const auto type = registry.GetDataType(name);
-  return type == platform::RegistryDataType::String ||
-         type == platform::RegistryDataType::ExpandString;
-}
-
 // The entries of one view's Uninstall key, in the registry's order. False
 // when the key cannot be opened.
 bool ReadEntries(platform::RegistryView view, TDProgramList& programs) {
@@ -95,9 +90,10 @@ bool ReadEntries(platform::RegistryView view, TDProgramList& programs) {
     if (!registry.OpenKeyReadOnly(key)) continue;
     // An entry whose values are no text is left out: there is nothing to
     // show for it, or no command to start.
-    if (!IsString(registry, "DisplayName") || !IsString(registry, "UninstallString")) continue;
-    programs.push_back(
-        {key, registry.ReadString("DisplayName"), registry.ReadString("UninstallString"), view});
+    auto displayName = registry.ReadText("DisplayName");
+    auto command = displayName ? registry.ReadText("UninstallString") : std::nullopt;
+    if (!command) continue;
+    programs.push_back({key, std::move(*displayName), std::move(*command), view});
   }
   return true;
 }
