@@ -105,6 +105,14 @@ TDeleteProgramFrame::TDeleteProgramFrame(ui::TComponent* owner) : TFrame(owner) 
   SetAutoScroll(false);
   SetBounds(0, 0, 320, 240);
 
+  // First in the Tab order: the list, then the buttons below it.
+  lstMain = new ui::TListBox(this);
+  lstMain->SetName("lstMain");
+  lstMain->SetParent(this);
+  lstMain->SetAlign(ui::alClient);
+  lstMain->SetItemHeight(13);
+  lstMain->OnClick = [this](ui::TObject* sender) { lstMainClick(sender); };
+
   pButtons = new ui::TPanel(this);
   pButtons->SetName("pButtons");
   pButtons->SetParent(this);
@@ -129,13 +137,6 @@ TDeleteProgramFrame::TDeleteProgramFrame(ui::TComponent* owner) : TFrame(owner) 
   bbDeleteList->SetShowHint(true);
   bbDeleteList->SetEnabled(false);
   bbDeleteList->OnClick = [this](ui::TObject* sender) { bbDeleteListClick(sender); };
-
-  lstMain = new ui::TListBox(this);
-  lstMain->SetName("lstMain");
-  lstMain->SetParent(this);
-  lstMain->SetAlign(ui::alClient);
-  lstMain->SetItemHeight(13);
-  lstMain->OnClick = [this](ui::TObject* sender) { lstMainClick(sender); };
 
   pButtons->OnResize = [this](ui::TObject* sender) { pButtonsResize(sender); };
   pButtonsResize(pButtons);
@@ -203,6 +204,10 @@ void TDeleteProgramFrame::FillList() {
 
 void TDeleteProgramFrame::lstMainClick(ui::TObject*) {
   const bool selected = lstMain->ItemIndex() >= 0;
+  // A disabled button takes no keys: the focus goes back to the list.
+  if (!selected && (bbDelete->Focused() || bbDeleteList->Focused()) && lstMain->CanFocus()) {
+    lstMain->SetFocus();
+  }
   bbDelete->SetEnabled(selected);
   bbDeleteList->SetEnabled(selected);
 }

@@ -206,6 +206,7 @@ TEST_F(DeleteProgramFrameTest, RemovingFromTheListDeletesTheWholeKeyAndTheRowAtO
   EntryForWriting("Lumbrel.gone\\Parts\\More").WriteString("Size", "12");
   Show();
   User().SelectItem(*frame_->lstMain, RowOf("Lumbrel test gone"));
+  frame_->bbDeleteList->SetFocus();  // reached with Tab
 
   User().Click(*frame_->bbDeleteList);
 
@@ -214,6 +215,7 @@ TEST_F(DeleteProgramFrameTest, RemovingFromTheListDeletesTheWholeKeyAndTheRowAtO
   EXPECT_TRUE(KeyExists(EntryKey("Lumbrel.keep")));
   EXPECT_EQ(frame_->lstMain->ItemIndex(), -1);
   EXPECT_FALSE(ButtonsEnabled());
+  EXPECT_EQ(User().FocusedControl(), frame_->lstMain) << "not left on a disabled button";
 }
 
 TEST_F(DeleteProgramFrameTest, UninstallStartsTheCommandAndTheRowGoesWithItsKey) {
