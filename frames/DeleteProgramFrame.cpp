@@ -76,12 +76,12 @@ ui::TImage Picture(const std::vector<std::string_view>& rows) {
 
 std::string EntryKey(const std::string& name) { return std::string(kUninstallKey) + "\\" + name; }
 
-// The entries of one view's Uninstall key, in the registry's order. False
-// when the key cannot be opened.
-bool ReadEntries(platform::RegistryView view, TDProgramList& programs) {
+// Appends the entries of one view's Uninstall key, in the registry's order;
+// none when the key cannot be opened.
+void ReadEntries(platform::RegistryView view, TDProgramList& programs) {
   platform::TRegistry registry(platform::RegistryViewStore(view));
   registry.SetRootKey(platform::RegistryRoot::LocalMachine);
-  if (!registry.OpenKeyReadOnly(kUninstallKey)) return false;
+  if (!registry.OpenKeyReadOnly(kUninstallKey)) return;
   std::vector<std::string> names;
   registry.GetKeyNames(names);
   for (const std::string& name : names) {
@@ -95,7 +95,6 @@ bool ReadEntries(platform::RegistryView view, TDProgramList& programs) {
     if (!command) continue;
     programs.push_back({key, std::move(*displayName), std::move(*command), view});
   }
-  return true;
 }
 
 }  // namespace
@@ -184,7 +183,7 @@ bool TDeleteProgramFrame::UninstallKeysChanged() {
 void TDeleteProgramFrame::LoadPrograms() {
   loaded_ = true;
   TDProgramList fresh;
-  for (platform::RegistryView view : platform::RegistryViews()) (void)ReadEntries(view, fresh);
+  for (platform::RegistryView view : platform::RegistryViews()) ReadEntries(view, fresh);
   // An unchanged list leaves the list box, its selection and its scrolling alone.
   if (fresh == programs_) return;
   programs_ = std::move(fresh);
