@@ -4,6 +4,8 @@
 
 #include "frames/AboutFrame.h"
 #include "frames/CacheSizeFrame.h"
+#include "frames/DeleteProgramFrame.h"
+#include "frames/HideDiskFrame.h"
 #include "frames/TMSDOSFrame.h"
 #include "platform/Text.h"
 
@@ -19,9 +21,9 @@ constexpr BuiltInFrame kBuiltInFrames[] = {
     {"AboutFrame", "О программе", Make<TAboutFrame>},
     {"AutoStartFrame", "Настройки автозапуска программ", nullptr},
     {"CacheSizeFrame", "Размеры кешей Винды", Make<TCacheSizeFrame>},
-    {"DeleteProgramFrame", "Удаление программ", nullptr},
+    {"DeleteProgramFrame", "Удаление программ", Make<TDeleteProgramFrame>},
     {"EditPathsFrame", "Пути к системным каталогам", nullptr},
-    {"HideDiskFrame", "Скрыть диски от проводника", nullptr},
+    {"HideDiskFrame", "Скрыть диски от проводника", Make<THideDiskFrame>},
     {"InternetFrame", "Настройки связанные с доступом в интернет", nullptr},
     {"LogOnMessageFrame", "Сообщение перед авторизацией (входом в систему)", nullptr},
     {"MenuCreateFrame", "Меню проводника \"Создать\"", nullptr},

@@ -146,6 +146,15 @@ std::string TRegistry::ReadString(std::string_view name) const {
   return DecodeString(value->data);
 }
 
+std::optional<std::string> TRegistry::ReadText(std::string_view name) const {
+  const auto value = key_ ? key_->QueryValue(name) : std::nullopt;
+  if (!value ||
+      (value->type != registry_type::String && value->type != registry_type::ExpandString)) {
+    return std::nullopt;
+  }
+  return DecodeString(value->data);
+}
+
 std::int32_t TRegistry::ReadInteger(std::string_view name) const {
   const auto value = key_ ? key_->QueryValue(name) : std::nullopt;
   if (!value) throw RegistryError(name, "Registry value " + Quoted(name) + " not found");

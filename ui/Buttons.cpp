@@ -95,10 +95,14 @@ TImage KindGlyph(TBitBtnKind kind) {
   return images->Image(0);
 }
 
+void TBitBtn::SetGlyph(TImage glyph) {
+  glyph_ = std::move(glyph);
+  if (auto* peer = PeerAs<ButtonPeer>()) peer->GlyphChanged();
+}
+
 void TBitBtn::SetKind(TBitBtnKind kind) {
   kind_ = kind;
-  glyph_ = KindGlyph(kind);
-  if (auto* peer = PeerAs<ButtonPeer>()) peer->GlyphChanged();
+  SetGlyph(KindGlyph(kind));
   switch (kind) {
     case bkOK:
       SetCaption("OK");

@@ -17,8 +17,10 @@ class TBitBtn : public TButton {
   explicit TBitBtn(TComponent* owner) : TButton(owner) {}
   TBitBtnKind Kind() const { return kind_; }
   void SetKind(TBitBtnKind kind);
-  // The kind's picture, left of the caption, at 96 DPI; empty for bkCustom.
+  // The picture left of the caption, at 96 DPI: the kind's, or one of the
+  // program's own on a bkCustom button; empty for none.
   const TImage& Glyph() const { return glyph_; }
+  void SetGlyph(TImage glyph);
 
  private:
   TBitBtnKind kind_ = bkCustom;

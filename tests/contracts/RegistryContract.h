@@ -217,6 +217,27 @@ TYPED_TEST_P(RegistryContract, ExpandStringsReadUnexpandedAndUnknownTypesReadAsB
   EXPECT_THROW((void)registry.ReadString("Multi"), RegistryError);
 }
 
+TYPED_TEST_P(RegistryContract, TextIsReadFromStringsAloneInOneRead) {
+  TRegistry registry = this->Open("Text");
+  registry.WriteString("Text", "Программа");
+  registry.WriteExpandString("Path", "%ProgramFiles%\\x");
+  registry.WriteString("Empty", "");
+  registry.WriteInteger("Number", 7);
+  const std::uint8_t bytes[] = {'a', 0, 0, 0};
+  registry.WriteBinaryData("Bytes", bytes);
+  struct Case {
+    const char* name;
+    std::optional<std::string> text;
+  };
+  for (const Case& c :
+       {Case{"Text", "Программа"}, Case{"Path", "%ProgramFiles%\\x"}, Case{"Empty", ""},
+        Case{"Number", std::nullopt}, Case{"Bytes", std::nullopt}, Case{"Absent", std::nullopt}}) {
+    EXPECT_EQ(registry.ReadText(c.name), c.text) << c.name;
+  }
+  registry.CloseKey();
+  EXPECT_EQ(registry.ReadText("Text"), std::nullopt) << "no key is open";
+}
+
 TYPED_TEST_P(RegistryContract, EachValueReportsItsTypeAndExpandStringsKeepTheirVariables) {
   using platform::RegistryDataType;
   TRegistry registry = this->Open("Kinds");
@@ -342,7 +363,7 @@ REGISTER_TYPED_TEST_SUITE_P(
     WrittenValuesReadBackWithTheirTypesAndSizes,
     OtherTypesAndAbsentIntegersRaiseAnErrorThatNamesTheValue,
     ExpandStringsReadUnexpandedAndUnknownTypesReadAsBinary,
-    EachValueReportsItsTypeAndExpandStringsKeepTheirVariables,
+    EachValueReportsItsTypeAndExpandStringsKeepTheirVariables, TextIsReadFromStringsAloneInOneRead,
     AWatchSeesEachChangeBelowItsKeyOnceAndNothingElse, WithoutAnOpenKeyReadsAreEmptyAndWritesRaise,
     AKeyOpenedReadOnlyRefusesChanges, DeleteValueAndDeleteKeyReportWhetherSomethingWentAway,
     AnOpenKeyThatIsDeletedRefusesWrites);

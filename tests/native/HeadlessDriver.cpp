@@ -41,6 +41,9 @@ class HeadlessDriver : public UiDriver {
   void DoubleClickItem(ui::TListBox& listBox, int index) override {
     headless::DoubleClickItem(listBox, index);
   }
+  void SelectItem(ui::TListBox& listBox, int index) override {
+    headless::ClickItem(listBox, index);
+  }
   void PickItem(ui::TComboBox& comboBox, int index) override {
     headless::PickItem(comboBox, index);
   }

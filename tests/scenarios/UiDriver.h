@@ -77,6 +77,9 @@ class UiDriver {
   // A mouse click on a row of a list box; a double click.
   virtual void ClickItem(ui::TListBox& listBox, int index) = 0;
   virtual void DoubleClickItem(ui::TListBox& listBox, int index) = 0;
+  // The row chosen without the mouse: the list box selects it (LB_SETCURSEL)
+  // and reports the change, as the arrow keys make it do.
+  virtual void SelectItem(ui::TListBox& listBox, int index) = 0;
   // An item picked from the dropped-down list.
   virtual void PickItem(ui::TComboBox& comboBox, int index) = 0;
   // Typed at the end of the box's text, one keystroke per character.

@@ -36,6 +36,7 @@ class Win32Driver : public UiDriver {
 
   void ClickItem(ui::TListBox& listBox, int index) override;
   void DoubleClickItem(ui::TListBox& listBox, int index) override;
+  void SelectItem(ui::TListBox& listBox, int index) override;
   void PickItem(ui::TComboBox& comboBox, int index) override;
   void Type(ui::TComboBox& comboBox, std::string_view text) override;
   void ClickItem(ui::TListView& listView, int index) override;

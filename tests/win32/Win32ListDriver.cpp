@@ -47,6 +47,14 @@ void Win32Driver::DoubleClickItem(ui::TListBox& listBox, int index) {
   MouseOnRow(listBox, index, true);
 }
 
+void Win32Driver::SelectItem(ui::TListBox& listBox, int index) {
+  HWND list = WindowOf(listBox);
+  ASSERT_NE(SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0), LB_ERR);
+  SendMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), LBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(list));
+  Pump();
+}
+
 void Win32Driver::PickItem(ui::TComboBox& comboBox, int index) {
   HWND combo = WindowOf(comboBox);
   SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);

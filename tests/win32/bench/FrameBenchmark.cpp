@@ -16,6 +16,7 @@
 #include "app/ProgramEnvironment.h"
 #include "database/DIniFile.h"
 #include "external/RegistryBinding.h"
+#include "frames/FrameCatalogue.h"
 #include "platform/Process.h"
 #include "platform/Resources.h"
 #include "ui/win32/Win32Backend.h"
@@ -52,13 +53,15 @@ int main() {
       std::string(folderText.begin(), folderText.end()),
       [&] { return platform::ResourceBytesOf(exeDir + "Lumbrel.exe", "INIDB", "ORIGINAL_DB"); }});
 
+  // Selecting this frame's node must only tear down what was shown before.
+  const frames::ScopedBuiltInFrame unbuilt({"HideDiskFrame", "", nullptr});
   std::vector<double> frame, bare, windows;
   {
     auto* form = new app::TMainForm(ui::Application);
     form->Show();
     ui::Application->ProcessMessages();
     ui::TTreeNode* desktop = NodeTitled(*form->tvList, "Desktop");
-    // A frame whose class this build does not have: selecting it only tears down.
+    // A frame the program cannot build (see above): selecting it only tears down.
     ui::TTreeNode* empty = NodeTitled(*form->tvList, "Логические диски");
     for (int round = 0; round < kRounds; ++round) {
       form->tvList->SetSelected(empty);

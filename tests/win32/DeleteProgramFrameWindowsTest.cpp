@@ -1,0 +1,145 @@
+// The program removal frame through the real list box on the real registry:
+// the poll leaves the window alone while nothing changes, and on 64-bit
+// Windows (a 64-bit prefix) both registry views are listed.
+#include <windows.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "SavedKeyTree.h"
+#include "UiDriver.h"
+#include "frames/DeleteProgramFrame.h"
+#include "platform/Registry.h"
+#include "platform/Text.h"
+#include "ui/win32/Win32Backend.h"
+
+namespace uitest {
+namespace {
+
+using platform::RegistryRoot;
+using platform::RegistryView;
+
+std::string EntryKey(const std::string& name) {
+  return std::string(frames::kUninstallKey) + "\\" + name;
+}
+
+void AddProgram(RegistryView view, const std::string& name, const std::string& displayName) {
+  platform::TRegistry registry(platform::RegistryViewStore(view));
+  registry.SetRootKey(RegistryRoot::LocalMachine);
+  registry.OpenKeyForWriting(EntryKey(name));
+  registry.WriteString("DisplayName", displayName);
+  registry.WriteString("UninstallString", name + ".exe /uninstall");
+}
+
+class DeleteProgramFrameWindows : public UiTest {
+ protected:
+  void Show() {
+    form_ = NewForm(320, 240);
+    frame_ = new frames::TDeleteProgramFrame(form_);
+    frame_->SetParent(form_);
+    frame_->SetAlign(ui::alClient);
+    form_->Show();
+    User().Pump();
+    User().Wait(100);  // the first tick
+    list_ = ui::win32::Handle(*frame_->lstMain);
+  }
+  int RowOf(const std::string& text) const { return frame_->lstMain->Items().IndexOf(text); }
+  // Each row's text and the mark the test gave it, as the window holds them.
+  std::vector<std::pair<std::string, LRESULT>> WindowRows() const {
+    std::vector<std::pair<std::string, LRESULT>> rows;
+    const auto count = static_cast<int>(SendMessageW(list_, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+      std::wstring text(static_cast<size_t>(SendMessageW(list_, LB_GETTEXTLEN, i, 0)), L'\0');
+      SendMessageW(list_, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+      rows.emplace_back(text::Narrow(text), SendMessageW(list_, LB_GETITEMDATA, i, 0));
+    }
+    return rows;
+  }
+
+  // Declared first, so the key comes back after the frame is gone.
+  testsupport::SavedKeyTree saved_{RegistryRoot::LocalMachine, frames::kUninstallKey};
+  ui::TForm* form_ = nullptr;
+  frames::TDeleteProgramFrame* frame_ = nullptr;
+  HWND list_ = nullptr;
+};
+
+TEST_F(DeleteProgramFrameWindows, UnchangedTicksLeaveTheTopRowTheSelectionAndTheRowsAlone) {
+  for (int i = 0; i < 60; ++i) {
+    const std::string number = (i < 10 ? "0" : "") + std::to_string(i);
+    AddProgram(RegistryView::Native, "Lumbrel." + number, "Lumbrel test " + number);
+  }
+  Show();
+  const int selected = RowOf("Lumbrel test 45");
+  ASSERT_GE(selected, 0);
+  User().SelectItem(*frame_->lstMain, selected);
+  SendMessageW(list_, LB_SETTOPINDEX, static_cast<WPARAM>(RowOf("Lumbrel test 30")), 0);
+  // A mark on every row: rebuilding the rows would drop them all.
+  const auto count = static_cast<int>(SendMessageW(list_, LB_GETCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) SendMessageW(list_, LB_SETITEMDATA, i, 1000 + i);
+  const auto top = SendMessageW(list_, LB_GETTOPINDEX, 0, 0);
+  const auto rows = WindowRows();
+
+  // Ten ticks as the timer gives them, one real one among them.
+  User().Wait(1100);
+  for (int tick = 1; tick < 10; ++tick) {
+    frame_->Timer1->NativeTimer();
+    User().Pump();
+  }
+
+  EXPECT_EQ(SendMessageW(list_, LB_GETTOPINDEX, 0, 0), top);
+  EXPECT_EQ(SendMessageW(list_, LB_GETCURSEL, 0, 0), selected);
+  EXPECT_EQ(frame_->lstMain->ItemIndex(), selected);
+  EXPECT_EQ(WindowRows(), rows);
+
+  // A change rebuilds the rows, and the selection follows its text.
+  AddProgram(RegistryView::Native, "Lumbrel.-new", "Lumbrel test new");
+  frame_->Timer1->NativeTimer();
+  User().Pump();
+  EXPECT_NE(WindowRows(), rows);
+  EXPECT_EQ(SendMessageW(list_, LB_GETCURSEL, 0, 0), RowOf("Lumbrel test 45"));
+}
+
+bool InWow64Prefix() { return std::getenv("LUMBREL_WOW64") != nullptr; }
+
+// The test's entry, of the same name in both views, removed from both afterwards.
+struct EntryInBothViews {
+  static constexpr char kName[] = "Lumbrel.Wow64";
+  ~EntryInBothViews() {
+    for (RegistryView view : {RegistryView::Native, RegistryView::Redirected32}) {
+      (void)platform::RegistryViewStore(view).DeleteKey(RegistryRoot::LocalMachine,
+                                                        EntryKey(kName));
+    }
+  }
+};
+
+TEST_F(DeleteProgramFrameWindows, Wow64EntriesOfBothViewsAreListedAndRemovedFromTheirOwn) {
+  if (!InWow64Prefix()) GTEST_SKIP() << "only a 64-bit prefix keeps the redirected view";
+  ASSERT_EQ(platform::RegistryViews().size(), 2u);
+  EntryInBothViews removed;
+  AddProgram(RegistryView::Native, EntryInBothViews::kName, "Lumbrel test 64-bit");
+  AddProgram(RegistryView::Redirected32, EntryInBothViews::kName, "Lumbrel test 32-bit");
+  Show();
+  const int native = RowOf("Lumbrel test 64-bit");
+  const int redirected = RowOf("Lumbrel test 32-bit");
+  ASSERT_GE(native, 0);
+  ASSERT_GE(redirected, 0);
+  EXPECT_LT(native, redirected) << "the native view comes first";
+  EXPECT_EQ(frame_->Programs().at(static_cast<size_t>(redirected)).View,
+            RegistryView::Redirected32);
+
+  User().SelectItem(*frame_->lstMain, redirected);
+  User().Click(*frame_->bbDeleteList);
+
+  EXPECT_LT(RowOf("Lumbrel test 32-bit"), 0);
+  EXPECT_GE(RowOf("Lumbrel test 64-bit"), 0);
+  auto key = [](RegistryView view) {
+    return platform::RegistryViewStore(view).OpenKey(
+        RegistryRoot::LocalMachine, EntryKey(EntryInBothViews::kName), false, true);
+  };
+  EXPECT_EQ(key(RegistryView::Redirected32), nullptr);
+  EXPECT_NE(key(RegistryView::Native), nullptr);
+}
+
+}  // namespace
+}  // namespace uitest
