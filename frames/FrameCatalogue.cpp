@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "frames/AboutFrame.h"
+#include "frames/EditPathsFrame.h"
+#include "frames/MenuCreateFrame.h"
 #include "platform/Text.h"
 
 namespace frames {
@@ -18,11 +20,11 @@ constexpr BuiltInFrame kBuiltInFrames[] = {
     {"AutoStartFrame", "Настройки автозапуска программ", nullptr},
     {"CacheSizeFrame", "Размеры кешей Винды", nullptr},
     {"DeleteProgramFrame", "Удаление программ", nullptr},
-    {"EditPathsFrame", "Пути к системным каталогам", nullptr},
+    {"EditPathsFrame", "Пути к системным каталогам", Make<TEditPathsFrame>},
     {"HideDiskFrame", "Скрыть диски от проводника", nullptr},
     {"InternetFrame", "Настройки связанные с доступом в интернет", nullptr},
     {"LogOnMessageFrame", "Сообщение перед авторизацией (входом в систему)", nullptr},
-    {"MenuCreateFrame", "Меню проводника \"Создать\"", nullptr},
+    {"MenuCreateFrame", "Меню проводника \"Создать\"", Make<TMenuCreateFrame>},
     {"ModemsFrame", "Строка инициализации модема", nullptr},
     {"MSDOSFrame", "Параметры файла MSDOS.SYS", nullptr},
 };
