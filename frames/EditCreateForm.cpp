@@ -326,16 +326,25 @@ void TEditCreateForm::rbUseMemoClick(ui::TObject*) {
   SetModified(true);
 }
 
-void TEditCreateForm::rbUseFileMouseUp(ui::TObject*, ui::TMouseButton, ui::TShiftState, int, int) {
-  ChooseFile(UseFileName, *pUseFileName);
+void TEditCreateForm::rbUseFileMouseUp(ui::TObject*, ui::TMouseButton button, ui::TShiftState,
+                                       int x, int y) {
+  ChooseFile(*rbUseFile, button, x, y, UseFileName, *pUseFileName);
 }
 
-void TEditCreateForm::rbCopyFromFileMouseUp(ui::TObject*, ui::TMouseButton, ui::TShiftState, int,
-                                            int) {
-  ChooseFile(CopySourceName, *pCopyFileName);
+void TEditCreateForm::rbCopyFromFileMouseUp(ui::TObject*, ui::TMouseButton button, ui::TShiftState,
+                                            int x, int y) {
+  ChooseFile(*rbCopyFromFile, button, x, y, CopySourceName, *pCopyFileName);
 }
 
-void TEditCreateForm::ChooseFile(std::string& name, ui::TPanel& shown) {
+void TEditCreateForm::ChooseFile(ui::TRadioButton& choice, ui::TMouseButton button, int x, int y,
+                                 std::string& name, ui::TPanel& shown) {
+  // A click is a left button released over the button; the file dialog would
+  // take the release from the button before it selects itself, so it is
+  // selected first.
+  if (button != ui::mbLeft || x < 0 || y < 0 || x >= choice.Width() || y >= choice.Height()) {
+    return;
+  }
+  choice.SetChecked(true);
   if (FChoosing) return;
   FChoosing = true;
   struct Done {

@@ -72,7 +72,9 @@ class TEditCreateForm : public ui::TForm {
   void SetModified(bool modified);
   // Loads ShellNew of entry `index` into the radio buttons and edFile.
   void LoadShellNew(int index);
-  void ChooseFile(std::string& name, ui::TPanel& shown);
+  // The file for `choice`, kept in `name` and shown in `shown`.
+  void ChooseFile(ui::TRadioButton& choice, ui::TMouseButton button, int x, int y,
+                  std::string& name, ui::TPanel& shown);
   // Writes the entry; false, with the user told why, when nothing was written.
   bool Save();
 
