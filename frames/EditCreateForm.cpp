@@ -300,7 +300,8 @@ void TEditCreateForm::cbTypesChange(ui::TObject*) {
       return;
     }
   }
-  SetModified(false);
+  // Another type is a change to save, even with the description typed before it.
+  SetModified(true);
   // A name that no extension can have names no key either.
   if (!TypeRefusal(type).empty()) return;
   platform::TRegistry registry;
@@ -311,7 +312,6 @@ void TEditCreateForm::cbTypesChange(ui::TObject*) {
   const std::string description = registry.ReadString("");
   if (description.empty()) return;
   edDescr->SetText(description);
-  SetModified(true);
 }
 
 void TEditCreateForm::EditType(ui::TObject*) { SetModified(true); }

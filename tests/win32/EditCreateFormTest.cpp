@@ -146,9 +146,11 @@ TEST_F(EditCreateFormTest, ANewTypeGetsItsExtensionShellNewAndTypeKey) {
   keys_.Own(".lumbrelabc");
   keys_.Own("lumbrelabc.file.type");
   frames::TEditCreateForm& dialog = Open();
-  User().Type(*dialog.cbTypes, "lumbrelabc");
+  // The description typed first: the type typed after it still leaves a change to save.
   User().Type(*dialog.edDescr, "Test");
+  User().Type(*dialog.cbTypes, "lumbrelabc");
   EXPECT_TRUE(dialog.rbEmpty->Checked());
+  EXPECT_TRUE(dialog.bbApply->Enabled());
   User().Click(*dialog.bbApply);
   EXPECT_EQ(StringValue(".lumbrelabc", ""), "lumbrelabc.file.type");
   EXPECT_EQ(StringValue(".lumbrelabc\\ShellNew", "NullFile"), "");
