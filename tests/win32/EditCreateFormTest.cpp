@@ -1,6 +1,7 @@
 // The "New" entry editor over the real HKEY_CLASSES_ROOT and real files:
 // what it loads from ShellNew, what each kind of content writes, the copy
 // into the Windows folder's ShellNew folder, and what it leaves alone.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -341,6 +342,30 @@ TEST_F(EditCreateFormTest, OkSavesOnlyChangesAndEscSavesNothing) {
     } else {
       EXPECT_EQ(Snapshot("lumbrelok"), before);
     }
+  }
+}
+
+TEST_F(EditCreateFormTest, ItsControlsFollowTheSizeTheUserGivesIt) {
+  frames::TEditCreateForm& dialog = Open();
+  for (const ui::TSize size : {ui::TSize{480, 520}, ui::TSize{300, 380}}) {
+    SCOPED_TRACE(size.Width);
+    User().ResizeByUser(dialog, size.Width, size.Height);
+    const int labels = std::max(dialog.lbExt->Width(), dialog.lbDescr->Width()) + 4;
+    EXPECT_EQ(dialog.lbExt->Left(), dialog.pExt->Width() - labels);
+    EXPECT_EQ(dialog.lbDescr->Left(), dialog.lbExt->Left());
+    EXPECT_EQ(dialog.cbTypes->Width(), dialog.pExt->Width() - labels - 6);
+    EXPECT_EQ(dialog.edDescr->Width(), dialog.cbTypes->Width());
+    for (ui::TControl* control : {static_cast<ui::TControl*>(dialog.rbEmpty),
+                                  static_cast<ui::TControl*>(dialog.pCopyFileName),
+                                  static_cast<ui::TControl*>(dialog.rbUseMemo)}) {
+      EXPECT_EQ(control->Left(), 4);
+      EXPECT_EQ(control->Width(), dialog.pTypes->Width() - 8);
+    }
+    EXPECT_EQ(dialog.pTypes->Height(), dialog.rbUseMemo->Top() + dialog.rbUseMemo->Height() + 4);
+    EXPECT_EQ(dialog.bbApply->Left(), dialog.bbOk->Left() + dialog.bbOk->Width() + 6);
+    EXPECT_EQ(dialog.pButton->Height(), dialog.bbOk->Height() + 4);
+    // The memo takes what the rest leaves.
+    EXPECT_EQ(dialog.edFile->Top(), dialog.pTypes->Top() + dialog.pTypes->Height());
   }
 }
 
