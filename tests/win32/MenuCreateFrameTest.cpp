@@ -8,6 +8,7 @@
 #include "ReadOnlyKey.h"
 #include "SavedKeyTree.h"
 #include "ShellNewKeys.h"
+#include "TestEnvironment.h"
 #include "UiDriver.h"
 #include "frames/EditCreateForm.h"
 #include "frames/FrameCatalogue.h"
@@ -63,6 +64,8 @@ class MenuCreateFrameTest : public UiTest {
     EXPECT_EQ(frame_->sbEdit->Enabled(), edit);
   }
 
+  // The editor's window state, saved when it closes, goes back afterwards.
+  SavedProgramKey savedProgramKey_;
   testsupport::ShellNewKeys keys_;
   ui::TForm* form_ = nullptr;
   frames::TMenuCreateFrame* frame_ = nullptr;

@@ -17,6 +17,10 @@ platform::TRegistry OpenForTest(const std::string& path) {
 
 }  // namespace
 
+ShellNewKeys::~ShellNewKeys() {
+  while (!saved_.empty()) saved_.pop_back();
+}
+
 void ShellNewKeys::Own(const std::string& path) {
   saved_.push_back(std::make_unique<SavedKeyTree>(kRoot, path));
   (void)platform::CurrentRegistryStore().DeleteKey(kRoot, path);

@@ -13,6 +13,12 @@ namespace testsupport {
 
 class ShellNewKeys {
  public:
+  ShellNewKeys() = default;
+  // The latest saved first: a key saved twice ends as it was before the first.
+  ~ShellNewKeys();
+  ShellNewKeys(const ShellNewKeys&) = delete;
+  ShellNewKeys& operator=(const ShellNewKeys&) = delete;
+
   // Saves `path` below HKEY_CLASSES_ROOT and clears it for the test.
   void Own(const std::string& path);
   // Creates the key (and its parents) below HKEY_CLASSES_ROOT.
