@@ -392,6 +392,20 @@ bool TEditCreateForm::Save() {
     }
   }
 
+  // A copy that no entry names is not left behind when the registry refuses.
+  bool copyNamed = false;
+  try {
+    WriteEntry(type, data, copyTarget, copyNamed);
+  } catch (...) {
+    if (!copyTarget.empty() && !copyNamed) (void)platform::RemoveFile(copyTarget);
+    throw;
+  }
+  SetModified(false);
+  return true;
+}
+
+void TEditCreateForm::WriteEntry(const std::string& type, const std::vector<std::uint8_t>& data,
+                                 const std::string& copyTarget, bool& copyNamed) {
   int match = -1;
   for (int i = 0; i < cbTypes->Items().Count() && match < 0; ++i) {
     if (text::SameTextAscii(cbTypes->Items()[i], type)) match = i;
@@ -430,6 +444,7 @@ bool TEditCreateForm::Save() {
   } else if (rbCopyFromFile->Checked()) {
     chosen = kFileName;
     registry.WriteString(kFileName, copyTarget);
+    copyNamed = true;
   } else {
     chosen = kData;
     registry.WriteBinaryData(kData, data);
@@ -440,9 +455,6 @@ bool TEditCreateForm::Save() {
 
   registry.OpenKeyForWriting(typeKey);
   registry.WriteString("", edDescr->Text());
-  registry.CloseKey();
-  SetModified(false);
-  return true;
 }
 
 void TEditCreateForm::bbApplyClick(ui::TObject*) { (void)Save(); }

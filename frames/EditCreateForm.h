@@ -2,7 +2,9 @@
 // The modal dialog in which the user edits or adds one entry of the shell's
 // "New" menu: the file type, its description and what a new file of that
 // type holds. It writes below HKEY_CLASSES_ROOT only when the user saves.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "frames/ShellNewEntries.h"
 #include "ui/Buttons.h"
@@ -77,6 +79,10 @@ class TEditCreateForm : public ui::TForm {
                   std::string& name, ui::TPanel& shown);
   // Writes the entry; false, with the user told why, when nothing was written.
   bool Save();
+  // The registry's part of saving: the extension and type keys, ShellNew
+  // with the chosen value; `copyNamed` is set once FileName names the copy.
+  void WriteEntry(const std::string& type, const std::vector<std::uint8_t>& data,
+                  const std::string& copyTarget, bool& copyNamed);
 
   // Until prepared, the dialog knows no entry: every type is a new one.
   const ShellNewEntries* FEntries;

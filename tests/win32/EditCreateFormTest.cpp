@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ReadOnlyKey.h"
 #include "SavedKeyTree.h"
 #include "ShellNewKeys.h"
 #include "TempFolder.h"
@@ -267,6 +268,33 @@ TEST_F(EditCreateFormTest, AFailedCopyNamesBothFilesAndWritesNothing) {
   EXPECT_EQ(Snapshot("lumbrelnocopy"), before);
   EXPECT_FALSE(platform::FileExists(target));
   EXPECT_TRUE(dialog.bbApply->Enabled());
+}
+
+TEST_F(EditCreateFormTest, ACopyThatTheRegistryRefusesToNameIsRemovedAgain) {
+  const int index = AddEntry("lumbrelrefused", "Запрещено");
+  keys_.SetString(".lumbrelrefused\\ShellNew", "NullFile", "");
+  testsupport::TempFolder windows;
+  platform::ScopedWindowsDirectory scoped(windows.Path());
+  const std::string source = windows.File("шаблон.txt");
+  testsupport::WriteBytes(source, "x");
+  const testsupport::KeyTree before = Snapshot("lumbrelrefused");
+  {
+    testsupport::ReadOnlyKey guard(HKEY_CLASSES_ROOT, L".lumbrelrefused\\ShellNew");
+    ASSERT_TRUE(guard.Applied());
+    frames::TEditCreateForm& dialog = Open(index);
+    User().AnswerNextOpenDialog(source);
+    User().Click(*dialog.rbCopyFromFile);
+    User().AnswerNextMessageBox(ui::idOk);
+    User().AnswerNextMessageBox(ui::idOk);
+    User().Click(*dialog.bbApply);
+    EXPECT_TRUE(dialog.bbApply->Enabled());
+  }
+  const std::vector<MessageBoxSeen> seen = User().MessageBoxesSeen();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_NE(seen[1].text.find(".lumbrelrefused\\ShellNew"), std::string::npos) << seen[1].text;
+  EXPECT_FALSE(platform::FileExists(windows.Path() + "ShellNew\\0.lumbrelrefused"));
+  EXPECT_TRUE(platform::FileExists(source));
+  EXPECT_EQ(Snapshot("lumbrelrefused"), before);
 }
 
 TEST_F(EditCreateFormTest, AChosenTemplateIsWrittenInItsShortForm) {
