@@ -118,6 +118,10 @@ void TEditCreateForm::CreateControls() {
   SetClientHeight(kClientHeight);
   OnResize = [this](ui::TObject* sender) { FormResize(sender); };
   OnDestroy = [this](ui::TObject* sender) { FormDestroy(sender); };
+  SetKeyPreview(true);
+  OnKeyDown = [this](ui::TObject* sender, ui::TKey& key, ui::TShiftState shift) {
+    FormKeyDown(sender, key, shift);
+  };
 
   pExt = Place<ui::TPanel>(this, this, "pExt", 0, 0, kClientWidth, 27);
   pExt->SetAlign(ui::alTop);
@@ -328,22 +332,37 @@ void TEditCreateForm::rbUseMemoClick(ui::TObject*) {
 
 void TEditCreateForm::rbUseFileMouseUp(ui::TObject*, ui::TMouseButton button, ui::TShiftState,
                                        int x, int y) {
-  ChooseFile(*rbUseFile, button, x, y, UseFileName, *pUseFileName);
+  if (ReleasedOver(*rbUseFile, button, x, y)) ChooseFile(*rbUseFile, UseFileName, *pUseFileName);
 }
 
 void TEditCreateForm::rbCopyFromFileMouseUp(ui::TObject*, ui::TMouseButton button, ui::TShiftState,
                                             int x, int y) {
-  ChooseFile(*rbCopyFromFile, button, x, y, CopySourceName, *pCopyFileName);
+  if (ReleasedOver(*rbCopyFromFile, button, x, y)) {
+    ChooseFile(*rbCopyFromFile, CopySourceName, *pCopyFileName);
+  }
 }
 
-void TEditCreateForm::ChooseFile(ui::TRadioButton& choice, ui::TMouseButton button, int x, int y,
-                                 std::string& name, ui::TPanel& shown) {
-  // A click is a left button released over the button; the file dialog would
-  // take the release from the button before it selects itself, so it is
-  // selected first.
-  if (button != ui::mbLeft || x < 0 || y < 0 || x >= choice.Width() || y >= choice.Height()) {
-    return;
+bool TEditCreateForm::ReleasedOver(const ui::TControl& control, ui::TMouseButton button, int x,
+                                   int y) {
+  return button == ui::mbLeft && x >= 0 && y >= 0 && x < control.Width() && y < control.Height();
+}
+
+// Space on either file choice chooses the file as a click does: without a
+// mouse there would be no way to name one.
+void TEditCreateForm::FormKeyDown(ui::TObject*, ui::TKey& key, ui::TShiftState shift) {
+  if (key != ui::vkSpace || shift != 0) return;
+  if (ActiveControl() == rbUseFile) {
+    key = 0;
+    ChooseFile(*rbUseFile, UseFileName, *pUseFileName);
+  } else if (ActiveControl() == rbCopyFromFile) {
+    key = 0;
+    ChooseFile(*rbCopyFromFile, CopySourceName, *pCopyFileName);
   }
+}
+
+void TEditCreateForm::ChooseFile(ui::TRadioButton& choice, std::string& name, ui::TPanel& shown) {
+  // The file dialog would take the release from the button before it selects
+  // itself, so it is selected first.
   choice.SetChecked(true);
   if (FChoosing) return;
   FChoosing = true;

@@ -65,6 +65,7 @@ class TEditCreateForm : public ui::TForm {
   void bbApplyClick(ui::TObject* sender);
   void bbOkClick(ui::TObject* sender);
   void FormResize(ui::TObject* sender);
+  void FormKeyDown(ui::TObject* sender, ui::TKey& key, ui::TShiftState shift);
   void FormDestroy(ui::TObject* sender);
 
  private:
@@ -74,9 +75,10 @@ class TEditCreateForm : public ui::TForm {
   void SetModified(bool modified);
   // Loads ShellNew of entry `index` into the radio buttons and edFile.
   void LoadShellNew(int index);
-  // The file for `choice`, kept in `name` and shown in `shown`.
-  void ChooseFile(ui::TRadioButton& choice, ui::TMouseButton button, int x, int y,
-                  std::string& name, ui::TPanel& shown);
+  // A left button released over the control: a click.
+  static bool ReleasedOver(const ui::TControl& control, ui::TMouseButton button, int x, int y);
+  // Selects `choice` and asks for its file, kept in `name` and shown in `shown`.
+  void ChooseFile(ui::TRadioButton& choice, std::string& name, ui::TPanel& shown);
   // Writes the entry; false, with the user told why, when nothing was written.
   bool Save();
   // The registry's part of saving: the extension and type keys, ShellNew

@@ -311,8 +311,13 @@ TEST_F(EditCreateFormTest, AChosenTemplateIsWrittenInItsShortForm) {
   EXPECT_EQ(User().MessageBoxesSeen()[0].text, "Имя файла не определено, хотя надо бы");
   EXPECT_TRUE(dialog.rbUseFile->Checked());
 
+  // Space on the focused choice asks for the file as a click does.
+  User().Click(*dialog.rbEmpty);
+  dialog.rbUseFile->SetFocus();
+  User().Pump();
   User().AnswerNextOpenDialog(file);
-  User().Click(*dialog.rbUseFile);
+  User().PressKey(dialog, ui::vkSpace);
+  EXPECT_TRUE(dialog.rbUseFile->Checked());
   EXPECT_EQ(dialog.pUseFileName->Caption(), file);
   User().Click(*dialog.bbApply);
   EXPECT_EQ(StringValue(".lumbreluse\\ShellNew", "FileName"), platform::ShortPath(file));
