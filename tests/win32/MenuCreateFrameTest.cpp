@@ -5,13 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "ProgramTest.h"
 #include "ReadOnlyKey.h"
 #include "SavedKeyTree.h"
 #include "ShellNewKeys.h"
 #include "TestEnvironment.h"
 #include "UiDriver.h"
+#include "app/MainForm.h"
 #include "frames/EditCreateForm.h"
-#include "frames/FrameCatalogue.h"
+#include "frames/EditPathsFrame.h"
 #include "frames/MenuCreateFrame.h"
 #include "platform/Registry.h"
 #include "platform/Text.h"
@@ -71,12 +73,39 @@ class MenuCreateFrameTest : public UiTest {
   frames::TMenuCreateFrame* frame_ = nullptr;
 };
 
-TEST_F(MenuCreateFrameTest, BothFramesAreInTheCatalogue) {
-  for (const char* name : {"EditPathsFrame", "MenuCreateFrame"}) {
-    const frames::BuiltInFrame* frame = frames::FindBuiltInFrame(name);
-    ASSERT_NE(frame, nullptr) << name;
-    EXPECT_NE(frame->create, nullptr) << name;
+class BuiltInFramesOnShow : public ProgramTest {};
+
+TEST_F(BuiltInFramesOnShow, TheFactoryNodesShowThePathsAndTheNewMenuFrames) {
+  form_ = new app::TMainForm(ui::Application);
+  form_->Show();
+  form_->tvList->FullExpand();
+  User().Pump();
+  struct Case {
+    const char* title;
+    bool paths;
+  };
+  for (const Case& row : {Case{"Пути", true}, Case{"Меню \"Создать\"", false}}) {
+    SCOPED_TRACE(row.title);
+    ui::TTreeNode* node = form_->tvList->Items().GetFirstNode();
+    while (node && node->Text() != row.title) node = node->GetNext();
+    ASSERT_NE(node, nullptr);
+    User().ClickNode(*form_->tvList, *node);
+    User().Wait(200);
+    EXPECT_EQ(form_->Caption(), std::string("Lumbrel 3.06 : ") + row.title);
+    ui::TFrame* frame = form_->CurrentFrame();
+    if (row.paths) {
+      auto* paths = dynamic_cast<frames::TEditPathsFrame*>(frame);
+      ASSERT_NE(paths, nullptr);
+      EXPECT_TRUE(paths->MainPanel->Visible());
+      EXPECT_EQ(paths->lstFolders->Items().Count(), 19);
+    } else {
+      auto* menu = dynamic_cast<frames::TMenuCreateFrame*>(frame);
+      ASSERT_NE(menu, nullptr);
+      EXPECT_TRUE(menu->sbAdd->Enabled());
+      EXPECT_EQ(menu->lstMenuCreate->Items().Count(), menu->Entries().Count());
+    }
   }
+  EXPECT_TRUE(User().MessageBoxesSeen().empty());
 }
 
 TEST_F(MenuCreateFrameTest, ExtensionsAreListedWithTheKeyThatHoldsShellNew) {
