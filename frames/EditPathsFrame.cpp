@@ -43,12 +43,12 @@ constexpr std::string_view kUserShellValues[] = {"Cache", "Cookies", "Favorites"
                                                  "Personal"};
 
 // Sets the flag for the scope, whatever way it is left.
-class UpdatingScope {
+class FlagScope {
  public:
-  explicit UpdatingScope(bool& flag) : flag_(flag), previous_(flag) { flag_ = true; }
-  ~UpdatingScope() { flag_ = previous_; }
-  UpdatingScope(const UpdatingScope&) = delete;
-  UpdatingScope& operator=(const UpdatingScope&) = delete;
+  explicit FlagScope(bool& flag) : flag_(flag), previous_(flag) { flag_ = true; }
+  ~FlagScope() { flag_ = previous_; }
+  FlagScope(const FlagScope&) = delete;
+  FlagScope& operator=(const FlagScope&) = delete;
 
  private:
   bool& flag_;
@@ -192,7 +192,7 @@ void TEditPathsFrame::TimerTimer(ui::TObject*) {
   FrameResize(this);
   MainPanel->SetVisible(true);
   {
-    UpdatingScope updating(Updating);
+    FlagScope updating(Updating);
     edInstallPath->SetText(ReadPath(platform::RegistryRoot::LocalMachine, kSetupKey, kSourcePath));
     lstFolders->Items().Assign(FolderDisplayNames);
   }
@@ -222,7 +222,7 @@ std::string TEditPathsFrame::SelectedValueName() const {
 }
 
 void TEditPathsFrame::lstFoldersClick(ui::TObject*) {
-  UpdatingScope updating(Updating);
+  FlagScope updating(Updating);
   const std::string name = SelectedValueName();
   // A read that fails leaves no other row's path in the field to be edited.
   edFolder->SetText("");
@@ -256,7 +256,7 @@ void TEditPathsFrame::bbInstallPathClick(ui::TObject*) { Browse(*edInstallPath);
 void TEditPathsFrame::Browse(ui::TEdit& edit) {
   // The dialog is modal and pumps: a second click meanwhile opens no second one.
   if (Updating || Browsing) return;
-  UpdatingScope browsing(Browsing);
+  FlagScope browsing(Browsing);
   std::string folder = edit.Text();
   if (ui::SelectDirectory(folder)) edit.SetText(folder);
 }
