@@ -5,7 +5,9 @@
 #include "frames/AboutFrame.h"
 #include "frames/CacheSizeFrame.h"
 #include "frames/DeleteProgramFrame.h"
+#include "frames/EditPathsFrame.h"
 #include "frames/HideDiskFrame.h"
+#include "frames/MenuCreateFrame.h"
 #include "frames/TMSDOSFrame.h"
 #include "platform/Text.h"
 
@@ -22,11 +24,11 @@ constexpr BuiltInFrame kBuiltInFrames[] = {
     {"AutoStartFrame", "Настройки автозапуска программ", nullptr},
     {"CacheSizeFrame", "Размеры кешей Винды", Make<TCacheSizeFrame>},
     {"DeleteProgramFrame", "Удаление программ", Make<TDeleteProgramFrame>},
-    {"EditPathsFrame", "Пути к системным каталогам", nullptr},
+    {"EditPathsFrame", "Пути к системным каталогам", Make<TEditPathsFrame>},
     {"HideDiskFrame", "Скрыть диски от проводника", Make<THideDiskFrame>},
     {"InternetFrame", "Настройки связанные с доступом в интернет", nullptr},
     {"LogOnMessageFrame", "Сообщение перед авторизацией (входом в систему)", nullptr},
-    {"MenuCreateFrame", "Меню проводника \"Создать\"", nullptr},
+    {"MenuCreateFrame", "Меню проводника \"Создать\"", Make<TMenuCreateFrame>},
     {"ModemsFrame", "Строка инициализации модема", nullptr},
     {"MSDOSFrame", "Параметры файла MSDOS.SYS", Make<TMSDOSFrame>},
 };

@@ -1,0 +1,264 @@
+#include "frames/EditPathsFrame.h"
+
+#include <string_view>
+
+#include "platform/Registry.h"
+#include "ui/Dialogs.h"
+
+namespace frames {
+namespace {
+
+// Display name and value name of each row, split at the first bar.
+constexpr std::string_view kFolderTable =
+    "Мои документы|Personal\n"
+    "Моя музыка|My Music\n"
+    "Мои картинки|My Pictures\n"
+    "Мое видео|My Video\n"
+    "Избранное|Favorites\n"
+    "Данные приложений|AppData\n"
+    "Кеш интернета|Cache\n"
+    "Cookies|Cookies\n"
+    "Рабочий стол|Desktop\n"
+    "Шрифты|Fonts\n"
+    "История|History\n"
+    "Сеть|NetHood\n"
+    "Принтер|PrintHood\n"
+    "\"Программы\" в главном меню|Programs\n"
+    "Сохраненные документы|Recent\n"
+    "Отправить|SendTo\n"
+    "Главное меню|Start Menu\n"
+    "Папка автозагрузки|Startup\n"
+    "Шаблоны Windows|Templates\n";
+
+constexpr const char* kSetupKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Setup";
+constexpr const char* kSourcePath = "SourcePath";
+constexpr const char* kDefaultProfile = ".Default\\";
+constexpr const char* kShellFolders =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+constexpr const char* kUserShellFolders =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+
+// The folders the shell also takes from User Shell Folders.
+constexpr std::string_view kUserShellValues[] = {"Cache", "Cookies", "Favorites", "History",
+                                                 "Personal"};
+
+// Sets the flag for the scope, whatever way it is left.
+class FlagScope {
+ public:
+  explicit FlagScope(bool& flag) : flag_(flag), previous_(flag) { flag_ = true; }
+  ~FlagScope() { flag_ = previous_; }
+  FlagScope(const FlagScope&) = delete;
+  FlagScope& operator=(const FlagScope&) = delete;
+
+ private:
+  bool& flag_;
+  bool previous_;
+};
+
+// Reads open the key for reading only: showing a path needs no right to change it.
+std::string ReadPath(platform::RegistryRoot root, const std::string& key, const std::string& name) {
+  platform::TRegistry registry;
+  registry.SetRootKey(root);
+  if (!registry.OpenKeyReadOnly(key) || !registry.ValueExists(name)) return {};
+  return registry.ReadString(name);
+}
+
+void WritePath(platform::RegistryRoot root, const std::string& key, const std::string& name,
+               const std::string& path) {
+  platform::TRegistry registry;
+  registry.SetRootKey(root);
+  registry.OpenKeyForWriting(key);
+  registry.WriteString(name, path);
+}
+
+template <class T>
+T* Place(ui::TComponent* owner, ui::TWinControl* parent, const char* name, int left, int top,
+         int width, int height) {
+  auto* control = new T(owner);
+  control->SetName(name);
+  control->SetParent(parent);
+  control->SetBounds(left, top, width, height);
+  return control;
+}
+
+int Bottom(const ui::TControl& control) { return control.Top() + control.Height(); }
+
+}  // namespace
+
+TEditPathsFrame::TEditPathsFrame(ui::TComponent* owner) : TFrame(owner) {
+  CreateControls();
+  bbInstallPath->SetTop(Bottom(*edInstallPath) + 4);
+  gbInstallPath->SetHeight(Bottom(*bbInstallPath) + 8);
+  pAllUsers->SetHeight(Bottom(*cbAllUsers) + 4);
+  bbFolder->SetTop(Bottom(*edFolder) + 4);
+  gbFolder->SetHeight(Bottom(*bbFolder) + 8);
+  // The main window's guard serves a selection that comes meanwhile.
+  ui::Application->ProcessMessages();
+  for (std::string_view rest = kFolderTable; !rest.empty();) {
+    const std::size_t end = rest.find('\n');
+    const std::string_view line = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    const std::size_t bar = line.find('|');
+    FolderDisplayNames.emplace_back(line.substr(0, bar));
+    FolderValueNames.emplace_back(line.substr(bar + 1));
+  }
+  FrameResize(this);
+}
+
+TEditPathsFrame::~TEditPathsFrame() {
+  // The fields' windows go with the frame: nothing may be written meanwhile.
+  Updating = true;
+  Timer->OnTimer = nullptr;
+  OnResize = nullptr;
+  MainPanel->OnResize = nullptr;
+}
+
+void TEditPathsFrame::CreateControls() {
+  SetName("EditPathsFrame");
+  SetAutoScroll(false);
+  SetBounds(0, 0, 320, 351);
+  OnResize = [this](ui::TObject* sender) { FrameResize(sender); };
+
+  MainPanel = Place<ui::TPanel>(this, this, "MainPanel", 0, 0, 320, 351);
+  MainPanel->SetAlign(ui::alClient);
+  MainPanel->SetVisible(false);
+  MainPanel->OnResize = [this](ui::TObject* sender) { FrameResize(sender); };
+
+  gbInstallPath = Place<ui::TGroupBox>(this, MainPanel, "gbInstallPath", 0, 0, 320, 74);
+  gbInstallPath->SetAlign(ui::alTop);
+  gbInstallPath->SetCaption(" Инсталляшки форточек находятся в: ");
+  edInstallPath =
+      Place<ui::TEdit>(this, gbInstallPath, "edInstallPath", 4, 16, 312, ui::metrics::kEditHeight);
+  edInstallPath->SetHint("Папка, в которой Windows ищет свои установочные файлы");
+  edInstallPath->SetShowHint(true);
+  edInstallPath->OnChange = [this](ui::TObject* sender) { edInstallPathChange(sender); };
+  bbInstallPath = Place<ui::TBitBtn>(this, gbInstallPath, "bbInstallPath", 4, 41, 312,
+                                     ui::metrics::kButtonHeight);
+  bbInstallPath->SetCaption("Обзор");
+  bbInstallPath->SetHint("Выбрать папку установочных файлов");
+  bbInstallPath->SetShowHint(true);
+  bbInstallPath->OnClick = [this](ui::TObject* sender) { bbInstallPathClick(sender); };
+
+  GroupBox2 = Place<ui::TGroupBox>(this, MainPanel, "GroupBox2", 0, 74, 320, 277);
+  GroupBox2->SetAlign(ui::alClient);
+  GroupBox2->SetCaption(" Пути к системным каталогам ");
+  pAllUsers = Place<ui::TPanel>(this, GroupBox2, "pAllUsers", 2, 15, 316, 25);
+  pAllUsers->SetAlign(ui::alTop);
+  cbAllUsers =
+      Place<ui::TCheckBox>(this, pAllUsers, "cbAllUsers", 4, 4, 308, ui::metrics::kCheckBoxHeight);
+  cbAllUsers->SetCaption("Для всех пользователей");
+  cbAllUsers->SetHint("Пути профиля по умолчанию, иначе пути текущего пользователя");
+  cbAllUsers->SetShowHint(true);
+  cbAllUsers->SetChecked(true);
+  cbAllUsers->OnClick = [this](ui::TObject* sender) { lstFoldersClick(sender); };
+
+  GroupBox3 = Place<ui::TGroupBox>(this, GroupBox2, "GroupBox3", 2, 40, 316, 235);
+  GroupBox3->SetAlign(ui::alClient);
+  GroupBox3->SetCaption("Имена папок");
+  gbFolder = Place<ui::TGroupBox>(this, GroupBox3, "gbFolder", 2, 159, 312, 74);
+  gbFolder->SetAlign(ui::alBottom);
+  gbFolder->SetCaption(" Текущее положение ");
+  edFolder = Place<ui::TEdit>(this, gbFolder, "edFolder", 4, 16, 304, ui::metrics::kEditHeight);
+  edFolder->OnChange = [this](ui::TObject* sender) { edFolderChange(sender); };
+  bbFolder = Place<ui::TBitBtn>(this, gbFolder, "bbFolder", 4, 41, 304, ui::metrics::kButtonHeight);
+  bbFolder->SetCaption("Обзор");
+  bbFolder->SetHint("Выбрать папку");
+  bbFolder->SetShowHint(true);
+  bbFolder->OnClick = [this](ui::TObject* sender) { bbFolderClick(sender); };
+  lstFolders = Place<ui::TListBox>(this, GroupBox3, "lstFolders", 2, 15, 312, 144);
+  lstFolders->SetAlign(ui::alClient);
+  lstFolders->OnClick = [this](ui::TObject* sender) { lstFoldersClick(sender); };
+
+  Timer = new ui::TTimer(this);
+  Timer->SetName("Timer");
+  Timer->SetInterval(10);
+  Timer->OnTimer = [this](ui::TObject* sender) { TimerTimer(sender); };
+}
+
+void TEditPathsFrame::FrameResize(ui::TObject*) {
+  for (ui::TWinControl* container :
+       {static_cast<ui::TWinControl*>(gbInstallPath), static_cast<ui::TWinControl*>(pAllUsers),
+        static_cast<ui::TWinControl*>(gbFolder)}) {
+    for (int i = 0; i < container->ControlCount(); ++i) {
+      ui::TControl* control = container->Controls(i);
+      control->SetBounds(4, control->Top(), container->Width() - 8, control->Height());
+    }
+  }
+}
+
+void TEditPathsFrame::TimerTimer(ui::TObject*) {
+  Timer->SetEnabled(false);
+  Timer->OnTimer = nullptr;
+  FrameResize(this);
+  MainPanel->SetVisible(true);
+  {
+    FlagScope updating(Updating);
+    edInstallPath->SetText(ReadPath(platform::RegistryRoot::LocalMachine, kSetupKey, kSourcePath));
+    lstFolders->Items().Assign(FolderDisplayNames);
+  }
+  lstFolders->SetItemIndex(0);
+  lstFoldersClick(lstFolders);
+}
+
+namespace {
+
+// The root and the key prefix of the profile that the check box chooses.
+struct ProfileRoot {
+  platform::RegistryRoot root;
+  std::string prefix;
+};
+
+ProfileRoot ChosenProfile(bool allUsers) {
+  if (allUsers) return {platform::RegistryRoot::Users, kDefaultProfile};
+  return {platform::RegistryRoot::CurrentUser, ""};
+}
+
+}  // namespace
+
+std::string TEditPathsFrame::SelectedValueName() const {
+  const int row = lstFolders->ItemIndex();
+  if (row < 0 || row >= static_cast<int>(FolderValueNames.size())) return {};
+  return FolderValueNames[static_cast<std::size_t>(row)];
+}
+
+void TEditPathsFrame::lstFoldersClick(ui::TObject*) {
+  FlagScope updating(Updating);
+  const std::string name = SelectedValueName();
+  // A read that fails leaves no other row's path in the field to be edited.
+  edFolder->SetText("");
+  if (name.empty()) return;
+  const ProfileRoot profile = ChosenProfile(cbAllUsers->Checked());
+  edFolder->SetText(ReadPath(profile.root, profile.prefix + kShellFolders, name));
+}
+
+void TEditPathsFrame::edFolderChange(ui::TObject*) {
+  if (Updating) return;
+  const std::string name = SelectedValueName();
+  if (name.empty()) return;
+  const ProfileRoot profile = ChosenProfile(cbAllUsers->Checked());
+  WritePath(profile.root, profile.prefix + kShellFolders, name, edFolder->Text());
+  for (std::string_view userShellValue : kUserShellValues) {
+    if (name == userShellValue) {
+      WritePath(profile.root, profile.prefix + kUserShellFolders, name, edFolder->Text());
+    }
+  }
+}
+
+void TEditPathsFrame::edInstallPathChange(ui::TObject*) {
+  if (Updating) return;
+  WritePath(platform::RegistryRoot::LocalMachine, kSetupKey, kSourcePath, edInstallPath->Text());
+}
+
+void TEditPathsFrame::bbFolderClick(ui::TObject*) { Browse(*edFolder); }
+
+void TEditPathsFrame::bbInstallPathClick(ui::TObject*) { Browse(*edInstallPath); }
+
+void TEditPathsFrame::Browse(ui::TEdit& edit) {
+  // The dialog is modal and pumps: a second click meanwhile opens no second one.
+  if (Updating || Browsing) return;
+  FlagScope browsing(Browsing);
+  std::string folder = edit.Text();
+  if (ui::SelectDirectory(folder)) edit.SetText(folder);
+}
+
+}  // namespace frames

@@ -1,0 +1,58 @@
+#pragma once
+// Where the shell finds its special folders, for the default profile or the
+// current user, and where Windows looks for its installation files. Every
+// keystroke in a path writes it.
+#include <string>
+#include <vector>
+
+#include "ui/Buttons.h"
+#include "ui/ExtCtrls.h"
+#include "ui/Forms.h"
+#include "ui/ListBox.h"
+#include "ui/StdCtrls.h"
+
+namespace frames {
+
+class TEditPathsFrame : public ui::TFrame {
+ public:
+  explicit TEditPathsFrame(ui::TComponent* owner);
+  ~TEditPathsFrame() override;
+
+  ui::TPanel* MainPanel;
+  ui::TGroupBox* gbInstallPath;
+  ui::TEdit* edInstallPath;
+  ui::TBitBtn* bbInstallPath;
+  ui::TGroupBox* GroupBox2;
+  ui::TPanel* pAllUsers;
+  ui::TCheckBox* cbAllUsers;
+  ui::TGroupBox* GroupBox3;
+  ui::TListBox* lstFolders;
+  ui::TGroupBox* gbFolder;
+  ui::TEdit* edFolder;
+  ui::TBitBtn* bbFolder;
+  ui::TTimer* Timer;
+
+  // Row i of lstFolders belongs to entry i of both.
+  std::vector<std::string> FolderValueNames;
+  std::vector<std::string> FolderDisplayNames;
+
+  void FrameResize(ui::TObject* sender);
+  void TimerTimer(ui::TObject* sender);
+  void lstFoldersClick(ui::TObject* sender);
+  void edFolderChange(ui::TObject* sender);
+  void edInstallPathChange(ui::TObject* sender);
+  void bbFolderClick(ui::TObject* sender);
+  void bbInstallPathClick(ui::TObject* sender);
+
+ private:
+  void CreateControls();
+  // The value name of the selected row; empty when none is selected.
+  std::string SelectedValueName() const;
+  void Browse(ui::TEdit& edit);
+
+  // Set while the frame fills its own fields: their changes write nothing.
+  bool Updating = false;
+  bool Browsing = false;
+};
+
+}  // namespace frames

@@ -1,0 +1,173 @@
+#include "frames/MenuCreateFrame.h"
+
+#include "core/ProgramImages.h"
+#include "frames/EditCreateForm.h"
+#include "platform/Registry.h"
+
+namespace frames {
+namespace {
+
+constexpr int kButtonWidth = 104;
+constexpr int kButtonHeight = 25;
+
+// Clears the flag however the scope is left.
+class FlagScope {
+ public:
+  explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+  ~FlagScope() { flag_ = false; }
+  FlagScope(const FlagScope&) = delete;
+  FlagScope& operator=(const FlagScope&) = delete;
+
+ private:
+  bool& flag_;
+};
+
+}  // namespace
+
+TMenuCreateFrame::TMenuCreateFrame(ui::TComponent* owner) : TFrame(owner) { CreateControls(); }
+
+TMenuCreateFrame::~TMenuCreateFrame() { Timer->OnTimer = nullptr; }
+
+void TMenuCreateFrame::CreateControls() {
+  SetName("MenuCreateFrame");
+  SetAutoScroll(false);
+  SetBounds(0, 0, 320, 240);
+
+  ImageList1 = new ui::TImageList(this);
+  ImageList1->SetName("ImageList1");
+  app::AddProgramImages(*ImageList1);
+
+  Bevel1 = new ui::TBevel(this);
+  Bevel1->SetName("Bevel1");
+  Bevel1->SetParent(this);
+  Bevel1->SetShape(ui::bsTopLine);
+  Bevel1->SetBounds(0, 0, 320, 2);
+  Bevel1->SetAlign(ui::alTop);
+
+  Panel1 = new ui::TPanel(this);
+  Panel1->SetName("Panel1");
+  Panel1->SetParent(this);
+  Panel1->SetBounds(0, 2, 320, kButtonHeight + 4);
+  Panel1->SetAlign(ui::alTop);
+  const auto button = [this](const char* name, const char* caption, app::ProgramImage image,
+                             const char* hint, int index) {
+    auto* speed = new ui::TSpeedButton(this);
+    speed->SetName(name);
+    speed->SetParent(Panel1);
+    speed->SetFlat(true);
+    speed->SetImages(ImageList1);
+    speed->SetImageIndex(image);
+    speed->SetCaption(caption);
+    speed->SetHint(hint);
+    speed->SetShowHint(true);
+    speed->SetEnabled(false);
+    speed->SetBounds(2 + index * (kButtonWidth + 2), 2, kButtonWidth, kButtonHeight);
+    return speed;
+  };
+  sbAdd = button("sbAdd", "Добавить", app::piAdd, "Добавить тип файла в меню \"Создать\"", 0);
+  sbAdd->OnClick = [this](ui::TObject* sender) { sbAddClick(sender); };
+  sbDelete = button("sbDelete", "Удалить", app::piDelete,
+                    "Убрать выбранный тип файла из меню \"Создать\"", 1);
+  sbDelete->OnClick = [this](ui::TObject* sender) { sbDeleteClick(sender); };
+  sbEdit = button("sbEdit", "Редактировать", app::piEdit,
+                  "Изменить, что создаётся для выбранного типа файла", 2);
+  sbEdit->OnClick = [this](ui::TObject* sender) { sbEditClick(sender); };
+
+  lstMenuCreate = new ui::TListBox(this);
+  lstMenuCreate->SetName("lstMenuCreate");
+  lstMenuCreate->SetParent(this);
+  lstMenuCreate->SetBorderStyle(ui::bsNone);
+  lstMenuCreate->SetBounds(0, 31, 320, 209);
+  lstMenuCreate->SetAlign(ui::alClient);
+  lstMenuCreate->OnClick = [this](ui::TObject* sender) { lstMenuCreateClick(sender); };
+
+  Timer = new ui::TTimer(this);
+  Timer->SetName("Timer");
+  Timer->SetInterval(50);
+  Timer->OnTimer = [this](ui::TObject* sender) { TimerTimer(sender); };
+}
+
+void TMenuCreateFrame::TimerTimer(ui::TObject*) {
+  Timer->OnTimer = nullptr;
+  Timer->SetEnabled(false);
+  BuildList();
+}
+
+void TMenuCreateFrame::BuildList() {
+  platform::TRegistry registry;
+  // The rows change only with a complete build, so that they stay in step
+  // with the entries whatever the walk meets.
+  ShellNewEntries entries = ReadShellNewEntries(registry);
+  FEntries = std::move(entries);
+  lstMenuCreate->Items().Assign(FEntries.Descriptions);
+  lstMenuCreate->SetItemIndex(-1);
+  FBuilt = true;
+  UpdateButtons();
+}
+
+void TMenuCreateFrame::UpdateButtons() {
+  const bool selected = lstMenuCreate->ItemIndex() >= 0;
+  sbDelete->SetEnabled(selected);
+  sbEdit->SetEnabled(selected);
+  sbAdd->SetEnabled(FBuilt);
+}
+
+void TMenuCreateFrame::lstMenuCreateClick(ui::TObject*) { UpdateButtons(); }
+
+void TMenuCreateFrame::sbDeleteClick(ui::TObject*) {
+  const int row = lstMenuCreate->ItemIndex();
+  if (row < 0 || row >= FEntries.Count()) return;
+  const auto at = static_cast<std::size_t>(row);
+  const std::string key = FEntries.ShellNewParents[at] + "\\" + std::string(kShellNew);
+  platform::TRegistry registry;
+  registry.SetRootKey(platform::RegistryRoot::ClassesRoot);
+  (void)registry.DeleteKey(key);
+  // A refused removal leaves the type in the shell's menu: so does its row.
+  if (registry.OpenKeyReadOnly(key)) {
+    registry.CloseKey();
+    ui::ShowMessage("Не удалось удалить ключ " +
+                    platform::RootKeyName(platform::RegistryRoot::ClassesRoot) + "\\" + key +
+                    "\nТип файла остался в меню \"Создать\".");
+    return;
+  }
+  for (auto* list : {&FEntries.Extensions, &FEntries.Descriptions, &FEntries.ShellNewParents}) {
+    list->erase(list->begin() + row);
+  }
+  lstMenuCreate->Items().Delete(row);
+  lstMenuCreate->SetItemIndex(-1);
+  UpdateButtons();
+}
+
+void TMenuCreateFrame::sbEditClick(ui::TObject*) {
+  const int row = lstMenuCreate->ItemIndex();
+  if (row >= 0 && row < FEntries.Count()) RunEditor(row);
+}
+
+void TMenuCreateFrame::sbAddClick(ui::TObject*) { RunEditor(-1); }
+
+void TMenuCreateFrame::RunEditor(int row) {
+  if (FEditing) return;
+  FlagScope editing(FEditing);
+  {
+    ui::Owned<TEditCreateForm> editor(new TEditCreateForm(this));
+    if (row >= 0) {
+      editor->Prepare(FEntries, row);
+    } else {
+      editor->Prepare(FEntries);
+    }
+    editor->ShowModal();
+  }
+  const int selected = lstMenuCreate->ItemIndex();
+  const std::string text = selected >= 0 ? lstMenuCreate->Items()[selected] : std::string();
+  BuildList();
+  if (selected < 0) return;
+  for (int i = lstMenuCreate->Items().Count() - 1; i >= 0; --i) {
+    if (lstMenuCreate->Items()[i] == text) {
+      lstMenuCreate->SetItemIndex(i);
+      break;
+    }
+  }
+  UpdateButtons();
+}
+
+}  // namespace frames

@@ -1,0 +1,33 @@
+#pragma once
+// The file types that the shell offers in its "New" menu: every extension
+// key below HKEY_CLASSES_ROOT whose ShellNew key lies directly under it or
+// under one of its sub-keys, with the description of its type.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Registry.h"
+
+namespace frames {
+
+// Three parallel lists: entry i of each belongs to one type.
+struct ShellNewEntries {
+  // The extension key's name, with its dot.
+  std::vector<std::string> Extensions;
+  // The default value of the type key; may be empty.
+  std::vector<std::string> Descriptions;
+  // The key that holds ShellNew: the extension key, or the extension key, a
+  // backslash and its sub-key that holds it.
+  std::vector<std::string> ShellNewParents;
+
+  int Count() const { return static_cast<int>(Extensions.size()); }
+};
+
+inline constexpr std::string_view kShellNew = "ShellNew";
+
+// Walks every sub-key of HKEY_CLASSES_ROOT in the registry's order. A key
+// that cannot be opened, or whose default value is no string, costs only its
+// own entry.
+ShellNewEntries ReadShellNewEntries(platform::TRegistry& registry);
+
+}  // namespace frames
