@@ -3,6 +3,9 @@
 #include <vector>
 
 #include "frames/AboutFrame.h"
+#include "frames/InternetFrame.h"
+#include "frames/LogOnMessageFrame.h"
+#include "frames/ModemsFrame.h"
 #include "platform/Text.h"
 
 namespace frames {
@@ -20,10 +23,11 @@ constexpr BuiltInFrame kBuiltInFrames[] = {
     {"DeleteProgramFrame", "Удаление программ", nullptr},
     {"EditPathsFrame", "Пути к системным каталогам", nullptr},
     {"HideDiskFrame", "Скрыть диски от проводника", nullptr},
-    {"InternetFrame", "Настройки связанные с доступом в интернет", nullptr},
-    {"LogOnMessageFrame", "Сообщение перед авторизацией (входом в систему)", nullptr},
+    {"InternetFrame", "Настройки связанные с доступом в интернет", Make<TInternetFrame>},
+    {"LogOnMessageFrame", "Сообщение перед авторизацией (входом в систему)",
+     Make<TLogOnMessageFrame>},
     {"MenuCreateFrame", "Меню проводника \"Создать\"", nullptr},
-    {"ModemsFrame", "Строка инициализации модема", nullptr},
+    {"ModemsFrame", "Строка инициализации модема", Make<TModemsFrame>},
     {"MSDOSFrame", "Параметры файла MSDOS.SYS", nullptr},
 };
 
