@@ -20,15 +20,6 @@ constexpr const char* kCompanionRunValue = "EnableAutoLogOnNT";
 constexpr const char* kCompanionFileName = "EnableAutoLogOnNT.exe";
 
 // The memo keeps '\n'; Windows' edit fields and the notice keep CR LF.
-std::string StoredText(const std::string& text) {
-  std::string stored;
-  for (char c : text) {
-    if (c == '\n') stored += '\r';
-    stored += c;
-  }
-  return stored;
-}
-
 std::string ShownText(const std::string& stored) {
   std::string shown;
   for (size_t i = 0; i < stored.size(); ++i) {
@@ -36,6 +27,15 @@ std::string ShownText(const std::string& stored) {
     shown += stored[i];
   }
   return shown;
+}
+
+std::string StoredText(const std::string& text) {
+  std::string stored;
+  for (char c : ShownText(text)) {
+    if (c == '\n') stored += '\r';
+    stored += c;
+  }
+  return stored;
 }
 
 platform::TRegistry MachineRegistry() {
