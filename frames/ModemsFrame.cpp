@@ -122,16 +122,17 @@ void TModemsFrame::lstModemsClick(ui::TObject*) {
 }
 
 void TModemsFrame::ShowInitStrings() {
-  edModemInit->SetText("");
+  // The field's text changes once: each change redraws its scroll bars.
+  std::vector<std::string> lines;
   const int row = lstModems->ItemIndex();
-  if (row < 0 || row >= static_cast<int>(ModemKeys.size())) return;
   platform::TRegistry registry;
   registry.SetRootKey(platform::RegistryRoot::LocalMachine);
-  if (!registry.OpenKeyReadOnly(ModemKeys[static_cast<size_t>(row)] + "\\Init")) return;
-  std::vector<std::string> names;
-  registry.GetValueNames(names);
-  std::vector<std::string> lines;
-  for (const std::string& name : names) lines.push_back(StringOrEmpty(registry, name));
+  if (row >= 0 && row < static_cast<int>(ModemKeys.size()) &&
+      registry.OpenKeyReadOnly(ModemKeys[static_cast<size_t>(row)] + "\\Init")) {
+    std::vector<std::string> names;
+    registry.GetValueNames(names);
+    for (const std::string& name : names) lines.push_back(StringOrEmpty(registry, name));
+  }
   edModemInit->Lines().Assign(lines);
 }
 
