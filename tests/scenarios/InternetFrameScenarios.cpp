@@ -315,5 +315,23 @@ TEST_F(InternetFrameTest, TheLayoutStacksTheRowsAndStretchesTheWideOnes) {
   EXPECT_EQ(Frame().lbInfo3->Top(), bottom(Frame().lbInfo2) + 4);
 }
 
+TEST_F(InternetFrameTest, ALoadThatFailsLeavesTheControlsWriting) {
+  Adapter("0000", "TCP/IP");
+  {
+    platform::TRegistry registry = MachineRegistry();
+    registry.OpenKeyForWriting(kMstcp);
+    registry.WriteInteger("DefaultTTL", 64);
+  }
+  // The value that is no string is reported; the loading stops there.
+  User().AnswerNextMessageBox(ui::idOk);
+  Open();
+  EXPECT_FALSE(Frame().Updating);
+  ASSERT_EQ(User().MessageBoxesSeen().size(), 1u);
+  EXPECT_NE(LastMessage().find("DefaultTTL"), std::string::npos) << LastMessage();
+
+  User().Click(*Frame().cbPathMTUB);
+  EXPECT_EQ(StoredString(kMstcp, "PMTUBlackHoleDetect"), "1");
+}
+
 }  // namespace
 }  // namespace uitest
