@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "frames/UpdatingScope.h"
 #include "platform/Registry.h"
 #include "platform/Shell.h"
 #include "ui/ImgList.h"
@@ -209,12 +210,7 @@ void TInternetFrame::MainPanelResize(ui::TObject*) {
 void TInternetFrame::TimerTimer(ui::TObject*) {
   Timer->SetEnabled(false);
   Timer->OnTimer = nullptr;
-  Updating = true;
-  // However the loading ends, the controls write again afterwards.
-  struct UpdatingGuard {
-    bool& updating;
-    ~UpdatingGuard() { updating = false; }
-  } guard{Updating};
+  UpdatingScope updating(Updating);
   Load();
 }
 

@@ -1,5 +1,6 @@
 #include "frames/LogOnMessageFrame.h"
 
+#include "frames/UpdatingScope.h"
 #include "platform/Exception.h"
 #include "platform/Files.h"
 #include "platform/Registry.h"
@@ -65,17 +66,6 @@ bool InstallCompanion(const std::string& path, const std::string& image) {
   }
   return true;
 }
-
-class UpdatingScope {
- public:
-  explicit UpdatingScope(bool& updating) : updating_(updating) { updating_ = true; }
-  ~UpdatingScope() { updating_ = false; }
-  UpdatingScope(const UpdatingScope&) = delete;
-  UpdatingScope& operator=(const UpdatingScope&) = delete;
-
- private:
-  bool& updating_;
-};
 
 // A message box with a warning sign.
 void AddPreviewGlyph(ui::TImageList& images) {

@@ -2,25 +2,13 @@
 
 #include <algorithm>
 
+#include "frames/UpdatingScope.h"
 #include "platform/Registry.h"
 
 namespace frames {
 namespace {
 
 constexpr const char* kModemClassKey = "System\\CurrentControlSet\\Services\\Class\\Modem";
-
-// Sets the flag for one fill of the frame's own controls and clears it
-// however the fill ends.
-class UpdatingScope {
- public:
-  explicit UpdatingScope(bool& updating) : updating_(updating) { updating_ = true; }
-  ~UpdatingScope() { updating_ = false; }
-  UpdatingScope(const UpdatingScope&) = delete;
-  UpdatingScope& operator=(const UpdatingScope&) = delete;
-
- private:
-  bool& updating_;
-};
 
 // A value that is no string shows as empty text rather than stopping the list.
 std::string StringOrEmpty(const platform::TRegistry& registry, const std::string& name) {

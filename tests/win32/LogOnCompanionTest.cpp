@@ -79,6 +79,9 @@ class LogOnCompanion : public UiTest {
   }
   std::string Path() const { return windows_.Path() + "EnableAutoLogOnNT.exe"; }
 
+  // The frame makes the notice's key when it is missing.
+  testsupport::SavedKeyTree notice_{platform::RegistryRoot::LocalMachine,
+                                    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Winlogon"};
   testsupport::SavedKeyTree logOn_{platform::RegistryRoot::LocalMachine, kLogOn};
   testsupport::SavedKeyTree run_{platform::RegistryRoot::LocalMachine, kRun};
   testsupport::TempFolder windows_;
