@@ -122,7 +122,9 @@ TEST_F(LogOnCompanion, CheckingRegistersOnlyOurOwnImage) {
     if (test.before) {
       testsupport::WriteBytes(Path(), *test.before);
       AgeFile(Path());
-      if (test.readOnly) ASSERT_TRUE(platform::SetReadOnly(Path(), true));
+      if (test.readOnly) {
+        ASSERT_TRUE(platform::SetReadOnly(Path(), true));
+      }
       before = WriteTimeOf(Path());
     }
     frames::TLogOnMessageFrame& frame = Open();
@@ -134,7 +136,9 @@ TEST_F(LogOnCompanion, CheckingRegistersOnlyOurOwnImage) {
     EXPECT_EQ(StoredString(kRun, "EnableAutoLogOnNT"),
               test.registered ? std::optional(Path()) : std::nullopt);
     EXPECT_EQ(testsupport::ReadBytes(Path()), test.registered ? image_ : *test.before);
-    if (test.before) EXPECT_EQ(SameTime(WriteTimeOf(Path()), before), test.untouched);
+    if (test.before) {
+      EXPECT_EQ(SameTime(WriteTimeOf(Path()), before), test.untouched);
+    }
     if (!test.registered) {
       const auto seen = User().MessageBoxesSeen();
       ASSERT_FALSE(seen.empty());
