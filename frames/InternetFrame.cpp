@@ -302,11 +302,21 @@ void TInternetFrame::InternetPropertyChange(ui::TObject* sender) {
 void TInternetFrame::WriteChange(ui::TObject* sender) {
   platform::TRegistry registry;
   registry.SetRootKey(platform::RegistryRoot::LocalMachine);
+  // Every key is opened (made when missing) at every change, but only the
+  // sender's may refuse it: a key this change does not write stops nothing.
+  const auto open = [&registry](const std::string& path, bool written) {
+    if (written) {
+      registry.OpenKeyForWriting(path);
+    } else {
+      (void)registry.OpenKey(path, true);
+    }
+  };
   if (!AdapterKey.empty()) {
-    registry.OpenKeyForWriting(AdapterKey);
+    open(AdapterKey, sender == cmbMTU);
     if (sender == cmbMTU) registry.WriteString("MaxMTU", cmbMTU->Text());
   }
-  registry.OpenKeyForWriting(kMstcpKey);
+  open(kMstcpKey,
+       sender == edRWIN || sender == cmbTTL || sender == cbPathMTU || sender == cbPathMTUB);
   if (sender == edRWIN) registry.WriteString("DefaultRcvWindow", edRWIN->Text());
   if (sender == cmbTTL) registry.WriteString("DefaultTTL", cmbTTL->Text());
   if (sender == cbPathMTU) {
@@ -323,7 +333,7 @@ void TInternetFrame::WriteChange(ui::TObject* sender) {
       (void)registry.DeleteValue("PMTUBlackHoleDetect");
     }
   }
-  registry.OpenKeyForWriting(kCacheSizeKey);
+  open(kCacheSizeKey, sender == cmbNDI);
   if (sender == cmbNDI) registry.WriteString("", cmbNDI->Text());
 }
 

@@ -1,6 +1,7 @@
 // What only the real windows and the registry's security can show of the
-// logon and modem frames: whom the notice preview belongs to, and a refused
-// write of a modem's strings that loses none of them.
+// tuning frames: whom the notice preview belongs to, a refused write of a
+// modem's strings that loses none of them, and an adapter key that refuses
+// changes.
 #include <windows.h>
 
 #include <memory>
@@ -11,6 +12,7 @@
 #include "ReadOnlyKey.h"
 #include "SavedKeyTree.h"
 #include "UiDriver.h"
+#include "frames/InternetFrame.h"
 #include "frames/LogOnMessageFrame.h"
 #include "frames/ModemsFrame.h"
 #include "platform/Text.h"
@@ -21,6 +23,9 @@ namespace {
 
 const std::string kNotice = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Winlogon";
 const std::string kModems = "System\\CurrentControlSet\\Services\\Class\\Modem";
+const std::string kNetTrans = "System\\CurrentControlSet\\Services\\Class\\NetTrans";
+const std::string kMstcp = "System\\CurrentControlSet\\Services\\VxD\\MSTCP";
+const std::string kNwLink = "System\\CurrentControlSet\\Services\\VxD\\NWLink";
 
 // The owner of each dialog window created on this thread while it lives.
 class DialogOwners {
@@ -103,6 +108,32 @@ TEST_F(TuningFramesWindows, ARefusedWriteOfModemStringsLosesNone) {
   EXPECT_NE(seen[0].text.find("Не удалось записать в реестр"), std::string::npos) << seen[0].text;
   EXPECT_EQ(testsupport::SnapshotKeyTree(platform::RegistryRoot::LocalMachine, init), before);
   EXPECT_FALSE(frame.Updating);
+}
+
+TEST_F(TuningFramesWindows, AnAdapterKeyThatRefusesChangesStopsOnlyTheMtu) {
+  const testsupport::SavedKeyTree netTrans(platform::RegistryRoot::LocalMachine, kNetTrans);
+  const testsupport::SavedKeyTree mstcp(platform::RegistryRoot::LocalMachine, kMstcp);
+  const testsupport::SavedKeyTree nwLink(platform::RegistryRoot::LocalMachine, kNwLink);
+  RemoveKey(kNetTrans);
+  StoreString(kNetTrans + "\\0000", "DriverDesc", "TCP/IP");
+  auto& frame = Open<frames::TInternetFrame>();
+  User().Wait(200);
+  ASSERT_EQ(frame.AdapterKey, kNetTrans + "\\0000");
+  {
+    testsupport::ReadOnlyKey readOnly(HKEY_LOCAL_MACHINE, text::Widen(frame.AdapterKey));
+    ASSERT_TRUE(readOnly.Applied());
+    User().Replace(*frame.cmbTTL, "64");
+    EXPECT_EQ(StoredString(kMstcp, "DefaultTTL"), "64");
+    EXPECT_TRUE(User().MessageBoxesSeen().empty());
+
+    User().AnswerNextMessageBox(ui::idOk);
+    User().Type(*frame.cmbMTU, "0");
+    const auto seen = User().MessageBoxesSeen();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NE(seen[0].text.find("Не удалось записать в реестр"), std::string::npos) << seen[0].text;
+  }
+  EXPECT_EQ(StoredString(frame.AdapterKey, "MaxMTU"), std::nullopt);
+  form_->Free();
 }
 
 }  // namespace
