@@ -7,7 +7,10 @@
 #include "frames/DeleteProgramFrame.h"
 #include "frames/EditPathsFrame.h"
 #include "frames/HideDiskFrame.h"
+#include "frames/InternetFrame.h"
+#include "frames/LogOnMessageFrame.h"
 #include "frames/MenuCreateFrame.h"
+#include "frames/ModemsFrame.h"
 #include "frames/TMSDOSFrame.h"
 #include "platform/Text.h"
 
@@ -26,10 +29,11 @@ constexpr BuiltInFrame kBuiltInFrames[] = {
     {"DeleteProgramFrame", "Удаление программ", Make<TDeleteProgramFrame>},
     {"EditPathsFrame", "Пути к системным каталогам", Make<TEditPathsFrame>},
     {"HideDiskFrame", "Скрыть диски от проводника", Make<THideDiskFrame>},
-    {"InternetFrame", "Настройки связанные с доступом в интернет", nullptr},
-    {"LogOnMessageFrame", "Сообщение перед авторизацией (входом в систему)", nullptr},
+    {"InternetFrame", "Настройки связанные с доступом в интернет", Make<TInternetFrame>},
+    {"LogOnMessageFrame", "Сообщение перед авторизацией (входом в систему)",
+     Make<TLogOnMessageFrame>},
     {"MenuCreateFrame", "Меню проводника \"Создать\"", Make<TMenuCreateFrame>},
-    {"ModemsFrame", "Строка инициализации модема", nullptr},
+    {"ModemsFrame", "Строка инициализации модема", Make<TModemsFrame>},
     {"MSDOSFrame", "Параметры файла MSDOS.SYS", Make<TMSDOSFrame>},
 };
 

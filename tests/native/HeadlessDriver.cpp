@@ -50,6 +50,9 @@ class HeadlessDriver : public UiDriver {
   void Type(ui::TComboBox& comboBox, std::string_view text) override {
     headless::TypeText(comboBox, text);
   }
+  void Replace(ui::TComboBox& comboBox, const std::string& text) override {
+    headless::ReplaceText(comboBox, text);
+  }
   void ClickItem(ui::TListView& listView, int index) override {
     headless::ClickItem(listView, index);
   }

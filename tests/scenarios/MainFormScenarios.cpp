@@ -7,6 +7,7 @@
 
 #include "ProgramTest.h"
 #include "TestEnvironment.h"
+#include "TuningFrameKeys.h"
 #include "UiDriver.h"
 #include "app/MainForm.h"
 #include "app/ProgramEnvironment.h"
@@ -244,6 +245,7 @@ namespace {
 // With LUMBREL_GALLERY_SECONDS set, each stays on screen that long, with the
 // tree fully expanded, for a screenshot.
 TEST_F(MainFormTest, EveryFactoryFrameBuildsWithoutAMessage) {
+  const TuningFrameKeys tuningKeys;
   Start();
   form_->tvList->FullExpand();
   const char* seconds = std::getenv("LUMBREL_GALLERY_SECONDS");
@@ -256,6 +258,9 @@ TEST_F(MainFormTest, EveryFactoryFrameBuildsWithoutAMessage) {
     if (seconds) User().Wait(std::atoi(seconds) * 1000);
   }
   EXPECT_TRUE(User().MessageBoxesSeen().empty());
+  // Gone before the keys its frames read come back.
+  form_->Free();
+  form_ = nullptr;
 }
 
 }  // namespace

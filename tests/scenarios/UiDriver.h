@@ -84,6 +84,8 @@ class UiDriver {
   virtual void PickItem(ui::TComboBox& comboBox, int index) = 0;
   // Typed at the end of the box's text, one keystroke per character.
   virtual void Type(ui::TComboBox& comboBox, std::string_view text) = 0;
+  // The box's text all selected and replaced at once.
+  virtual void Replace(ui::TComboBox& comboBox, const std::string& text) = 0;
   // A click on a row of a list view, a double click, a click on its check box.
   virtual void ClickItem(ui::TListView& listView, int index) = 0;
   virtual void DoubleClickItem(ui::TListView& listView, int index) = 0;

@@ -9,6 +9,7 @@
 #include "FrameOnShow.h"
 #include "ProgramTest.h"
 #include "TestEnvironment.h"
+#include "TuningFrameKeys.h"
 #include "UiDriver.h"
 #include "app/MainForm.h"
 #include "app/ProgramEnvironment.h"
@@ -75,6 +76,8 @@ class FrameChangeTest : public ProgramTest {
     for (int i = 0; i < index && node; ++i) node = node->GetNext();
     return node;
   }
+  // The tree holds the TCP/IP, logon and modem frames.
+  const TuningFrameKeys tuningKeys_;
   HWND Tree() const { return ui::win32::Handle(*form_->tvList); }
   HWND Panel() const { return ui::win32::Handle(*form_->MainPanel); }
 

@@ -39,6 +39,7 @@ class Win32Driver : public UiDriver {
   void SelectItem(ui::TListBox& listBox, int index) override;
   void PickItem(ui::TComboBox& comboBox, int index) override;
   void Type(ui::TComboBox& comboBox, std::string_view text) override;
+  void Replace(ui::TComboBox& comboBox, const std::string& text) override;
   void ClickItem(ui::TListView& listView, int index) override;
   void DoubleClickItem(ui::TListView& listView, int index) override;
   void ToggleCheck(ui::TListView& listView, int index) override;

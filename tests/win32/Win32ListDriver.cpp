@@ -72,6 +72,14 @@ void Win32Driver::Type(ui::TComboBox& comboBox, std::string_view text) {
   Pump();
 }
 
+void Win32Driver::Replace(ui::TComboBox& comboBox, const std::string& text) {
+  HWND edit = GetWindow(WindowOf(comboBox), GW_CHILD);
+  ASSERT_NE(edit, nullptr) << "a drop-down list has no edit to type in";
+  SendMessageW(edit, EM_SETSEL, 0, -1);
+  SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text::Widen(text).c_str()));
+  Pump();
+}
+
 void Win32Driver::ClickItem(ui::TListView& listView, int index) {
   ClickRow(listView, index, false);
 }

@@ -40,6 +40,11 @@ void PickItem(TComboBox& comboBox, int index) {
   AfterUserAction();
 }
 
+void ReplaceText(TComboBox& comboBox, const std::string& text) {
+  comboBox.NativeEditChange(text);
+  AfterUserAction();
+}
+
 void TypeText(TComboBox& comboBox, std::string_view typed) {
   std::string text = comboBox.Text();
   for (std::size_t i = 0; i < typed.size(); ++i) {

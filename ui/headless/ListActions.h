@@ -21,6 +21,8 @@ void DoubleClickItem(TListBox& listBox, int index);
 void PickItem(TComboBox& comboBox, int index);
 // Types at the end of the box's text, one change per character.
 void TypeText(TComboBox& comboBox, std::string_view typed);
+// The box's text all selected and replaced at once: one change.
+void ReplaceText(TComboBox& comboBox, const std::string& text);
 // A click on row `index` of a list view: the row is selected, then OnClick.
 void ClickItem(TListView& listView, int index);
 void DoubleClickItem(TListView& listView, int index);

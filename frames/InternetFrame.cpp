@@ -1,0 +1,350 @@
+#include "frames/InternetFrame.h"
+
+#include <charconv>
+#include <initializer_list>
+#include <vector>
+
+#include "frames/UpdatingScope.h"
+#include "platform/Registry.h"
+#include "platform/Shell.h"
+#include "ui/ImgList.h"
+
+namespace frames {
+namespace {
+
+constexpr const char* kNetTransKey = "System\\CurrentControlSet\\Services\\Class\\NetTrans";
+constexpr const char* kMstcpKey = "System\\CurrentControlSet\\Services\\VxD\\MSTCP";
+constexpr const char* kCacheSizeKey =
+    "System\\CurrentControlSet\\Services\\VxD\\NWLink\\Ndi\\params\\cachesize";
+constexpr const char* kAdapterDescription = "TCP/IP";
+constexpr const char* kDefaultMtu = "1500";
+constexpr const char* kDefaultTtl = "32";
+constexpr const char* kInfoAddress = "http://www.example.org/lumbrel/tcpip/";
+constexpr const char* kNoAdapterMessage =
+    "Lumbrel-у не удалось корректно найти ключ реестра для параметра MTU, возможно у Вас "
+    "неправильно установлен драйвер TCP/IP, а возможно масдаи опять что-то поменяли в форматах "
+    "записи конфигурации реестра\nБольшая просьба, если не удастся избавиться от данного "
+    "сообщения сообщите мне по адресу на вкладке \"О программе\"\n\n\nИзвините, но управление "
+    "параметром MTU будет отключено";
+// Full-width rows of the layout.
+constexpr int kWideRow = 1;
+constexpr int kHeaderSize = 40;
+constexpr int kSegmentsPerWindow = 4;
+
+// A calculator: the glyph of "Вычислить".
+void AddCalculatorGlyph(ui::TImageList& images) {
+  images.AddPixelArt(
+      {
+          "...kkkkkkkkkk...",
+          "...kwwwwwwwwk...",
+          "...kwggggggwk...",
+          "...kwggggggwk...",
+          "...kwwwwwwwwk...",
+          "...kwbbwbbwwk...",
+          "...kwbbwbbwwk...",
+          "...kwwwwwwwwk...",
+          "...kwbbwbbwwk...",
+          "...kwbbwbbwwk...",
+          "...kwwwwwwwwk...",
+          "...kwbbwbbwwk...",
+          "...kwbbwbbwwk...",
+          "...kwwwwwwwwk...",
+          "...kkkkkkkkkk...",
+          "................",
+      },
+      {{'k', 0xFF404040}, {'w', 0xFFF0F0F0}, {'g', 0xFF40A040}, {'b', 0xFF3050C0}});
+}
+
+std::optional<int> DecimalInteger(const std::string& text) {
+  const char* first = text.data();
+  const char* last = first + text.size();
+  // A plus sign reads as a number too, as the classic conversion has it.
+  if (first != last && *first == '+') ++first;
+  int value = 0;
+  const auto [end, error] = std::from_chars(first, last, value);
+  if (first == last || error != std::errc() || end != last) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+TInternetFrame::TInternetFrame(ui::TComponent* owner) : TFrame(owner) {
+  SetName("InternetFrame");
+  SetBounds(0, 0, 320, 365);
+
+  MainPanel = new ui::TPanel(this);
+  MainPanel->SetParent(this);
+  MainPanel->SetAlign(ui::alClient);
+
+  cmbMTU = Add<ui::TComboBox>();
+  cmbMTU->SetWidth(81);
+  cmbMTU->SetHint("Для России видимо оптимальным является значение 576");
+  lbMTU = AddLabel("-MTU (Maximum Transmission Unit)");
+
+  lbMSS = AddLabel("MSS");
+  lbMSS->SetAutoSize(false);
+  lbMSS->SetWidth(41);
+  lbMSS->SetAlignment(ui::taRightJustify);
+  lbMSS->Font().SetBold(true);
+  lbMSS->SetHint("Равно MTU-40");
+  lbMSSInfo = AddLabel("-MSS (Maximum Segment Size)");
+
+  edRWIN = Add<ui::TEdit>();
+  edRWIN->SetWidth(81);
+  edRWIN->SetHint("обычно равно MSS*n,\nгде n обычно равно 4");
+  lbRWIN = AddLabel("RWIN (TCP Receive Window)");
+
+  auto* glyphs = new ui::TImageList(this);
+  AddCalculatorGlyph(*glyphs);
+  bbRWIN = Add<ui::TSpeedButton>();
+  bbRWIN->SetCaption("Вычислить");
+  bbRWIN->SetFlat(true);
+  bbRWIN->SetImages(glyphs);
+  bbRWIN->SetImageIndex(0);
+  bbRWIN->SetHeight(25);
+  bbRWIN->SetHint("RWIN = 4 × MSS");
+
+  cmbTTL = Add<ui::TComboBox>();
+  cmbTTL->SetWidth(81);
+  cmbTTL->SetHint("Обычно равно 32, однако\nрекомендуется поставить 64\n(www.example.org)");
+  lbTTL = AddLabel("-TTL (Time To Live)");
+
+  cbPathMTU = Add<ui::TCheckBox>(kWideRow);
+  cbPathMTU->SetCaption("Path MTU");
+  cbPathMTU->SetHint(
+      "В виндовс по умолчанию включена.\nВыключение может как ускорить,\nтак и замедлить "
+      "нет, так что надо\nэксперементировать.");
+  cbPathMTUB = Add<ui::TCheckBox>(kWideRow);
+  cbPathMTUB->SetCaption("Path MTU Black Hole Detect");
+  cbPathMTUB->SetHint("Какие-то черные дыры :)");
+
+  cmbNDI = Add<ui::TComboBox>();
+  cmbNDI->SetWidth(81);
+  cmbNDI->SetHint("Размер кеша NDI транспорта NWLink");
+  lbNDI = AddLabel("-NDI Cache");
+
+  lbInfo1 = AddLabel("Достаточно подробное описание всех\nпараметров можно найти на", kWideRow);
+  lbInfo2 = AddLabel("www.example.org/lumbrel/tcpip", kWideRow);
+  lbInfo2->Font().SetBold(true);
+  lbInfo2->SetLinkLook();
+  lbInfo2->SetHint(kInfoAddress);
+  lbInfo3 = AddLabel("В разделе \"Маленькие хитрости\"", kWideRow);
+
+  const std::initializer_list<ui::TControl*> hinted = {
+      cmbMTU, lbMSS, edRWIN, bbRWIN, cmbTTL, cbPathMTU, cbPathMTUB, cmbNDI, lbInfo2};
+  for (ui::TControl* control : hinted) control->SetShowHint(true);
+  // Disabled until the layout pass enables them.
+  const std::initializer_list<ui::TControl*> enabledByLayout = {
+      cmbMTU, cmbTTL, cmbNDI, edRWIN, bbRWIN, lbMSS, cbPathMTU, cbPathMTUB};
+  for (ui::TControl* control : enabledByLayout) control->SetEnabled(false);
+
+  const auto change = [this](ui::TObject* sender) { InternetPropertyChange(sender); };
+  cmbMTU->OnChange = change;
+  edRWIN->OnChange = change;
+  cmbTTL->OnChange = change;
+  cmbNDI->OnChange = change;
+  cbPathMTU->OnClick = change;
+  cbPathMTUB->OnClick = change;
+  bbRWIN->OnClick = [this](ui::TObject* sender) { bbRWINClick(sender); };
+  lbInfo2->OnClick = [this](ui::TObject* sender) { lbInfo2Click(sender); };
+  MainPanel->OnResize = [this](ui::TObject* sender) { MainPanelResize(sender); };
+
+  Timer = new ui::TTimer(this);
+  Timer->SetInterval(100);
+  Timer->OnTimer = [this](ui::TObject* sender) { TimerTimer(sender); };
+
+  MainPanelResize(MainPanel);
+  // Painted before the loading tick. The main window builds no other frame
+  // meanwhile: a selection made now waits until this one is shown.
+  ui::Application->ProcessMessages();
+}
+
+TInternetFrame::~TInternetFrame() { Timer->OnTimer = nullptr; }
+
+template <class Control>
+Control* TInternetFrame::Add(int tag) {
+  auto* control = new Control(this);
+  control->SetParent(MainPanel);
+  control->SetTag(tag);
+  return control;
+}
+
+ui::TLabel* TInternetFrame::AddLabel(const std::string& caption, int tag) {
+  auto* label = Add<ui::TLabel>(tag);
+  label->SetCaption(caption);
+  return label;
+}
+
+void TInternetFrame::MainPanelResize(ui::TObject*) {
+  const int width = MainPanel->Width();
+  const auto bottom = [](const ui::TControl* control) {
+    return control->Top() + control->Height();
+  };
+  for (int i = 0; i < MainPanel->ControlCount(); ++i) {
+    ui::TControl* control = MainPanel->Controls(i);
+    control->SetEnabled(control != cmbMTU || !FMtuUnavailable);
+    if (control->Tag() == kWideRow)
+      control->SetBounds(2, control->Top(), width - 4, control->Height());
+  }
+  cmbMTU->SetBounds(2, 2, cmbMTU->Width(), cmbMTU->Height());
+  const int labelLeft = cmbMTU->Width() + 6;
+  const int labelWidth = width - labelLeft - 4;
+  lbMTU->SetBounds(labelLeft, 6, labelWidth, lbMTU->Height());
+  lbMSS->SetBounds(labelLeft - lbMSS->Width() - 4, bottom(cmbMTU) + 4, lbMSS->Width(),
+                   lbMSS->Height());
+  lbMSSInfo->SetBounds(labelLeft, lbMSS->Top(), labelWidth, lbMSSInfo->Height());
+  edRWIN->SetBounds(cmbMTU->Left(), bottom(lbMSS) + 4, edRWIN->Width(), edRWIN->Height());
+  lbRWIN->SetBounds(labelLeft, edRWIN->Top() + 4, lbRWIN->Width(), lbRWIN->Height());
+  bbRWIN->SetBounds(labelLeft, bottom(edRWIN) + 4, labelWidth, bbRWIN->Height());
+  cmbTTL->SetBounds(cmbMTU->Left(), bottom(bbRWIN) + 8, cmbTTL->Width(), cmbTTL->Height());
+  lbTTL->SetBounds(labelLeft, cmbTTL->Top(), lbTTL->Width(), lbTTL->Height());
+  cbPathMTU->SetTop(bottom(cmbTTL) + 4);
+  cbPathMTUB->SetTop(bottom(cbPathMTU) + 4);
+  cmbNDI->SetBounds(cmbMTU->Left(), bottom(cbPathMTUB) + 4, cmbNDI->Width(), cmbNDI->Height());
+  lbNDI->SetBounds(labelLeft, cmbNDI->Top() + 4, lbNDI->Width(), lbNDI->Height());
+  lbInfo1->SetTop(bottom(cmbNDI) + 10);
+  lbInfo2->SetTop(bottom(lbInfo1) + 4);
+  lbInfo3->SetTop(bottom(lbInfo2) + 4);
+}
+
+void TInternetFrame::TimerTimer(ui::TObject*) {
+  Timer->SetEnabled(false);
+  Timer->OnTimer = nullptr;
+  UpdatingScope updating(Updating);
+  Load();
+}
+
+void TInternetFrame::Load() {
+  for (int i = 0; i < MainPanel->ControlCount(); ++i) MainPanel->Controls(i)->SetEnabled(true);
+  cmbMTU->Items().Assign({"512", "552", "556", "576", "1024", "1152", "1500", "1524"});
+  cmbTTL->Items().Assign({"64", "32"});
+  std::vector<std::string> cacheSizes;
+  for (int size = 0; size <= 16; ++size) cacheSizes.push_back(std::to_string(size));
+  cmbNDI->Items().Assign(cacheSizes);
+
+  cmbMTU->SetText(kDefaultMtu);
+  FindAdapterKey();
+  platform::TRegistry registry;
+  registry.SetRootKey(platform::RegistryRoot::LocalMachine);
+  if (AdapterKey.empty()) {
+    FMtuUnavailable = true;
+    cmbMTU->SetEnabled(false);
+    ui::ShowMessage(kNoAdapterMessage);
+  } else {
+    cmbMTU->SetEnabled(true);
+    if (registry.OpenKeyReadOnly(AdapterKey) && registry.ValueExists("MaxMTU")) {
+      cmbMTU->SetText(registry.ReadString("MaxMTU"));
+    }
+    registry.CloseKey();
+  }
+  ShowMss();
+
+  // The keys are made when missing; one the user may not create is read as absent.
+  if (!registry.OpenKey(kMstcpKey, true)) (void)registry.OpenKeyReadOnly(kMstcpKey);
+  if (registry.ValueExists("DefaultRcvWindow")) {
+    edRWIN->SetText(registry.ReadString("DefaultRcvWindow"));
+  } else {
+    const std::optional<int> mtu = Mtu();
+    edRWIN->SetText(mtu ? std::to_string(kSegmentsPerWindow * (*mtu - kHeaderSize)) : "");
+  }
+  cmbTTL->SetText(registry.ValueExists("DefaultTTL") ? registry.ReadString("DefaultTTL")
+                                                     : kDefaultTtl);
+  cbPathMTU->SetChecked(!registry.ValueExists("PMTUDiscovery") ||
+                        registry.ReadString("PMTUDiscovery") == "1");
+  cbPathMTUB->SetChecked(registry.ValueExists("PMTUBlackHoleDetect") &&
+                         registry.ReadString("PMTUBlackHoleDetect") == "1");
+  if (!registry.OpenKey(kCacheSizeKey, true)) (void)registry.OpenKeyReadOnly(kCacheSizeKey);
+  cmbNDI->SetText(registry.ReadString(""));
+}
+
+void TInternetFrame::FindAdapterKey() {
+  platform::TRegistry registry;
+  registry.SetRootKey(platform::RegistryRoot::LocalMachine);
+  std::vector<std::string> names;
+  if (registry.OpenKey(kNetTransKey, true) || registry.OpenKeyReadOnly(kNetTransKey)) {
+    registry.GetKeyNames(names);
+  }
+  // Every match is taken: the last one listed wins.
+  for (const std::string& name : names) {
+    const std::string path = std::string(kNetTransKey) + "\\" + name;
+    if (!registry.OpenKeyReadOnly(path)) continue;
+    const auto type = registry.GetDataType("DriverDesc");
+    const bool text = type == platform::RegistryDataType::String ||
+                      type == platform::RegistryDataType::ExpandString;
+    if (text && registry.ReadString("DriverDesc") == kAdapterDescription) AdapterKey = path;
+  }
+}
+
+std::optional<int> TInternetFrame::Mtu() const { return DecimalInteger(cmbMTU->Text()); }
+
+int TInternetFrame::MtuOrThrow() const {
+  const std::optional<int> mtu = Mtu();
+  if (!mtu) {
+    throw ui::Exception("Значение MTU \"" + cmbMTU->Text() + "\" не является целым числом");
+  }
+  return *mtu;
+}
+
+void TInternetFrame::ShowMss() {
+  const std::optional<int> mtu = Mtu();
+  lbMSS->SetCaption(mtu ? std::to_string(*mtu - kHeaderSize) : "");
+}
+
+void TInternetFrame::InternetPropertyChange(ui::TObject* sender) {
+  ShowMss();
+  if (Updating) return;
+  // A text that is no number stops the MTU's own write; every other control
+  // still stores what it shows.
+  if (sender == cmbMTU) (void)MtuOrThrow();
+  WriteChange(sender);
+}
+
+void TInternetFrame::WriteChange(ui::TObject* sender) {
+  platform::TRegistry registry;
+  registry.SetRootKey(platform::RegistryRoot::LocalMachine);
+  // Every key is opened (made when missing) at every change, but only the
+  // sender's may refuse it: a key this change does not write stops nothing.
+  const auto open = [&registry](const std::string& path, bool written) {
+    if (written) {
+      registry.OpenKeyForWriting(path);
+    } else {
+      (void)registry.OpenKey(path, true);
+    }
+  };
+  if (!AdapterKey.empty()) {
+    open(AdapterKey, sender == cmbMTU);
+    if (sender == cmbMTU) registry.WriteString("MaxMTU", cmbMTU->Text());
+  }
+  open(kMstcpKey,
+       sender == edRWIN || sender == cmbTTL || sender == cbPathMTU || sender == cbPathMTUB);
+  if (sender == edRWIN) registry.WriteString("DefaultRcvWindow", edRWIN->Text());
+  if (sender == cmbTTL) registry.WriteString("DefaultTTL", cmbTTL->Text());
+  if (sender == cbPathMTU) {
+    if (cbPathMTU->Checked()) {
+      (void)registry.DeleteValue("PMTUDiscovery");
+    } else {
+      registry.WriteString("PMTUDiscovery", "0");
+    }
+  }
+  if (sender == cbPathMTUB) {
+    if (cbPathMTUB->Checked()) {
+      registry.WriteString("PMTUBlackHoleDetect", "1");
+    } else {
+      (void)registry.DeleteValue("PMTUBlackHoleDetect");
+    }
+  }
+  open(kCacheSizeKey, sender == cmbNDI);
+  if (sender == cmbNDI) registry.WriteString("", cmbNDI->Text());
+}
+
+void TInternetFrame::bbRWINClick(ui::TObject*) {
+  const int mtu = MtuOrThrow();
+  edRWIN->SetText(std::to_string(kSegmentsPerWindow * (mtu - kHeaderSize)));
+  InternetPropertyChange(edRWIN);
+}
+
+void TInternetFrame::lbInfo2Click(ui::TObject*) {
+  platform::CurrentShell().Open(kInfoAddress, platform::ShowMode::Maximized, ParentFormHandle());
+}
+
+}  // namespace frames

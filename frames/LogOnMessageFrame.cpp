@@ -1,0 +1,296 @@
+#include "frames/LogOnMessageFrame.h"
+
+#include "frames/UpdatingScope.h"
+#include "platform/Exception.h"
+#include "platform/Files.h"
+#include "platform/Registry.h"
+#include "platform/Resources.h"
+#include "ui/Backend.h"
+
+namespace frames {
+namespace {
+
+// The notice lives under this key whatever the system.
+constexpr const char* kNoticeKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Winlogon";
+constexpr const char* kLogOnKey = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon";
+constexpr const char* kRunKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+constexpr const char* kNoticeText = "LegalNoticeText";
+constexpr const char* kNoticeCaption = "LegalNoticeCaption";
+constexpr const char* kAutoLogOn = "AutoAdminLogon";
+constexpr const char* kCompanionRunValue = "EnableAutoLogOnNT";
+constexpr const char* kCompanionFileName = "EnableAutoLogOnNT.exe";
+
+// The memo keeps '\n'; Windows' edit fields and the notice keep CR LF.
+std::string ShownText(const std::string& stored) {
+  std::string shown;
+  for (size_t i = 0; i < stored.size(); ++i) {
+    if (stored[i] == '\r' && i + 1 < stored.size() && stored[i + 1] == '\n') continue;
+    shown += stored[i];
+  }
+  return shown;
+}
+
+std::string StoredText(const std::string& text) {
+  std::string stored;
+  for (char c : ShownText(text)) {
+    if (c == '\n') stored += '\r';
+    stored += c;
+  }
+  return stored;
+}
+
+platform::TRegistry MachineRegistry() {
+  platform::TRegistry registry;
+  registry.SetRootKey(platform::RegistryRoot::LocalMachine);
+  return registry;
+}
+
+// True when the file at `path` is `image`, byte for byte.
+bool HoldsImage(const std::string& path, const std::string& image) {
+  if (!platform::FileExists(path)) return false;
+  try {
+    return platform::ReadWholeFile(path) == image;
+  } catch (const platform::FileOpenError&) {
+    return false;
+  }
+}
+
+// Puts our own image at `path` unless it stands there already; false when it
+// could not. Another file there is replaced: logon runs whatever the path holds.
+bool InstallCompanion(const std::string& path, const std::string& image) {
+  if (HoldsImage(path, image)) return true;
+  try {
+    platform::WriteFileAtomically(path, image);
+  } catch (const platform::FileCreateError&) {
+    return false;
+  }
+  return true;
+}
+
+// A message box with a warning sign.
+void AddPreviewGlyph(ui::TImageList& images) {
+  images.AddPixelArt(
+      {
+          "................",
+          "kkkkkkkkkkkkkkk.",
+          "kbbbbbbbbbbbbbk.",
+          "kkkkkkkkkkkkkkk.",
+          "kwwwwwwwwwwwwwk.",
+          "kwwwwwyywwwwwwk.",
+          "kwwwwyykywwwwwk.",
+          "kwwwwykkywwwwwk.",
+          "kwwwyykkyywwwwk.",
+          "kwwwyyyyyywwwwk.",
+          "kwwyyykkyyywwwk.",
+          "kwwyyyyyyyywwwk.",
+          "kwwwwwwwwwwwwwk.",
+          "kkkkkkkkkkkkkkk.",
+          "................",
+          "................",
+      },
+      {{'k', 0xFF404040}, {'b', 0xFF2050B0}, {'w', 0xFFF4F4F4}, {'y', 0xFFF0C020}});
+}
+
+// An eraser's red cross.
+void AddClearGlyph(ui::TImageList& images) {
+  images.AddPixelArt(
+      {
+          "................",
+          ".rr.........rr..",
+          ".rrr.......rrr..",
+          "..rrr.....rrr...",
+          "...rrr...rrr....",
+          "....rrr.rrr.....",
+          ".....rrrrr......",
+          "......rrr.......",
+          ".....rrrrr......",
+          "....rrr.rrr.....",
+          "...rrr...rrr....",
+          "..rrr.....rrr...",
+          ".rrr.......rrr..",
+          ".rr.........rr..",
+          "................",
+          "................",
+      },
+      {{'r', 0xFFC02020}});
+}
+
+}  // namespace
+
+std::string CompanionProgramPath() {
+  std::string path = platform::WindowsDirectory();
+  if (path.empty() || path.back() != '\\') path += '\\';
+  return path + kCompanionFileName;
+}
+
+std::string CompanionProgramImage() {
+  return platform::ResourceBytes("COMPANION", "ENABLEAUTOLOGONNT");
+}
+
+TLogOnMessageFrame::TLogOnMessageFrame(ui::TComponent* owner) : TFrame(owner) {
+  SetName("LogOnMessageFrame");
+  SetBounds(0, 0, 320, 240);
+
+  MainPanel = new ui::TPanel(this);
+  MainPanel->SetParent(this);
+  MainPanel->SetAlign(ui::alClient);
+
+  Panel3 = new ui::TPanel(this);
+  Panel3->SetParent(MainPanel);
+  Panel3->SetAlign(ui::alBottom);
+  Panel3->SetHeight(25);
+  cbEnableAutoLogOnNT = new ui::TCheckBox(this);
+  cbEnableAutoLogOnNT->SetParent(Panel3);
+  cbEnableAutoLogOnNT->SetAlign(ui::alClient);
+  cbEnableAutoLogOnNT->SetCaption("Автоматический вход в NT (без пароля)");
+  cbEnableAutoLogOnNT->SetHint("Должен быть установлен пользователь и его пароль по умолчанию");
+  cbEnableAutoLogOnNT->SetShowHint(true);
+
+  MainGroupBox = new ui::TGroupBox(this);
+  MainGroupBox->SetParent(MainPanel);
+  MainGroupBox->SetAlign(ui::alClient);
+  MainGroupBox->SetCaption(" Текст перед вводом пароля ");
+
+  Panel1 = new ui::TPanel(this);
+  Panel1->SetParent(MainGroupBox);
+  Panel1->SetAlign(ui::alTop);
+  Panel1->SetHeight(42);
+  Panel2 = new ui::TPanel(this);
+  Panel2->SetParent(Panel1);
+  Panel2->SetAlign(ui::alLeft);
+  Panel2->SetWidth(72);
+
+  Glyphs = new ui::TImageList(this);
+  AddPreviewGlyph(*Glyphs);
+  AddClearGlyph(*Glyphs);
+  SpeedButton1 = new ui::TSpeedButton(this);
+  SpeedButton1->SetParent(Panel2);
+  SpeedButton1->SetBounds(8, 10, 23, 22);
+  SpeedButton1->SetImages(Glyphs);
+  SpeedButton1->SetImageIndex(0);
+  SpeedButton1->SetHint("Посмотреть, как будет выглядеть сообщение");
+  SpeedButton1->SetShowHint(true);
+  SpeedButton2 = new ui::TSpeedButton(this);
+  SpeedButton2->SetParent(Panel2);
+  SpeedButton2->SetBounds(40, 10, 23, 22);
+  SpeedButton2->SetImages(Glyphs);
+  SpeedButton2->SetImageIndex(1);
+  SpeedButton2->SetHint("Очистить все поля\n(не выводить сообщение)");
+  SpeedButton2->SetShowHint(true);
+
+  pTitle = new ui::TPanel(this);
+  pTitle->SetParent(Panel1);
+  pTitle->SetAlign(ui::alClient);
+  edTitle = new ui::TEdit(this);
+  edTitle->SetParent(pTitle);
+  edTitle->SetTop(10);
+  edTitle->SetHint("Заголовок сообщения");
+  edTitle->SetShowHint(true);
+
+  edText = new ui::TMemo(this);
+  edText->SetParent(MainGroupBox);
+  edText->SetAlign(ui::alClient);
+  edText->SetScrollBars(ui::ssVertical);
+  edText->SetHint("Текст сообщения");
+  edText->SetShowHint(true);
+
+  {
+    UpdatingScope updating(Updating);
+    LoadNotice();
+    LoadAutoLogOn();
+  }
+
+  const auto changed = [this](ui::TObject* sender) { edTextChange(sender); };
+  edTitle->OnChange = changed;
+  edText->OnChange = changed;
+  SpeedButton1->OnClick = [this](ui::TObject* sender) { SpeedButton1Click(sender); };
+  SpeedButton2->OnClick = [this](ui::TObject* sender) { SpeedButton2Click(sender); };
+  cbEnableAutoLogOnNT->OnClick = [this](ui::TObject* sender) { cbEnableAutoLogOnNTClick(sender); };
+  pTitle->OnResize = [this](ui::TObject* sender) { pTitleResize(sender); };
+  pTitleResize(pTitle);
+}
+
+void TLogOnMessageFrame::LoadNotice() {
+  platform::TRegistry registry = MachineRegistry();
+  // Made when missing; one the user may not create reads as no notice.
+  if (!registry.OpenKey(kNoticeKey, true)) (void)registry.OpenKeyReadOnly(kNoticeKey);
+  edText->SetText("");
+  edTitle->SetText("");
+  try {
+    edText->SetText(ShownText(registry.ReadString(kNoticeText)));
+    edTitle->SetText(registry.ReadString(kNoticeCaption));
+  } catch (const platform::RegistryError&) {
+    // A notice part that is no text: neither part is shown.
+    edText->SetText("");
+    edTitle->SetText("");
+  }
+}
+
+void TLogOnMessageFrame::LoadAutoLogOn() {
+  platform::TRegistry registry = MachineRegistry();
+  if (!registry.OpenKeyReadOnly(kLogOnKey) || !registry.ValueExists(kAutoLogOn)) return;
+  const auto type = registry.GetDataType(kAutoLogOn);
+  // Windows reads only a string "1" as switched on.
+  const bool text = type == platform::RegistryDataType::String ||
+                    type == platform::RegistryDataType::ExpandString;
+  cbEnableAutoLogOnNT->SetChecked(text && registry.ReadString(kAutoLogOn) == "1");
+}
+
+void TLogOnMessageFrame::pTitleResize(ui::TObject*) {
+  edTitle->SetBounds(2, edTitle->Top(), pTitle->Width() - 4, edTitle->Height());
+}
+
+void TLogOnMessageFrame::edTextChange(ui::TObject*) {
+  if (Updating) return;
+  platform::TRegistry registry = MachineRegistry();
+  registry.OpenKeyForWriting(kNoticeKey);
+  registry.WriteString(kNoticeText, StoredText(edText->Text()));
+  registry.WriteString(kNoticeCaption, edTitle->Text());
+}
+
+void TLogOnMessageFrame::SpeedButton1Click(ui::TObject*) {
+  // Owned by the main window, which stays disabled while it shows.
+  ui::Application->MessageBox(edText->Text(), edTitle->Text(), ui::mb::kOk | ui::mb::kIconWarning);
+}
+
+void TLogOnMessageFrame::SpeedButton2Click(ui::TObject*) {
+  UpdatingScope updating(Updating);
+  edTitle->SetText("");
+  edText->SetText("");
+  platform::TRegistry registry = MachineRegistry();
+  registry.OpenKeyForWriting(kNoticeKey);
+  (void)registry.DeleteValue(kNoticeText);
+  (void)registry.DeleteValue(kNoticeCaption);
+}
+
+void TLogOnMessageFrame::cbEnableAutoLogOnNTClick(ui::TObject*) {
+  if (Updating) return;
+  if (cbEnableAutoLogOnNT->Checked()) {
+    EnableAutoLogOn();
+  } else {
+    DisableAutoLogOn();
+  }
+}
+
+void TLogOnMessageFrame::EnableAutoLogOn() {
+  const std::string path = CompanionProgramPath();
+  const bool installed = InstallCompanion(path, CompanionProgramImage());
+  if (!installed) ui::ShowMessage("Can not open file " + path);
+  platform::TRegistry registry = MachineRegistry();
+  registry.OpenKeyForWriting(kLogOnKey);
+  registry.WriteString(kAutoLogOn, "1");
+  // Logon runs whatever stands at the path: only our own image is registered.
+  if (!installed) return;
+  registry.OpenKeyForWriting(kRunKey);
+  registry.WriteString(kCompanionRunValue, path);
+}
+
+void TLogOnMessageFrame::DisableAutoLogOn() {
+  platform::TRegistry registry = MachineRegistry();
+  registry.OpenKeyForWriting(kLogOnKey);
+  registry.WriteString(kAutoLogOn, "0");
+  registry.OpenKeyForWriting(kRunKey);
+  if (registry.ValueExists(kCompanionRunValue)) (void)registry.DeleteValue(kCompanionRunValue);
+}
+
+}  // namespace frames

@@ -1,0 +1,159 @@
+#include "frames/ModemsFrame.h"
+
+#include <algorithm>
+
+#include "frames/UpdatingScope.h"
+#include "platform/Registry.h"
+
+namespace frames {
+namespace {
+
+constexpr const char* kModemClassKey = "System\\CurrentControlSet\\Services\\Class\\Modem";
+
+// A value that is no string shows as empty text rather than stopping the list.
+std::string StringOrEmpty(const platform::TRegistry& registry, const std::string& name) {
+  const auto type = registry.GetDataType(name);
+  if (type != platform::RegistryDataType::String &&
+      type != platform::RegistryDataType::ExpandString) {
+    return {};
+  }
+  return registry.ReadString(name);
+}
+
+}  // namespace
+
+TModemsFrame::TModemsFrame(ui::TComponent* owner) : TFrame(owner) {
+  SetName("ModemsFrame");
+  SetBounds(0, 0, 320, 240);
+
+  GroupBox1 = new ui::TGroupBox(this);
+  GroupBox1->SetParent(this);
+  GroupBox1->SetAlign(ui::alClient);
+  GroupBox1->SetCaption(" Строка инициализации модема ");
+
+  MainPanel = new ui::TPanel(this);
+  MainPanel->SetParent(GroupBox1);
+  MainPanel->SetAlign(ui::alClient);
+
+  lstModems = new ui::TListBox(this);
+  lstModems->SetParent(MainPanel);
+  lstModems->SetAlign(ui::alTop);
+  lstModems->SetHint("Список обнаруженных модемов");
+  lstModems->SetShowHint(true);
+
+  edModemInit = new ui::TMemo(this);
+  edModemInit->SetParent(MainPanel);
+  edModemInit->SetAlign(ui::alClient);
+  edModemInit->SetScrollBars(ui::ssBoth);
+  edModemInit->SetWordWrap(false);
+  edModemInit->SetHint("Строка инициализации выбранного модема");
+  edModemInit->SetShowHint(true);
+
+  lstModems->OnClick = [this](ui::TObject* sender) { lstModemsClick(sender); };
+  edModemInit->OnChange = [this](ui::TObject* sender) { edModemInitChange(sender); };
+  MainPanel->OnResize = [this](ui::TObject* sender) { MainPanelResize(sender); };
+  MainPanelResize(MainPanel);
+
+  Timer = new ui::TTimer(this);
+  Timer->SetInterval(10);
+  Timer->OnTimer = [this](ui::TObject* sender) { TimerTimer(sender); };
+}
+
+TModemsFrame::~TModemsFrame() {
+  Timer->OnTimer = nullptr;
+  Updating = true;
+}
+
+void TModemsFrame::MainPanelResize(ui::TObject*) { lstModems->SetHeight(MainPanel->Height() / 3); }
+
+void TModemsFrame::TimerTimer(ui::TObject*) {
+  Timer->SetEnabled(false);
+  Timer->OnTimer = nullptr;
+  LoadModems();
+}
+
+void TModemsFrame::LoadModems() {
+  {
+    UpdatingScope updating(Updating);
+    lstModems->Items().Clear();
+    edModemInit->SetText("");
+    ModemKeys.clear();
+
+    platform::TRegistry registry;
+    registry.SetRootKey(platform::RegistryRoot::LocalMachine);
+    std::vector<std::string> names;
+    if (registry.OpenKeyReadOnly(kModemClassKey)) registry.GetKeyNames(names);
+    std::vector<std::string> models;
+    for (const std::string& name : names) {
+      const std::string path = std::string(kModemClassKey) + "\\" + name;
+      ModemKeys.push_back(path);
+      models.push_back(registry.OpenKeyReadOnly(path) ? StringOrEmpty(registry, "Model") : "");
+    }
+    lstModems->Items().Assign(models);
+
+    const bool found = !ModemKeys.empty();
+    lstModems->SetEnabled(found);
+    edModemInit->SetEnabled(found);
+    if (found) {
+      lstModems->SetItemIndex(0);
+    } else {
+      edModemInit->SetText("Модемы не обнаружены");
+    }
+  }
+  lstModemsClick(lstModems);
+}
+
+void TModemsFrame::lstModemsClick(ui::TObject*) {
+  if (Updating || ModemKeys.empty()) return;
+  UpdatingScope updating(Updating);
+  ShowInitStrings();
+}
+
+void TModemsFrame::ShowInitStrings() {
+  // The field's text changes once: each change redraws its scroll bars.
+  std::vector<std::string> lines;
+  const int row = lstModems->ItemIndex();
+  platform::TRegistry registry;
+  registry.SetRootKey(platform::RegistryRoot::LocalMachine);
+  if (row >= 0 && row < static_cast<int>(ModemKeys.size()) &&
+      registry.OpenKeyReadOnly(ModemKeys[static_cast<size_t>(row)] + "\\Init")) {
+    std::vector<std::string> names;
+    registry.GetValueNames(names);
+    for (const std::string& name : names) lines.push_back(StringOrEmpty(registry, name));
+  }
+  edModemInit->Lines().Assign(lines);
+}
+
+void TModemsFrame::edModemInitChange(ui::TObject*) {
+  if (Updating) return;
+  WriteInitStrings();
+}
+
+void TModemsFrame::WriteInitStrings() {
+  const int row = lstModems->ItemIndex();
+  if (row < 0 || row >= static_cast<int>(ModemKeys.size())) return;
+  const std::string initKey = ModemKeys[static_cast<size_t>(row)] + "\\Init";
+  platform::TRegistry registry;
+  registry.SetRootKey(platform::RegistryRoot::LocalMachine);
+  registry.OpenKeyForWriting(initKey);
+  // The new strings go in before the old ones go out, so that a write that
+  // fails half-way leaves the modem with strings, never with none.
+  const ui::TStrings& lines = edModemInit->Lines();
+  std::vector<std::string> written;
+  for (int n = 0; n < lines.Count(); ++n) {
+    written.push_back(std::to_string(n + 1));
+    registry.WriteString(written.back(), lines[n]);
+  }
+  std::vector<std::string> names;
+  registry.GetValueNames(names);
+  for (const std::string& name : names) {
+    if (std::find(written.begin(), written.end(), name) == written.end()) {
+      (void)registry.DeleteValue(name);
+    }
+  }
+  std::vector<std::string> subKeys;
+  registry.GetKeyNames(subKeys);
+  for (const std::string& subKey : subKeys) (void)registry.DeleteKey(initKey + "\\" + subKey);
+}
+
+}  // namespace frames

@@ -1,0 +1,337 @@
+// The TCP/IP tuning frame on the registry of the machine: what it shows for
+// what is stored, what each change writes, and the MTU text that is no number.
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "MachineKeys.h"
+#include "SavedKeyTree.h"
+#include "UiDriver.h"
+#include "frames/FrameCatalogue.h"
+#include "frames/InternetFrame.h"
+#include "platform/Shell.h"
+
+namespace uitest {
+namespace {
+
+const std::string kNetTrans = "System\\CurrentControlSet\\Services\\Class\\NetTrans";
+const std::string kMstcp = "System\\CurrentControlSet\\Services\\VxD\\MSTCP";
+const std::string kNwLink = "System\\CurrentControlSet\\Services\\VxD\\NWLink";
+const std::string kCacheSize = kNwLink + "\\Ndi\\params\\cachesize";
+const std::string kNoAdapterStart = "Lumbrel-у не удалось корректно найти ключ реестра";
+
+class InternetFrameTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    for (const std::string& key : {kNetTrans, kMstcp, kNwLink}) RemoveKey(key);
+  }
+  // A NetTrans sub-key with its description.
+  static std::string Adapter(const std::string& name, const std::string& description) {
+    const std::string path = kNetTrans + "\\" + name;
+    StoreString(path, "DriverDesc", description);
+    return path;
+  }
+  // The frame as the main window shows it, after its loading tick.
+  void Open() {
+    form_ = NewForm(320, 365);
+    frame_ = new frames::TInternetFrame(form_);
+    frame_->SetParent(form_);
+    frame_->SetAlign(ui::alClient);
+    form_->Show();
+    User().Wait(300);
+  }
+  frames::TInternetFrame& Frame() { return *frame_; }
+  std::string LastMessage() {
+    const auto seen = User().MessageBoxesSeen();
+    return seen.empty() ? "" : seen.back().text;
+  }
+
+  // Declared first: put back after the frame is gone.
+  testsupport::SavedKeyTree netTrans_{platform::RegistryRoot::LocalMachine, kNetTrans};
+  testsupport::SavedKeyTree mstcp_{platform::RegistryRoot::LocalMachine, kMstcp};
+  testsupport::SavedKeyTree nwLink_{platform::RegistryRoot::LocalMachine, kNwLink};
+  ui::TForm* form_ = nullptr;
+  frames::TInternetFrame* frame_ = nullptr;
+};
+
+TEST_F(InternetFrameTest, TheCatalogueBuildsItByItsName) {
+  const frames::BuiltInFrame* entry = frames::FindBuiltInFrame("InternetFrame");
+  ASSERT_NE(entry, nullptr);
+  ASSERT_NE(entry->create, nullptr);
+  Adapter("0000", "TCP/IP");
+  ui::TForm* form = NewForm();
+  ui::TFrame* frame = entry->create(form);
+  EXPECT_NE(dynamic_cast<frames::TInternetFrame*>(frame), nullptr);
+}
+
+TEST_F(InternetFrameTest, NothingStoredShowsTheDefaultsAndTheLoadingWritesNoValue) {
+  Adapter("0000", "TCP/IP");
+  const auto netTransBefore =
+      testsupport::SnapshotKeyTree(platform::RegistryRoot::LocalMachine, kNetTrans);
+  Open();
+
+  EXPECT_EQ(Frame().cmbMTU->Text(), "1500");
+  EXPECT_EQ(Frame().lbMSS->Caption(), "1460");
+  EXPECT_EQ(Frame().edRWIN->Text(), "5840");
+  EXPECT_EQ(Frame().cmbTTL->Text(), "32");
+  EXPECT_TRUE(Frame().cbPathMTU->Checked());
+  EXPECT_FALSE(Frame().cbPathMTUB->Checked());
+  EXPECT_EQ(Frame().cmbNDI->Text(), "");
+  EXPECT_EQ(Frame().AdapterKey, kNetTrans + "\\0000");
+  EXPECT_EQ(Frame().cmbMTU->Items().Vector(),
+            (std::vector<std::string>{"512", "552", "556", "576", "1024", "1152", "1500", "1524"}));
+  EXPECT_EQ(Frame().cmbTTL->Items().Vector(), (std::vector<std::string>{"64", "32"}));
+  EXPECT_EQ(Frame().cmbNDI->Items().Count(), 17);
+  EXPECT_EQ(Frame().cmbNDI->Items()[16], "16");
+  EXPECT_FALSE(Frame().Updating);
+  for (int i = 0; i < Frame().MainPanel->ControlCount(); ++i) {
+    EXPECT_TRUE(Frame().MainPanel->Controls(i)->Enabled()) << i;
+  }
+
+  // The two keys it writes to are made, empty; the adapter's stays as it was.
+  EXPECT_EQ(testsupport::SnapshotKeyTree(platform::RegistryRoot::LocalMachine, kNetTrans),
+            netTransBefore);
+  const testsupport::KeyTree empty = {{kMstcp, {}}};
+  EXPECT_EQ(testsupport::SnapshotKeyTree(platform::RegistryRoot::LocalMachine, kMstcp), empty);
+  EXPECT_EQ(testsupport::SnapshotKeyTree(platform::RegistryRoot::LocalMachine, kCacheSize),
+            (testsupport::KeyTree{{kCacheSize, {}}}));
+}
+
+TEST_F(InternetFrameTest, StoredValuesAreShown) {
+  const std::string adapter = Adapter("0000", "TCP/IP");
+  StoreString(adapter, "MaxMTU", "576");
+  StoreString(kMstcp, "DefaultRcvWindow", "8760");
+  StoreString(kMstcp, "DefaultTTL", "64");
+  StoreString(kMstcp, "PMTUDiscovery", "0");
+  StoreString(kMstcp, "PMTUBlackHoleDetect", "1");
+  StoreString(kCacheSize, "", "8");
+  Open();
+
+  EXPECT_EQ(Frame().cmbMTU->Text(), "576");
+  EXPECT_EQ(Frame().lbMSS->Caption(), "536");
+  EXPECT_EQ(Frame().edRWIN->Text(), "8760");
+  EXPECT_EQ(Frame().cmbTTL->Text(), "64");
+  EXPECT_FALSE(Frame().cbPathMTU->Checked());
+  EXPECT_TRUE(Frame().cbPathMTUB->Checked());
+  EXPECT_EQ(Frame().cmbNDI->Text(), "8");
+}
+
+TEST_F(InternetFrameTest, ChoosingAnMtuWritesItAndTheButtonComputesTheWindowFromIt) {
+  const std::string adapter = Adapter("0000", "TCP/IP");
+  Open();
+
+  User().PickItem(*Frame().cmbMTU, Frame().cmbMTU->Items().IndexOf("576"));
+  EXPECT_EQ(StoredString(adapter, "MaxMTU"), "576");
+  EXPECT_EQ(Frame().lbMSS->Caption(), "536");
+  EXPECT_EQ(StoredString(kMstcp, "DefaultRcvWindow"), std::nullopt);
+
+  User().Click(*Frame().bbRWIN);
+  EXPECT_EQ(Frame().edRWIN->Text(), "2144");
+  EXPECT_EQ(StoredString(kMstcp, "DefaultRcvWindow"), "2144");
+}
+
+TEST_F(InternetFrameTest, EachControlWritesItsOwnValueAsTyped) {
+  const std::string adapter = Adapter("0000", "TCP/IP");
+  Open();
+
+  User().Replace(*Frame().edRWIN, "17520");
+  User().Replace(*Frame().cmbTTL, "128");
+  User().PickItem(*Frame().cmbNDI, 8);
+
+  EXPECT_EQ(StoredString(kMstcp, "DefaultRcvWindow"), "17520");
+  EXPECT_EQ(StoredString(kMstcp, "DefaultTTL"), "128");
+  EXPECT_EQ(StoredString(kCacheSize, ""), "8");
+  // Nothing else: the MTU was not touched, the boxes were not clicked.
+  EXPECT_EQ(StoredString(adapter, "MaxMTU"), std::nullopt);
+  EXPECT_EQ(ValueNames(kMstcp).size(), 2u);
+}
+
+TEST_F(InternetFrameTest, TheLastTcpIpAdapterListedWinsAndLetterCaseCounts) {
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> adapters;
+    std::string expected;  // the sub-key written; empty: none
+  };
+  const std::vector<Case> cases = {
+      {{{"0000", "TCP/IP"}, {"0001", "IPX/SPX"}, {"0002", "TCP/IP"}}, "0002"},
+      {{{"0000", "TCP/IP"}, {"0001", "tcp/ip"}}, "0000"},
+      {{{"0000", "tcp/ip"}, {"0001", "TCP/IP "}}, ""},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.adapters.size());
+    RemoveKey(kNetTrans);
+    for (const auto& [name, description] : test.adapters) Adapter(name, description);
+    // The names in the order the registry lists them: the expected one is the last match.
+    ASSERT_EQ(SubKeyNames(kNetTrans).size(), test.adapters.size());
+    if (test.expected.empty()) User().AnswerNextMessageBox(ui::idOk);
+    Open();
+
+    if (test.expected.empty()) {
+      User().Replace(*Frame().cmbTTL, "64");
+    } else {
+      User().Type(*Frame().cmbMTU, "0");
+    }
+    for (const auto& [name, description] : test.adapters) {
+      const auto stored = StoredString(kNetTrans + "\\" + name, "MaxMTU");
+      EXPECT_EQ(stored, name == test.expected ? std::optional<std::string>("15000") : std::nullopt)
+          << name;
+    }
+    form_->Free();
+  }
+}
+
+TEST_F(InternetFrameTest, WithoutAnAdapterTheMtuIsDisabledForGoodAndTheRestStillWorks) {
+  Adapter("0000", "tcp/ip");
+  User().AnswerNextMessageBox(ui::idOk);
+  Open();
+
+  EXPECT_EQ(LastMessage().rfind(kNoAdapterStart, 0), 0u) << LastMessage();
+  EXPECT_TRUE(Frame().AdapterKey.empty());
+  EXPECT_FALSE(Frame().cmbMTU->Enabled());
+  EXPECT_EQ(Frame().cmbMTU->Text(), "1500");
+  User().ResizeByUser(*form_, 400, 420);
+  EXPECT_FALSE(Frame().cmbMTU->Enabled()) << "after a layout pass";
+  EXPECT_TRUE(Frame().cmbTTL->Enabled());
+
+  User().Replace(*Frame().cmbTTL, "64");
+  EXPECT_EQ(StoredString(kMstcp, "DefaultTTL"), "64");
+  EXPECT_EQ(SubKeyNames(kNetTrans), (std::vector<std::string>{"0000"}));
+  EXPECT_EQ(ValueNames(kNetTrans + "\\0000"), (std::vector<std::string>{"DriverDesc"}));
+}
+
+TEST_F(InternetFrameTest, PathMtuBoxesReadAndWriteTheirRules) {
+  struct Case {
+    const char* value;
+    std::optional<std::string> stored;
+    bool checked;
+  };
+  // Discovery is on unless stored otherwise; black hole detection only when "1".
+  const std::vector<Case> discovery = {
+      {"PMTUDiscovery", std::nullopt, true},
+      {"PMTUDiscovery", "1", true},
+      {"PMTUDiscovery", "0", false},
+      {"PMTUDiscovery", "yes", false},
+      {"PMTUBlackHoleDetect", std::nullopt, false},
+      {"PMTUBlackHoleDetect", "1", true},
+      {"PMTUBlackHoleDetect", "0", false},
+  };
+  Adapter("0000", "TCP/IP");
+  for (const Case& test : discovery) {
+    SCOPED_TRACE(std::string(test.value) + " = " + test.stored.value_or("(absent)"));
+    RemoveKey(kMstcp);
+    if (test.stored) StoreString(kMstcp, test.value, *test.stored);
+    Open();
+    const bool isDiscovery = std::string(test.value) == "PMTUDiscovery";
+    ui::TCheckBox& box = isDiscovery ? *Frame().cbPathMTU : *Frame().cbPathMTUB;
+    EXPECT_EQ(box.Checked(), test.checked);
+
+    // Each click stores the new state: the one side as a string, the other as no value.
+    const std::optional<std::string> onState = isDiscovery ? std::nullopt : std::optional("1");
+    const std::optional<std::string> offState = isDiscovery ? std::optional("0") : std::nullopt;
+    User().Click(box);
+    EXPECT_EQ(StoredString(kMstcp, test.value), box.Checked() ? onState : offState);
+    User().Click(box);
+    EXPECT_EQ(StoredString(kMstcp, test.value), box.Checked() ? onState : offState);
+    EXPECT_EQ(box.Checked(), test.checked);
+    form_->Free();
+  }
+}
+
+TEST_F(InternetFrameTest, AnMtuThatIsNoNumberStopsOnlyItsOwnWrite) {
+  const std::string adapter = Adapter("0000", "TCP/IP");
+  Open();
+
+  User().AnswerNextMessageBox(ui::idOk);
+  User().Replace(*Frame().cmbMTU, "");
+  EXPECT_EQ(LastMessage(), "Значение MTU \"\" не является целым числом");
+  EXPECT_EQ(StoredString(adapter, "MaxMTU"), std::nullopt);
+  EXPECT_EQ(Frame().lbMSS->Caption(), "");
+
+  // Another control still stores what it shows.
+  User().Click(*Frame().cbPathMTU);
+  EXPECT_EQ(StoredString(kMstcp, "PMTUDiscovery"), "0");
+  EXPECT_EQ(StoredString(adapter, "MaxMTU"), std::nullopt);
+
+  User().Type(*Frame().cmbMTU, "1");
+  EXPECT_EQ(StoredString(adapter, "MaxMTU"), "1");
+  EXPECT_EQ(Frame().lbMSS->Caption(), "-39");
+  EXPECT_EQ(User().MessageBoxesSeen().size(), 1u);
+}
+
+TEST_F(InternetFrameTest, AStoredMtuThatIsNoNumberIsShownAsStoredAndWritesNothing) {
+  const std::string adapter = Adapter("0000", "TCP/IP");
+  StoreString(adapter, "MaxMTU", "abc");
+  Open();
+
+  EXPECT_EQ(Frame().cmbMTU->Text(), "abc");
+  EXPECT_EQ(Frame().lbMSS->Caption(), "");
+  EXPECT_EQ(Frame().edRWIN->Text(), "");
+  EXPECT_EQ(ValueNames(kMstcp), std::vector<std::string>{});
+
+  // The window cannot be computed from it: the field keeps its text.
+  User().Replace(*Frame().edRWIN, "4096");
+  User().AnswerNextMessageBox(ui::idOk);
+  User().Click(*Frame().bbRWIN);
+  EXPECT_EQ(LastMessage(), "Значение MTU \"abc\" не является целым числом");
+  EXPECT_EQ(Frame().edRWIN->Text(), "4096");
+  EXPECT_EQ(StoredString(kMstcp, "DefaultRcvWindow"), "4096");
+  EXPECT_EQ(StoredString(adapter, "MaxMTU"), "abc");
+}
+
+TEST_F(InternetFrameTest, TheLinkOpensOurPageMaximized) {
+  Adapter("0000", "TCP/IP");
+  Open();
+  platform::RecordingShell shell;
+  platform::ScopedShell scoped(shell);
+
+  User().Click(*Frame().lbInfo2);
+
+  ASSERT_EQ(shell.Requests().size(), 1u);
+  EXPECT_EQ(shell.Requests()[0].target, "http://www.example.org/lumbrel/tcpip/");
+  EXPECT_EQ(shell.Requests()[0].mode, platform::ShowMode::Maximized);
+  EXPECT_EQ(shell.Requests()[0].owner, form_->Peer()->NativeHandle());
+}
+
+TEST_F(InternetFrameTest, TheLayoutStacksTheRowsAndStretchesTheWideOnes) {
+  Adapter("0000", "TCP/IP");
+  Open();
+  const auto bottom = [](const ui::TControl* control) {
+    return control->Top() + control->Height();
+  };
+  User().ResizeByUser(*form_, 500, 420);
+  const int width = Frame().MainPanel->Width();
+  for (ui::TControl* wide :
+       std::initializer_list<ui::TControl*>{Frame().cbPathMTU, Frame().cbPathMTUB, Frame().lbInfo1,
+                                            Frame().lbInfo2, Frame().lbInfo3}) {
+    EXPECT_EQ(wide->Left(), 2);
+    EXPECT_EQ(wide->Width(), width - 4);
+  }
+  EXPECT_EQ(Frame().lbMTU->Left(), Frame().cmbMTU->Width() + 6);
+  EXPECT_EQ(Frame().lbMSS->Left() + Frame().lbMSS->Width(), Frame().lbMTU->Left() - 4);
+  EXPECT_EQ(Frame().bbRWIN->Width(), width - Frame().lbMTU->Left() - 4);
+  EXPECT_EQ(Frame().cmbTTL->Top(), bottom(Frame().bbRWIN) + 8);
+  EXPECT_EQ(Frame().cmbNDI->Top(), bottom(Frame().cbPathMTUB) + 4);
+  EXPECT_EQ(Frame().lbInfo3->Top(), bottom(Frame().lbInfo2) + 4);
+}
+
+TEST_F(InternetFrameTest, ALoadThatFailsLeavesTheControlsWriting) {
+  Adapter("0000", "TCP/IP");
+  {
+    platform::TRegistry registry = MachineRegistry();
+    registry.OpenKeyForWriting(kMstcp);
+    registry.WriteInteger("DefaultTTL", 64);
+  }
+  // The value that is no string is reported; the loading stops there.
+  User().AnswerNextMessageBox(ui::idOk);
+  Open();
+  EXPECT_FALSE(Frame().Updating);
+  ASSERT_EQ(User().MessageBoxesSeen().size(), 1u);
+  EXPECT_NE(LastMessage().find("DefaultTTL"), std::string::npos) << LastMessage();
+
+  User().Click(*Frame().cbPathMTUB);
+  EXPECT_EQ(StoredString(kMstcp, "PMTUBlackHoleDetect"), "1");
+}
+
+}  // namespace
+}  // namespace uitest
