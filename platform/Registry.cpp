@@ -3,6 +3,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/ChangeSink.h"
 #include "platform/Text.h"
 
 namespace platform {
@@ -90,9 +91,26 @@ std::string_view TrimBackslashes(std::string_view path) {
 bool TRegistry::Open(std::string_view path, bool create, bool readOnly) {
   CloseKey();
   const std::string_view trimmed = TrimBackslashes(path);
+  ChangeSink* sink = create && !readOnly ? CurrentChangeSink() : nullptr;
+  std::optional<RecordedChange> change;
+  if (std::string created = sink ? FirstMissingKey(trimmed) : std::string(); !created.empty()) {
+    change.emplace(*sink,
+                   RegistryKeyChange(ChangeKind::RegistryKeyCreated, root_, std::move(created)));
+  }
   key_ = store_.OpenKey(root_, trimmed, create, readOnly);
+  if (change) change->Made(key_ != nullptr);
   if (key_) currentPath_ = std::string(trimmed);
   return key_ != nullptr;
+}
+
+std::string TRegistry::FirstMissingKey(std::string_view path) const {
+  if (path.empty() || store_.OpenKey(root_, path, false, true)) return {};
+  for (size_t end = path.find('\\');; end = path.find('\\', end + 1)) {
+    const std::string_view prefix = path.substr(0, end);
+    if (end == std::string_view::npos || !store_.OpenKey(root_, prefix, false, true)) {
+      return std::string(prefix);
+    }
+  }
 }
 
 bool TRegistry::OpenKey(std::string_view path, bool create) { return Open(path, create, false); }
@@ -175,7 +193,19 @@ int TRegistry::ReadBinaryData(std::string_view name, std::span<std::uint8_t> buf
 void TRegistry::Write(std::string_view name, std::uint32_t type,
                       std::span<const std::uint8_t> data) {
   if (!key_) throw RegistryError(name, "Cannot write registry value " + Quoted(name));
-  if (!key_->SetValue(name, type, data)) throw WriteRefused(root_, currentPath_, name);
+  std::optional<RecordedChange> change;
+  if (ChangeSink* sink = CurrentChangeSink()) {
+    change.emplace(*sink, RegistryValueChange(root_, currentPath_, std::string(name),
+                                              key_->QueryValue(name),
+                                              RegistryValue{type, {data.begin(), data.end()}}));
+  }
+  const bool made = key_->SetValue(name, type, data);
+  if (change) change->Made(made);
+  if (!made) throw WriteRefused(root_, currentPath_, name);
+}
+
+void TRegistry::WriteValue(std::string_view name, const RegistryValue& value) {
+  Write(name, value.type, value.data);
 }
 
 void TRegistry::WriteString(std::string_view name, std::string_view value) {
@@ -200,12 +230,29 @@ void TRegistry::WriteBinaryData(std::string_view name, std::span<const std::uint
   Write(name, registry_type::Binary, data);
 }
 
-bool TRegistry::DeleteValue(std::string_view name) { return key_ && key_->DeleteValue(name); }
+bool TRegistry::DeleteValue(std::string_view name) {
+  if (!key_) return false;
+  ChangeSink* sink = CurrentChangeSink();
+  if (!sink) return key_->DeleteValue(name);
+  // An absent value changes nothing, and a record of it would be noise.
+  auto old = key_->QueryValue(name);
+  if (!old) return false;
+  RecordedChange change(
+      *sink, RegistryValueChange(root_, currentPath_, std::string(name), std::move(old), {}));
+  return change.Made(key_->DeleteValue(name));
+}
 
 bool TRegistry::DeleteKey(std::string_view path) {
   const std::string_view trimmed = TrimBackslashes(path);
   // An empty path would name the root itself.
-  return !trimmed.empty() && store_.DeleteKey(root_, trimmed);
+  if (trimmed.empty()) return false;
+  ChangeSink* sink = CurrentChangeSink();
+  if (!sink) return store_.DeleteKey(root_, trimmed);
+  auto old = ReadRegistryTree(store_, root_, trimmed);
+  if (!old) return false;
+  RecordedChange change(*sink, RegistryKeyChange(ChangeKind::RegistryKeyRemoved, root_,
+                                                 std::string(trimmed), std::move(old)));
+  return change.Made(store_.DeleteKey(root_, trimmed));
 }
 
 void TRegistry::GetKeyNames(std::vector<std::string>& list) const {

@@ -78,6 +78,8 @@ class TRegistry {
   void WriteInteger(std::string_view name, std::int32_t value);
   void WriteBool(std::string_view name, bool value);
   void WriteBinaryData(std::string_view name, std::span<const std::uint8_t> data);
+  // Any type, the bytes as they are: how a recorded value is put back.
+  void WriteValue(std::string_view name, const RegistryValue& value);
 
   // Never throws; false when the value was not there or could not be deleted.
   bool DeleteValue(std::string_view name);
@@ -91,6 +93,8 @@ class TRegistry {
 
  private:
   bool Open(std::string_view path, bool create, bool readOnly);
+  // The first key on `path` that is missing; empty when the whole path exists.
+  std::string FirstMissingKey(std::string_view path) const;
   void Write(std::string_view name, std::uint32_t type, std::span<const std::uint8_t> data);
 
   RegistryStore& store_;
