@@ -5,8 +5,8 @@ namespace {
 
 ChangeSink* installedSink = nullptr;
 
-void ReadInto(RegistryStore& store, RegistryRoot root, const std::string& path,
-              RegistryKey& key, RegistryTree& tree) {
+void ReadInto(RegistryStore& store, RegistryRoot root, const std::string& path, RegistryKey& key,
+              RegistryTree& tree) {
   for (const std::string& name : key.ValueNames()) {
     if (auto value = key.QueryValue(name)) tree.values.emplace_back(name, std::move(*value));
   }

@@ -81,10 +81,9 @@ bool SetReadOnly(std::string_view path, bool readOnly) {
   const auto old = CurrentChangeSink() ? AttributesOf(path) : std::nullopt;
   if (!old) return detail::SystemSetReadOnly(path, readOnly);
   std::optional<RecordedChange> change;
-  RecordAttributes(path,
-                   readOnly ? old->With(FileAttributes::ReadOnly)
-                            : old->Without(FileAttributes::ReadOnly),
-                   change);
+  RecordAttributes(
+      path, readOnly ? old->With(FileAttributes::ReadOnly) : old->Without(FileAttributes::ReadOnly),
+      change);
   const bool made = detail::SystemSetReadOnly(path, readOnly);
   if (change) change->Made(made);
   return made;

@@ -195,9 +195,9 @@ void TRegistry::Write(std::string_view name, std::uint32_t type,
   if (!key_) throw RegistryError(name, "Cannot write registry value " + Quoted(name));
   std::optional<RecordedChange> change;
   if (ChangeSink* sink = CurrentChangeSink()) {
-    change.emplace(*sink, RegistryValueChange(root_, currentPath_, std::string(name),
-                                              key_->QueryValue(name),
-                                              RegistryValue{type, {data.begin(), data.end()}}));
+    change.emplace(
+        *sink, RegistryValueChange(root_, currentPath_, std::string(name), key_->QueryValue(name),
+                                   RegistryValue{type, {data.begin(), data.end()}}));
   }
   const bool made = key_->SetValue(name, type, data);
   if (change) change->Made(made);

@@ -128,7 +128,9 @@ void detail::SystemWriteFileAtomically(std::string_view path, std::string_view c
   }
 }
 
-bool detail::SystemRemoveFile(std::string_view path) { return DeleteFileW(text::Widen(path).c_str()) != 0; }
+bool detail::SystemRemoveFile(std::string_view path) {
+  return DeleteFileW(text::Widen(path).c_str()) != 0;
+}
 
 bool detail::SystemRenameFile(std::string_view from, std::string_view to) {
   return MoveFileW(text::Widen(from).c_str(), text::Widen(to).c_str()) != 0;
