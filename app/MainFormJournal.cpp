@@ -66,8 +66,11 @@ JournalContext TMainForm::JournalContextNow() const {
     context.setting = box->Caption();
     context.shownNew = box->Checked() ? "включено" : "выключено";
     context.shownOld = box->Checked() ? "выключено" : "включено";
+  } else if (dynamic_cast<ui::TButton*>(control) || dynamic_cast<ui::TRadioButton*>(control)) {
+    context.setting = control->Caption();
   } else if (control) {
-    context.setting = control->Caption().empty() ? control->Hint() : control->Caption();
+    // A field's caption is its text: what it is for is its hint.
+    context.setting = control->Hint();
   }
   return context;
 }
