@@ -161,7 +161,12 @@ class RecordUndo {
   bool UndoAttributes() {
     const auto now = platform::AttributesOf(change_.path);
     if (!now) return CannotUndo("файла нет.");
-    if (*now != change_.newAttributes) {
+    // The system sets the archive bit on its own at every write of a file
+    // (Wine reports it on every file): it tells nothing about who changed what.
+    const auto withoutArchive = [](platform::FileAttributes attributes) {
+      return attributes.Without(platform::FileAttributes::Archive);
+    };
+    if (withoutArchive(*now) != withoutArchive(change_.newAttributes)) {
       JournalRecord current = record_;
       current.change.newAttributes = *now;
       if (!Ask(ShownState(current, false))) return false;
