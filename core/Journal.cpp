@@ -1,5 +1,6 @@
 #include "core/Journal.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <utility>
@@ -606,6 +607,29 @@ void TJournal::MarkUndone(std::uint64_t id) {
   for (JournalRecord& record : records_) {
     if (record.id == id) record.undone = true;
   }
+}
+
+const std::optional<RegistryValue>* TJournal::KnownValue(platform::RegistryRoot root,
+                                                         std::string_view path,
+                                                         std::string_view name) const {
+  if (pending_ || records_.empty() || !ActionOf) return nullptr;
+  const std::uint64_t action = ActionOf();
+  for (auto it = records_.rbegin(); it != records_.rend(); ++it) {
+    if (it->session != session_ || it->action != action) break;
+    const Change& change = it->change;
+    if (change.root != root) continue;
+    if (change.kind == ChangeKind::RegistryValue && text::SameTextAscii(change.path, path) &&
+        text::SameTextAscii(change.name, name)) {
+      return &change.newValue;
+    }
+    // A key created or removed on the way: what was written below it is gone.
+    if (change.kind != ChangeKind::RegistryValue &&
+        text::SameTextAscii(path.substr(0, std::min(path.size(), change.path.size())),
+                            change.path)) {
+      return nullptr;
+    }
+  }
+  return nullptr;
 }
 
 void TJournal::Changing(const Change& change) {

@@ -64,6 +64,10 @@ class TJournal : public platform::ChangeSink {
 
   void Changing(const platform::Change& change) override;
   void Changed(bool made) override;
+  // The value that this event's last made write to it left there.
+  const std::optional<platform::RegistryValue>* KnownValue(platform::RegistryRoot root,
+                                                           std::string_view path,
+                                                           std::string_view name) const override;
 
   // Where each new record was made; unset gives an empty context.
   std::function<JournalContext()> ContextOf;

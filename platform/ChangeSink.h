@@ -84,6 +84,15 @@ class ChangeSink {
   virtual void Changing(const Change& change) = 0;
   // After it: whether it was made.
   virtual void Changed(bool made) = 0;
+  // What the value holds, when the sink knows it for sure from a write it
+  // saw made just before; null when it does not, and the service reads it.
+  virtual const std::optional<RegistryValue>* KnownValue(RegistryRoot root, std::string_view path,
+                                                         std::string_view name) const {
+    (void)root;
+    (void)path;
+    (void)name;
+    return nullptr;
+  }
 };
 
 // Null when none is installed.

@@ -93,14 +93,24 @@ bool TRegistry::Open(std::string_view path, bool create, bool readOnly) {
   const std::string_view trimmed = TrimBackslashes(path);
   ChangeSink* sink = create && !readOnly ? CurrentChangeSink() : nullptr;
   std::optional<RecordedChange> change;
-  if (std::string created = sink ? FirstMissingKey(trimmed) : std::string(); !created.empty()) {
+  // A key that is there opens as creating would open it, with no call more.
+  if (sink) key_ = store_.OpenKey(root_, trimmed, false, false);
+  if (std::string created = sink && !key_ ? FirstMissingKey(trimmed) : std::string();
+      !created.empty()) {
     change.emplace(*sink,
                    RegistryKeyChange(ChangeKind::RegistryKeyCreated, root_, std::move(created)));
   }
-  key_ = store_.OpenKey(root_, trimmed, create, readOnly);
+  if (!key_) key_ = store_.OpenKey(root_, trimmed, create, readOnly);
   if (change) change->Made(key_ != nullptr);
   if (key_) currentPath_ = std::string(trimmed);
   return key_ != nullptr;
+}
+
+std::optional<RegistryValue> TRegistry::OldValue(const ChangeSink& sink,
+                                                 std::string_view name) const {
+  if (seenValue_ && seenValue_->first == name) return seenValue_->second;
+  if (const auto* known = sink.KnownValue(root_, currentPath_, name)) return *known;
+  return key_->QueryValue(name);
 }
 
 std::string TRegistry::FirstMissingKey(std::string_view path) const {
@@ -122,6 +132,7 @@ void TRegistry::OpenKeyForWriting(std::string_view path) {
 }
 
 void TRegistry::CloseKey() {
+  seenValue_.reset();
   key_.reset();
   currentPath_.clear();
 }
@@ -196,11 +207,15 @@ void TRegistry::Write(std::string_view name, std::uint32_t type,
   std::optional<RecordedChange> change;
   if (ChangeSink* sink = CurrentChangeSink()) {
     change.emplace(
-        *sink, RegistryValueChange(root_, currentPath_, std::string(name), key_->QueryValue(name),
+        *sink, RegistryValueChange(root_, currentPath_, std::string(name), OldValue(*sink, name),
                                    RegistryValue{type, {data.begin(), data.end()}}));
   }
   const bool made = key_->SetValue(name, type, data);
-  if (change) change->Made(made);
+  seenValue_.reset();
+  if (change) {
+    change->Made(made);
+    if (made) seenValue_.emplace(name, RegistryValue{type, {data.begin(), data.end()}});
+  }
   if (!made) throw WriteRefused(root_, currentPath_, name);
 }
 
@@ -233,13 +248,19 @@ void TRegistry::WriteBinaryData(std::string_view name, std::span<const std::uint
 bool TRegistry::DeleteValue(std::string_view name) {
   if (!key_) return false;
   ChangeSink* sink = CurrentChangeSink();
-  if (!sink) return key_->DeleteValue(name);
+  if (!sink) {
+    seenValue_.reset();
+    return key_->DeleteValue(name);
+  }
   // An absent value changes nothing, and a record of it would be noise.
-  auto old = key_->QueryValue(name);
+  auto old = OldValue(*sink, name);
+  seenValue_.emplace(name, std::nullopt);
   if (!old) return false;
   RecordedChange change(
       *sink, RegistryValueChange(root_, currentPath_, std::string(name), std::move(old), {}));
-  return change.Made(key_->DeleteValue(name));
+  if (change.Made(key_->DeleteValue(name))) return true;
+  seenValue_.reset();
+  return false;
 }
 
 bool TRegistry::DeleteKey(std::string_view path) {

@@ -11,10 +11,12 @@ struct AppendFile::Handle {
 };
 
 AppendFile::AppendFile(std::string_view path) : handle_(std::make_unique<Handle>()) {
-  // Others may read the journal while it grows.
-  handle_->file = CreateFileW(text::Widen(path).c_str(), FILE_APPEND_DATA,
+  // Others may read the journal while it grows. Written at its end from the
+  // one place that writes it, plain writes cost less than appending ones.
+  handle_->file = CreateFileW(text::Widen(path).c_str(), GENERIC_WRITE,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (Open()) SetFilePointer(handle_->file, 0, nullptr, FILE_END);
 }
 
 AppendFile::~AppendFile() {

@@ -52,8 +52,15 @@ class Win32Key : public RegistryKey {
     const std::wstring wide = text::Widen(name);
     RegistryValue value;
     DWORD type = 0;
-    DWORD size = 0;
-    LONG result = RegQueryValueExW(key_, wide.c_str(), nullptr, &type, nullptr, &size);
+    // Most values fit: one call, not one for the size and one for the data.
+    value.data.resize(256);
+    DWORD size = static_cast<DWORD>(value.data.size());
+    LONG result = RegQueryValueExW(key_, wide.c_str(), nullptr, &type, value.data.data(), &size);
+    if (result == ERROR_SUCCESS) {
+      value.data.resize(size);
+      value.type = type;
+      return value;
+    }
     // The value may grow between the two calls.
     while (result == ERROR_SUCCESS || result == ERROR_MORE_DATA) {
       value.data.resize(size);
