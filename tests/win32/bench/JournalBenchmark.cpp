@@ -58,21 +58,22 @@ int main() {
     // Each write is a click of its own, as the main window's events are.
     journal.ActionOf = [&action] { return action; };
     journal.ContextOf = [] { return app::JournalContext{"Рамка", "Флажок", "", ""}; };
-    // A first write of each kind, so that neither side pays for creating the key.
-    (void)external::WriteCheckBox(true, database, "I0", show);
+    // Neither side pays for creating the key.
+    (void)external::WriteCheckBox(false, database, "I0", show);
     for (int round = 0; round < kRounds; ++round) {
-      const bool checked = round % 2 == 0;
       // By turns, so that a busy moment of the machine costs both sides alike.
-      for (const bool recording : {round % 4 < 2, round % 4 >= 2}) {
+      for (const bool recording : {round % 2 == 0, round % 2 != 0}) {
         std::optional<platform::ScopedChangeSink> sink;
         if (recording) sink.emplace(journal);
-        ++action;
-        ++action;
-        const auto start = Clock::now();
-        (void)external::WriteCheckBox(checked, database, "I0", show);
-        const double spent =
-            std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-        (recording ? with : without).push_back(spent);
+        // Two clicks, on and off: the off one deletes, writes and deletes.
+        for (const bool checked : {true, false}) {
+          ++action;
+          const auto start = Clock::now();
+          (void)external::WriteCheckBox(checked, database, "I0", show);
+          const double spent =
+              std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+          (recording ? with : without).push_back(spent);
+        }
       }
     }
     std::printf("journal: %zu records, %s\n", journal.Records().size(),
@@ -86,8 +87,8 @@ int main() {
   const double withMedian = MedianMicroseconds(with);
   const double withoutMedian = MedianMicroseconds(without);
   std::printf(
-      "check box write (BinData, DeleteValue=1), %d rounds each: without the journal %.1f us, "
+      "check box write (BinData, DeleteValue=1), %d clicks each: without the journal %.1f us, "
       "with it %.1f us, ratio %.3f\n",
-      kRounds, withoutMedian, withMedian, withMedian / withoutMedian);
+      2 * kRounds, withoutMedian, withMedian, withMedian / withoutMedian);
   return 0;
 }
