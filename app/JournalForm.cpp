@@ -38,6 +38,12 @@ class BusyScope {
   bool entered_;
 };
 
+// "2026-12-22 10:31:05" as the user reads a date: "22.12.2026 10:31:05".
+std::string ShownTime(const std::string& time) {
+  if (time.size() != 19) return time;
+  return time.substr(8, 2) + "." + time.substr(5, 2) + "." + time.substr(0, 4) + time.substr(10);
+}
+
 }  // namespace
 
 TJournalForm::TJournalForm(ui::TComponent* owner, TJournal& journal)
@@ -47,7 +53,7 @@ TJournalForm::TJournalForm(ui::TComponent* owner, TJournal& journal)
   SetPosition(ui::poDesktopCenter);
   Font().SetName("MS Sans Serif");
   Font().SetSize(8);
-  SetClientWidth(760);
+  SetClientWidth(860);
   SetClientHeight(400);
 
   pButtons = new ui::TPanel(this);
@@ -66,8 +72,8 @@ TJournalForm::TJournalForm(ui::TComponent* owner, TJournal& journal)
   lvChanges->SetHideSelection(false);
   lvChanges->SetShowHint(true);
   lvChanges->SetHint("Изменения, новые сверху; отметьте те, что нужно отменить или сохранить");
-  const std::pair<const char*, int> columns[] = {
-      {"Время", 118}, {"Раздел", 110}, {"Параметр", 170}, {"Место", 180}, {"Было → стало", 160}};
+  const std::pair<const char*, int> columns[] = {{"Время", 126}, {"Раздел", 110}, {"Параметр", 170},
+                                                 {"Место", 230}, {"Было", 100},   {"Стало", 100}};
   for (const auto& [caption, width] : columns) {
     ui::TListColumn* column = lvChanges->Columns().Add();
     column->SetCaption(caption);
@@ -108,6 +114,7 @@ TJournalForm::TJournalForm(ui::TComponent* owner, TJournal& journal)
   bClose->SetModalResult(ui::mrCancel);
 
   FillList();
+  SetActiveControl(lvChanges);
 }
 
 void TJournalForm::FillList() {
@@ -117,12 +124,12 @@ void TJournalForm::FillList() {
   for (auto it = records.rbegin(); it != records.rend(); ++it) {
     if (it->ChangesNothing()) continue;
     ui::TListItem* row = lvChanges->Items().Add();
-    row->SetCaption(it->time);
+    row->SetCaption(ShownTime(it->time));
     row->SubItems().Add(it->context.frame);
     row->SubItems().Add((it->undoes ? "Отмена: " : "") + it->context.setting);
     row->SubItems().Add(ShownPlace(it->change));
-    row->SubItems().Add(ShownState(*it, true) + " → " + ShownState(*it, false) +
-                        (it->undone ? " (отменено)" : ""));
+    row->SubItems().Add(ShownState(*it, true));
+    row->SubItems().Add(ShownState(*it, false) + (it->undone ? " (отменено)" : ""));
     rowRecords_.push_back(it->id);
   }
 }

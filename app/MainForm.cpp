@@ -152,7 +152,7 @@ void TMainForm::CreateActions() {
   JournalAction =
       AddAction("JournalAction", "Журнал изменений", "Что программа изменила и как вернуть прежнее",
                 ui::ShortCut('J', ui::ssCtrl), -1, &TMainForm::JournalActionExecute);
-  UndoLastAction = AddAction("UndoLastAction", "Отменить последнее изменение",
+  UndoLastAction = AddAction("UndoLastAction", "Отменить изменение",
                              "Вернуть то, что было до последнего изменения за этот сеанс",
                              ui::ShortCut('Z', ui::ssCtrl), -1, &TMainForm::UndoLastActionExecute);
 }

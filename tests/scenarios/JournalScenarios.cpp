@@ -170,12 +170,13 @@ TEST_F(JournalTest, ACheckBoxClickedTwiceIsUndoneStepByStepToTheAbsentValueAndNo
   InJournalWindow([&rows](app::TJournalForm& journal) {
     for (int i = 0; i < journal.lvChanges->Items().Count(); ++i) {
       const ui::TListItem& row = *journal.lvChanges->Items()[i];
-      rows.push_back(row.SubItems()[0] + " | " + row.SubItems()[1] + " | " + row.SubItems()[3]);
+      rows.push_back(row.SubItems()[0] + " | " + row.SubItems()[1] + " | " + row.SubItems()[3] +
+                     " | " + row.SubItems()[4]);
     }
   });
   const std::string setting = "Рамка | Убрать пункт \"Завершение работы\" | ";
-  EXPECT_EQ(rows, (std::vector<std::string>{setting + "включено → выключено",
-                                            setting + "выключено → включено"}));
+  EXPECT_EQ(rows, (std::vector<std::string>{setting + "включено | выключено",
+                                            setting + "выключено | включено"}));
 
   // The second click undone: the four bytes are back, and the frame shows them.
   PressUndo();
