@@ -217,6 +217,8 @@ class TMainForm : public ui::TForm {
   // The title of the frame on show, for the journal.
   std::string FFrameTitle;
   std::optional<JournalContext> FItemContext;
+  // An undo runs: its questions let another Ctrl+Z through.
+  bool FUndoing = false;
 };
 
 }  // namespace app

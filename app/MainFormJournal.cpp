@@ -97,7 +97,12 @@ class MessageBoxUndoDialogs : public UndoDialogs {
 }  // namespace
 
 void TMainForm::UndoLastActionExecute(ui::TObject*) {
-  if (!FJournal) return;
+  if (!FJournal || FUndoing) return;
+  FUndoing = true;
+  struct UndoingGuard {
+    bool& undoing;
+    ~UndoingGuard() { undoing = false; }
+  } guard{FUndoing};
   const std::vector<std::uint64_t> last = LastSessionChange(*FJournal);
   if (last.empty()) {
     ui::ShowMessage("За этот сеанс отменять нечего.");
