@@ -5,7 +5,6 @@
 #include "app/ProgramEnvironment.h"
 #include "core/JournalUndo.h"
 #include "core/RegistryKeys.h"
-#include "external/EditPathFrame.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
 #include "ui/Dispatch.h"
