@@ -48,6 +48,7 @@ TMainForm::TMainForm(ui::TComponent* owner) : TForm(owner) {
   const std::string& exeDir = Environment().ExeDir;
   FIniFileName = exeDir + "ini" + platform::kPathDelimiter + "Lumbrel.ini";
   CheckDatabase();
+  StartJournal();
   FFrameList->Clear();
   LoadDatabase(FIniFileName);
   RestoreWindowState();
@@ -150,6 +151,12 @@ void TMainForm::CreateActions() {
                                   &TMainForm::StartRegistryActionExecute);
   StartControlPanelAction = AddAction("StartControlPanelAction", "", "Панель управления", 0,
                                       piControlPanel, &TMainForm::StartControlPanelActionExecute);
+  JournalAction =
+      AddAction("JournalAction", "Журнал изменений", "Что программа изменила и как вернуть прежнее",
+                ui::ShortCut('J', ui::ssCtrl), -1, &TMainForm::JournalActionExecute);
+  UndoLastAction = AddAction("UndoLastAction", "Отменить изменение",
+                             "Вернуть то, что было до последнего изменения за этот сеанс",
+                             ui::ShortCut('Z', ui::ssCtrl), -1, &TMainForm::UndoLastActionExecute);
 }
 
 void TMainForm::CreateMenu() {
@@ -171,8 +178,8 @@ void TMainForm::CreateMenu() {
       menu->Add(item);
     }
   };
-  addMenu("Свойства",
-          {OptionsAction, InterfaceOptionsAction, LoginSettingsAction, nullptr, ExitAction});
+  addMenu("Свойства", {OptionsAction, InterfaceOptionsAction, LoginSettingsAction, nullptr,
+                       JournalAction, UndoLastAction, nullptr, ExitAction});
   addMenu("Помощь", {AboutAction, nullptr, HelpAction});
   SetMenu(MainMenu1);
 }
@@ -206,6 +213,12 @@ void TMainForm::CreateStatusStrip() {
   Panel7->SetName("Panel7");
   AddSpeedButton(Panel7, 2, StartControlPanelAction);
   AddSpeedButton(Panel7, 26, StartRegistryAction);
+  // Shown only when the journal cannot be written.
+  pJournal = new ui::TPanel(this);
+  pJournal->SetName("pJournal");
+  pJournal->SetParent(Panel1);
+  pJournal->SetAlign(ui::alClient);
+  pJournal->SetVisible(false);
 }
 
 ui::TPanel* TMainForm::AddStripPanel(int width) {
@@ -308,6 +321,7 @@ void TMainForm::AboutActionExecute(ui::TObject*) {
 void TMainForm::ShowAboutFrame() {
   DiscardFrame();
   ReleaseCurrentIni();
+  FFrameTitle = AboutAction->Caption();
   ShowFrame(new frames::TAboutFrame(MainPanel));
   MainPanelResize(MainPanel);
 }
@@ -412,7 +426,8 @@ void TMainForm::ShowSelectedFrame() {
   if (ChangeWaiting()) return;
   if (FCurrentIni && FCurrentIni->FileName() != record.FileName) ReleaseCurrentIni();
   if (!FCurrentIni) FCurrentIni = std::make_unique<database::TDIniFile>(record.FileName);
-  SetCaption(ui::Application->Title() + " : " + FCurrentIni->ReadString(section, "Title", ""));
+  FFrameTitle = FCurrentIni->ReadString(section, "Title", "");
+  SetCaption(ui::Application->Title() + " : " + FFrameTitle);
   const std::string type = text::UpperAscii(FCurrentIni->ReadString(section, "Type", ""));
   if (type == "INTERNAL") CreateInternalFrame(FCurrentIni->ReadString(section, "NameFrame", ""));
   if (type == "EXTERNAL") CreateExternalFrame(section, *FCurrentIni);

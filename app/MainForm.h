@@ -2,9 +2,11 @@
 // The main window: the frame tree on the left, the frame on show on the
 // right, the status strip with the clock and the system commands below.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/FrameList.h"
+#include "core/Journal.h"
 #include "database/DIniFile.h"
 #include "platform/Library.h"
 #include "ui/ActnList.h"
@@ -53,6 +55,10 @@ class TMainForm : public ui::TForm {
   ui::TAction* QuickRestartAction;
   ui::TAction* StartRegistryAction;
   ui::TAction* StartControlPanelAction;
+  ui::TAction* JournalAction;
+  ui::TAction* UndoLastAction;
+  // The status strip's notice that the journal is not being written.
+  ui::TPanel* pJournal;
 
   void tvListChange(ui::TObject* sender, ui::TTreeNode* node);
   void Timer1Timer(ui::TObject* sender);
@@ -70,6 +76,10 @@ class TMainForm : public ui::TForm {
   void QuickRestartActionExecute(ui::TObject* sender);
   void StartRegistryActionExecute(ui::TObject* sender);
   void StartControlPanelActionExecute(ui::TObject* sender);
+  // The window of the change journal; Ctrl+J.
+  void JournalActionExecute(ui::TObject* sender);
+  // Undoes the last change of this session; Ctrl+Z.
+  void UndoLastActionExecute(ui::TObject* sender);
   void FormClose(ui::TObject* sender, ui::TCloseAction& action);
   void FormDestroy(ui::TObject* sender);
 
@@ -106,6 +116,8 @@ class TMainForm : public ui::TForm {
   const TFrameList& FrameList() const { return *FFrameList; }
   const database::TDIniFile* CurrentIni() const { return FCurrentIni.get(); }
   const TFrameList& ItemList() const { return *FItemList; }
+  // Null when the journal could not be started.
+  TJournal* Journal() const { return FJournal.get(); }
 
  private:
   class TreeSink;
@@ -178,6 +190,27 @@ class TMainForm : public ui::TForm {
   void ShowFrame(ui::TFrame* frame);
   void ReleaseCurrentIni();
 
+  // The journal beside the database, recording from here on.
+  void StartJournal();
+  JournalContext JournalContextNow() const;
+  // The frame on show reads again what it shows, after an undo.
+  void ReloadFrame();
+  // What an item control's change is recorded as, while ItemChanged runs.
+  class ItemContextScope {
+   public:
+    ItemContextScope(TMainForm& form, JournalContext context) : form_(form) {
+      form_.FItemContext = std::move(context);
+    }
+    ~ItemContextScope() { form_.FItemContext.reset(); }
+    ItemContextScope(const ItemContextScope&) = delete;
+    ItemContextScope& operator=(const ItemContextScope&) = delete;
+
+   private:
+    TMainForm& form_;
+  };
+  JournalContext ItemJournalContext(ui::TControl& control, database::TDIniFile& database,
+                                    const std::string& section) const;
+
   std::string FIniFileName;
   std::unique_ptr<TFrameList> FFrameList;
   std::unique_ptr<TFrameList> FItemList;
@@ -190,6 +223,13 @@ class TMainForm : public ui::TForm {
   bool FFullExpand = false;
   bool FWindowStateRestored = false;
   bool FLoginSettingsOpen = false;
+  std::unique_ptr<TJournal> FJournal;
+  std::unique_ptr<platform::ScopedChangeSink> FJournalSink;
+  // The title of the frame on show, for the journal.
+  std::string FFrameTitle;
+  std::optional<JournalContext> FItemContext;
+  // An undo runs: its questions let another Ctrl+Z through.
+  bool FUndoing = false;
 };
 
 }  // namespace app

@@ -223,6 +223,7 @@ void TMainForm::ItemChanged(ui::TObject* sender) {
   auto* control = dynamic_cast<ui::TControl*>(sender);
   const std::string section = record->Section;
   const auto show = [this](const std::string& text) { ShowItemMessage(text); };
+  const ItemContextScope context(*this, ItemJournalContext(*control, *FCurrentIni, section));
   switch (external::ReadItemKind(*FCurrentIni, section)) {
     case external::ItemKind::EditText: {
       auto* path = dynamic_cast<external::TEditPathFrame*>(control);
@@ -273,6 +274,21 @@ void TMainForm::ItemChanged(ui::TObject* sender) {
     default:
       break;
   }
+}
+
+JournalContext TMainForm::ItemJournalContext(ui::TControl& control, database::TDIniFile& database,
+                                             const std::string& section) const {
+  JournalContext context;
+  context.setting = database.ReadString(section, "Title", "");
+  if (auto* box = dynamic_cast<ui::TCheckBox*>(&control)) {
+    context.shownNew = box->Checked() ? "включено" : "выключено";
+    context.shownOld = box->Checked() ? "выключено" : "включено";
+  } else if (auto* path = dynamic_cast<external::TEditPathFrame*>(&control)) {
+    context.shownNew = "«" + path->Path() + "»";
+  } else {
+    context.shownNew = "«" + control.Text() + "»";
+  }
+  return context;
 }
 
 void TMainForm::LinkClick(ui::TObject* sender) {

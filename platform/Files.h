@@ -109,6 +109,14 @@ class ScopedWindowsDirectory {
 namespace detail {
 // The platform part of WindowsDirectory.
 std::string SystemWindowsDirectory();
+// The platform parts of the changes above, which tell the change sink
+// (platform/ChangeSink.h) about each one.
+void SystemWriteFileAtomically(std::string_view path, std::string_view contents);
+bool SystemRemoveFile(std::string_view path);
+bool SystemRenameFile(std::string_view from, std::string_view to);
+bool SystemSetReadOnly(std::string_view path, bool readOnly);
+bool SystemSetAttributes(std::string_view path, FileAttributes attributes);
+CopyResult SystemCopyNewFile(std::string_view from, std::string_view to);
 }  // namespace detail
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/ChangeSink.h"
 #include "platform/Text.h"
 
 namespace platform {
@@ -90,9 +91,36 @@ std::string_view TrimBackslashes(std::string_view path) {
 bool TRegistry::Open(std::string_view path, bool create, bool readOnly) {
   CloseKey();
   const std::string_view trimmed = TrimBackslashes(path);
-  key_ = store_.OpenKey(root_, trimmed, create, readOnly);
+  ChangeSink* sink = create && !readOnly ? CurrentChangeSink() : nullptr;
+  std::optional<RecordedChange> change;
+  // A key that is there opens as creating would open it, with no call more.
+  if (sink) key_ = store_.OpenKey(root_, trimmed, false, false);
+  if (std::string created = sink && !key_ ? FirstMissingKey(trimmed) : std::string();
+      !created.empty()) {
+    change.emplace(*sink,
+                   RegistryKeyChange(ChangeKind::RegistryKeyCreated, root_, std::move(created)));
+  }
+  if (!key_) key_ = store_.OpenKey(root_, trimmed, create, readOnly);
+  if (change) change->Made(key_ != nullptr);
   if (key_) currentPath_ = std::string(trimmed);
   return key_ != nullptr;
+}
+
+std::optional<RegistryValue> TRegistry::OldValue(const ChangeSink& sink,
+                                                 std::string_view name) const {
+  if (seenValue_ && seenValue_->first == name) return seenValue_->second;
+  if (const auto* known = sink.KnownValue(root_, currentPath_, name)) return *known;
+  return key_->QueryValue(name);
+}
+
+std::string TRegistry::FirstMissingKey(std::string_view path) const {
+  if (path.empty() || store_.OpenKey(root_, path, false, true)) return {};
+  for (size_t end = path.find('\\');; end = path.find('\\', end + 1)) {
+    const std::string_view prefix = path.substr(0, end);
+    if (end == std::string_view::npos || !store_.OpenKey(root_, prefix, false, true)) {
+      return std::string(prefix);
+    }
+  }
 }
 
 bool TRegistry::OpenKey(std::string_view path, bool create) { return Open(path, create, false); }
@@ -104,6 +132,7 @@ void TRegistry::OpenKeyForWriting(std::string_view path) {
 }
 
 void TRegistry::CloseKey() {
+  seenValue_.reset();
   key_.reset();
   currentPath_.clear();
 }
@@ -184,7 +213,23 @@ int TRegistry::ReadBinaryData(std::string_view name, std::span<std::uint8_t> buf
 void TRegistry::Write(std::string_view name, std::uint32_t type,
                       std::span<const std::uint8_t> data) {
   if (!key_) throw RegistryError(name, "Cannot write registry value " + Quoted(name));
-  if (!key_->SetValue(name, type, data)) throw WriteRefused(root_, currentPath_, name);
+  std::optional<RecordedChange> change;
+  if (ChangeSink* sink = CurrentChangeSink()) {
+    change.emplace(
+        *sink, RegistryValueChange(root_, currentPath_, std::string(name), OldValue(*sink, name),
+                                   RegistryValue{type, {data.begin(), data.end()}}));
+  }
+  const bool made = key_->SetValue(name, type, data);
+  seenValue_.reset();
+  if (change) {
+    change->Made(made);
+    if (made) seenValue_.emplace(name, RegistryValue{type, {data.begin(), data.end()}});
+  }
+  if (!made) throw WriteRefused(root_, currentPath_, name);
+}
+
+void TRegistry::WriteValue(std::string_view name, const RegistryValue& value) {
+  Write(name, value.type, value.data);
 }
 
 void TRegistry::WriteString(std::string_view name, std::string_view value) {
@@ -209,12 +254,35 @@ void TRegistry::WriteBinaryData(std::string_view name, std::span<const std::uint
   Write(name, registry_type::Binary, data);
 }
 
-bool TRegistry::DeleteValue(std::string_view name) { return key_ && key_->DeleteValue(name); }
+bool TRegistry::DeleteValue(std::string_view name) {
+  if (!key_) return false;
+  ChangeSink* sink = CurrentChangeSink();
+  if (!sink) {
+    seenValue_.reset();
+    return key_->DeleteValue(name);
+  }
+  // An absent value changes nothing, and a record of it would be noise.
+  auto old = OldValue(*sink, name);
+  seenValue_.emplace(name, std::nullopt);
+  if (!old) return false;
+  RecordedChange change(
+      *sink, RegistryValueChange(root_, currentPath_, std::string(name), std::move(old), {}));
+  if (change.Made(key_->DeleteValue(name))) return true;
+  seenValue_.reset();
+  return false;
+}
 
 bool TRegistry::DeleteKey(std::string_view path) {
   const std::string_view trimmed = TrimBackslashes(path);
   // An empty path would name the root itself.
-  return !trimmed.empty() && store_.DeleteKey(root_, trimmed);
+  if (trimmed.empty()) return false;
+  ChangeSink* sink = CurrentChangeSink();
+  if (!sink) return store_.DeleteKey(root_, trimmed);
+  auto old = ReadRegistryTree(store_, root_, trimmed);
+  if (!old) return false;
+  RecordedChange change(*sink, RegistryKeyChange(ChangeKind::RegistryKeyRemoved, root_,
+                                                 std::string(trimmed), std::move(old)));
+  return change.Made(store_.DeleteKey(root_, trimmed));
 }
 
 void TRegistry::GetKeyNames(std::vector<std::string>& list) const {

@@ -13,6 +13,8 @@
 
 namespace platform {
 
+class ChangeSink;
+
 // What a value holds, as the registry's type code says; Other for every code
 // without a meaning here (multi-strings, big-endian integers, links).
 enum class RegistryDataType { String, ExpandString, Integer, Binary, Other };
@@ -81,6 +83,8 @@ class TRegistry {
   void WriteInteger(std::string_view name, std::int32_t value);
   void WriteBool(std::string_view name, bool value);
   void WriteBinaryData(std::string_view name, std::span<const std::uint8_t> data);
+  // Any type, the bytes as they are: how a recorded value is put back.
+  void WriteValue(std::string_view name, const RegistryValue& value);
 
   // Never throws; false when the value was not there or could not be deleted.
   bool DeleteValue(std::string_view name);
@@ -94,12 +98,19 @@ class TRegistry {
 
  private:
   bool Open(std::string_view path, bool create, bool readOnly);
+  // The first key on `path` that is missing; empty when the whole path exists.
+  std::string FirstMissingKey(std::string_view path) const;
+  // What the value of the open key holds before a change.
+  std::optional<RegistryValue> OldValue(const ChangeSink& sink, std::string_view name) const;
   void Write(std::string_view name, std::uint32_t type, std::span<const std::uint8_t> data);
 
   RegistryStore& store_;
   RegistryRoot root_ = RegistryRoot::CurrentUser;
   std::unique_ptr<RegistryKey> key_;
   std::string currentPath_;
+  // A value of the open key as this object last read or wrote it, for the
+  // change sink: a delete and the write after it need one read, not two.
+  std::optional<std::pair<std::string, std::optional<RegistryValue>>> seenValue_;
 };
 
 // Tells a caller that keeps what it read from a key whether that key or any

@@ -36,6 +36,7 @@ inline constexpr std::uint32_t MultiString = 7;   // REG_MULTI_SZ
 struct RegistryValue {
   std::uint32_t type = registry_type::None;
   std::vector<std::uint8_t> data;
+  bool operator==(const RegistryValue&) const = default;
 };
 
 // An open key. Names are UTF-8; the empty value name is the default value.

@@ -22,12 +22,22 @@ class TOpenDialog : public TComponent {
   void SetTitle(const std::string& title) { title_ = title; }
   const std::string& InitialDir() const { return initialDir_; }
   void SetInitialDir(const std::string& folder) { initialDir_ = folder; }
+  // The dialog that saves: the file need not exist, an existing one is
+  // replaced only after the user agrees, and a name typed without an
+  // extension gets DefaultExt ("reg", no dot).
+  bool ForSaving() const { return forSaving_; }
+  void SetForSaving(bool forSaving) { forSaving_ = forSaving; }
+  const std::string& DefaultExt() const { return defaultExt_; }
+  void SetDefaultExt(const std::string& extension) { defaultExt_ = extension; }
 
-  // Shows the dialog modally; true when the user chose an existing file,
-  // whose full name is then FileName. Cancelling changes nothing.
+  // Shows the dialog modally; true when the user chose a file (an existing
+  // one unless ForSaving), whose full name is then FileName. Cancelling
+  // changes nothing.
   bool Execute();
 
  private:
+  bool forSaving_ = false;
+  std::string defaultExt_;
   std::string filter_;
   std::string fileName_;
   std::string title_;

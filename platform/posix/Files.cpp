@@ -125,7 +125,7 @@ std::string ReadWholeFile(std::string_view path) {
   return contents;
 }
 
-void WriteFileAtomically(std::string_view path, std::string_view contents) {
+void detail::SystemWriteFileAtomically(std::string_view path, std::string_view contents) {
   const std::string target(path);
   struct stat old {};
   const bool replacing = stat(target.c_str(), &old) == 0;
@@ -154,7 +154,7 @@ void WriteFileAtomically(std::string_view path, std::string_view contents) {
   if (folder.Valid()) fsync(folder.Get());
 }
 
-bool RemoveFile(std::string_view path) {
+bool detail::SystemRemoveFile(std::string_view path) {
   if (unlink(std::string(path).c_str()) != 0) return false;
   if (const auto entry = StoredAttributes().find(path); entry != StoredAttributes().end()) {
     StoredAttributes().erase(entry);
@@ -162,7 +162,7 @@ bool RemoveFile(std::string_view path) {
   return true;
 }
 
-bool RenameFile(std::string_view from, std::string_view to) {
+bool detail::SystemRenameFile(std::string_view from, std::string_view to) {
   // Windows refuses to rename onto an existing file; so do we.
   const std::string target(to);
   if (access(target.c_str(), F_OK) == 0) return false;
@@ -182,7 +182,7 @@ bool IsReadOnly(std::string_view path) {
   return Stat(path, info) && !(info.st_mode & S_IWUSR);
 }
 
-bool SetReadOnly(std::string_view path, bool readOnly) {
+bool detail::SystemSetReadOnly(std::string_view path, bool readOnly) {
   struct stat info {};
   if (!Stat(path, info)) return false;
   const mode_t mode =
@@ -202,8 +202,8 @@ std::optional<FileAttributes> AttributesOf(std::string_view path) {
   return attributes;
 }
 
-bool SetAttributes(std::string_view path, FileAttributes attributes) {
-  if (!SetReadOnly(path, attributes.Has(FileAttributes::ReadOnly))) return false;
+bool detail::SystemSetAttributes(std::string_view path, FileAttributes attributes) {
+  if (!detail::SystemSetReadOnly(path, attributes.Has(FileAttributes::ReadOnly))) return false;
   const unsigned stored = attributes.Bits() & kStoredBits;
   if (stored) {
     StoredAttributes()[std::string(path)] = stored;
@@ -233,7 +233,7 @@ std::vector<FolderEntry> ListFolder(std::string_view pattern) {
   return entries;
 }
 
-CopyResult CopyNewFile(std::string_view from, std::string_view to) {
+CopyResult detail::SystemCopyNewFile(std::string_view from, std::string_view to) {
   FileDescriptor source(open(std::string(from).c_str(), O_RDONLY | O_CLOEXEC));
   struct stat info {};
   if (!source.Valid() || fstat(source.Get(), &info) != 0 || S_ISDIR(info.st_mode)) {

@@ -84,7 +84,7 @@ std::string ReadWholeFile(std::string_view path) {
   return contents;
 }
 
-void WriteFileAtomically(std::string_view path, std::string_view contents) {
+void detail::SystemWriteFileAtomically(std::string_view path, std::string_view contents) {
   const std::wstring target = text::Widen(path);
   const DWORD oldAttributes = GetFileAttributesW(target.c_str());
   const bool replacing = oldAttributes != INVALID_FILE_ATTRIBUTES;
@@ -128,9 +128,11 @@ void WriteFileAtomically(std::string_view path, std::string_view contents) {
   }
 }
 
-bool RemoveFile(std::string_view path) { return DeleteFileW(text::Widen(path).c_str()) != 0; }
+bool detail::SystemRemoveFile(std::string_view path) {
+  return DeleteFileW(text::Widen(path).c_str()) != 0;
+}
 
-bool RenameFile(std::string_view from, std::string_view to) {
+bool detail::SystemRenameFile(std::string_view from, std::string_view to) {
   return MoveFileW(text::Widen(from).c_str(), text::Widen(to).c_str()) != 0;
 }
 
@@ -143,7 +145,7 @@ bool IsReadOnly(std::string_view path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
 }
 
-bool SetReadOnly(std::string_view path, bool readOnly) {
+bool detail::SystemSetReadOnly(std::string_view path, bool readOnly) {
   const DWORD attributes = Attributes(path);
   if (attributes == INVALID_FILE_ATTRIBUTES) return false;
   const DWORD wanted = readOnly ? (attributes | FILE_ATTRIBUTE_READONLY)
@@ -157,7 +159,7 @@ std::optional<FileAttributes> AttributesOf(std::string_view path) {
   return FileAttributes(attributes);
 }
 
-bool SetAttributes(std::string_view path, FileAttributes attributes) {
+bool detail::SystemSetAttributes(std::string_view path, FileAttributes attributes) {
   const DWORD bits = attributes.Without(FileAttributes::Directory).Bits();
   return SetFileAttributesW(text::Widen(path).c_str(), bits ? bits : FILE_ATTRIBUTE_NORMAL) != 0;
 }
@@ -176,7 +178,7 @@ std::vector<FolderEntry> ListFolder(std::string_view pattern) {
   return entries;
 }
 
-CopyResult CopyNewFile(std::string_view from, std::string_view to) {
+CopyResult detail::SystemCopyNewFile(std::string_view from, std::string_view to) {
   if (CopyFileW(text::Widen(from).c_str(), text::Widen(to).c_str(), TRUE))
     return CopyResult::Copied;
   const DWORD error = GetLastError();

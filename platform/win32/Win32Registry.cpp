@@ -50,8 +50,15 @@ class Win32Key : public RegistryKey {
     const std::wstring wide = text::Widen(name);
     RegistryValue value;
     DWORD type = 0;
-    DWORD size = 0;
-    LONG result = RegQueryValueExW(key_, wide.c_str(), nullptr, &type, nullptr, &size);
+    // Most values fit: one call, not one for the size and one for the data.
+    value.data.resize(256);
+    DWORD size = static_cast<DWORD>(value.data.size());
+    LONG result = RegQueryValueExW(key_, wide.c_str(), nullptr, &type, value.data.data(), &size);
+    if (result == ERROR_SUCCESS) {
+      value.data.resize(size);
+      value.type = type;
+      return value;
+    }
     // The value may grow between the two calls.
     while (result == ERROR_SUCCESS || result == ERROR_MORE_DATA) {
       value.data.resize(size);
@@ -68,6 +75,17 @@ class Win32Key : public RegistryKey {
 
   bool SetValue(std::string_view name, std::uint32_t type,
                 std::span<const std::uint8_t> data) override {
+    // A string whose last character is not NUL gains one when the bytes
+    // after it in memory happen to be zero (Windows does so, and Wine): a
+    // sentinel after a copy keeps the value as the bytes say.
+    std::vector<std::uint8_t> guarded;
+    const bool text = type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
+    const bool closed = data.size() >= 2 && !data[data.size() - 1] && !data[data.size() - 2];
+    if (text && !data.empty() && !closed) {
+      guarded.assign(data.begin(), data.end());
+      guarded.insert(guarded.end(), {0xFF, 0xFF});
+      data = std::span<const std::uint8_t>(guarded.data(), data.size());
+    }
     return RegSetValueExW(key_, text::Widen(name).c_str(), 0, type, data.data(),
                           static_cast<DWORD>(data.size())) == ERROR_SUCCESS;
   }

@@ -284,9 +284,13 @@ bool Win32Backend::ExecuteOpenDialog(TOpenDialog& dialog) {
   request.nMaxFile = static_cast<DWORD>(name.size());
   request.lpstrTitle = title.empty() ? nullptr : title.c_str();
   request.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
-  request.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY |
-                  OFN_ENABLESIZING | OFN_NOCHANGEDIR;
-  if (!GetOpenFileNameW(&request)) return false;
+  request.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_ENABLESIZING |
+                  OFN_NOCHANGEDIR | (dialog.ForSaving() ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
+  const std::wstring extension = text::Widen(dialog.DefaultExt());
+  request.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
+  if (!(dialog.ForSaving() ? GetSaveFileNameW(&request) : GetOpenFileNameW(&request))) {
+    return false;
+  }
   dialog.SetFileName(text::Narrow(name.data()));
   return true;
 }

@@ -1,0 +1,125 @@
+// The main window's change journal: recording from the start, with the frame
+// on show and the item as each record's context; Ctrl+Z and the journal window.
+#include "app/JournalForm.h"
+#include "app/MainForm.h"
+#include "app/ProgramEnvironment.h"
+#include "core/JournalUndo.h"
+#include "core/RegistryKeys.h"
+#include "platform/Paths.h"
+#include "platform/Text.h"
+#include "ui/Dispatch.h"
+
+namespace app {
+namespace {
+
+bool Below(std::string_view path, std::string_view folder) {
+  return path.size() >= folder.size() && text::SameTextAscii(path.substr(0, folder.size()), folder);
+}
+
+// The program's own settings and files are not the system's: the window
+// state and the databases stay out of the journal.
+bool ProgramOwn(const platform::Change& change, const std::string& iniFolder) {
+  switch (change.kind) {
+    case platform::ChangeKind::RegistryValue:
+    case platform::ChangeKind::RegistryKeyCreated:
+    case platform::ChangeKind::RegistryKeyRemoved: {
+      const std::string_view key = kProgramKey;
+      return (change.root == platform::RegistryRoot::CurrentUser ||
+              change.root == platform::RegistryRoot::LocalMachine) &&
+             Below(change.path, key) &&
+             (change.path.size() == key.size() || change.path[key.size()] == '\\');
+    }
+    default:
+      return Below(change.path, iniFolder) &&
+             (change.target.empty() || Below(change.target, iniFolder));
+  }
+}
+
+}  // namespace
+
+void TMainForm::StartJournal() {
+  const std::string iniFolder = Environment().ExeDir + "ini" + platform::kPathDelimiter;
+  FJournal = std::make_unique<TJournal>(iniFolder + "journal.log");
+  FJournal->Ignores = [iniFolder](const platform::Change& change) {
+    return ProgramOwn(change, iniFolder);
+  };
+  FJournal->ContextOf = [this] { return JournalContextNow(); };
+  FJournal->ActionOf = [] { return static_cast<std::uint64_t>(ui::EventNumber()); };
+  FJournal->OnNotRecording = [this](const std::string& message) {
+    pJournal->SetCaption(message);
+    pJournal->SetHint(message);
+    pJournal->SetShowHint(true);
+    pJournal->SetVisible(true);
+  };
+  FJournalSink = std::make_unique<platform::ScopedChangeSink>(*FJournal);
+}
+
+JournalContext TMainForm::JournalContextNow() const {
+  JournalContext context;
+  if (FItemContext) context = *FItemContext;
+  context.frame = FFrameTitle;
+  if (FItemContext) return context;
+  // A built-in frame's control: the one the user acted on has the focus.
+  ui::TControl* control = ActiveControl();
+  if (auto* box = dynamic_cast<ui::TCheckBox*>(control)) {
+    context.setting = box->Caption();
+    context.shownNew = box->Checked() ? "включено" : "выключено";
+    context.shownOld = box->Checked() ? "выключено" : "включено";
+  } else if (dynamic_cast<ui::TButton*>(control) || dynamic_cast<ui::TRadioButton*>(control)) {
+    context.setting = control->Caption();
+  } else if (control) {
+    // A field's caption is its text: what it is for is its hint.
+    context.setting = control->Hint();
+  }
+  return context;
+}
+
+void TMainForm::ReloadFrame() {
+  if (tvList->Selected()) {
+    RequestFrame(FrameRequest::SelectedNode);
+  } else if (FCurrentFrame) {
+    RequestFrame(FrameRequest::About);
+  }
+}
+
+namespace {
+
+class MessageBoxUndoDialogs : public UndoDialogs {
+ public:
+  bool AskOverwrite(const std::string& text) override {
+    return ui::Application->MessageBox(text, ui::Application->Title(),
+                                       ui::mb::kYesNo | ui::mb::kIconWarning) == ui::idYes;
+  }
+  void ShowMessage(const std::string& text) override { ui::ShowMessage(text); }
+};
+
+}  // namespace
+
+void TMainForm::UndoLastActionExecute(ui::TObject*) {
+  if (!FJournal || FUndoing) return;
+  FUndoing = true;
+  struct UndoingGuard {
+    bool& undoing;
+    ~UndoingGuard() { undoing = false; }
+  } guard{FUndoing};
+  const std::vector<std::uint64_t> last = LastSessionChange(*FJournal);
+  if (last.empty()) {
+    ui::ShowMessage("За этот сеанс отменять нечего.");
+    return;
+  }
+  MessageBoxUndoDialogs dialogs;
+  if (UndoRecords(*FJournal, last, dialogs) > 0) ReloadFrame();
+}
+
+void TMainForm::JournalActionExecute(ui::TObject*) {
+  if (!FJournal) return;
+  bool undone = false;
+  {
+    ui::Owned<TJournalForm> form(new TJournalForm(this, *FJournal));
+    form->OnUndone = [&undone] { undone = true; };
+    form->ShowModal();
+  }
+  if (undone) ReloadFrame();
+}
+
+}  // namespace app

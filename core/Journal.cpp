@@ -1,0 +1,782 @@
+#include "core/Journal.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <utility>
+
+#include "platform/Clock.h"
+#include "platform/Exception.h"
+#include "platform/Files.h"
+#include "platform/Registry.h"
+#include "platform/Text.h"
+
+namespace app {
+namespace {
+
+using platform::Change;
+using platform::ChangeKind;
+using platform::RegistryTree;
+using platform::RegistryValue;
+
+// The first field of a record line, and the whole of the line that says the
+// write before it was not made.
+constexpr std::string_view kRecordTag = "J1";
+constexpr std::string_view kWithdrawnTag = "X";
+constexpr std::size_t kRecordFields = 20;
+
+std::uint32_t Crc32(std::string_view bytes) {
+  static const std::array<std::uint32_t, 256> table = [] {
+    std::array<std::uint32_t, 256> entries{};
+    for (std::uint32_t n = 0; n < 256; ++n) {
+      std::uint32_t c = n;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      entries[n] = c;
+    }
+    return entries;
+  }();
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (const char byte : bytes) {
+    crc = table[(crc ^ static_cast<unsigned char>(byte)) & 0xFF] ^ (crc >> 8);
+  }
+  return crc ^ 0xFFFFFFFFu;
+}
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+std::string Hex(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (const char byte : bytes) {
+    out.push_back(kHexDigits[(static_cast<unsigned char>(byte) >> 4) & 0xF]);
+    out.push_back(kHexDigits[static_cast<unsigned char>(byte) & 0xF]);
+  }
+  return out;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+std::optional<std::string> FromHex(std::string_view hex) {
+  if (hex.size() % 2) return std::nullopt;
+  std::string out;
+  out.reserve(hex.size() / 2);
+  for (size_t i = 0; i < hex.size(); i += 2) {
+    const int high = HexDigit(hex[i]);
+    const int low = HexDigit(hex[i + 1]);
+    if (high < 0 || low < 0) return std::nullopt;
+    out.push_back(static_cast<char>(high * 16 + low));
+  }
+  return out;
+}
+
+std::string_view AsText(const std::vector<std::uint8_t>& data) {
+  return {reinterpret_cast<const char*>(data.data()), data.size()};
+}
+
+// Separators and control characters as %XX, so that a field holds no tab or
+// line break and a list item no '|' or ':'.
+std::string Escape(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F || c == '%' || c == '|' || c == ':') {
+      out.push_back('%');
+      out.push_back(kHexDigits[byte >> 4]);
+      out.push_back(kHexDigits[byte & 0xF]);
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+std::optional<std::string> Unescape(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') {
+      out.push_back(text[i]);
+      continue;
+    }
+    if (i + 2 >= text.size()) return std::nullopt;
+    const int high = HexDigit(text[i + 1]);
+    const int low = HexDigit(text[i + 2]);
+    if (high < 0 || low < 0) return std::nullopt;
+    out.push_back(static_cast<char>(high * 16 + low));
+    i += 2;
+  }
+  return out;
+}
+
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  for (;;) {
+    const size_t end = text.find(separator);
+    parts.push_back(text.substr(0, end));
+    if (end == std::string_view::npos) return parts;
+    text.remove_prefix(end + 1);
+  }
+}
+
+std::optional<std::uint64_t> Number(std::string_view text) {
+  if (text.empty() || text.size() > 20) return std::nullopt;
+  std::uint64_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    const auto digit = static_cast<std::uint64_t>(c - '0');
+    if (value > (UINT64_MAX - digit) / 10) return std::nullopt;
+    value = value * 10 + digit;
+  }
+  return value;
+}
+
+// A string value whose bytes are its text and one closing NUL, exactly.
+std::optional<std::string> CleanText(const RegistryValue& value) {
+  const auto& data = value.data;
+  if (data.size() < 2 || data.size() % 2 || data[data.size() - 1] || data[data.size() - 2]) {
+    return std::nullopt;
+  }
+  std::wstring wide;
+  for (size_t i = 0; i + 2 < data.size(); i += 2) {
+    const auto unit = static_cast<wchar_t>(data[i] | (data[i + 1] << 8));
+    if (unit == 0) return std::nullopt;
+    wide.push_back(unit);
+  }
+  std::string narrow = text::Narrow(wide);
+  if (text::Widen(narrow) != wide) return std::nullopt;
+  return narrow;
+}
+
+std::vector<std::uint8_t> TextData(std::string_view utf8) {
+  std::vector<std::uint8_t> data;
+  for (const wchar_t unit : text::Widen(utf8)) {
+    data.push_back(static_cast<std::uint8_t>(unit & 0xFF));
+    data.push_back(static_cast<std::uint8_t>((unit >> 8) & 0xFF));
+  }
+  data.push_back(0);
+  data.push_back(0);
+  return data;
+}
+
+// "-" absent; "s" and "e" a clean string or expandable string as UTF-8;
+// "d" an integer; otherwise "h", the type, ":" and the bytes in hex.
+std::string ValueCode(const std::optional<RegistryValue>& value) {
+  if (!value) return "-";
+  if (value->type == platform::registry_type::String ||
+      value->type == platform::registry_type::ExpandString) {
+    if (auto text = CleanText(*value)) {
+      return (value->type == platform::registry_type::String ? "s" : "e") + *text;
+    }
+  }
+  if (value->type == platform::registry_type::Integer && value->data.size() == 4) {
+    const std::uint32_t bits = value->data[0] | (value->data[1] << 8) | (value->data[2] << 16) |
+                               (static_cast<std::uint32_t>(value->data[3]) << 24);
+    return "d" + std::to_string(bits);
+  }
+  return "h" + std::to_string(value->type) + ":" + Hex(AsText(value->data));
+}
+
+std::optional<std::optional<RegistryValue>> ParseValueCode(std::string_view code) {
+  if (code == "-") return std::optional<RegistryValue>();
+  if (code.empty()) return std::nullopt;
+  const char tag = code.front();
+  code.remove_prefix(1);
+  RegistryValue value;
+  if (tag == 's' || tag == 'e') {
+    value.type =
+        tag == 's' ? platform::registry_type::String : platform::registry_type::ExpandString;
+    value.data = TextData(code);
+    return std::optional<RegistryValue>(value);
+  }
+  if (tag == 'd') {
+    const auto number = Number(code);
+    if (!number || *number > 0xFFFFFFFFu) return std::nullopt;
+    value.type = platform::registry_type::Integer;
+    for (int i = 0; i < 4; ++i) value.data.push_back(static_cast<std::uint8_t>(*number >> (8 * i)));
+    return std::optional<RegistryValue>(value);
+  }
+  if (tag != 'h') return std::nullopt;
+  const size_t colon = code.find(':');
+  const auto type = Number(code.substr(0, colon));
+  if (colon == std::string_view::npos || !type) return std::nullopt;
+  const auto bytes = FromHex(code.substr(colon + 1));
+  if (!bytes) return std::nullopt;
+  value.type = static_cast<std::uint32_t>(*type);
+  value.data.assign(bytes->begin(), bytes->end());
+  return std::optional<RegistryValue>(value);
+}
+
+// The keys and values of a tree, parents first: "K" and the key's path below
+// the tree's, or "V", that path, ":", the name, ":" and the value's code.
+void TreeItems(const RegistryTree& tree, const std::string& path, std::vector<std::string>& items) {
+  for (const auto& [name, value] : tree.values) {
+    items.push_back("V" + Escape(path) + ":" + Escape(name) + ":" + Escape(ValueCode(value)));
+  }
+  for (const auto& [name, key] : tree.keys) {
+    const std::string childPath = path.empty() ? name : path + "\\" + name;
+    items.push_back("K" + Escape(childPath));
+    TreeItems(key, childPath, items);
+  }
+}
+
+std::string TreeCode(const std::optional<RegistryTree>& tree) {
+  if (!tree) return "-";
+  std::vector<std::string> items;
+  TreeItems(*tree, "", items);
+  std::string code = "t";
+  for (size_t i = 0; i < items.size(); ++i) code += (i ? "|" : "") + items[i];
+  return code;
+}
+
+RegistryTree* KeyAt(RegistryTree& tree, std::string_view path) {
+  RegistryTree* key = &tree;
+  if (path.empty()) return key;
+  for (const std::string_view part : Split(path, '\\')) {
+    RegistryTree* found = nullptr;
+    for (auto& [name, child] : key->keys) {
+      if (name == part) found = &child;
+    }
+    if (!found) {
+      key->keys.emplace_back(std::string(part), RegistryTree());
+      found = &key->keys.back().second;
+    }
+    key = found;
+  }
+  return key;
+}
+
+std::optional<std::optional<RegistryTree>> ParseTreeCode(std::string_view code) {
+  if (code == "-") return std::optional<RegistryTree>();
+  if (code.empty() || code.front() != 't') return std::nullopt;
+  code.remove_prefix(1);
+  RegistryTree tree;
+  if (code.empty()) return std::optional<RegistryTree>(tree);
+  for (const std::string_view item : Split(code, '|')) {
+    if (item.empty()) return std::nullopt;
+    const auto parts = Split(item.substr(1), ':');
+    if (item.front() == 'K' && parts.size() == 1) {
+      const auto path = Unescape(parts[0]);
+      if (!path) return std::nullopt;
+      KeyAt(tree, *path);
+    } else if (item.front() == 'V' && parts.size() == 3) {
+      const auto path = Unescape(parts[0]);
+      const auto name = Unescape(parts[1]);
+      const auto valueCode = Unescape(parts[2]);
+      if (!path || !name || !valueCode) return std::nullopt;
+      const auto value = ParseValueCode(*valueCode);
+      if (!value || !*value) return std::nullopt;
+      KeyAt(tree, *path)->values.emplace_back(*name, std::move(**value));
+    } else {
+      return std::nullopt;
+    }
+  }
+  return std::optional<RegistryTree>(tree);
+}
+
+// "-" no file; "?" not kept; "b" and the bytes in hex.
+std::string ContentsCode(const Change& change) {
+  if (!change.oldContentsKept) return "?";
+  if (!change.oldContents) return "-";
+  return "b" + Hex(*change.oldContents);
+}
+
+bool ParseContentsCode(std::string_view code, Change& change) {
+  if (code == "?") {
+    change.oldContentsKept = false;
+    change.oldContents.emplace();
+    return true;
+  }
+  if (code == "-") return true;
+  if (code.empty() || code.front() != 'b') return false;
+  auto bytes = FromHex(code.substr(1));
+  if (!bytes) return false;
+  change.oldContents = std::move(*bytes);
+  return true;
+}
+
+constexpr std::string_view kKindLetters = "vcrwampd";
+
+char KindLetter(ChangeKind kind) { return kKindLetters[static_cast<size_t>(kind)]; }
+
+std::optional<ChangeKind> KindOf(std::string_view letter) {
+  const size_t found = letter.size() == 1 ? kKindLetters.find(letter.front()) : std::string::npos;
+  if (found == std::string_view::npos) return std::nullopt;
+  return static_cast<ChangeKind>(found);
+}
+
+std::string OldCode(const Change& change) {
+  switch (change.kind) {
+    case ChangeKind::RegistryValue:
+      return ValueCode(change.oldValue);
+    case ChangeKind::RegistryKeyRemoved:
+      return TreeCode(change.oldTree);
+    case ChangeKind::FileContents:
+    case ChangeKind::FileRemoved:
+      return ContentsCode(change);
+    default:
+      return "-";
+  }
+}
+
+std::string NewCode(const Change& change) {
+  switch (change.kind) {
+    case ChangeKind::RegistryValue:
+      return ValueCode(change.newValue);
+    case ChangeKind::FileContents:
+      return std::to_string(change.newSize) + ":" + std::to_string(change.newDigest);
+    default:
+      return "-";
+  }
+}
+
+bool ParseCodes(std::string_view old, std::string_view now, Change& change) {
+  switch (change.kind) {
+    case ChangeKind::RegistryValue: {
+      auto before = ParseValueCode(old);
+      auto after = ParseValueCode(now);
+      if (!before || !after) return false;
+      change.oldValue = std::move(*before);
+      change.newValue = std::move(*after);
+      return true;
+    }
+    case ChangeKind::RegistryKeyRemoved: {
+      auto tree = ParseTreeCode(old);
+      if (!tree) return false;
+      change.oldTree = std::move(*tree);
+      return true;
+    }
+    case ChangeKind::FileContents: {
+      const auto parts = Split(now, ':');
+      if (parts.size() != 2) return false;
+      const auto size = Number(parts[0]);
+      const auto digest = Number(parts[1]);
+      if (!size || !digest) return false;
+      change.newSize = *size;
+      change.newDigest = *digest;
+      return ParseContentsCode(old, change);
+    }
+    case ChangeKind::FileRemoved:
+      return ParseContentsCode(old, change);
+    default:
+      return true;
+  }
+}
+
+std::string NowText() {
+  const platform::LocalDateTime now = platform::LocalNow();
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", now.year, now.month, now.day,
+                now.hour, now.minute, now.second);
+  return text;
+}
+
+// The same place: the writes of one event there merge into one record.
+bool SamePlace(const Change& a, const Change& b) {
+  if (a.kind != b.kind || a.root != b.root || !text::SameTextAscii(a.path, b.path)) return false;
+  switch (a.kind) {
+    case ChangeKind::RegistryValue:
+      return text::SameTextAscii(a.name, b.name);
+    case ChangeKind::FileContents:
+    case ChangeKind::FileAttributes:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TakeNewState(Change& merged, const Change& later) {
+  merged.newValue = later.newValue;
+  merged.newSize = later.newSize;
+  merged.newDigest = later.newDigest;
+  merged.newAttributes = later.newAttributes;
+}
+
+std::string TypeName(std::uint32_t type) {
+  switch (type) {
+    case platform::registry_type::String:
+      return "REG_SZ";
+    case platform::registry_type::ExpandString:
+      return "REG_EXPAND_SZ";
+    case platform::registry_type::Binary:
+      return "REG_BINARY";
+    case platform::registry_type::Integer:
+      return "REG_DWORD";
+    case platform::registry_type::MultiString:
+      return "REG_MULTI_SZ";
+    default:
+      return "тип " + std::to_string(type);
+  }
+}
+
+std::string ShownAttributes(platform::FileAttributes attributes) {
+  using platform::FileAttributes;
+  std::string shown;
+  if (attributes.Has(FileAttributes::ReadOnly)) shown += "R";
+  if (attributes.Has(FileAttributes::Hidden)) shown += "H";
+  if (attributes.Has(FileAttributes::System)) shown += "S";
+  if (attributes.Has(FileAttributes::Archive)) shown += "A";
+  return shown.empty() ? "нет атрибутов" : shown;
+}
+
+}  // namespace
+
+bool JournalRecord::ChangesNothing() const {
+  switch (change.kind) {
+    case ChangeKind::RegistryValue:
+      return change.oldValue == change.newValue;
+    case ChangeKind::FileAttributes:
+      return change.oldAttributes == change.newAttributes;
+    case ChangeKind::FileContents:
+      return change.oldContentsKept && change.oldContents &&
+             change.oldContents->size() == change.newSize &&
+             platform::ContentsDigest(*change.oldContents) == change.newDigest;
+    default:
+      return false;
+  }
+}
+
+std::string JournalLine(const JournalRecord& record) {
+  const Change& change = record.change;
+  const std::string fields[kRecordFields - 1] = {std::string(kRecordTag),
+                                                 std::to_string(record.id),
+                                                 std::to_string(record.session),
+                                                 std::to_string(record.action),
+                                                 record.time,
+                                                 std::string(1, KindLetter(change.kind)),
+                                                 record.context.frame,
+                                                 record.context.setting,
+                                                 record.context.shownOld,
+                                                 record.context.shownNew,
+                                                 std::to_string(record.undoes),
+                                                 std::to_string(static_cast<int>(change.root)),
+                                                 change.path,
+                                                 change.name,
+                                                 change.target,
+                                                 OldCode(change),
+                                                 NewCode(change),
+                                                 std::to_string(change.oldAttributes.Bits()),
+                                                 std::to_string(change.newAttributes.Bits())};
+  std::string line;
+  for (const std::string& field : fields) line += Escape(field) + "\t";
+  char crc[16];
+  std::snprintf(crc, sizeof crc, "%08X", static_cast<unsigned>(Crc32(line)));
+  return line + crc;
+}
+
+std::optional<JournalRecord> ParseJournalLine(std::string_view line) {
+  const size_t lastTab = line.rfind('\t');
+  if (lastTab == std::string_view::npos) return std::nullopt;
+  char crc[16];
+  std::snprintf(crc, sizeof crc, "%08X", static_cast<unsigned>(Crc32(line.substr(0, lastTab + 1))));
+  if (line.substr(lastTab + 1) != crc) return std::nullopt;
+  const auto raw = Split(line.substr(0, lastTab), '\t');
+  if (raw.size() != kRecordFields - 1) return std::nullopt;
+  std::vector<std::string> fields;
+  for (const std::string_view field : raw) {
+    auto text = Unescape(field);
+    if (!text) return std::nullopt;
+    fields.push_back(std::move(*text));
+  }
+  if (fields[0] != kRecordTag) return std::nullopt;
+  JournalRecord record;
+  const auto id = Number(fields[1]);
+  const auto session = Number(fields[2]);
+  const auto action = Number(fields[3]);
+  const auto kind = KindOf(fields[5]);
+  const auto undoes = Number(fields[10]);
+  const auto root = Number(fields[11]);
+  const auto oldBits = Number(fields[17]);
+  const auto newBits = Number(fields[18]);
+  if (!id || !session || !action || !kind || !undoes || !root || *root > 5 || !oldBits ||
+      !newBits) {
+    return std::nullopt;
+  }
+  record.id = *id;
+  record.session = *session;
+  record.action = *action;
+  record.time = fields[4];
+  record.context = {fields[6], fields[7], fields[8], fields[9]};
+  record.undoes = *undoes;
+  Change& change = record.change;
+  change.kind = *kind;
+  change.root = static_cast<platform::RegistryRoot>(*root);
+  change.path = fields[12];
+  change.name = fields[13];
+  change.target = fields[14];
+  change.oldAttributes = platform::FileAttributes(static_cast<unsigned>(*oldBits));
+  change.newAttributes = platform::FileAttributes(static_cast<unsigned>(*newBits));
+  if (!ParseCodes(fields[15], fields[16], change)) return std::nullopt;
+  return record;
+}
+
+TJournal::TJournal(std::string fileName) : fileName_(std::move(fileName)) {
+  Load();
+  if (lines_.size() > kKeptLines) Trim();
+  file_ = std::make_unique<platform::AppendFile>(fileName_);
+}
+
+TJournal::~TJournal() = default;
+
+void TJournal::Load() {
+  std::string contents;
+  try {
+    if (platform::FileExists(fileName_)) contents = platform::ReadWholeFile(fileName_);
+  } catch (const platform::FileOpenError&) {
+    // An unreadable journal costs its old records, not the changes to come.
+  }
+  needsLineBreak_ = !contents.empty() && contents.back() != '\n';
+  std::uint64_t lastSession = 0;
+  std::string_view rest = contents;
+  while (!rest.empty()) {
+    const size_t end = rest.find('\n');
+    // A last line without its line break was cut short.
+    if (end == std::string_view::npos) break;
+    std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line == kWithdrawnTag) {
+      if (pending_) {
+        Withdraw();
+        lines_.emplace_back(lines_.empty() ? 0 : lines_.back().first, std::string(line));
+      }
+      continue;
+    }
+    auto record = ParseJournalLine(line);
+    if (!record) continue;
+    Commit();
+    lastSession = std::max(lastSession, record->session);
+    nextId_ = std::max(nextId_, record->id + 1);
+    lines_.emplace_back(record->action, std::string(line));
+    Apply(std::move(*record));
+  }
+  Commit();
+  session_ = lastSession + 1;
+}
+
+void TJournal::Apply(JournalRecord record) {
+  // Only the latest write of an event to a place merges: what the event did
+  // there in between was its own.
+  for (size_t i = records_.size(); i-- > 0;) {
+    JournalRecord& earlier = records_[i];
+    if (earlier.session != record.session || earlier.action != record.action) break;
+    if (!SamePlace(earlier.change, record.change)) continue;
+    if (earlier.undoes != record.undoes) break;
+    pending_ = Pending{i, earlier};
+    TakeNewState(earlier.change, record.change);
+    earlier.context.shownNew = record.context.shownNew;
+    return;
+  }
+  records_.push_back(std::move(record));
+  pending_ = Pending{records_.size() - 1, std::nullopt};
+}
+
+void TJournal::Commit() {
+  if (!pending_) return;
+  const JournalRecord& record = records_[pending_->index];
+  pending_.reset();
+  if (!record.undoes) return;
+  for (JournalRecord& undone : records_) {
+    if (undone.id == record.undoes) undone.undone = true;
+  }
+}
+
+void TJournal::Withdraw() {
+  if (!pending_) return;
+  if (pending_->beforeMerge) {
+    records_[pending_->index] = std::move(*pending_->beforeMerge);
+  } else {
+    records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(pending_->index));
+  }
+  pending_.reset();
+}
+
+const JournalRecord* TJournal::Find(std::uint64_t id) const {
+  for (const JournalRecord& record : records_) {
+    if (record.id == id) return &record;
+  }
+  return nullptr;
+}
+
+void TJournal::MarkUndone(std::uint64_t id) {
+  for (JournalRecord& record : records_) {
+    if (record.id == id) record.undone = true;
+  }
+}
+
+const std::optional<RegistryValue>* TJournal::KnownValue(platform::RegistryRoot root,
+                                                         std::string_view path,
+                                                         std::string_view name) const {
+  if (pending_ || records_.empty() || !ActionOf) return nullptr;
+  const std::uint64_t action = ActionOf();
+  for (auto it = records_.rbegin(); it != records_.rend(); ++it) {
+    if (it->session != session_ || it->action != action) break;
+    const Change& change = it->change;
+    if (change.root != root) continue;
+    if (change.kind == ChangeKind::RegistryValue && text::SameTextAscii(change.path, path) &&
+        text::SameTextAscii(change.name, name)) {
+      return &change.newValue;
+    }
+    // A key created or removed on the way: what was written below it is gone.
+    if (change.kind != ChangeKind::RegistryValue &&
+        text::SameTextAscii(path.substr(0, std::min(path.size(), change.path.size())),
+                            change.path)) {
+      return nullptr;
+    }
+  }
+  return nullptr;
+}
+
+void TJournal::Changing(const Change& change) {
+  ignoringChange_ = paused_ > 0 || (Ignores && Ignores(change));
+  if (ignoringChange_) return;
+  JournalRecord record;
+  record.id = nextId_++;
+  record.session = session_;
+  record.action = ActionOf ? ActionOf() : 0;
+  record.time = NowText();
+  if (undoing_) {
+    record.context = undoing_->context;
+    record.undoes = undoing_->id;
+  } else if (ContextOf) {
+    record.context = ContextOf();
+  }
+  record.change = change;
+  const std::string line = JournalLine(record);
+  lines_.emplace_back(record.action, line);
+  AppendLine(line);
+  Apply(std::move(record));
+}
+
+void TJournal::Changed(bool made) {
+  if (std::exchange(ignoringChange_, false)) return;
+  if (made) {
+    Commit();
+  } else {
+    Withdraw();
+    lines_.emplace_back(lines_.empty() ? 0 : lines_.back().first, std::string(kWithdrawnTag));
+    AppendLine(std::string(kWithdrawnTag));
+  }
+  if (lines_.size() > kKeptLines + kKeptLines / 10) Trim();
+}
+
+void TJournal::AppendLine(const std::string& line) {
+  if (!recording_) return;
+  std::string bytes = std::exchange(needsLineBreak_, false) ? "\n" : "";
+  bytes += line;
+  bytes += '\n';
+  if (!file_ || !file_->Append(bytes)) NotRecording();
+}
+
+void TJournal::NotRecording() {
+  recording_ = false;
+  if (OnNotRecording) {
+    OnNotRecording("Изменения не записываются в журнал: файл " + fileName_ +
+                   " недоступен для записи.");
+  }
+}
+
+void TJournal::Trim() {
+  size_t first = lines_.size() - kKeptLines;
+  // A whole event goes, or none of it: its first write holds the old state.
+  while (first < lines_.size() && first > 0 && lines_[first].first == lines_[first - 1].first) {
+    ++first;
+  }
+  lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(first));
+  std::string contents;
+  for (const auto& [action, line] : lines_) contents += line + "\n";
+  std::uint64_t firstId = nextId_;
+  for (const auto& [action, line] : lines_) {
+    if (auto record = ParseJournalLine(line)) {
+      firstId = record->id;
+      break;
+    }
+  }
+  while (!records_.empty() && records_.front().id < firstId && !pending_) records_.pop_front();
+  const bool wasOpen = file_ != nullptr;
+  file_.reset();
+  try {
+    PauseScope pause(*this);
+    platform::WriteFileAtomically(fileName_, contents);
+  } catch (const platform::FileCreateError&) {
+    // The file keeps its older lines; the next append tries again.
+  }
+  if (wasOpen) file_ = std::make_unique<platform::AppendFile>(fileName_);
+}
+
+TJournal::UndoScope::UndoScope(TJournal& journal, const JournalRecord& record) : journal_(journal) {
+  journal_.undoing_ = Undoing{record.id, record.context};
+  std::swap(journal_.undoing_->context.shownOld, journal_.undoing_->context.shownNew);
+}
+
+TJournal::UndoScope::~UndoScope() { journal_.undoing_.reset(); }
+
+std::string ShownValue(const std::optional<RegistryValue>& value) {
+  if (!value) return "нет значения";
+  if (value->type == platform::registry_type::String ||
+      value->type == platform::registry_type::ExpandString) {
+    if (auto text = CleanText(*value)) return "«" + *text + "»";
+  }
+  if (value->type == platform::registry_type::Integer && value->data.size() == 4) {
+    const std::uint32_t bits = value->data[0] | (value->data[1] << 8) | (value->data[2] << 16) |
+                               (static_cast<std::uint32_t>(value->data[3]) << 24);
+    return std::to_string(static_cast<std::int32_t>(bits));
+  }
+  std::string hex = Hex(AsText(value->data));
+  if (hex.size() > 64) hex = hex.substr(0, 64) + "…";
+  return hex.empty() ? TypeName(value->type) + ", пусто" : hex + " (" + TypeName(value->type) + ")";
+}
+
+std::string ShownState(const JournalRecord& record, bool old) {
+  const std::string& shown = old ? record.context.shownOld : record.context.shownNew;
+  const Change& change = record.change;
+  if (!shown.empty() &&
+      (change.kind == ChangeKind::RegistryValue || change.kind == ChangeKind::FileContents)) {
+    return shown;
+  }
+  switch (change.kind) {
+    case ChangeKind::RegistryValue:
+      return ShownValue(old ? change.oldValue : change.newValue);
+    case ChangeKind::RegistryKeyCreated:
+      return old ? "нет раздела" : "раздел создан";
+    case ChangeKind::RegistryKeyRemoved:
+      return old ? "раздел" : "раздел удалён";
+    case ChangeKind::FileContents:
+      if (old) {
+        if (!change.oldContentsKept) return "прежнее содержимое не сохранено";
+        return change.oldContents ? std::to_string(change.oldContents->size()) + " байт"
+                                  : "нет файла";
+      }
+      return std::to_string(change.newSize) + " байт";
+    case ChangeKind::FileAttributes:
+      return ShownAttributes(old ? change.oldAttributes : change.newAttributes);
+    case ChangeKind::FileMoved:
+      return old ? change.path : change.target;
+    case ChangeKind::FileCopied:
+      return old ? "нет копии" : change.target;
+    case ChangeKind::FileRemoved:
+      if (!old) return "файл удалён";
+      return change.oldContentsKept ? "файл" : "файл (больше 1 МБ, не сохранён)";
+  }
+  return {};
+}
+
+std::string ShownPlace(const Change& change) {
+  switch (change.kind) {
+    case ChangeKind::RegistryValue:
+      return platform::RootKeyName(change.root) + "\\" + change.path + " : " +
+             (change.name.empty() ? "(по умолчанию)" : change.name);
+    case ChangeKind::RegistryKeyCreated:
+    case ChangeKind::RegistryKeyRemoved:
+      return platform::RootKeyName(change.root) + "\\" + change.path;
+    default:
+      return change.path;
+  }
+}
+
+}  // namespace app

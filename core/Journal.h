@@ -1,0 +1,166 @@
+#pragma once
+// The change journal: every change that the registry and file services make
+// while it is installed, with the state before and after, kept in a file of
+// one line per record (ini\journal.log). A line reaches the file before the
+// write it describes is made; a line cut short by a crash is ignored.
+//
+// The writes of one event that change one place make one record: a check
+// box whose click deletes a value, writes it and deletes it again changed
+// that value once, from what it was to what it is.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/AppendFile.h"
+#include "platform/ChangeSink.h"
+
+namespace app {
+
+// Where a record was made, as the user knows it.
+struct JournalContext {
+  // The frame on show and the item's title.
+  std::string frame;
+  std::string setting;
+  // What the control showed before and after ("включено", a text); empty:
+  // the record shows its values.
+  std::string shownOld;
+  std::string shownNew;
+};
+
+struct JournalRecord {
+  std::uint64_t id = 0;
+  // The program's start that made it.
+  std::uint64_t session = 0;
+  // The event that made it: the writes of one event are undone together.
+  std::uint64_t action = 0;
+  // Local time, "2026-12-22 10:31:05".
+  std::string time;
+  JournalContext context;
+  // The record that this one undid; 0 for a change of the user's own.
+  std::uint64_t undoes = 0;
+  platform::Change change;
+  // An undo of it was made.
+  bool undone = false;
+
+  // Merged writes that end where they began.
+  bool ChangesNothing() const;
+};
+
+class TJournal : public platform::ChangeSink {
+ public:
+  // The lines the file keeps; older ones are dropped, whole events at a time.
+  static constexpr std::size_t kKeptLines = 10000;
+
+  // Loads the records of `fileName` (a missing file is an empty journal) and
+  // starts a new session.
+  explicit TJournal(std::string fileName);
+  ~TJournal() override;
+  TJournal(const TJournal&) = delete;
+  TJournal& operator=(const TJournal&) = delete;
+
+  void Changing(const platform::Change& change) override;
+  void Changed(bool made) override;
+  // The value that this event's last made write to it left there.
+  const std::optional<platform::RegistryValue>* KnownValue(platform::RegistryRoot root,
+                                                           std::string_view path,
+                                                           std::string_view name) const override;
+
+  // Where each new record was made; unset gives an empty context.
+  std::function<JournalContext()> ContextOf;
+  // The event a new record belongs to; unset puts every record in one.
+  std::function<std::uint64_t()> ActionOf;
+  // Changes left out of the journal: the program's own settings and files.
+  std::function<bool(const platform::Change&)> Ignores;
+  // Told once, when the file cannot be written: the changes are still made
+  // and kept for this session, but not in the file.
+  std::function<void(const std::string& message)> OnNotRecording;
+
+  // Oldest first.
+  const std::deque<JournalRecord>& Records() const { return records_; }
+  const JournalRecord* Find(std::uint64_t id) const;
+  // For an undo that had nothing to write: the place already held the old state.
+  void MarkUndone(std::uint64_t id);
+  std::uint64_t Session() const { return session_; }
+  bool Recording() const { return recording_; }
+  const std::string& FileName() const { return fileName_; }
+
+  // While it lives, the program's writes are its own business (a file the
+  // user exports) and are not recorded.
+  class PauseScope {
+   public:
+    explicit PauseScope(TJournal& journal) : journal_(journal) { ++journal_.paused_; }
+    ~PauseScope() { --journal_.paused_; }
+    PauseScope(const PauseScope&) = delete;
+    PauseScope& operator=(const PauseScope&) = delete;
+
+   private:
+    TJournal& journal_;
+  };
+
+  // While it lives, new records are the undo of `record`: they carry its
+  // context and name it, and it counts as undone once one of them is made.
+  class UndoScope {
+   public:
+    UndoScope(TJournal& journal, const JournalRecord& record);
+    ~UndoScope();
+    UndoScope(const UndoScope&) = delete;
+    UndoScope& operator=(const UndoScope&) = delete;
+
+   private:
+    TJournal& journal_;
+  };
+
+ private:
+  struct Undoing {
+    std::uint64_t id;
+    JournalContext context;
+  };
+  // A record line or the line that withdraws the record before it.
+  void Load();
+  void Apply(JournalRecord record);
+  void Commit();
+  void Withdraw();
+  void AppendLine(const std::string& line);
+  void NotRecording();
+  // Rewrites the file with its last kKeptLines lines, from an event's start.
+  void Trim();
+
+  std::string fileName_;
+  std::deque<JournalRecord> records_;
+  // The raw lines of the file, with the event of each.
+  std::deque<std::pair<std::uint64_t, std::string>> lines_;
+  std::unique_ptr<platform::AppendFile> file_;
+  std::uint64_t session_ = 1;
+  std::uint64_t nextId_ = 1;
+  bool recording_ = true;
+  bool needsLineBreak_ = false;
+  bool ignoringChange_ = false;
+  int paused_ = 0;
+  std::optional<Undoing> undoing_;
+  // The record that the write under way made or merged into, and what it
+  // said before a merge, for Withdraw.
+  struct Pending {
+    std::size_t index;
+    std::optional<JournalRecord> beforeMerge;
+  };
+  std::optional<Pending> pending_;
+};
+
+// The text of one record, as a line of the file (without its line break);
+// and back, nothing for a line that is not whole.
+std::string JournalLine(const JournalRecord& record);
+std::optional<JournalRecord> ParseJournalLine(std::string_view line);
+
+// A value or file state as the user reads it: the text of a string, the
+// number of an integer, the bytes of binary data, "нет значения".
+std::string ShownValue(const std::optional<platform::RegistryValue>& value);
+// Before (old) or after a record, as the journal window shows it.
+std::string ShownState(const JournalRecord& record, bool old);
+// Where the record's change was made: the value's full key and name, the file.
+std::string ShownPlace(const platform::Change& change);
+
+}  // namespace app
