@@ -9,7 +9,7 @@
 #include "ui/Forms.h"
 #include "ui/StdCtrls.h"
 
-namespace editor {
+namespace app {
 
 class TGetTextForm : public ui::TForm {
  public:
@@ -35,4 +35,4 @@ class TGetTextForm : public ui::TForm {
   void pMainResize(ui::TObject* sender);
 };
 
-}  // namespace editor
+}  // namespace app

@@ -1,8 +1,8 @@
-#include "editor/GetTextForm.h"
+#include "core/GetTextForm.h"
 
-#include "editor/StorableText.h"
+#include "core/StorableText.h"
 
-namespace editor {
+namespace app {
 
 TGetTextForm::TGetTextForm(ui::TComponent* owner, const std::string& prompt) : TForm(owner) {
   SetName("GetTextForm");
@@ -93,4 +93,4 @@ void TGetTextForm::pMainResize(ui::TObject*) {
   }
 }
 
-}  // namespace editor
+}  // namespace app
