@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "frames/AboutFrame.h"
+#include "frames/AutoStartFrame.h"
 #include "platform/Text.h"
 
 namespace frames {
@@ -15,7 +16,7 @@ ui::TFrame* Make(ui::TComponent* owner) {
 
 constexpr BuiltInFrame kBuiltInFrames[] = {
     {"AboutFrame", "О программе", Make<TAboutFrame>},
-    {"AutoStartFrame", "Настройки автозапуска программ", nullptr},
+    {"AutoStartFrame", "Настройки автозапуска программ", Make<TAutoStartFrame>},
     {"CacheSizeFrame", "Размеры кешей Винды", nullptr},
     {"DeleteProgramFrame", "Удаление программ", nullptr},
     {"EditPathsFrame", "Пути к системным каталогам", nullptr},
