@@ -20,8 +20,21 @@ class ListViewWindow : public WindowPeer<ListViewPeer> {
                 WS_EX_CLIENTEDGE);
     Syncing syncing(syncing_);
     SendMessageW(handle_, LVM_SETEXTENDEDLISTVIEWSTYLE, kExtendedMask, ExtendedStyle());
+    if (view_.Items().Updating()) UpdatingChanged();
     ColumnsChanged();
     for (int i = 0; i < view_.Items().Count(); ++i) ItemInserted(i);
+  }
+
+  // A visible list view repaints at every row inserted, which makes a long
+  // list take seconds. Allowing the redraw again sets WS_VISIBLE: a hidden
+  // view is hidden again.
+  void UpdatingChanged() override {
+    if (view_.Items().Updating() == suspended_) return;
+    suspended_ = view_.Items().Updating();
+    SendMessageW(handle_, WM_SETREDRAW, suspended_ ? FALSE : TRUE, 0);
+    if (suspended_) return;
+    if (!view_.Visible()) ShowWindow(handle_, SW_HIDE);
+    InvalidateRect(handle_, nullptr, TRUE);
   }
 
   void ColumnsChanged() override {
@@ -160,6 +173,7 @@ class ListViewWindow : public WindowPeer<ListViewPeer> {
   }
 
   TListView& view_;
+  bool suspended_ = false;
 };
 
 }  // namespace
