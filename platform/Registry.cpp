@@ -146,6 +146,15 @@ std::string TRegistry::ReadString(std::string_view name) const {
   return DecodeString(value->data);
 }
 
+std::optional<TRegistry::StringValue> TRegistry::ReadStringValue(std::string_view name) const {
+  const auto value = key_ ? key_->QueryValue(name) : std::nullopt;
+  if (!value) return std::nullopt;
+  if (value->type != registry_type::String && value->type != registry_type::ExpandString) {
+    return std::nullopt;
+  }
+  return StringValue{DecodeString(value->data), value->type == registry_type::ExpandString};
+}
+
 std::int32_t TRegistry::ReadInteger(std::string_view name) const {
   const auto value = key_ ? key_->QueryValue(name) : std::nullopt;
   if (!value) throw RegistryError(name, "Registry value " + Quoted(name) + " not found");

@@ -240,7 +240,15 @@ TYPED_TEST_P(RegistryContract, EachValueReportsItsTypeAndExpandStringsKeepTheirV
         Case{"Number", RegistryDataType::Integer}, Case{"Bytes", RegistryDataType::Binary},
         Case{"Multi", RegistryDataType::Other}, Case{"Absent", std::nullopt}}) {
     EXPECT_EQ(registry.GetDataType(c.name), c.type) << c.name;
+    const auto string = registry.ReadStringValue(c.name);
+    EXPECT_EQ(string.has_value(),
+              c.type == RegistryDataType::String || c.type == RegistryDataType::ExpandString)
+        << c.name;
+    if (string) {
+      EXPECT_EQ(string->expand, c.type == RegistryDataType::ExpandString) << c.name;
+    }
   }
+  EXPECT_EQ(registry.ReadStringValue("Path")->text, "%SystemRoot%\\system32");
   // Read back by another object, as the system stored it.
   TRegistry reader(*this->store_);
   ASSERT_TRUE(reader.OpenKeyReadOnly(this->P("Kinds")));
