@@ -46,14 +46,10 @@ void AddRegistryPass(TASList& entries, RegistryView view, RegistryRoot root,
   std::vector<std::string> names;
   registry.GetValueNames(names);
   for (std::string& name : names) {
-    const auto type = registry.GetDataType(name);
-    if (type != platform::RegistryDataType::String &&
-        type != platform::RegistryDataType::ExpandString) {
-      continue;
-    }
-    std::string command = registry.ReadString(name);
-    entries.Add({std::move(name), location, std::move(command), path, enabled, view,
-                 type == platform::RegistryDataType::ExpandString});
+    auto value = registry.ReadStringValue(name);
+    if (!value) continue;
+    entries.Add(
+        {std::move(name), location, std::move(value->text), path, enabled, view, value->expand});
   }
 }
 

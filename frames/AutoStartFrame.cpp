@@ -163,7 +163,9 @@ void TAutoStartFrame::AddRow(const TASHeader& entry) {
 void TAutoStartFrame::FillList() {
   {
     FlagScope updating(Updating);
+    lvMain->Items().BeginUpdate();
     for (int i = 0; i < Entries.Count(); ++i) AddRow(Entries[i]);
+    lvMain->Items().EndUpdate();
   }
   UpdateTools();
   // Only now: the check marks set while filling are not the user's.
