@@ -199,6 +199,7 @@ TEST_F(ListWindows, RowsAddedInAnUpdateShowAtItsEndAndTheViewKeepsItsVisibility)
     view->SetViewStyle(ui::vsReport);
     view->SetCheckBoxes(true);
     view->Columns().Add()->SetCaption("Программа");
+    view->Columns().Add()->SetCaption("Примечание");
     view->SetVisible(visible);
     ShowForm();
     HWND window = ui::win32::Handle(*view);
@@ -207,8 +208,11 @@ TEST_F(ListWindows, RowsAddedInAnUpdateShowAtItsEndAndTheViewKeepsItsVisibility)
     for (int i = 0; i < 300; ++i) {
       ui::TListItem* item = view->Items().Add();
       item->SetCaption("Строка " + std::to_string(i));
+      item->SubItems().Add("примечание");
       item->SetChecked(i % 2 == 0);
     }
+    view->Items()[150]->SetSelected(true);
+    view->Items()[0]->SetCaption("Первая");
     view->Items().EndUpdate();
     EXPECT_TRUE(view->Items().Updating()) << "pairs nest";
     view->Items().EndUpdate();
@@ -217,6 +221,10 @@ TEST_F(ListWindows, RowsAddedInAnUpdateShowAtItsEndAndTheViewKeepsItsVisibility)
     ASSERT_EQ(ListView_GetItemCount(window), 300);
     EXPECT_EQ(CellText(window, 299, 0), L"Строка 299");
     EXPECT_NE(ListView_GetCheckState(window, 298), 0u);
+    EXPECT_EQ(ListView_GetCheckState(window, 299), 0u);
+    EXPECT_EQ(CellText(window, 0, 0), L"Первая");
+    EXPECT_EQ(CellText(window, 7, 1), L"примечание");
+    EXPECT_EQ(ListView_GetNextItem(window, -1, LVNI_SELECTED), 150);
     EXPECT_EQ(IsWindowVisible(window) != FALSE, visible);
     view->Free();
   }
