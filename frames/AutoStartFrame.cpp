@@ -39,6 +39,12 @@ void Tell(const Failure& failure) {
 TAutoStartFrame::TAutoStartFrame(ui::TComponent* owner) : TFrame(owner) {
   SetName("AutoStartFrame");
 
+  // The list first in the Tab order, then the tools below it.
+  MainPanel = new ui::TPanel(this);
+  MainPanel->SetName("MainPanel");
+  MainPanel->SetParent(this);
+  MainPanel->SetAlign(ui::alClient);
+
   pTool = new ui::TPanel(this);
   pTool->SetName("pTool");
   pTool->SetParent(this);
@@ -56,11 +62,6 @@ TAutoStartFrame::TAutoStartFrame(ui::TComponent* owner) : TFrame(owner) {
   bbAdd = AddButton("bbAdd", "добавить",
                     "Добавить запись\r\nЗапись будет добавлена в \"личный реестр\",\r\n"
                     "если необходимо ее можно будет перенести\r\nв общий...");
-
-  MainPanel = new ui::TPanel(this);
-  MainPanel->SetName("MainPanel");
-  MainPanel->SetParent(this);
-  MainPanel->SetAlign(ui::alClient);
 
   // Two rows of two buttons under the command line.
   edCmdLine->SetTop(2);

@@ -353,6 +353,40 @@ TEST_F(AutoStartFrameTest, NothingIsOverwrittenByASwitchOrAMove) {
   }
 }
 
+TEST_F(AutoStartFrameTest, AWinIniThatCannotBeWrittenLeavesTheEntryAsItWas) {
+  const std::string winIni = "[windows]\r\nrun=w.exe\r\n";
+  WriteWinIni(winIni);
+  ASSERT_TRUE(platform::SetReadOnly(WinIniPath(), true));
+  Start();
+  Select("w.exe");
+  const std::vector<std::string> rows = {"[x] w.exe | win.ini"};
+
+  User().AnswerNextMessageBox(ui::idOk);
+  User().ToggleCheck(List(), 0);
+  EXPECT_EQ(Rows(), rows);
+  User().AnswerNextMessageBox(ui::idOk);
+  User().Type(*frame_->edCmdLine, "x");
+  EXPECT_EQ(frame_->edCmdLine->Text(), "w.exe");
+  EXPECT_EQ(Rows(), rows);
+  User().AnswerNextMessageBox(ui::idOk);
+  User().Click(*frame_->bbDelete);
+  EXPECT_EQ(Rows(), rows);
+  AnswerPrompt("W");
+  User().AnswerNextMessageBox(ui::idOk);
+  User().Click(*frame_->bbInUser);
+  EXPECT_EQ(Rows(), rows);
+  EXPECT_FALSE(ReadValue(RegistryRoot::CurrentUser, RunKey(true), "W"))
+      << "the copy written first is taken back";
+
+  const auto seen = User().MessageBoxesSeen();
+  ASSERT_EQ(seen.size(), 4u);
+  for (const MessageBoxSeen& box : seen) {
+    EXPECT_EQ(box.text, "Не удалось записать файл: " + WinIniPath());
+  }
+  ASSERT_TRUE(platform::SetReadOnly(WinIniPath(), false));
+  EXPECT_EQ(WinIni(), winIni);
+}
+
 TEST_F(AutoStartFrameTest, DeleteRemovesTheEntryFromItsPlace) {
   struct Case {
     const char* name;
