@@ -285,6 +285,35 @@ TEST_F(AutoStartFrameTest, ToolsFollowTheSelectedRow) {
             "если необходимо ее можно будет перенести\r\nв общий...");
 }
 
+TEST_F(AutoStartFrameTest, TheToolsStandInTwoRowsOfTwoUnderTheCommandLine) {
+  Start();
+  const int width = frame_->pTool->Width();
+  struct Place {
+    ui::TControl* control;
+    int left, top, width;
+  };
+  const int half = width / 2 - 4;
+  const int second = frame_->bbDelete->Top() + frame_->bbDelete->Height() + 4;
+  const Place places[] = {
+      {frame_->edCmdLine, 2, 2, width - 4},
+      {frame_->bbDelete, 2, frame_->edCmdLine->Height() + 6, half},
+      {frame_->bbInUser, width / 2 + 2, frame_->edCmdLine->Height() + 6, half},
+      {frame_->bbInUsers, 2, second, half},
+      {frame_->bbAdd, width / 2 + 2, second, half},
+  };
+  for (const Place& place : places) {
+    SCOPED_TRACE(place.control->Name());
+    EXPECT_EQ(place.control->Left(), place.left);
+    EXPECT_EQ(place.control->Top(), place.top);
+    EXPECT_EQ(place.control->Width(), place.width);
+  }
+  EXPECT_EQ(frame_->pTool->Height(), second + frame_->bbAdd->Height() + 4);
+  EXPECT_EQ(frame_->bbDelete->Caption(), "Удалить");
+  EXPECT_EQ(frame_->bbInUsers->Hint(), "Переместить в \"Общий\" реестр");
+  User().ResizeByUser(*form_, 640, 380);
+  EXPECT_EQ(frame_->bbAdd->Left(), frame_->pTool->Width() / 2 + 2) << "the tools follow a resize";
+}
+
 TEST_F(AutoStartFrameTest, NothingIsOverwrittenByASwitchOrAMove) {
   struct Case {
     const char* name;

@@ -41,6 +41,21 @@ TEST_F(AutoStartFrameTest, TheListIsAReportWithACheckBoxOnEveryRow) {
   EXPECT_EQ(List().Columns()[1]->Width(), List().Width() / 3 - 4) << "widths follow a resize";
 }
 
+TEST_F(AutoStartFrameTest, SpaceOnTheFocusedRowSwitchesItThroughTheKeyboard) {
+  WriteValue(RegistryRoot::CurrentUser, RunKey(true), "Клавиатура", "k.exe");
+  Start();
+  Select("Клавиатура");
+  SetFocus(ui::win32::Handle(List()));
+  User().Pump();
+  User().PressKey(*form_, ui::vkSpace);
+  EXPECT_EQ(Rows(), std::vector<std::string>{"[ ] Клавиатура | личный реестр"});
+  EXPECT_EQ(ReadValue(RegistryRoot::CurrentUser, RunKey(false), "Клавиатура"),
+            (StoredValue{type::String, "k.exe"}));
+  User().PressKey(*form_, ui::vkSpace);
+  EXPECT_EQ(ReadValue(RegistryRoot::CurrentUser, RunKey(true), "Клавиатура"),
+            (StoredValue{type::String, "k.exe"}));
+}
+
 class AutoStartReadOnlyMachineKey : public AutoStartFrameTest {
  protected:
   void TearDown() override {

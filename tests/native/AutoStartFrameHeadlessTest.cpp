@@ -1,6 +1,7 @@
-// The autostart frame over two registry views on the headless build: a
+// The autostart frame on the headless build: over two registry views (a
 // store of its own stands for the view that 32-bit programs are redirected
-// to, as on 64-bit Windows.
+// to, as on 64-bit Windows), and freed while its prompt is open, which only
+// this backend lets a test do from inside the click that opened it.
 #include "AutoStartFrameTest.h"
 #include "platform/MemoryRegistry.h"
 
@@ -49,6 +50,24 @@ TEST_F(AutoStartTwoViews, BothMachineViewsAreListedNativeFirstAndEachEntryStaysI
   EXPECT_EQ(ReadValue(RegistryRoot::LocalMachine, RunKey(true), "Off32"),
             (StoredValue{platform::registry_type::String, "o.exe"}));
   EXPECT_EQ(frame_->Entries[3].View, RegistryView::Native);
+}
+
+TEST_F(AutoStartFrameTest, AFrameFreedWhileItsPromptIsOpenIsNotTouchedAfterIt) {
+  WriteWinIni("[windows]\r\nrun=w.exe\r\n");
+  Start();
+  Select("w.exe");
+  User().AnswerNextModal([this](ui::TForm& form) {
+    form_->Free();
+    form_ = nullptr;
+    frame_ = nullptr;
+    auto& prompt = dynamic_cast<app::TGetTextForm&>(form);
+    User().Click(*prompt.bbOk);
+  });
+  // Taken before the answer frees it: the click goes on after that.
+  frames::TAutoStartFrame* frame = frame_;
+  User().Click(*frame->bbInUser);
+  EXPECT_EQ(WinIni(), "[windows]\r\nrun=w.exe\r\n");
+  EXPECT_FALSE(ReadValue(RegistryRoot::CurrentUser, RunKey(true), "w.exe"));
 }
 
 }  // namespace
