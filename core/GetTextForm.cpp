@@ -80,7 +80,7 @@ void TGetTextForm::ApplicationEvents1Idle(ui::TObject*, bool&) {
 }
 
 void TGetTextForm::bbOkClick(ui::TObject*) {
-  if (!AcceptStorableText({edText->Text()})) SetModalResult(ui::mrNone);
+  if (storableOnly_ && !AcceptStorableText({edText->Text()})) SetModalResult(ui::mrNone);
 }
 
 void TGetTextForm::CancelActionExecute(ui::TObject*) { Close(); }

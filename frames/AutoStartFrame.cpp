@@ -22,9 +22,11 @@ class FlagScope {
   bool previous_;
 };
 
-// The text typed into the prompt; nothing when it was cancelled.
+// The registry value name typed into the prompt; nothing when it was
+// cancelled.
 std::optional<std::string> AskText(const std::string& prompt, const std::string& initialText) {
   ui::Owned<app::TGetTextForm> form(new app::TGetTextForm(ui::Application, prompt));
+  form->SetStorableOnly(false);
   form->SetInitialText(initialText);
   if (form->ShowModal() != ui::mrOk) return std::nullopt;
   return form->GetEnteredText();

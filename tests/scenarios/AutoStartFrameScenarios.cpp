@@ -474,14 +474,15 @@ TEST_F(AutoStartFrameTest, AddStoresTheChosenProgramQuotedWhenItHoldsABlank) {
   WriteValue(RegistryRoot::CurrentUser, RunKey(true), "Taken", "t.exe");
   Start();
 
+  // A value name may hold what a settings database could not (✓).
   for (const Case& c : {Case{spaced, "\"" + spaced + "\""}, Case{plain, plain}}) {
     SCOPED_TRACE(c.file);
     User().AnswerNextOpenDialog(c.file);
     std::string initial;
-    AnswerPrompt("Программа " + std::to_string(List().Items().Count()), false, &initial);
+    AnswerPrompt("Программа ✓" + std::to_string(List().Items().Count()), false, &initial);
     User().Click(*frame_->bbAdd);
     EXPECT_EQ(initial, c.file);
-    const std::string name = "Программа " + std::to_string(List().Items().Count() - 1);
+    const std::string name = "Программа ✓" + std::to_string(List().Items().Count() - 1);
     EXPECT_EQ(ReadValue(RegistryRoot::CurrentUser, RunKey(true), name),
               (StoredValue{type::String, c.stored}));
     EXPECT_EQ(Rows().back(), "[x] " + name + " | личный реестр");
