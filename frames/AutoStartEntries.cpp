@@ -279,6 +279,13 @@ Failure MoveEntry(const TASHeader& from, const TASHeader& to) {
 
 Failure RewriteCommand(const TASHeader& entry) {
   if (entry.Location == kIni) {
+    // win.ini is Windows-1251 text: another character would reach it as "?".
+    if (const std::string outside = text::CharactersOutsideCp1251(entry.Command);
+        !outside.empty()) {
+      const bool one = text::CodePoints(outside).size() == 1;
+      return std::string(one ? "Символ «" : "Символы «") + outside +
+             "» нельзя записать в win.ini (кодировка Windows-1251).";
+    }
     return ChangeWinIni(entry.Source, [&](database::TDIniFile& ini) -> Failure {
       ini.WriteString(kWindowsSection, IniKeyOf(entry.Enabled), entry.Command);
       return std::nullopt;

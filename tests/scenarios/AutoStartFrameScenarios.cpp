@@ -249,6 +249,12 @@ TEST_F(AutoStartFrameTest, TypingRewritesTheCommandAtEveryKeystroke) {
   EXPECT_EQ(Rows()[1], "[x] w.exe /a | win.ini") << "the row is renamed with the text";
   EXPECT_EQ(database::TDIniFile(WinIniPath()).ReadString("windows", "run", ""), "w.exe /a");
   EXPECT_EQ(frame_->Entries[1].Name, "w.exe /a");
+  User().AnswerNextMessageBox(ui::idOk);
+  User().Type(*frame_->edCmdLine, "✓");
+  EXPECT_EQ(User().MessageBoxesSeen().back().text,
+            "Символ «✓» нельзя записать в win.ini (кодировка Windows-1251).");
+  EXPECT_EQ(frame_->edCmdLine->Text(), "w.exe /a");
+  EXPECT_EQ(database::TDIniFile(WinIniPath()).ReadString("windows", "run", ""), "w.exe /a");
 
   Select("Tool");
   EXPECT_EQ(frame_->edCmdLine->Text(), "%SystemRoot%\\t.exe");
