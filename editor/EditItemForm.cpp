@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "core/StorableText.h"
 #include "core/WindowState.h"
-#include "editor/StorableText.h"
 #include "platform/Text.h"
 
 namespace editor {
@@ -346,7 +346,7 @@ void TEditItemForm::bbOkClick(ui::TObject*) {
     return;
   }
   const std::string type = SelectedType();
-  if (!AcceptStorableText(TypedTexts(type))) {
+  if (!app::AcceptStorableText(TypedTexts(type))) {
     SetModalResult(ui::mrNone);
     return;
   }

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/FrameTreeWalk.h"
+#include "core/GetTextForm.h"
 #include "database/DatabaseLists.h"
-#include "editor/GetTextForm.h"
 #include "editor/SettingsForm.h"
 #include "platform/Text.h"
 
@@ -87,7 +87,7 @@ void TSettingsForm::WriteNodeFrameList(ui::TTreeNode* node) {
 }
 
 void TSettingsForm::sbAddFrameClick(ui::TObject*) {
-  ui::Owned<TGetTextForm> prompt(new TGetTextForm(this, "Введите имя нового фрейма"));
+  ui::Owned<app::TGetTextForm> prompt(new app::TGetTextForm(this, "Введите имя нового фрейма"));
   if (prompt->ShowModal() != ui::mrOk) return;
   const std::string title = prompt->GetEnteredText();
   prompt.reset();

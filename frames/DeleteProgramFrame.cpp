@@ -90,10 +90,10 @@ void ReadEntries(platform::RegistryView view, TDProgramList& programs) {
     if (!registry.OpenKeyReadOnly(key)) continue;
     // An entry whose values are no text is left out: there is nothing to
     // show for it, or no command to start.
-    auto displayName = registry.ReadText("DisplayName");
-    auto command = displayName ? registry.ReadText("UninstallString") : std::nullopt;
+    auto displayName = registry.ReadStringValue("DisplayName");
+    auto command = displayName ? registry.ReadStringValue("UninstallString") : std::nullopt;
     if (!command) continue;
-    programs.push_back({key, std::move(*displayName), std::move(*command), view});
+    programs.push_back({key, std::move(displayName->text), std::move(command->text), view});
   }
 }
 

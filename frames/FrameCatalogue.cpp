@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "frames/AboutFrame.h"
+#include "frames/AutoStartFrame.h"
 #include "frames/CacheSizeFrame.h"
 #include "frames/DeleteProgramFrame.h"
 #include "frames/EditPathsFrame.h"
@@ -24,7 +25,7 @@ ui::TFrame* Make(ui::TComponent* owner) {
 
 constexpr BuiltInFrame kBuiltInFrames[] = {
     {"AboutFrame", "О программе", Make<TAboutFrame>},
-    {"AutoStartFrame", "Настройки автозапуска программ", nullptr},
+    {"AutoStartFrame", "Настройки автозапуска программ", Make<TAutoStartFrame>},
     {"CacheSizeFrame", "Размеры кешей Винды", Make<TCacheSizeFrame>},
     {"DeleteProgramFrame", "Удаление программ", Make<TDeleteProgramFrame>},
     {"EditPathsFrame", "Пути к системным каталогам", Make<TEditPathsFrame>},

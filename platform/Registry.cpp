@@ -175,13 +175,13 @@ std::string TRegistry::ReadString(std::string_view name) const {
   return DecodeString(value->data);
 }
 
-std::optional<std::string> TRegistry::ReadText(std::string_view name) const {
+std::optional<TRegistry::StringValue> TRegistry::ReadStringValue(std::string_view name) const {
   const auto value = key_ ? key_->QueryValue(name) : std::nullopt;
-  if (!value ||
-      (value->type != registry_type::String && value->type != registry_type::ExpandString)) {
+  if (!value) return std::nullopt;
+  if (value->type != registry_type::String && value->type != registry_type::ExpandString) {
     return std::nullopt;
   }
-  return DecodeString(value->data);
+  return StringValue{DecodeString(value->data), value->type == registry_type::ExpandString};
 }
 
 std::int32_t TRegistry::ReadInteger(std::string_view name) const {

@@ -64,9 +64,14 @@ class TRegistry {
   // REG_SZ, or REG_EXPAND_SZ unexpanded; empty when the value is absent or no
   // key is open.
   std::string ReadString(std::string_view name) const;
-  // The text of a REG_SZ or REG_EXPAND_SZ value (unexpanded) in one read;
-  // empty for a value of another type, an absent one, or no open key.
-  std::optional<std::string> ReadText(std::string_view name) const;
+  // A string value with its type, in one read: REG_SZ, or REG_EXPAND_SZ
+  // unexpanded. Nothing when the value is absent, holds another type, or no
+  // key is open.
+  struct StringValue {
+    std::string text;
+    bool expand = false;
+  };
+  std::optional<StringValue> ReadStringValue(std::string_view name) const;
   // REG_DWORD only; an absent value throws as well.
   std::int32_t ReadInteger(std::string_view name) const;
   bool ReadBool(std::string_view name) const;

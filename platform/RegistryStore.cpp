@@ -35,6 +35,14 @@ RegistryStore& RegistryViewStore(RegistryView view) {
 
 void SetRedirected32Store(RegistryStore* store) { redirected32 = store; }
 
+// The store that was swapped in before, null for none: the platform's own
+// store as a swapped one would hide its redirected view.
+ScopedRegistryStore::ScopedRegistryStore(RegistryStore& store) : previous_(current) {
+  current = &store;
+}
+
+ScopedRegistryStore::~ScopedRegistryStore() { current = previous_; }
+
 ScopedRedirected32Store::ScopedRedirected32Store(RegistryStore& store) : previous_(redirected32) {
   redirected32 = &store;
 }

@@ -102,13 +102,12 @@ RegistryStore& RegistryViewStore(RegistryView view);
 // Tests give a store for the redirected view; null brings back the platform's.
 void SetRedirected32Store(RegistryStore* store);
 
-// Uses `store` as the current one for its lifetime.
+// Uses `store` as the current one for its lifetime; afterwards the store
+// before it is current again, or the platform's own, with its second view.
 class ScopedRegistryStore {
  public:
-  explicit ScopedRegistryStore(RegistryStore& store) : previous_(&CurrentRegistryStore()) {
-    SetCurrentRegistryStore(&store);
-  }
-  ~ScopedRegistryStore() { SetCurrentRegistryStore(previous_); }
+  explicit ScopedRegistryStore(RegistryStore& store);
+  ~ScopedRegistryStore();
   ScopedRegistryStore(const ScopedRegistryStore&) = delete;
   ScopedRegistryStore& operator=(const ScopedRegistryStore&) = delete;
 

@@ -139,6 +139,8 @@ class ListViewPeer : public ControlPeer {
   virtual void ItemDeleted(int index) = 0;
   // Caption, sub-items, check mark or selection of one row.
   virtual void ItemChanged(int index) = 0;
+  // TListItems::Updating changed.
+  virtual void UpdatingChanged() = 0;
 };
 
 class TreeViewPeer : public ControlPeer {

@@ -134,6 +134,14 @@ void TListItems::Clear() {
   view_.ItemDeleted(-1);
 }
 
+void TListItems::BeginUpdate() {
+  if (++updateCount_ == 1) view_.UpdatingChanged();
+}
+
+void TListItems::EndUpdate() {
+  if (updateCount_ > 0 && --updateCount_ == 0) view_.UpdatingChanged();
+}
+
 int TListItems::IndexOf(const TListItem* item) const {
   return item ? PlaceNear(items_, item, item->indexHint_) : -1;
 }
@@ -236,6 +244,10 @@ void TListView::ItemInserted(int index) {
 
 void TListView::ItemDeleted(int index) {
   if (auto* peer = ListPeer()) peer->ItemDeleted(index);
+}
+
+void TListView::UpdatingChanged() {
+  if (auto* peer = ListPeer()) peer->UpdatingChanged();
 }
 
 void TListView::RaiseChange(TListItem* item, TItemChange change) {

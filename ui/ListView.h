@@ -99,6 +99,11 @@ class TListItems {
   void Delete(int index);
   void Clear();
   int IndexOf(const TListItem* item) const;
+  // Between the two the window is not redrawn, so that many rows added or
+  // changed at once show together at the end; pairs nest.
+  void BeginUpdate();
+  void EndUpdate();
+  bool Updating() const { return updateCount_ > 0; }
 
  private:
   friend class TListItem;
@@ -106,6 +111,7 @@ class TListItems {
   explicit TListItems(TListView& view) : view_(view) {}
   TListView& view_;
   std::vector<std::unique_ptr<TListItem>> items_;
+  int updateCount_ = 0;
 };
 
 enum TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
@@ -164,6 +170,7 @@ class TListView : public TControl {
   void ItemChanged(TListItem& item, TItemChange change);
   void ItemInserted(int index);
   void ItemDeleted(int index);
+  void UpdatingChanged();
   // Puts a row at its place by caption; true when it moved.
   bool Resort(TListItem& item);
   void RaiseChange(TListItem* item, TItemChange change);

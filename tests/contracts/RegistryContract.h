@@ -232,10 +232,11 @@ TYPED_TEST_P(RegistryContract, TextIsReadFromStringsAloneInOneRead) {
   for (const Case& c :
        {Case{"Text", "Программа"}, Case{"Path", "%ProgramFiles%\\x"}, Case{"Empty", ""},
         Case{"Number", std::nullopt}, Case{"Bytes", std::nullopt}, Case{"Absent", std::nullopt}}) {
-    EXPECT_EQ(registry.ReadText(c.name), c.text) << c.name;
+    const auto value = registry.ReadStringValue(c.name);
+    EXPECT_EQ(value ? std::optional(value->text) : std::nullopt, c.text) << c.name;
   }
   registry.CloseKey();
-  EXPECT_EQ(registry.ReadText("Text"), std::nullopt) << "no key is open";
+  EXPECT_EQ(registry.ReadStringValue("Text"), std::nullopt) << "no key is open";
 }
 
 TYPED_TEST_P(RegistryContract, EachValueReportsItsTypeAndExpandStringsKeepTheirVariables) {
@@ -261,7 +262,15 @@ TYPED_TEST_P(RegistryContract, EachValueReportsItsTypeAndExpandStringsKeepTheirV
         Case{"Number", RegistryDataType::Integer}, Case{"Bytes", RegistryDataType::Binary},
         Case{"Multi", RegistryDataType::Other}, Case{"Absent", std::nullopt}}) {
     EXPECT_EQ(registry.GetDataType(c.name), c.type) << c.name;
+    const auto string = registry.ReadStringValue(c.name);
+    EXPECT_EQ(string.has_value(),
+              c.type == RegistryDataType::String || c.type == RegistryDataType::ExpandString)
+        << c.name;
+    if (string) {
+      EXPECT_EQ(string->expand, c.type == RegistryDataType::ExpandString) << c.name;
+    }
   }
+  EXPECT_EQ(registry.ReadStringValue("Path")->text, "%SystemRoot%\\system32");
   // Read back by another object, as the system stored it.
   TRegistry reader(*this->store_);
   ASSERT_TRUE(reader.OpenKeyReadOnly(this->P("Kinds")));

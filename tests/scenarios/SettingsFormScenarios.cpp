@@ -20,9 +20,9 @@
 #include "UiDriver.h"
 #include "app/MainForm.h"
 #include "app/ProgramEnvironment.h"
+#include "core/GetTextForm.h"
 #include "core/ProgramImages.h"
 #include "database/DIniFile.h"
-#include "editor/GetTextForm.h"
 #include "editor/SettingsForm.h"
 #include "platform/Files.h"
 #include "platform/MemoryRegistry.h"
@@ -46,7 +46,7 @@ class SettingsFormScenario : public ProgramTest {
 
   void AnswerPrompt(const std::string& text) {
     User().AnswerNextModal([this, text](ui::TForm& form) {
-      auto& prompt = dynamic_cast<editor::TGetTextForm&>(form);
+      auto& prompt = dynamic_cast<app::TGetTextForm&>(form);
       User().Type(*prompt.edText, text);
       User().Pump();
       User().Click(*prompt.bbOk);
@@ -68,11 +68,11 @@ TEST_F(SettingsFormScenario, ThePromptNeedsTextAndReturnsItAsTyped) {
   for (const Case& c :
        {Case{"ok", 0, ui::mrOk}, Case{"cancel", 1, ui::mrCancel}, Case{"esc", 2, ui::mrCancel}}) {
     SCOPED_TRACE(c.name);
-    ui::Owned<editor::TGetTextForm> prompt(
-        new editor::TGetTextForm(ui::Application, "Введите имя файла"));
+    ui::Owned<app::TGetTextForm> prompt(
+        new app::TGetTextForm(ui::Application, "Введите имя файла"));
     prompt->SetInitialText("");
     User().AnswerNextModal([&](ui::TForm& form) {
-      auto& p = dynamic_cast<editor::TGetTextForm&>(form);
+      auto& p = dynamic_cast<app::TGetTextForm&>(form);
       User().Pump();
       EXPECT_FALSE(p.bbOk->Enabled());
       EXPECT_EQ(p.lbTitle->Caption(), "Введите имя файла");
@@ -442,9 +442,8 @@ TEST_F(SettingsFormTest, AddingAFrameUnderTheSelectedOneWritesItsList) {
 
 TEST_F(SettingsFormTest, CancellingThePromptAddsNothing) {
   Open(WriteFamily());
-  User().AnswerNextModal([this](ui::TForm& form) {
-    User().Click(*dynamic_cast<editor::TGetTextForm&>(form).bbCancel);
-  });
+  User().AnswerNextModal(
+      [this](ui::TForm& form) { User().Click(*dynamic_cast<app::TGetTextForm&>(form).bbCancel); });
   User().Click(*form_->sbAddFrame);
   EXPECT_FALSE(Ini().Modified());
   EXPECT_EQ(form_->tvFrames->Items().Count(), 5);

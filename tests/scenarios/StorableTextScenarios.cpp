@@ -9,9 +9,9 @@
 
 #include "TestEnvironment.h"
 #include "UiDriver.h"
+#include "core/GetTextForm.h"
 #include "database/DIniFile.h"
 #include "editor/EditItemForm.h"
-#include "editor/GetTextForm.h"
 #include "editor/SettingsForm.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
@@ -82,10 +82,10 @@ TEST_F(StorableTextScenario, ThePromptKeepsTextItCannotStore) {
   for (const TextCase& c : TextCases()) {
     SCOPED_TRACE(c.typed);
     const bool refused = !c.refusal.empty();
-    ui::Owned<editor::TGetTextForm> prompt(
-        new editor::TGetTextForm(ui::Application, "Введите имя нового фрейма"));
+    ui::Owned<app::TGetTextForm> prompt(
+        new app::TGetTextForm(ui::Application, "Введите имя нового фрейма"));
     User().AnswerNextModal([&](ui::TForm& form) {
-      auto& p = dynamic_cast<editor::TGetTextForm&>(form);
+      auto& p = dynamic_cast<app::TGetTextForm&>(form);
       User().Type(*p.edText, c.typed);
       User().Pump();
       EXPECT_EQ(Confirm(form, *p.bbOk, refused), c.refusal);

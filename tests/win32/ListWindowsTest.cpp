@@ -192,6 +192,44 @@ TEST_F(ListWindows, AListViewWindowHoldsColumnsRowsChecksAndTheSelection) {
   EXPECT_NE(ListView_GetCheckState(window, 0), 0u) << "the rows' own marks come back";
 }
 
+TEST_F(ListWindows, RowsAddedInAnUpdateShowAtItsEndAndTheViewKeepsItsVisibility) {
+  for (bool visible : {true, false}) {
+    SCOPED_TRACE(visible ? "visible" : "hidden");
+    auto* view = Add<ui::TListView>(8, 8, 400, 200);
+    view->SetViewStyle(ui::vsReport);
+    view->SetCheckBoxes(true);
+    view->Columns().Add()->SetCaption("Программа");
+    view->Columns().Add()->SetCaption("Примечание");
+    view->SetVisible(visible);
+    ShowForm();
+    HWND window = ui::win32::Handle(*view);
+    view->Items().BeginUpdate();
+    view->Items().BeginUpdate();
+    for (int i = 0; i < 300; ++i) {
+      ui::TListItem* item = view->Items().Add();
+      item->SetCaption("Строка " + std::to_string(i));
+      item->SubItems().Add("примечание");
+      item->SetChecked(i % 2 == 0);
+    }
+    view->Items()[150]->SetSelected(true);
+    view->Items()[0]->SetCaption("Первая");
+    view->Items().EndUpdate();
+    EXPECT_TRUE(view->Items().Updating()) << "pairs nest";
+    view->Items().EndUpdate();
+    EXPECT_FALSE(view->Items().Updating());
+    User().Pump();
+    ASSERT_EQ(ListView_GetItemCount(window), 300);
+    EXPECT_EQ(CellText(window, 299, 0), L"Строка 299");
+    EXPECT_NE(ListView_GetCheckState(window, 298), 0u);
+    EXPECT_EQ(ListView_GetCheckState(window, 299), 0u);
+    EXPECT_EQ(CellText(window, 0, 0), L"Первая");
+    EXPECT_EQ(CellText(window, 7, 1), L"примечание");
+    EXPECT_EQ(ListView_GetNextItem(window, -1, LVNI_SELECTED), 150);
+    EXPECT_EQ(IsWindowVisible(window) != FALSE, visible);
+    view->Free();
+  }
+}
+
 TEST_F(ListWindows, TheTreeWindowFollowsMovesDeletionsAndExpansion) {
   auto* tree = Add<ui::TTreeView>(8, 8, 200, 300);
   tree->SetReadOnly(true);

@@ -79,4 +79,13 @@ TEST(Wow64, AWatchSeesChangesInItsOwnViewOnly) {
   EXPECT_TRUE(watch.Changed());
 }
 
+TEST(Wow64, AStoreSwappedInAndOutLeavesBothViews) {
+  if (!InWow64Prefix()) GTEST_SKIP() << "only a 64-bit prefix keeps the redirected view";
+  platform::RegistryStore& redirected = platform::RegistryViewStore(RegistryView::Redirected32);
+  { platform::ScopedRegistryStore swapped(redirected); }
+  EXPECT_EQ(platform::RegistryViews(),
+            (std::vector<RegistryView>{RegistryView::Native, RegistryView::Redirected32}));
+  EXPECT_EQ(&platform::RegistryViewStore(RegistryView::Redirected32), &redirected);
+}
+
 }  // namespace

@@ -15,6 +15,7 @@ class ListViewPeerImpl : public Peer<ListViewPeer> {
   void ItemInserted(int) override {}
   void ItemDeleted(int) override {}
   void ItemChanged(int) override {}
+  void UpdatingChanged() override {}
 };
 
 }  // namespace

@@ -20,8 +20,23 @@ class ListViewWindow : public WindowPeer<ListViewPeer> {
                 WS_EX_CLIENTEDGE);
     Syncing syncing(syncing_);
     SendMessageW(handle_, LVM_SETEXTENDEDLISTVIEWSTYLE, kExtendedMask, ExtendedStyle());
+    if (view_.Items().Updating()) UpdatingChanged();
     ColumnsChanged();
     for (int i = 0; i < view_.Items().Count(); ++i) ItemInserted(i);
+  }
+
+  // A visible list view repaints at every row inserted, which makes a long
+  // list take seconds; and every message to the window costs, so the rows
+  // changed meanwhile are brought up to date once, at the end. Allowing the
+  // redraw again sets WS_VISIBLE: a hidden view is hidden again.
+  void UpdatingChanged() override {
+    if (view_.Items().Updating() == suspended_) return;
+    suspended_ = view_.Items().Updating();
+    SendMessageW(handle_, WM_SETREDRAW, suspended_ ? FALSE : TRUE, 0);
+    if (suspended_) return;
+    for (int i = 0; i < view_.Items().Count(); ++i) ItemChanged(i);
+    if (!view_.Visible()) ShowWindow(handle_, SW_HIDE);
+    InvalidateRect(handle_, nullptr, TRUE);
   }
 
   void ColumnsChanged() override {
@@ -60,7 +75,7 @@ class ListViewWindow : public WindowPeer<ListViewPeer> {
     row.iItem = index;
     row.pszText = caption.data();
     SendMessageW(handle_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&row));
-    ItemChanged(index);
+    if (!suspended_) ItemChanged(index);
   }
 
   void ItemDeleted(int index) override {
@@ -73,6 +88,7 @@ class ListViewWindow : public WindowPeer<ListViewPeer> {
   }
 
   void ItemChanged(int index) override {
+    if (suspended_) return;
     Syncing syncing(syncing_);
     const TListItem* item = view_.Items()[index];
     SetCellText(index, 0, item->Caption());
@@ -160,6 +176,7 @@ class ListViewWindow : public WindowPeer<ListViewPeer> {
   }
 
   TListView& view_;
+  bool suspended_ = false;
 };
 
 }  // namespace

@@ -1,9 +1,9 @@
-#include "editor/StorableText.h"
+#include "core/StorableText.h"
 
 #include "platform/Text.h"
 #include "ui/Forms.h"
 
-namespace editor {
+namespace app {
 namespace {
 
 std::string Joined(const std::vector<std::string>& texts) {
@@ -28,4 +28,4 @@ bool AcceptStorableText(const std::vector<std::string>& texts) {
   return false;
 }
 
-}  // namespace editor
+}  // namespace app

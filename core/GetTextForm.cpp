@@ -1,8 +1,8 @@
-#include "editor/GetTextForm.h"
+#include "core/GetTextForm.h"
 
-#include "editor/StorableText.h"
+#include "core/StorableText.h"
 
-namespace editor {
+namespace app {
 
 TGetTextForm::TGetTextForm(ui::TComponent* owner, const std::string& prompt) : TForm(owner) {
   SetName("GetTextForm");
@@ -80,7 +80,7 @@ void TGetTextForm::ApplicationEvents1Idle(ui::TObject*, bool&) {
 }
 
 void TGetTextForm::bbOkClick(ui::TObject*) {
-  if (!AcceptStorableText({edText->Text()})) SetModalResult(ui::mrNone);
+  if (storableOnly_ && !AcceptStorableText({edText->Text()})) SetModalResult(ui::mrNone);
 }
 
 void TGetTextForm::CancelActionExecute(ui::TObject*) { Close(); }
@@ -93,4 +93,4 @@ void TGetTextForm::pMainResize(ui::TObject*) {
   }
 }
 
-}  // namespace editor
+}  // namespace app

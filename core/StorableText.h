@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace editor {
+namespace app {
 
 // True when every text can be stored.
 bool IsStorableText(const std::vector<std::string>& texts);
@@ -14,4 +14,4 @@ bool IsStorableText(const std::vector<std::string>& texts);
 // message, which characters cannot (each once), and returns false.
 bool AcceptStorableText(const std::vector<std::string>& texts);
 
-}  // namespace editor
+}  // namespace app

@@ -9,13 +9,16 @@
 #include "ui/Forms.h"
 #include "ui/StdCtrls.h"
 
-namespace editor {
+namespace app {
 
 class TGetTextForm : public ui::TForm {
  public:
   TGetTextForm(ui::TComponent* owner, const std::string& prompt);
 
   void SetInitialText(const std::string& text);
+  // On by default: OK refuses a text that a settings database (Windows-1251)
+  // cannot hold. Off for a text that goes to the registry, which holds any.
+  void SetStorableOnly(bool storableOnly) { storableOnly_ = storableOnly; }
   // The text exactly as typed, blanks included.
   std::string GetEnteredText() const;
 
@@ -33,6 +36,9 @@ class TGetTextForm : public ui::TForm {
   void bbOkClick(ui::TObject* sender);
   void CancelActionExecute(ui::TObject* sender);
   void pMainResize(ui::TObject* sender);
+
+ private:
+  bool storableOnly_ = true;
 };
 
-}  // namespace editor
+}  // namespace app

@@ -1,0 +1,319 @@
+#include "frames/AutoStartEntries.h"
+
+#include <utility>
+
+#include "database/DIniFile.h"
+#include "platform/Exception.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "platform/Text.h"
+
+namespace frames {
+namespace {
+
+using platform::RegistryRoot;
+using platform::RegistryView;
+
+constexpr char kWindowsSection[] = "windows";
+constexpr char kShellFolders[] =
+    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+
+platform::TRegistry RegistryFor(RegistryView view, RegistryRoot root) {
+  platform::TRegistry registry(platform::RegistryViewStore(view));
+  registry.SetRootKey(root);
+  return registry;
+}
+
+platform::TRegistry RegistryFor(const TASHeader& entry) {
+  return RegistryFor(entry.View, RootOf(entry.Location));
+}
+
+std::string KeyNameOf(const TASHeader& entry) {
+  return platform::RootKeyName(RootOf(entry.Location)) + "\\" + entry.Source;
+}
+
+// Where an entry stands, as a message names it.
+std::string PlaceOf(const TASHeader& entry) {
+  if (IsRegistryEntry(entry)) return KeyNameOf(entry);
+  if (entry.Location == kIni) return entry.Source + ", ключ " + IniKeyOf(entry.Enabled);
+  return entry.Source;
+}
+
+void AddRegistryPass(TASList& entries, RegistryView view, RegistryRoot root,
+                     const std::string& path, bool enabled, const char* location) {
+  platform::TRegistry registry = RegistryFor(view, root);
+  if (!registry.OpenKeyReadOnly(path)) return;
+  std::vector<std::string> names;
+  registry.GetValueNames(names);
+  for (std::string& name : names) {
+    auto value = registry.ReadStringValue(name);
+    if (!value) continue;
+    entries.Add(
+        {std::move(name), location, std::move(value->text), path, enabled, view, value->expand});
+  }
+}
+
+std::string WinIniPath() {
+  std::string path = platform::WindowsDirectory();
+  if (path.empty() || path.back() != platform::kPathDelimiter) path += platform::kPathDelimiter;
+  return path + "win.ini";
+}
+
+void AddWinIni(TASList& entries) {
+  const std::string path = WinIniPath();
+  std::string run;
+  std::string disabled;
+  try {
+    const database::TDIniFile ini(path);
+    run = ini.ReadString(kWindowsSection, IniKeyOf(true), "");
+    disabled = ini.ReadString(kWindowsSection, IniKeyOf(false), "");
+  } catch (const platform::FileOpenError&) {
+    // Unreadable counts as empty, as an unreadable Startup path does.
+    return;
+  }
+  // The text is one entry whatever separators it holds: splitting it would
+  // have to guess where a path with blanks ends.
+  if (!run.empty()) entries.Add({run, kIni, run, path, true});
+  if (!disabled.empty()) entries.Add({disabled, kIni, disabled, path, false});
+}
+
+// The folder a Shell Folders value names, ending in a delimiter; empty when
+// it cannot be read.
+std::string StartupFolder(RegistryRoot root, const char* valueName) {
+  platform::TRegistry registry = RegistryFor(RegistryView::Native, root);
+  if (!registry.OpenKeyReadOnly(kShellFolders)) return "";
+  std::string folder;
+  try {
+    folder = registry.ReadString(valueName);
+  } catch (const platform::RegistryError&) {
+    return "";
+  }
+  if (!folder.empty() && folder.back() != platform::kPathDelimiter) {
+    folder += platform::kPathDelimiter;
+  }
+  return folder;
+}
+
+void AddFolder(TASList& entries, const std::string& folder, const char* location) {
+  for (platform::FolderEntry& file : platform::ListFolder(folder + "*.*")) {
+    if (text::LowerAscii(file.Name) == "desktop.ini") continue;
+    const std::string path = folder + file.Name;
+    const bool enabled = !file.Attributes.Has(platform::FileAttributes::Hidden);
+    entries.Add({std::move(file.Name), location, path, path, enabled});
+  }
+}
+
+void WriteData(platform::TRegistry& registry, const TASHeader& entry) {
+  if (entry.ExpandString) {
+    registry.WriteExpandString(entry.Name, entry.Command);
+  } else {
+    registry.WriteString(entry.Name, entry.Command);
+  }
+}
+
+// Loads win.ini, lets `change` change it and writes it back; `change` may
+// refuse, and then nothing is written.
+template <class Change>
+Failure ChangeWinIni(const std::string& path, Change change) {
+  try {
+    database::TDIniFile ini(path);
+    if (Failure refused = change(ini)) {
+      ini.SetModified(false);
+      return refused;
+    }
+    try {
+      ini.UpdateFile();
+    } catch (const platform::FileCreateError&) {
+      ini.SetModified(false);
+      return "Не удалось записать файл: " + path;
+    }
+  } catch (const platform::FileOpenError&) {
+    return "Не удалось прочитать файл: " + path;
+  }
+  return std::nullopt;
+}
+
+Failure RemoveIniText(const TASHeader& entry) {
+  return ChangeWinIni(entry.Source, [&](database::TDIniFile& ini) -> Failure {
+    ini.DeleteKey(kWindowsSection, IniKeyOf(entry.Enabled));
+    return std::nullopt;
+  });
+}
+
+bool ValueStands(const TASHeader& entry) {
+  platform::TRegistry registry = RegistryFor(entry);
+  return registry.OpenKeyReadOnly(entry.Source) && registry.ValueExists(entry.Name);
+}
+
+// A value already gone counts as removed.
+Failure RemoveValue(const TASHeader& entry) {
+  {
+    platform::TRegistry registry = RegistryFor(entry);
+    if (registry.OpenKey(entry.Source, false) && registry.DeleteValue(entry.Name)) {
+      return std::nullopt;
+    }
+  }
+  if (!ValueStands(entry)) return std::nullopt;
+  return platform::WriteRefused(RootOf(entry.Location), entry.Source, entry.Name).Message();
+}
+
+// Writes a value where none of its name stands; `from` is the entry being
+// carried there, null for a new one.
+Failure WriteNewValue(const TASHeader& to, const TASHeader* from) {
+  try {
+    platform::TRegistry registry = RegistryFor(to);
+    registry.OpenKeyForWriting(to.Source);
+    if (registry.ValueExists(to.Name)) {
+      return "В " + KeyNameOf(to) + " уже есть значение «" + to.Name + "»: " +
+             (from ? "запись из " + PlaceOf(*from) + " не перенесена"
+                   : "новая запись не добавлена") +
+             ", чтобы не заменить его.";
+    }
+    WriteData(registry, to);
+  } catch (const platform::RegistryError& error) {
+    return error.Message();
+  }
+  return std::nullopt;
+}
+
+Failure SwitchIniText(const TASHeader& from, const TASHeader& to) {
+  return ChangeWinIni(from.Source, [&](database::TDIniFile& ini) -> Failure {
+    const char* target = IniKeyOf(to.Enabled);
+    const std::string standing = ini.ReadString(kWindowsSection, target, "");
+    if (!standing.empty()) {
+      return "В " + from.Source + " ключ " + target + " уже занят текстом «" + standing +
+             "»: текст «" + from.Name + "» не перенесён, чтобы не заменить его.";
+    }
+    ini.DeleteKey(kWindowsSection, IniKeyOf(from.Enabled));
+    ini.WriteString(kWindowsSection, target, to.Name);
+    return std::nullopt;
+  });
+}
+
+Failure SetFileState(const TASHeader& to) {
+  const platform::FileAttributes state =
+      to.Enabled ? platform::FileAttributes()
+                 : platform::FileAttributes().With(platform::FileAttributes::Hidden);
+  if (platform::SetAttributes(to.Source, state)) return std::nullopt;
+  return "Не удалось изменить атрибуты файла: " + to.Source;
+}
+
+Failure RemoveStartupFile(const TASHeader& entry) {
+  const auto before = platform::AttributesOf(entry.Source);
+  if (!before) return std::nullopt;
+  // A read-only file is not deleted with its attribute on.
+  (void)platform::SetAttributes(entry.Source, platform::FileAttributes());
+  if (platform::RemoveFile(entry.Source) || !platform::AttributesOf(entry.Source)) {
+    return std::nullopt;
+  }
+  (void)platform::SetAttributes(entry.Source, *before);
+  return "Не удалось удалить файл: " + entry.Source;
+}
+
+}  // namespace
+
+void TASList::Add(TASHeader header) {
+  items_.push_back(std::make_unique<const TASHeader>(std::move(header)));
+}
+
+void TASList::Replace(int index, TASHeader header) {
+  items_[index] = std::make_unique<const TASHeader>(std::move(header));
+}
+
+void TASList::Delete(int index) { items_.erase(items_.begin() + index); }
+
+bool IsRegistryEntry(const TASHeader& entry) {
+  return entry.Location == kRegUser || entry.Location == kRegUsers;
+}
+
+bool IsFolderEntry(const TASHeader& entry) {
+  return entry.Location == kMenu || entry.Location == kCommonMenu;
+}
+
+RegistryRoot RootOf(const std::string& location) {
+  return location == kRegUsers ? RegistryRoot::LocalMachine : RegistryRoot::CurrentUser;
+}
+
+std::string PlaceCaption(const std::string& location) {
+  if (location == kRegUser) return "личный реестр";
+  if (location == kRegUsers) return "общий реестр";
+  if (location == kIni) return "win.ini";
+  if (location == kMenu) return "меню Автозапуск";
+  if (location == kCommonMenu) return "меню Автозапуск (общ)";
+  return "";
+}
+
+const char* IniKeyOf(bool enabled) { return enabled ? "run" : "run-"; }
+
+void LoadAutoStartEntries(TASList& entries) {
+  const std::string run = kRunKey;
+  const std::string disabled = run + "-";
+  AddRegistryPass(entries, RegistryView::Native, RegistryRoot::CurrentUser, run, true, kRegUser);
+  AddRegistryPass(entries, RegistryView::Native, RegistryRoot::CurrentUser, disabled, false,
+                  kRegUser);
+  for (const auto& [path, enabled] : {std::pair{run, true}, std::pair{disabled, false}}) {
+    for (RegistryView view : platform::RegistryViews()) {
+      AddRegistryPass(entries, view, RegistryRoot::LocalMachine, path, enabled, kRegUsers);
+    }
+  }
+  AddWinIni(entries);
+  const std::string user = StartupFolder(RegistryRoot::CurrentUser, "Startup");
+  if (!user.empty()) AddFolder(entries, user, kMenu);
+  const std::string common = StartupFolder(RegistryRoot::LocalMachine, "Common Startup");
+  if (!common.empty() && !text::SameTextAscii(common, user)) {
+    AddFolder(entries, common, kCommonMenu);
+  }
+}
+
+Failure MoveEntry(const TASHeader& from, const TASHeader& to) {
+  if (IsFolderEntry(from)) return SetFileState(to);
+  if (from.Location == kIni && to.Location == kIni) return SwitchIniText(from, to);
+  if (Failure refused = WriteNewValue(to, &from)) return refused;
+  Failure removed = from.Location == kIni ? RemoveIniText(from) : RemoveValue(from);
+  if (removed) {
+    platform::TRegistry registry = RegistryFor(to);
+    if (registry.OpenKey(to.Source, false)) (void)registry.DeleteValue(to.Name);
+  }
+  return removed;
+}
+
+Failure RewriteCommand(const TASHeader& entry) {
+  if (entry.Location == kIni) {
+    // win.ini is Windows-1251 text: another character would reach it as "?".
+    if (const std::string outside = text::CharactersOutsideCp1251(entry.Command);
+        !outside.empty()) {
+      const bool one = text::CodePoints(outside).size() == 1;
+      return std::string(one ? "Символ «" : "Символы «") + outside +
+             "» нельзя записать в win.ini (кодировка Windows-1251).";
+    }
+    return ChangeWinIni(entry.Source, [&](database::TDIniFile& ini) -> Failure {
+      ini.WriteString(kWindowsSection, IniKeyOf(entry.Enabled), entry.Command);
+      return std::nullopt;
+    });
+  }
+  try {
+    platform::TRegistry registry = RegistryFor(entry);
+    if (!registry.OpenKey(entry.Source, false)) {
+      return platform::WriteRefused(RootOf(entry.Location), entry.Source, entry.Name).Message();
+    }
+    WriteData(registry, entry);
+  } catch (const platform::RegistryError& error) {
+    return error.Message();
+  }
+  return std::nullopt;
+}
+
+Failure RemoveEntry(const TASHeader& entry) {
+  if (entry.Location == kIni) return RemoveIniText(entry);
+  if (IsRegistryEntry(entry)) return RemoveValue(entry);
+  return RemoveStartupFile(entry);
+}
+
+Failure AddEntry(const TASHeader& entry) { return WriteNewValue(entry, nullptr); }
+
+std::string CommandLineOf(const std::string& path) {
+  if (path.find(' ') == std::string::npos || path.front() == '"') return path;
+  return "\"" + path + "\"";
+}
+
+}  // namespace frames

@@ -1,0 +1,342 @@
+#include "frames/AutoStartFrame.h"
+
+#include <string>
+#include <utility>
+
+#include "core/GetTextForm.h"
+#include "ui/Dialogs.h"
+
+namespace frames {
+namespace {
+
+// Sets a flag for its lifetime, so that no way out of a handler leaves it set.
+class FlagScope {
+ public:
+  explicit FlagScope(bool& flag) : flag_(flag), previous_(flag) { flag_ = true; }
+  ~FlagScope() { flag_ = previous_; }
+  FlagScope(const FlagScope&) = delete;
+  FlagScope& operator=(const FlagScope&) = delete;
+
+ private:
+  bool& flag_;
+  bool previous_;
+};
+
+// The registry value name typed into the prompt; nothing when it was
+// cancelled.
+std::optional<std::string> AskText(const std::string& prompt, const std::string& initialText) {
+  ui::Owned<app::TGetTextForm> form(new app::TGetTextForm(ui::Application, prompt));
+  form->SetStorableOnly(false);
+  form->SetInitialText(initialText);
+  if (form->ShowModal() != ui::mrOk) return std::nullopt;
+  return form->GetEnteredText();
+}
+
+void Tell(const Failure& failure) {
+  if (failure) ui::ShowMessage(*failure);
+}
+
+}  // namespace
+
+TAutoStartFrame::TAutoStartFrame(ui::TComponent* owner) : TFrame(owner) {
+  SetName("AutoStartFrame");
+
+  // The list first in the Tab order, then the tools below it.
+  MainPanel = new ui::TPanel(this);
+  MainPanel->SetName("MainPanel");
+  MainPanel->SetParent(this);
+  MainPanel->SetAlign(ui::alClient);
+
+  pTool = new ui::TPanel(this);
+  pTool->SetName("pTool");
+  pTool->SetParent(this);
+  pTool->SetAlign(ui::alBottom);
+  pTool->SetBevelOuter(ui::bvLowered);
+
+  edCmdLine = new ui::TEdit(this);
+  edCmdLine->SetName("edCmdLine");
+  edCmdLine->SetParent(pTool);
+  edCmdLine->SetHint("Командная строка запуска");
+  edCmdLine->SetShowHint(true);
+  bbDelete = AddButton("bbDelete", "Удалить", "Удалить запись");
+  bbInUser = AddButton("bbInUser", "в личный", "Переместить в \"Личный\" реестр");
+  bbInUsers = AddButton("bbInUsers", "в общий", "Переместить в \"Общий\" реестр");
+  bbAdd = AddButton("bbAdd", "добавить",
+                    "Добавить запись\r\nЗапись будет добавлена в \"личный реестр\",\r\n"
+                    "если необходимо ее можно будет перенести\r\nв общий...");
+
+  // Two rows of two buttons under the command line.
+  edCmdLine->SetTop(2);
+  bbDelete->SetTop(edCmdLine->Height() + 6);
+  bbInUser->SetTop(bbDelete->Top());
+  bbInUsers->SetTop(bbInUser->Top() + bbInUser->Height() + 4);
+  bbAdd->SetTop(bbInUsers->Top());
+  pTool->SetHeight(bbAdd->Top() + bbAdd->Height() + 4);
+  pToolResize(pTool);
+
+  pTool->OnResize = [this](ui::TObject* sender) { pToolResize(sender); };
+  MainPanel->OnResize = [this](ui::TObject* sender) { MainPanelResize(sender); };
+  edCmdLine->OnChange = [this](ui::TObject* sender) { edCmdLineChange(sender); };
+  bbDelete->OnClick = [this](ui::TObject* sender) { bbDeleteClick(sender); };
+  bbInUser->OnClick = [this](ui::TObject* sender) { MoveInRegistryClick(sender); };
+  bbInUsers->OnClick = [this](ui::TObject* sender) { MoveInRegistryClick(sender); };
+  bbAdd->OnClick = [this](ui::TObject* sender) { bbAddClick(sender); };
+
+  // The places are read on the first tick, once the frame has been painted.
+  Timer = new ui::TTimer(this);
+  Timer->SetName("Timer");
+  Timer->SetInterval(10);
+  Timer->OnTimer = [this](ui::TObject* sender) { TimerTimer(sender); };
+  UpdateTools();
+}
+
+TAutoStartFrame::~TAutoStartFrame() {
+  // The controls go after the entries, and may still report changes.
+  Updating = true;
+  *alive_ = false;
+  Timer->OnTimer = nullptr;
+  if (lvMain) lvMain->OnChange = nullptr;
+  edCmdLine->OnChange = nullptr;
+  Entries.Clear();
+}
+
+ui::TBitBtn* TAutoStartFrame::AddButton(const char* name, const std::string& caption,
+                                        const std::string& hint) {
+  auto* button = new ui::TBitBtn(this);
+  button->SetName(name);
+  button->SetParent(pTool);
+  button->SetCaption(caption);
+  button->SetHint(hint);
+  button->SetShowHint(true);
+  return button;
+}
+
+void TAutoStartFrame::pToolResize(ui::TObject*) {
+  const int width = pTool->Width();
+  edCmdLine->SetLeft(2);
+  edCmdLine->SetWidth(width - 4);
+  bbDelete->SetLeft(2);
+  bbDelete->SetWidth(width / 2 - 4);
+  bbInUser->SetLeft(width / 2 + 2);
+  bbInUser->SetWidth(bbDelete->Width());
+  bbInUsers->SetLeft(2);
+  bbInUsers->SetWidth(bbDelete->Width());
+  bbAdd->SetLeft(bbInUser->Left());
+  bbAdd->SetWidth(bbInUser->Width());
+}
+
+void TAutoStartFrame::MainPanelResize(ui::TObject*) {
+  if (!lvMain || lvMain->Columns().Count() < 2) return;
+  const int width = lvMain->Width();
+  lvMain->Columns()[0]->SetWidth(2 * (width / 3) - 4);
+  lvMain->Columns()[1]->SetWidth(width / 3 - 4);
+}
+
+void TAutoStartFrame::TimerTimer(ui::TObject*) {
+  Timer->SetEnabled(false);
+  if (lvMain) return;
+  lvMain = new ui::TListView(MainPanel);
+  lvMain->SetName("lvMain");
+  lvMain->SetParent(MainPanel);
+  lvMain->SetAlign(ui::alClient);
+  lvMain->SetViewStyle(ui::vsReport);
+  lvMain->SetRowSelect(true);
+  lvMain->SetGridLines(true);
+  lvMain->SetHideSelection(false);
+  lvMain->SetCheckBoxes(true);
+  lvMain->Columns().Add()->SetCaption("Программа");
+  lvMain->Columns().Add()->SetCaption("Место");
+  MainPanelResize(MainPanel);
+  LoadEntries();
+  FillList();
+}
+
+void TAutoStartFrame::LoadEntries() {
+  Entries.Clear();
+  LoadAutoStartEntries(Entries);
+}
+
+void TAutoStartFrame::AddRow(const TASHeader& entry) {
+  ui::TListItem* row = lvMain->Items().Add();
+  row->SetCaption(entry.Name);
+  row->SubItems().Add(PlaceCaption(entry.Location));
+  row->SetChecked(entry.Enabled);
+}
+
+void TAutoStartFrame::FillList() {
+  {
+    FlagScope updating(Updating);
+    lvMain->Items().BeginUpdate();
+    for (int i = 0; i < Entries.Count(); ++i) AddRow(Entries[i]);
+    lvMain->Items().EndUpdate();
+  }
+  UpdateTools();
+  // Only now: the check marks set while filling are not the user's.
+  lvMain->OnChange = [this](ui::TObject* sender, ui::TListItem* item, ui::TItemChange change) {
+    lvMainChange(sender, item, change);
+  };
+}
+
+int TAutoStartFrame::SelectedIndex() const {
+  const int index = lvMain ? lvMain->ItemIndex() : -1;
+  return index < Entries.Count() ? index : -1;
+}
+
+void TAutoStartFrame::UpdateTools() {
+  const int index = SelectedIndex();
+  const TASHeader* entry = index >= 0 ? &Entries[index] : nullptr;
+  const std::string location = entry ? entry->Location : "";
+  edCmdLine->SetVisible(entry && !IsFolderEntry(*entry));
+  bbDelete->SetEnabled(entry != nullptr);
+  bbInUser->SetEnabled(location == kRegUsers || location == kIni);
+  bbInUsers->SetEnabled(location == kRegUser || location == kIni);
+}
+
+void TAutoStartFrame::lvMainChange(ui::TObject*, ui::TListItem*, ui::TItemChange) {
+  UpdateTools();
+  if (Updating) return;
+  {
+    FlagScope updating(Updating);
+    if (const int index = SelectedIndex(); index >= 0) edCmdLine->SetText(Entries[index].Command);
+  }
+  ApplyCheckChange();
+}
+
+void TAutoStartFrame::ApplyCheckChange() {
+  UpdateTools();
+  if (Updating || !lvMain) return;
+  int index = 0;
+  while (index < Entries.Count() && lvMain->Items()[index]->Checked() == Entries[index].Enabled) {
+    ++index;
+  }
+  if (index == Entries.Count()) return;
+  Failure failure;
+  {
+    FlagScope updating(Updating);
+    ui::TListItem* row = lvMain->Items()[index];
+    TASHeader changed = Entries[index];
+    changed.Enabled = row->Checked();
+    if (IsRegistryEntry(changed)) {
+      changed.Source = changed.Enabled ? changed.Source.substr(0, changed.Source.size() - 1)
+                                       : changed.Source + "-";
+    }
+    failure = MoveEntry(Entries[index], changed);
+    if (failure) {
+      row->SetChecked(Entries[index].Enabled);
+    } else {
+      Entries.Replace(index, std::move(changed));
+    }
+  }
+  Tell(failure);
+}
+
+void TAutoStartFrame::edCmdLineChange(ui::TObject*) {
+  if (Updating) return;
+  const int index = SelectedIndex();
+  if (index < 0 || IsFolderEntry(Entries[index])) return;
+  Failure failure;
+  {
+    FlagScope updating(Updating);
+    TASHeader changed = Entries[index];
+    changed.Command = edCmdLine->Text();
+    if (changed.Location == kIni) changed.Name = changed.Command;
+    failure = RewriteCommand(changed);
+    if (failure) {
+      edCmdLine->SetText(Entries[index].Command);
+    } else {
+      lvMain->Items()[index]->SetCaption(changed.Name);
+      Entries.Replace(index, std::move(changed));
+    }
+  }
+  Tell(failure);
+}
+
+void TAutoStartFrame::bbDeleteClick(ui::TObject*) {
+  const int index = SelectedIndex();
+  if (index < 0) return;
+  Failure failure;
+  {
+    FlagScope updating(Updating);
+    failure = RemoveEntry(Entries[index]);
+    if (!failure) {
+      // The row first: the list view's events look up the entry of a row.
+      lvMain->Items().Delete(index);
+      Entries.Delete(index);
+    }
+    UpdateTools();
+  }
+  Tell(failure);
+}
+
+void TAutoStartFrame::MoveInRegistryClick(ui::TObject* sender) {
+  const char* target = sender == bbInUsers ? kRegUsers : kRegUser;
+  const int index = SelectedIndex();
+  if (index < 0 || IsFolderEntry(Entries[index])) return;
+  const TASHeader from = Entries[index];
+  TASHeader to = from;
+  to.Location = target;
+  // HKEY_CURRENT_USER has one view; the common registry takes it in the native one.
+  to.View = platform::RegistryView::Native;
+  if (from.Location == kIni) {
+    const std::shared_ptr<bool> alive = alive_;
+    const std::optional<std::string> name = AskText("Введите название ключа", from.Name);
+    if (!*alive) return;
+    if (!name) {
+      UpdateTools();
+      return;
+    }
+    to.Name = *name;
+    to.Source = std::string(kRunKey) + (from.Enabled ? "" : "-");
+  }
+  Failure failure;
+  {
+    FlagScope updating(Updating);
+    failure = MoveEntry(from, to);
+    if (!failure) {
+      ui::TListItem* row = lvMain->Items()[index];
+      row->SetCaption(to.Name);
+      row->SubItems().SetStrings(0, PlaceCaption(to.Location));
+      Entries.Replace(index, std::move(to));
+    }
+  }
+  UpdateTools();
+  Tell(failure);
+}
+
+void TAutoStartFrame::bbAddClick(ui::TObject*) {
+  if (!lvMain) return;
+  const std::shared_ptr<bool> alive = alive_;
+  std::string path;
+  {
+    ui::Owned<ui::TOpenDialog> dialog(new ui::TOpenDialog(ui::Application));
+    dialog->SetTitle("Укажите программу, которая будет автозапускаться");
+    dialog->SetFilter("Программы (*.exe)|*.exe");
+    dialog->SetInitialDir("c:\\");
+    const bool chosen = dialog->Execute();
+    if (!*alive) return;
+    if (!chosen) {
+      UpdateTools();
+      return;
+    }
+    path = dialog->FileName();
+  }
+  const std::optional<std::string> name = AskText("Введите название программы", path);
+  if (!*alive) return;
+  Failure failure;
+  if (name) {
+    const TASHeader entry{*name, kRegUser, CommandLineOf(path), kRunKey, true};
+    failure = AddEntry(entry);
+    if (!failure) {
+      {
+        FlagScope updating(Updating);
+        Entries.Add(entry);
+        AddRow(entry);
+      }
+      lvMain->SetItemIndex(lvMain->Items().Count() - 1);
+    }
+  }
+  UpdateTools();
+  Tell(failure);
+}
+
+}  // namespace frames
