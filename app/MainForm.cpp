@@ -11,6 +11,7 @@
 #include "frames/FrameCatalogue.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
+#include "platform/PhaseMarks.h"
 #include "platform/Text.h"
 
 namespace app {
@@ -35,6 +36,7 @@ class InstallerDialogs : public database::TDatabaseDialogs {
 
 TMainForm::TMainForm(ui::TComponent* owner) : TForm(owner) {
   CreateControls();
+  platform::phases::Mark("controls created");
   if (!AskStartupPassword()) {
     ui::Application->Terminate();
     return;
@@ -48,9 +50,11 @@ TMainForm::TMainForm(ui::TComponent* owner) : TForm(owner) {
   const std::string& exeDir = Environment().ExeDir;
   FIniFileName = exeDir + "ini" + platform::kPathDelimiter + "Lumbrel.ini";
   CheckDatabase();
+  platform::phases::Mark("database checked");
   FFrameList->Clear();
   LoadDatabase(FIniFileName);
   RestoreWindowState();
+  platform::phases::Mark("window state restored");
   Timer1Timer(Timer1);
 }
 
@@ -352,7 +356,9 @@ void TMainForm::LoadDatabase(const std::string& path) {
     tvList->Items().EndUpdate();
     throw;
   }
+  platform::phases::Mark("database read");
   tvList->Items().EndUpdate();
+  platform::phases::Mark("tree built");
 }
 
 void TMainForm::tvListChange(ui::TObject*, ui::TTreeNode*) {
@@ -404,11 +410,13 @@ void TMainForm::ShowSelectedFrame() {
   ui::TTreeNode* selected = tvList->Selected();
   if (!selected || FLoading) return;
   const size_t index = static_cast<size_t>(selected->ImageIndex());
+  platform::phases::Mark("frame change");
   FreePlugins();
   ui::Application->ProcessMessages();
   // A newer selection came meanwhile: only that one is built.
   if (ChangeWaiting()) return;
   DiscardFrame();
+  platform::phases::Mark("frame destroyed");
   const TFrameHeader& record = (*FFrameList)[index];
   const std::string section = record.Section;
   ui::Application->ProcessMessages();
@@ -420,7 +428,9 @@ void TMainForm::ShowSelectedFrame() {
   if (type == "INTERNAL") CreateInternalFrame(FCurrentIni->ReadString(section, "NameFrame", ""));
   if (type == "EXTERNAL") CreateExternalFrame(section, *FCurrentIni);
   if (type == "DLL") CreateDllFrame(index);
+  platform::phases::Mark("frame shown");
   ui::Application->ProcessMessages();
+  platform::phases::Mark("frame painted");
 }
 
 }  // namespace app
