@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Text.h"
+#include "platform/win32/SystemLibrary.h"
 #include "ui/Dispatch.h"
 #include "ui/Forms.h"
 #include "ui/win32/Dialogs.h"
@@ -286,7 +287,11 @@ bool Win32Backend::ExecuteOpenDialog(TOpenDialog& dialog) {
   request.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
   request.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY |
                   OFN_ENABLESIZING | OFN_NOCHANGEDIR;
-  if (!GetOpenFileNameW(&request)) return false;
+  // The common dialogs load with the first file dialog, not with the program.
+  using GetOpenFileNameFunction = BOOL(WINAPI*)(OPENFILENAMEW*);
+  static const auto getOpenFileName =
+      platform::SystemFunction<GetOpenFileNameFunction>(L"comdlg32.dll", "GetOpenFileNameW");
+  if (!getOpenFileName || !getOpenFileName(&request)) return false;
   dialog.SetFileName(text::Narrow(name.data()));
   return true;
 }
