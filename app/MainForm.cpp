@@ -79,9 +79,10 @@ void TMainForm::CreateControls() {
   CreateMenu();
   CreateStatusStrip();
 
+  // Each control is set up before it joins the form, so that its window
+  // is made once, in its place and with its options, and never changed.
   tvList = new ui::TTreeView(this);
   tvList->SetName("tvList");
-  tvList->SetParent(this);
   tvList->SetAlign(ui::alLeft);
   tvList->SetWidth(181);
   tvList->SetHideSelection(false);
@@ -91,19 +92,20 @@ void TMainForm::CreateControls() {
   tvList->OnChange = [this](ui::TObject* sender, ui::TTreeNode* node) {
     tvListChange(sender, node);
   };
+  tvList->SetParent(this);
 
   Splitter1 = new ui::TSplitter(this);
   Splitter1->SetName("Splitter1");
-  Splitter1->SetParent(this);
   Splitter1->SetAlign(ui::alLeft);
   Splitter1->SetWidth(3);
   Splitter1->SetBeveled(true);
+  Splitter1->SetParent(this);
 
   MainPanel = new ui::TPanel(this);
   MainPanel->SetName("MainPanel");
-  MainPanel->SetParent(this);
   MainPanel->SetAlign(ui::alClient);
   MainPanel->OnResize = [this](ui::TObject* sender) { MainPanelResize(sender); };
+  MainPanel->SetParent(this);
 
   Timer1 = new ui::TTimer(this);
   Timer1->SetName("Timer1");
@@ -180,9 +182,10 @@ void TMainForm::CreateMenu() {
 }
 
 void TMainForm::CreateStatusStrip() {
+  // The strip is put together apart from the form and joins it whole: its
+  // windows are made once, in their places.
   Panel1 = new ui::TPanel(this);
   Panel1->SetName("Panel1");
-  Panel1->SetParent(this);
   Panel1->SetAlign(ui::alBottom);
   Panel1->SetHeight(kStripHeight);
   Panel1->SetBevelOuter(ui::bvLowered);
@@ -208,13 +211,14 @@ void TMainForm::CreateStatusStrip() {
   Panel7->SetName("Panel7");
   AddSpeedButton(Panel7, 2, StartControlPanelAction);
   AddSpeedButton(Panel7, 26, StartRegistryAction);
+  Panel1->SetParent(this);
 }
 
 ui::TPanel* TMainForm::AddStripPanel(int width) {
   auto* panel = new ui::TPanel(this);
-  panel->SetParent(Panel1);
   panel->SetAlign(ui::alRight);
   panel->SetWidth(width);
+  panel->SetParent(Panel1);
   return panel;
 }
 
