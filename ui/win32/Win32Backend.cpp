@@ -87,6 +87,7 @@ void Win32Backend::RunLoop(TForm* modal) {
       Deliver(message);
       continue;
     }
+    if (ExposeDisposedAreas()) continue;
     // Painting comes before idleness: the first idle of the program's loop
     // is its first window drawn whole.
     static bool idleBefore = false;
@@ -110,6 +111,9 @@ void Win32Backend::ProcessMessages() {
     }
     Deliver(message);
   }
+  // Painted by the next batch: what the program builds until then in a
+  // destroyed container's place is drawn once.
+  ExposeDisposedAreas();
 }
 
 void Win32Backend::WakeUp() { PostMessageW(utility_, WM_NULL, 0, 0); }

@@ -4,6 +4,8 @@
 
 #include <map>
 #include <tuple>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/Text.h"
 #include "ui/Dispatch.h"
@@ -14,10 +16,26 @@ namespace ui::win32 {
 
 namespace {
 
-constexpr const wchar_t* kPeerProperty = L"LumbrelPeer";
+// The peer of each window of ours. Looked up for nearly every message; a
+// window property would cost a request to the window server each time
+// under Wine.
+std::unordered_map<HWND, NativeWindow*>& Peers() {
+  static std::unordered_map<HWND, NativeWindow*> peers;
+  return peers;
+}
 UINT_PTR nextChildId = 1000;
 
 using FontKey = std::tuple<std::string, int, bool, bool, int>;
+
+struct DisposedArea {
+  HWND parent;
+  RECT area;
+};
+
+std::vector<DisposedArea>& DisposedAreas() {
+  static std::vector<DisposedArea> areas;
+  return areas;
+}
 
 // The fonts live as long as the process: windows of every backend instance
 // may hold them.
@@ -95,25 +113,39 @@ void FillFace(HWND window, HDC dc) {
 
 NativeWindow* NativeWindow::FromHandle(HWND window) {
   if (!window) return nullptr;
-  return static_cast<NativeWindow*>(GetPropW(window, kPeerProperty));
+  const auto found = Peers().find(window);
+  return found == Peers().end() ? nullptr : found->second;
 }
 
 NativeWindow::~NativeWindow() {
+  // Gone already with the window of a container destroyed whole.
   if (!handle_) return;
   HWND window = handle_;
   // Unbind first: the messages of the destruction must not reach an object
   // that is half destroyed.
-  RemovePropW(window, kPeerProperty);
+  Unbind(window);
   if (subclassed_) RemoveWindowSubclass(window, SubclassProc, 1);
-  // The form's tool tip outlives its controls: a tool left behind would grow
-  // its list for good and could show this hint over a later window that
-  // reuses the handle.
-  if (toolAdded_) RemoveTool(window);
+  if (tooltip_) RemoveTool();
   handle_ = nullptr;
   DestroyWindow(window);
 }
 
-void NativeWindow::Bind() { SetPropW(handle_, kPeerProperty, this); }
+void NativeWindow::WindowGone() {
+  // The form's tool tip outlives its controls: a tool left behind would grow
+  // its list for good and could show this hint over a later window that
+  // reuses the handle.
+  if (tooltip_) RemoveTool();
+  Unbind(handle_);
+  subclassed_ = false;
+  handle_ = nullptr;
+}
+
+void NativeWindow::Bind() { Peers()[handle_] = this; }
+
+void NativeWindow::Unbind(HWND window) {
+  const auto found = Peers().find(window);
+  if (found != Peers().end() && found->second == this) Peers().erase(found);
+}
 
 void NativeWindow::CreateChild(const wchar_t* className, DWORD style, DWORD exStyle) {
   TWinControl* parent = control_.Parent();
@@ -192,15 +224,44 @@ void NativeWindow::SyncVisible() {
   ShowWindow(handle_, control_.Visible() ? SW_SHOWNA : SW_HIDE);
 }
 
-void NativeWindow::HideForDisposal() {
-  if (!handle_ || !(GetWindowLongW(handle_, GWL_STYLE) & WS_CHILD) || !IsWindowVisible(handle_)) {
-    return;
+void NativeWindow::DestroyForDisposal() {
+  if (!handle_ || !(GetWindowLongW(handle_, GWL_STYLE) & WS_CHILD)) return;
+  // One destruction for the whole tree: the system takes the windows inside
+  // along, where one by one each would cost as much as the lot. Hidden
+  // first without a redraw: the parent is repainted where the window was
+  // when this batch of messages is done.
+  if (IsWindowVisible(handle_)) {
+    HWND parent = GetParent(handle_);
+    RECT area;
+    GetWindowRect(handle_, &area);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&area), 2);
+    SetWindowPos(
+        handle_, nullptr, 0, 0, 0, 0,
+        SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    DisposedAreas().push_back({parent, area});
   }
-  // One hide for the whole tree: a visible child destroyed alone has its
-  // parent erased at once, once per child.
-  SetWindowPos(
-      handle_, nullptr, 0, 0, 0, 0,
-      SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_DEFERERASE);
+  HWND window = handle_;
+  Unbind(window);
+  if (subclassed_) RemoveWindowSubclass(window, SubclassProc, 1);
+  subclassed_ = false;
+  if (tooltip_) RemoveTool();
+  handle_ = nullptr;
+  DestroyWindow(window);
+}
+
+bool ExposeDisposedAreas() {
+  std::vector<DisposedArea> areas;
+  areas.swap(DisposedAreas());
+  for (const DisposedArea& disposed : areas) {
+    // A parent that went meanwhile has nothing left to show.
+    if (!IsWindow(disposed.parent)) continue;
+    // The children that came meanwhile are drawn already; a parent that
+    // draws over its children has them drawn again.
+    const bool clipsChildren = GetWindowLongW(disposed.parent, GWL_STYLE) & WS_CLIPCHILDREN;
+    RedrawWindow(disposed.parent, &disposed.area, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | (clipsChildren ? 0 : RDW_ALLCHILDREN));
+  }
+  return !areas.empty();
 }
 
 void NativeWindow::SyncEnabled() { EnableWindow(handle_, control_.Enabled() ? TRUE : FALSE); }
@@ -219,37 +280,34 @@ void NativeWindow::SendFont(bool redraw) {
                redraw ? TRUE : FALSE);
 }
 
-namespace {
-
-TOOLINFOW ToolOf(HWND window) {
+void NativeWindow::RemoveTool() {
   TOOLINFOW tool{};
   tool.cbSize = TTTOOLINFOW_V2_SIZE;
-  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-  tool.hwnd = GetParent(window) ? GetParent(window) : window;
-  tool.uId = reinterpret_cast<UINT_PTR>(window);
-  return tool;
-}
-
-}  // namespace
-
-void NativeWindow::RemoveTool(HWND window) {
-  toolAdded_ = false;
-  HWND tooltip = TooltipFor(window, false);
-  if (!tooltip) return;
-  TOOLINFOW tool = ToolOf(window);
-  SendMessageW(tooltip, TTM_DELTOOL, 0, reinterpret_cast<LPARAM>(&tool));
+  tool.uFlags = TTF_IDISHWND;
+  tool.hwnd = toolOwner_;
+  tool.uId = reinterpret_cast<UINT_PTR>(handle_);
+  SendMessageW(tooltip_, TTM_DELTOOL, 0, reinterpret_cast<LPARAM>(&tool));
+  tooltip_ = nullptr;
+  toolOwner_ = nullptr;
 }
 
 void NativeWindow::SyncHint() {
   const bool wanted = control_.ShowHint() && !control_.Hint().empty();
-  if (toolAdded_) RemoveTool(handle_);
+  if (tooltip_) RemoveTool();
   if (!wanted) return;
   HWND tooltip = TooltipFor(handle_, true);
   if (!tooltip) return;
-  TOOLINFOW tool = ToolOf(handle_);
+  TOOLINFOW tool{};
+  tool.cbSize = TTTOOLINFOW_V2_SIZE;
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = GetParent(handle_) ? GetParent(handle_) : handle_;
+  tool.uId = reinterpret_cast<UINT_PTR>(handle_);
   std::wstring hint = WindowText(control_.Hint());
   tool.lpszText = hint.data();
-  toolAdded_ = SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool)) != FALSE;
+  if (SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool))) {
+    tooltip_ = tooltip;
+    toolOwner_ = tool.hwnd;
+  }
 }
 
 HBRUSH NativeWindow::OnControlColor(HDC dc) {
@@ -341,6 +399,10 @@ bool NativeWindow::Route(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& re
 LRESULT CALLBACK NativeWindow::SubclassProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
                                             UINT_PTR, DWORD_PTR data) noexcept {
   auto* self = reinterpret_cast<NativeWindow*>(data);
+  if (message == WM_NCDESTROY) {
+    self->WindowGone();
+    return DefSubclassProc(window, message, wparam, lparam);
+  }
   LRESULT result = 0;
   bool handled = false;
   Dispatch([&] {
@@ -363,6 +425,10 @@ LRESULT CALLBACK NativeWindow::OwnClassProc(HWND window, UINT message, WPARAM wp
   }
   NativeWindow* self = FromHandle(window);
   if (!self) return DefWindowProcW(window, message, wparam, lparam);
+  if (message == WM_NCDESTROY) {
+    self->WindowGone();
+    return DefWindowProcW(window, message, wparam, lparam);
+  }
   if (message == WM_PAINT) {
     self->Paint();
     return 0;

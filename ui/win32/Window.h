@@ -73,8 +73,9 @@ class NativeWindow {
   // control's bounds, raised by the parent's scroll offset.
   RECT Placement(int dpi) const;
   void SyncVisible();
-  // Takes the window off the screen before its children are destroyed.
-  void HideForDisposal();
+  // Destroys the window with all the windows inside it in one go, before
+  // the peers of its children go: theirs are gone then.
+  void DestroyForDisposal();
   void SyncEnabled();
   void SyncText();
   void SyncFont();
@@ -103,14 +104,20 @@ class NativeWindow {
   static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
                                        UINT_PTR id, DWORD_PTR data) noexcept;
   void Bind();
+  void Unbind(HWND window);
   void Paint();
   void SendFont(bool redraw);
-  void RemoveTool(HWND window);
+  void RemoveTool();
+  // The window is being destroyed, maybe with its parent before this peer
+  // goes: it lets go of everything that names it.
+  void WindowGone();
   bool subclassed_ = false;
   // A child window of one of our own classes.
   bool ownClass_ = false;
-  // This window is a tool of its form's tool tip.
-  bool toolAdded_ = false;
+  // The tool tip that has this window as a tool, and the window the tool
+  // was added for: kept, as the window's parent may be gone when it goes.
+  HWND tooltip_ = nullptr;
+  HWND toolOwner_ = nullptr;
 };
 
 template <class Interface>
@@ -123,7 +130,7 @@ class WindowPeer : public Interface, public NativeWindow {
   void TextChanged() override { SyncText(); }
   void FontChanged() override { SyncFont(); }
   void HintChanged() override { SyncHint(); }
-  void Disposing() override { HideForDisposal(); }
+  void Disposing() override { DestroyForDisposal(); }
   // The cursor is read at every WM_SETCURSOR.
   void CursorChanged() override {}
   void SetFocus() override { ::SetFocus(handle_); }
@@ -139,5 +146,12 @@ void RegisterWindowClasses();
 
 // The tool tip window of the form that holds `window`, created on first use.
 HWND TooltipFor(HWND window, bool create);
+
+// Repaints what the containers destroyed since the last call left bare on
+// their parents. Called when a batch of messages is done: the frame that
+// replaces a destroyed one covers the place by then, so the place is drawn
+// once, with the new frame, not bare and then again. True when there was
+// something to repaint.
+bool ExposeDisposedAreas();
 
 }  // namespace ui::win32
