@@ -119,12 +119,16 @@ NativeWindow* NativeWindow::FromHandle(HWND window) {
 
 NativeWindow::~NativeWindow() {
   // Gone already with the window of a container destroyed whole.
-  if (!handle_) return;
+  if (handle_) DestroyNow();
+}
+
+void NativeWindow::DestroyNow() {
   HWND window = handle_;
-  // Unbind first: the messages of the destruction must not reach an object
+  // Unbound first: the messages of the destruction must not reach an object
   // that is half destroyed.
   Unbind(window);
   if (subclassed_) RemoveWindowSubclass(window, SubclassProc, 1);
+  subclassed_ = false;
   if (tooltip_) RemoveTool();
   handle_ = nullptr;
   DestroyWindow(window);
@@ -240,13 +244,7 @@ void NativeWindow::DestroyForDisposal() {
         SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
     DisposedAreas().push_back({parent, area});
   }
-  HWND window = handle_;
-  Unbind(window);
-  if (subclassed_) RemoveWindowSubclass(window, SubclassProc, 1);
-  subclassed_ = false;
-  if (tooltip_) RemoveTool();
-  handle_ = nullptr;
-  DestroyWindow(window);
+  DestroyNow();
 }
 
 bool ExposeDisposedAreas() {

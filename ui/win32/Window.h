@@ -105,6 +105,7 @@ class NativeWindow {
                                        UINT_PTR id, DWORD_PTR data) noexcept;
   void Bind();
   void Unbind(HWND window);
+  void DestroyNow();
   void Paint();
   void SendFont(bool redraw);
   void RemoveTool();
