@@ -126,9 +126,11 @@ void NativeWindow::DestroyNow() {
   HWND window = handle_;
   // Unbound first: the messages of the destruction must not reach an object
   // that is half destroyed.
+  if (originalProc_) {
+    SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(originalProc_));
+    originalProc_ = nullptr;
+  }
   Unbind(window);
-  if (subclassed_) RemoveWindowSubclass(window, SubclassProc, 1);
-  subclassed_ = false;
   if (tooltip_) RemoveTool();
   handle_ = nullptr;
   DestroyWindow(window);
@@ -140,7 +142,7 @@ void NativeWindow::WindowGone() {
   // reuses the handle.
   if (tooltip_) RemoveTool();
   Unbind(handle_);
-  subclassed_ = false;
+  originalProc_ = nullptr;
   handle_ = nullptr;
 }
 
@@ -171,7 +173,8 @@ void NativeWindow::CreateChild(const wchar_t* className, DWORD style, DWORD exSt
   if (!handle_) return;
   if (!ownClass) {
     Bind();
-    subclassed_ = SetWindowSubclass(handle_, SubclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
+    originalProc_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SubclassProc)));
   }
   // A new window is painted whole anyway: the font needs no redraw of its own.
   SendFont(false);
@@ -297,7 +300,8 @@ void NativeWindow::SyncHint() {
   if (!tooltip) return;
   TOOLINFOW tool{};
   tool.cbSize = TTTOOLINFOW_V2_SIZE;
-  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  // Relayed by our procedures, not by a subclass of the tool tip's.
+  tool.uFlags = TTF_IDISHWND;
   tool.hwnd = GetParent(handle_) ? GetParent(handle_) : handle_;
   tool.uId = reinterpret_cast<UINT_PTR>(handle_);
   std::wstring hint = WindowText(control_.Hint());
@@ -394,13 +398,33 @@ bool NativeWindow::Route(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& re
   }
 }
 
-LRESULT CALLBACK NativeWindow::SubclassProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
-                                            UINT_PTR, DWORD_PTR data) noexcept {
-  auto* self = reinterpret_cast<NativeWindow*>(data);
+LRESULT NativeWindow::CallOriginal(UINT message, WPARAM wparam, LPARAM lparam) {
+  if (!originalProc_) return DefWindowProcW(handle_, message, wparam, lparam);
+  return CallWindowProcW(originalProc_, handle_, message, wparam, lparam);
+}
+
+void NativeWindow::RelayToTooltip(UINT message, WPARAM wparam, LPARAM lparam) const {
+  if (!tooltip_ || message < WM_MOUSEFIRST || message > WM_MOUSELAST) return;
+  MSG relayed{};
+  relayed.hwnd = handle_;
+  relayed.message = message;
+  relayed.wParam = wparam;
+  relayed.lParam = lparam;
+  SendMessageW(tooltip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+}
+
+LRESULT CALLBACK NativeWindow::SubclassProc(HWND window, UINT message, WPARAM wparam,
+                                            LPARAM lparam) noexcept {
+  NativeWindow* self = FromHandle(window);
+  // Unbound only once the window has its own procedure back.
+  if (!self) return DefWindowProcW(window, message, wparam, lparam);
+  // Kept: the handler may destroy the window and its peer.
+  const WNDPROC original = self->originalProc_;
   if (message == WM_NCDESTROY) {
     self->WindowGone();
-    return DefSubclassProc(window, message, wparam, lparam);
+    return CallWindowProcW(original, window, message, wparam, lparam);
   }
+  self->RelayToTooltip(message, wparam, lparam);
   LRESULT result = 0;
   bool handled = false;
   Dispatch([&] {
@@ -408,7 +432,7 @@ LRESULT CALLBACK NativeWindow::SubclassProc(HWND window, UINT message, WPARAM wp
               self->Route(message, wparam, lparam, result);
   });
   if (handled) return result;
-  return DefSubclassProc(window, message, wparam, lparam);
+  return CallWindowProcW(original, window, message, wparam, lparam);
 }
 
 LRESULT CALLBACK NativeWindow::OwnClassProc(HWND window, UINT message, WPARAM wparam,
@@ -431,6 +455,7 @@ LRESULT CALLBACK NativeWindow::OwnClassProc(HWND window, UINT message, WPARAM wp
     self->Paint();
     return 0;
   }
+  self->RelayToTooltip(message, wparam, lparam);
   LRESULT result = 0;
   bool handled = false;
   Dispatch([&] {

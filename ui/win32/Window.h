@@ -94,6 +94,8 @@ class NativeWindow {
   // Messages every window of ours handles the same way: the children's
   // notifications, the cursor, focus and mouse-up reports.
   bool Route(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result);
+  // The procedure of the window's class, under ours.
+  LRESULT CallOriginal(UINT message, WPARAM wparam, LPARAM lparam);
 
   HWND handle_ = nullptr;
   TControl& control_;
@@ -101,18 +103,23 @@ class NativeWindow {
   bool syncing_ = false;
 
  private:
-  static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
-                                       UINT_PTR id, DWORD_PTR data) noexcept;
+  static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wparam,
+                                       LPARAM lparam) noexcept;
   void Bind();
   void Unbind(HWND window);
   void DestroyNow();
   void Paint();
   void SendFont(bool redraw);
   void RemoveTool();
+  // The mouse's messages to the tool tip, which shows the hint from them.
+  void RelayToTooltip(UINT message, WPARAM wparam, LPARAM lparam) const;
   // The window is being destroyed, maybe with its parent before this peer
   // goes: it lets go of everything that names it.
   void WindowGone();
-  bool subclassed_ = false;
+  // The procedure of a standard class's window, replaced by ours: the
+  // system's own subclassing keeps its chain in a window property, which
+  // under Wine is a request to the window server at every message.
+  WNDPROC originalProc_ = nullptr;
   // A child window of one of our own classes.
   bool ownClass_ = false;
   // The tool tip that has this window as a tool, and the window the tool
