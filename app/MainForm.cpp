@@ -11,6 +11,7 @@
 #include "frames/FrameCatalogue.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
+#include "platform/PhaseMarks.h"
 #include "platform/Text.h"
 
 namespace app {
@@ -35,6 +36,7 @@ class InstallerDialogs : public database::TDatabaseDialogs {
 
 TMainForm::TMainForm(ui::TComponent* owner) : TForm(owner) {
   CreateControls();
+  platform::phases::Mark("controls created");
   if (!AskStartupPassword()) {
     ui::Application->Terminate();
     return;
@@ -48,10 +50,12 @@ TMainForm::TMainForm(ui::TComponent* owner) : TForm(owner) {
   const std::string& exeDir = Environment().ExeDir;
   FIniFileName = exeDir + "ini" + platform::kPathDelimiter + "Lumbrel.ini";
   CheckDatabase();
+  platform::phases::Mark("database checked");
   StartJournal();
   FFrameList->Clear();
   LoadDatabase(FIniFileName);
   RestoreWindowState();
+  platform::phases::Mark("window state restored");
   Timer1Timer(Timer1);
 }
 
@@ -76,9 +80,10 @@ void TMainForm::CreateControls() {
   CreateMenu();
   CreateStatusStrip();
 
+  // Each control is set up before it joins the form, so that its window
+  // is made once, in its place and with its options, and never changed.
   tvList = new ui::TTreeView(this);
   tvList->SetName("tvList");
-  tvList->SetParent(this);
   tvList->SetAlign(ui::alLeft);
   tvList->SetWidth(181);
   tvList->SetHideSelection(false);
@@ -88,19 +93,20 @@ void TMainForm::CreateControls() {
   tvList->OnChange = [this](ui::TObject* sender, ui::TTreeNode* node) {
     tvListChange(sender, node);
   };
+  tvList->SetParent(this);
 
   Splitter1 = new ui::TSplitter(this);
   Splitter1->SetName("Splitter1");
-  Splitter1->SetParent(this);
   Splitter1->SetAlign(ui::alLeft);
   Splitter1->SetWidth(3);
   Splitter1->SetBeveled(true);
+  Splitter1->SetParent(this);
 
   MainPanel = new ui::TPanel(this);
   MainPanel->SetName("MainPanel");
-  MainPanel->SetParent(this);
   MainPanel->SetAlign(ui::alClient);
   MainPanel->OnResize = [this](ui::TObject* sender) { MainPanelResize(sender); };
+  MainPanel->SetParent(this);
 
   Timer1 = new ui::TTimer(this);
   Timer1->SetName("Timer1");
@@ -185,9 +191,10 @@ void TMainForm::CreateMenu() {
 }
 
 void TMainForm::CreateStatusStrip() {
+  // The strip is put together apart from the form and joins it whole: its
+  // windows are made once, in their places.
   Panel1 = new ui::TPanel(this);
   Panel1->SetName("Panel1");
-  Panel1->SetParent(this);
   Panel1->SetAlign(ui::alBottom);
   Panel1->SetHeight(kStripHeight);
   Panel1->SetBevelOuter(ui::bvLowered);
@@ -219,13 +226,14 @@ void TMainForm::CreateStatusStrip() {
   pJournal->SetParent(Panel1);
   pJournal->SetAlign(ui::alClient);
   pJournal->SetVisible(false);
+  Panel1->SetParent(this);
 }
 
 ui::TPanel* TMainForm::AddStripPanel(int width) {
   auto* panel = new ui::TPanel(this);
-  panel->SetParent(Panel1);
   panel->SetAlign(ui::alRight);
   panel->SetWidth(width);
+  panel->SetParent(Panel1);
   return panel;
 }
 
@@ -363,7 +371,9 @@ void TMainForm::LoadDatabase(const std::string& path) {
     tvList->Items().EndUpdate();
     throw;
   }
+  platform::phases::Mark("database read");
   tvList->Items().EndUpdate();
+  platform::phases::Mark("tree built");
 }
 
 void TMainForm::tvListChange(ui::TObject*, ui::TTreeNode*) {
@@ -415,11 +425,13 @@ void TMainForm::ShowSelectedFrame() {
   ui::TTreeNode* selected = tvList->Selected();
   if (!selected || FLoading) return;
   const size_t index = static_cast<size_t>(selected->ImageIndex());
+  platform::phases::Mark("frame change");
   FreePlugins();
   ui::Application->ProcessMessages();
   // A newer selection came meanwhile: only that one is built.
   if (ChangeWaiting()) return;
   DiscardFrame();
+  platform::phases::Mark("frame destroyed");
   const TFrameHeader& record = (*FFrameList)[index];
   const std::string section = record.Section;
   ui::Application->ProcessMessages();
@@ -432,7 +444,9 @@ void TMainForm::ShowSelectedFrame() {
   if (type == "INTERNAL") CreateInternalFrame(FCurrentIni->ReadString(section, "NameFrame", ""));
   if (type == "EXTERNAL") CreateExternalFrame(section, *FCurrentIni);
   if (type == "DLL") CreateDllFrame(index);
+  platform::phases::Mark("frame shown");
   ui::Application->ProcessMessages();
+  platform::phases::Mark("frame painted");
 }
 
 }  // namespace app

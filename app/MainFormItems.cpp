@@ -8,12 +8,16 @@
 #include "database/DatabaseLists.h"
 #include "external/EditPathFrame.h"
 #include "external/RegistryBinding.h"
+#include "platform/PhaseMarks.h"
 #include "platform/Shell.h"
 #include "platform/Text.h"
 #include "ui/StdCtrls.h"
 
 namespace app {
 namespace {
+
+// The registry reads among the building of an external frame's controls.
+platform::phases::Tally registryReads;
 
 constexpr int kFirstTop = 4;
 constexpr int kItemSpacing = 4;
@@ -74,6 +78,8 @@ void TMainForm::CreateExternalFrame(const std::string& section, database::TDIniF
   for (int n = 0; n < count; ++n) {
     top = CreateItem(database.ReadString(section, "Item" + std::to_string(n), ""), database, top);
   }
+  platform::phases::Mark("controls made");
+  registryReads.Report("of which registry read");
   // Laid out before the windows exist, so each is created in its place.
   MainPanelResize(MainPanel);
   // Built hidden and shown once: no child is painted while the others arrive.
@@ -123,7 +129,10 @@ int TMainForm::CreateEditTextItem(const std::string& item, database::TDIniFile& 
   const std::string title = database.ReadString(item, "Title", "");
   const std::string hint = database.ReadString(item, "Hint", "");
   if (!title.empty()) top = StackTitle(NewItemLabel(title, hint), top);
-  const std::string initial = external::ReadEditText(database, item);
+  const std::string initial = [&] {
+    const platform::phases::Tally::Stretch stretch(registryReads);
+    return external::ReadEditText(database, item);
+  }();
   ui::TControl* control = nullptr;
   if (database.ReadBool(item, "PathName", false)) {
     auto* path = new external::TEditPathFrame(FCurrentFrame);
@@ -190,7 +199,11 @@ ui::TCheckBox* TMainForm::NewItemCheckBox(const std::string& item, database::TDI
 
 int TMainForm::CreateCheckBoxItem(const std::string& item, database::TDIniFile& database, int top) {
   ui::TCheckBox* box = NewItemCheckBox(item, database);
-  box->SetChecked(external::ReadCheckBoxState(database, item));
+  const bool checked = [&] {
+    const platform::phases::Tally::Stretch stretch(registryReads);
+    return external::ReadCheckBoxState(database, item);
+  }();
+  box->SetChecked(checked);
   box->SetTag(AddItemRecord(item));
   box->OnClick = [this](ui::TObject* sender) { ItemChanged(sender); };
   return StackItem(box, top);

@@ -4,11 +4,13 @@
 #include "app/AppInfo.h"
 #include "app/MainForm.h"
 #include "platform/Library.h"
+#include "platform/PhaseMarks.h"
 #include "platform/Process.h"
 #include "ui/Forms.h"
 #include "ui/win32/Win32Backend.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  platform::phases::Mark("process entry");
   // Before anything loads a DLL by name: none may come from the program's folder.
   platform::SetSafeDllSearchOrder();
   platform::SingleInstance marker(app::kSemaphoreName);
@@ -17,9 +19,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     return 0;
   }
   ui::ApplicationScope scope(ui::win32::CreateBackend());
+  platform::phases::Mark("window system ready");
   ui::Application->SetTitle(app::kApplicationTitle);
   try {
     ui::Application->CreateForm<app::TMainForm>();
+    platform::phases::Mark("main window built");
     ui::Application->Run();
   } catch (...) {
     // An error that ends the start is reported, then the process ends.

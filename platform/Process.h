@@ -29,4 +29,8 @@ void Beep(unsigned frequency, unsigned milliseconds);
 // backslash on Windows), to which the program adds "ini\" and "dll\".
 std::string ExecutableFolder();
 
+// Milliseconds since the process began, its loading included (on Linux:
+// since the first call).
+double MillisecondsSinceProcessStart();
+
 }  // namespace platform

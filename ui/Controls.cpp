@@ -127,8 +127,10 @@ void TControl::SetParent(TWinControl* parent) {
   parent->InsertControl(this);
   ApplyParentFont();
   UpdateAnchorMargins();
-  if (parent->HandleAllocated()) CreateHandle();
+  // Laid out first: the windows of the control and of its children are
+  // then made in their places, not made and moved.
   if (align_ != alNone) parent->Realign();
+  if (parent->HandleAllocated()) CreateHandle();
 }
 
 TForm* TControl::ParentForm() const {

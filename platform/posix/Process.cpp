@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <vector>
 
 // Linux runs only the native tests, one process at a time: there is no other
@@ -18,6 +19,12 @@ std::string ExecutableFolder() {
   if (length <= 0 || static_cast<size_t>(length) >= path.size()) return {};
   const std::string full(path.data(), static_cast<size_t>(length));
   return full.substr(0, full.rfind('/') + 1);
+}
+
+double MillisecondsSinceProcessStart() {
+  static const auto origin = std::chrono::steady_clock::now();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - origin)
+      .count();
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Text.h"
+#include "platform/win32/SystemLibrary.h"
 
 namespace platform {
 namespace {
@@ -30,6 +31,20 @@ bool IsFullPath(std::wstring_view path) {
 constexpr DWORD kSafeDirectories = LOAD_LIBRARY_SEARCH_SYSTEM32 | LOAD_LIBRARY_SEARCH_USER_DIRS;
 
 }  // namespace
+
+void* SystemExport(const wchar_t* file, const char* name) {
+  // By its full path: only the system's own copy will do.
+  std::wstring path(MAX_PATH, L'\0');
+  const UINT length = GetSystemDirectoryW(path.data(), MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return nullptr;
+  path.resize(length);
+  path += L'\\';
+  path += file;
+  HMODULE module = GetModuleHandleW(path.c_str());
+  if (!module) module = LoadLibraryW(path.c_str());
+  if (!module) return nullptr;
+  return reinterpret_cast<void*>(GetProcAddress(module, name));
+}
 
 bool SetSafeDllSearchOrder() {
   if (const auto setDefault = FindSetDefaultDllDirectories()) {

@@ -38,4 +38,31 @@ std::string ExecutableFolder() {
   return text::Narrow(path.substr(0, path.find_last_of(L'\\') + 1));
 }
 
+// The process's age once from the system clock, which counts its loading
+// too, then by the performance counter, which is finer than that clock.
+double MillisecondsSinceProcessStart() {
+  static const auto counterFrequency = [] {
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(frequency.QuadPart);
+  }();
+  const auto counterNow = [] {
+    LARGE_INTEGER counter;
+    QueryPerformanceCounter(&counter);
+    return static_cast<double>(counter.QuadPart);
+  };
+  static const double originCounter = [&] {
+    FILETIME created, exited, kernel, user, now;
+    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+    GetSystemTimeAsFileTime(&now);
+    const auto ticks = [](const FILETIME& time) {
+      return static_cast<double>((static_cast<ULONGLONG>(time.dwHighDateTime) << 32) |
+                                 time.dwLowDateTime);
+    };
+    const double ageSeconds = (ticks(now) - ticks(created)) / 1e7;
+    return counterNow() - ageSeconds * counterFrequency;
+  }();
+  return (counterNow() - originCounter) * 1000.0 / counterFrequency;
+}
+
 }  // namespace platform

@@ -8,27 +8,37 @@
 #include <string>
 
 #include "platform/Text.h"
+#include "platform/win32/SystemLibrary.h"
 
 namespace platform {
 namespace {
 
 int ShowCommand(ShowMode mode) { return mode == ShowMode::Maximized ? SW_SHOWMAXIMIZED : SW_SHOW; }
 
+// The shell and COM load with the first "open", not with the program.
+using CoInitializeExFunction = HRESULT(WINAPI*)(void*, DWORD);
+using CoUninitializeFunction = void(WINAPI*)();
+using ShellExecuteExFunction = BOOL(WINAPI*)(SHELLEXECUTEINFOW*);
+
 // Shell extensions that an "open" may run expect COM on the calling thread.
 class ComForShell {
  public:
-  ComForShell()
-      : initialised_(
-            SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {
+  ComForShell() {
+    static const auto initialize =
+        SystemFunction<CoInitializeExFunction>(L"ole32.dll", "CoInitializeEx");
+    initialised_ = initialize && SUCCEEDED(initialize(
+                                     nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
   }
   ~ComForShell() {
-    if (initialised_) CoUninitialize();
+    static const auto uninitialize =
+        SystemFunction<CoUninitializeFunction>(L"ole32.dll", "CoUninitialize");
+    if (initialised_ && uninitialize) uninitialize();
   }
   ComForShell(const ComForShell&) = delete;
   ComForShell& operator=(const ComForShell&) = delete;
 
  private:
-  bool initialised_;
+  bool initialised_ = false;
 };
 
 // A restart needs the shutdown privilege, which the token holds but leaves
@@ -62,7 +72,9 @@ class Win32Shell : public Shell {
     request.lpVerb = L"open";
     request.lpFile = file.c_str();
     request.nShow = ShowCommand(mode);
-    return ShellExecuteExW(&request) != FALSE;
+    static const auto execute =
+        SystemFunction<ShellExecuteExFunction>(L"shell32.dll", "ShellExecuteExW");
+    return execute && execute(&request) != FALSE;
   }
 
   bool StartCommandLine(std::string_view commandLine, ShowMode mode) override {

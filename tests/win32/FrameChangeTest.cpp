@@ -1,6 +1,9 @@
 // A key held down in the frame tree, as the keyboard repeats it: real key
-// messages to the tree's window arrive while a frame is being built.
+// messages to the tree's window arrive while a frame is being built. And
+// what a change of frame paints.
 #include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
 
 #include <atomic>
 #include <functional>
@@ -185,6 +188,103 @@ TEST_F(FrameChangeTest, ADownKeyThatArrivesWhileAFrameConstructorPumpsShowsTheNe
   EXPECT_NE(dynamic_cast<frames::TAboutFrame*>(form_->CurrentFrame()), nullptr);
   EXPECT_EQ(ChildWindows(Panel()), std::vector<HWND>{ui::win32::Handle(*form_->CurrentFrame())});
   EXPECT_TRUE(User().MessageBoxesSeen().empty());
+}
+
+// Counts the paints of a window that draw some of it bare: a part of what
+// it is to paint that none of its visible children covers.
+class BarePaints {
+ public:
+  explicit BarePaints(HWND window) : window_(window) {
+    SetWindowSubclass(window, Watch, kId, reinterpret_cast<DWORD_PTR>(this));
+  }
+  ~BarePaints() { RemoveWindowSubclass(window_, Watch, kId); }
+  BarePaints(const BarePaints&) = delete;
+  BarePaints& operator=(const BarePaints&) = delete;
+  int Count() const { return count_; }
+
+ private:
+  static constexpr UINT_PTR kId = 0x50414E54;
+  static LRESULT CALLBACK Watch(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                                DWORD_PTR data) {
+    if (message == WM_PAINT) {
+      HRGN bare = CreateRectRgn(0, 0, 0, 0);
+      GetUpdateRgn(window, bare, FALSE);
+      for (HWND child : ChildWindows(window)) {
+        if (!IsWindowVisible(child)) continue;
+        RECT place;
+        GetWindowRect(child, &place);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&place), 2);
+        HRGN covered = CreateRectRgnIndirect(&place);
+        CombineRgn(bare, bare, covered, RGN_DIFF);
+        DeleteObject(covered);
+      }
+      RECT box;
+      if (GetRgnBox(bare, &box) != NULLREGION) ++reinterpret_cast<BarePaints*>(data)->count_;
+      DeleteObject(bare);
+    }
+    return DefSubclassProc(window, message, wparam, lparam);
+  }
+  HWND window_;
+  int count_ = 0;
+};
+
+TEST_F(FrameChangeTest, AChangeOfFrameDrawsThePanelOnlyWithTheNewFrameAndANodeWithoutOneClearsIt) {
+  std::string content;
+  for (const char* line : {"[Main]",
+                           "Version=Lumbrel 3.06",
+                           "Frames=3",
+                           "Frame0=A",
+                           "Frame1=B",
+                           "Frame2=S",
+                           "",
+                           "[A]",
+                           "Title=первый",
+                           "Type=External",
+                           "Items=2",
+                           "Item0=T1",
+                           "Item1=T2",
+                           "",
+                           "[B]",
+                           "Title=второй",
+                           "Type=External",
+                           "Items=1",
+                           "Item0=T2",
+                           "",
+                           "[S]",
+                           "Type=Separator",
+                           "",
+                           "[T1]",
+                           "Type=Text",
+                           "Title=строка один",
+                           "",
+                           "[T2]",
+                           "Type=Text",
+                           "Title=строка два"}) {
+    content += std::string(line) + "\r\n";
+  }
+  (void)platform::MakeDirectory(folder_.Path() + "ini");
+  platform::WriteFileAtomically(MainDatabase(), text::ToCp1251(content));
+  Start().tvList->SetSelected(NodeAt(0));
+  User().Wait(100);
+  ASSERT_NE(form_->CurrentFrame(), nullptr);
+  const BarePaints panel(Panel());
+
+  form_->tvList->SetSelected(NodeAt(1));
+  User().Wait(100);
+  ASSERT_NE(form_->CurrentFrame(), nullptr);
+  HWND frame = ui::win32::Handle(*form_->CurrentFrame());
+  EXPECT_EQ(ChildWindows(Panel()), std::vector<HWND>{frame});
+  EXPECT_TRUE(IsWindowVisible(frame));
+  EXPECT_FALSE(GetUpdateRect(frame, nullptr, FALSE)) << "the new frame is not drawn";
+  EXPECT_EQ(panel.Count(), 0) << "the panel was drawn bare between the two frames";
+
+  // No frame to show: the old one's picture must go.
+  form_->tvList->SetSelected(NodeAt(2));
+  User().Wait(100);
+  EXPECT_EQ(form_->CurrentFrame(), nullptr);
+  EXPECT_TRUE(ChildWindows(Panel()).empty());
+  EXPECT_EQ(panel.Count(), 1);
+  EXPECT_FALSE(GetUpdateRect(Panel(), nullptr, FALSE));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Text.h"
+#include "platform/win32/SystemLibrary.h"
 #include "ui/Dispatch.h"
 #include "ui/Forms.h"
 #include "ui/win32/Dialogs.h"
@@ -288,9 +289,14 @@ bool Win32Backend::ExecuteOpenDialog(TOpenDialog& dialog) {
                   OFN_NOCHANGEDIR | (dialog.ForSaving() ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
   const std::wstring extension = text::Widen(dialog.DefaultExt());
   request.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
-  if (!(dialog.ForSaving() ? GetSaveFileNameW(&request) : GetOpenFileNameW(&request))) {
-    return false;
-  }
+  // The common dialogs load with the first file dialog, not with the program.
+  using FileNameFunction = BOOL(WINAPI*)(OPENFILENAMEW*);
+  static const auto getOpenFileName =
+      platform::SystemFunction<FileNameFunction>(L"comdlg32.dll", "GetOpenFileNameW");
+  static const auto getSaveFileName =
+      platform::SystemFunction<FileNameFunction>(L"comdlg32.dll", "GetSaveFileNameW");
+  const auto getFileName = dialog.ForSaving() ? getSaveFileName : getOpenFileName;
+  if (!getFileName || !getFileName(&request)) return false;
   dialog.SetFileName(text::Narrow(name.data()));
   return true;
 }

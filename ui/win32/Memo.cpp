@@ -31,7 +31,7 @@ class MemoWindow : public WindowPeer<MemoPeer> {
     // the character, so the memo types it here.
     switch (message) {
       case WM_GETDLGCODE:
-        result = DefSubclassProc(handle_, message, wparam, lparam);
+        result = CallOriginal(message, wparam, lparam);
         if (memo_.WantTabs()) {
           result |= DLGC_WANTTAB;
         } else {

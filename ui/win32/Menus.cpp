@@ -137,7 +137,8 @@ class MenuWindow : public MenuPeer {
     Fill(menu_handle_, *menu_.Items());
     if (bar && window_) {
       SetMenu(window_, menu_handle_);
-      DrawMenuBar(window_);
+      // A hidden window draws its bar when it shows.
+      if (IsWindowVisible(window_)) DrawMenuBar(window_);
     }
     if (old) DestroyMenu(old);
   }

@@ -136,7 +136,7 @@ class TreeViewWindow : public WindowPeer<TreeViewPeer> {
     // selection; the object keeps none, as on the headless backend.
     {
       Syncing syncing(syncing_);
-      result = DefSubclassProc(handle_, message, wparam, lparam);
+      result = CallOriginal(message, wparam, lparam);
       if (SendMessageW(handle_, TVM_GETNEXTITEM, TVGN_CARET, 0)) {
         SendMessageW(handle_, TVM_SELECTITEM, TVGN_CARET, 0);
       }

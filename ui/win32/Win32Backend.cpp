@@ -3,7 +3,9 @@
 #include <commctrl.h>
 
 #include <map>
+#include <utility>
 
+#include "platform/PhaseMarks.h"
 #include "platform/Text.h"
 #include "ui/Dispatch.h"
 #include "ui/ExtCtrls.h"
@@ -85,6 +87,11 @@ void Win32Backend::RunLoop(TForm* modal) {
       Deliver(message);
       continue;
     }
+    if (ExposeDisposedAreas()) continue;
+    // Painting comes before idleness: the first idle of the program's loop
+    // is its first window drawn whole.
+    static bool idleBefore = false;
+    if (!modal && !std::exchange(idleBefore, true)) platform::phases::Mark("first paint");
     bool done = true;
     Application->DoIdle(done);
     const bool ending = modal ? modal->ModalResult() != mrNone : false;
@@ -104,6 +111,9 @@ void Win32Backend::ProcessMessages() {
     }
     Deliver(message);
   }
+  // Painted by the next batch: what the program builds until then in a
+  // destroyed container's place is drawn once.
+  ExposeDisposedAreas();
 }
 
 void Win32Backend::WakeUp() { PostMessageW(utility_, WM_NULL, 0, 0); }

@@ -4,6 +4,8 @@
 
 #include <map>
 #include <tuple>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/Text.h"
 #include "ui/Dispatch.h"
@@ -14,10 +16,26 @@ namespace ui::win32 {
 
 namespace {
 
-constexpr const wchar_t* kPeerProperty = L"LumbrelPeer";
+// The peer of each window of ours. Looked up for nearly every message; a
+// window property would cost a request to the window server each time
+// under Wine.
+std::unordered_map<HWND, NativeWindow*>& Peers() {
+  static std::unordered_map<HWND, NativeWindow*> peers;
+  return peers;
+}
 UINT_PTR nextChildId = 1000;
 
 using FontKey = std::tuple<std::string, int, bool, bool, int>;
+
+struct DisposedArea {
+  HWND parent;
+  RECT area;
+};
+
+std::vector<DisposedArea>& DisposedAreas() {
+  static std::vector<DisposedArea> areas;
+  return areas;
+}
 
 // The fonts live as long as the process: windows of every backend instance
 // may hold them.
@@ -95,25 +113,45 @@ void FillFace(HWND window, HDC dc) {
 
 NativeWindow* NativeWindow::FromHandle(HWND window) {
   if (!window) return nullptr;
-  return static_cast<NativeWindow*>(GetPropW(window, kPeerProperty));
+  const auto found = Peers().find(window);
+  return found == Peers().end() ? nullptr : found->second;
 }
 
 NativeWindow::~NativeWindow() {
-  if (!handle_) return;
+  // Gone already with the window of a container destroyed whole.
+  if (handle_) DestroyNow();
+}
+
+void NativeWindow::DestroyNow() {
   HWND window = handle_;
-  // Unbind first: the messages of the destruction must not reach an object
+  // Unbound first: the messages of the destruction must not reach an object
   // that is half destroyed.
-  RemovePropW(window, kPeerProperty);
-  if (subclassed_) RemoveWindowSubclass(window, SubclassProc, 1);
-  // The form's tool tip outlives its controls: a tool left behind would grow
-  // its list for good and could show this hint over a later window that
-  // reuses the handle.
-  if (toolAdded_) RemoveTool(window);
+  if (originalProc_) {
+    SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(originalProc_));
+    originalProc_ = nullptr;
+  }
+  Unbind(window);
+  if (tooltip_) RemoveTool();
   handle_ = nullptr;
   DestroyWindow(window);
 }
 
-void NativeWindow::Bind() { SetPropW(handle_, kPeerProperty, this); }
+void NativeWindow::WindowGone() {
+  // The form's tool tip outlives its controls: a tool left behind would grow
+  // its list for good and could show this hint over a later window that
+  // reuses the handle.
+  if (tooltip_) RemoveTool();
+  Unbind(handle_);
+  originalProc_ = nullptr;
+  handle_ = nullptr;
+}
+
+void NativeWindow::Bind() { Peers()[handle_] = this; }
+
+void NativeWindow::Unbind(HWND window) {
+  const auto found = Peers().find(window);
+  if (found != Peers().end() && found->second == this) Peers().erase(found);
+}
 
 void NativeWindow::CreateChild(const wchar_t* className, DWORD style, DWORD exStyle) {
   TWinControl* parent = control_.Parent();
@@ -135,7 +173,8 @@ void NativeWindow::CreateChild(const wchar_t* className, DWORD style, DWORD exSt
   if (!handle_) return;
   if (!ownClass) {
     Bind();
-    subclassed_ = SetWindowSubclass(handle_, SubclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
+    originalProc_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SubclassProc)));
   }
   // A new window is painted whole anyway: the font needs no redraw of its own.
   SendFont(false);
@@ -192,15 +231,38 @@ void NativeWindow::SyncVisible() {
   ShowWindow(handle_, control_.Visible() ? SW_SHOWNA : SW_HIDE);
 }
 
-void NativeWindow::HideForDisposal() {
-  if (!handle_ || !(GetWindowLongW(handle_, GWL_STYLE) & WS_CHILD) || !IsWindowVisible(handle_)) {
-    return;
+void NativeWindow::DestroyForDisposal() {
+  if (!handle_ || !(GetWindowLongW(handle_, GWL_STYLE) & WS_CHILD)) return;
+  // One destruction for the whole tree: the system takes the windows inside
+  // along, where one by one each would cost as much as the lot. Hidden
+  // first without a redraw: the parent is repainted where the window was
+  // when this batch of messages is done.
+  if (IsWindowVisible(handle_)) {
+    HWND parent = GetParent(handle_);
+    RECT area;
+    GetWindowRect(handle_, &area);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&area), 2);
+    SetWindowPos(
+        handle_, nullptr, 0, 0, 0, 0,
+        SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    DisposedAreas().push_back({parent, area});
   }
-  // One hide for the whole tree: a visible child destroyed alone has its
-  // parent erased at once, once per child.
-  SetWindowPos(
-      handle_, nullptr, 0, 0, 0, 0,
-      SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_DEFERERASE);
+  DestroyNow();
+}
+
+bool ExposeDisposedAreas() {
+  std::vector<DisposedArea> areas;
+  areas.swap(DisposedAreas());
+  for (const DisposedArea& disposed : areas) {
+    // A parent that went meanwhile has nothing left to show.
+    if (!IsWindow(disposed.parent)) continue;
+    // The children that came meanwhile are drawn already; a parent that
+    // draws over its children has them drawn again.
+    const bool clipsChildren = GetWindowLongW(disposed.parent, GWL_STYLE) & WS_CLIPCHILDREN;
+    RedrawWindow(disposed.parent, &disposed.area, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | (clipsChildren ? 0 : RDW_ALLCHILDREN));
+  }
+  return !areas.empty();
 }
 
 void NativeWindow::SyncEnabled() { EnableWindow(handle_, control_.Enabled() ? TRUE : FALSE); }
@@ -219,37 +281,35 @@ void NativeWindow::SendFont(bool redraw) {
                redraw ? TRUE : FALSE);
 }
 
-namespace {
-
-TOOLINFOW ToolOf(HWND window) {
+void NativeWindow::RemoveTool() {
   TOOLINFOW tool{};
   tool.cbSize = TTTOOLINFOW_V2_SIZE;
-  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-  tool.hwnd = GetParent(window) ? GetParent(window) : window;
-  tool.uId = reinterpret_cast<UINT_PTR>(window);
-  return tool;
-}
-
-}  // namespace
-
-void NativeWindow::RemoveTool(HWND window) {
-  toolAdded_ = false;
-  HWND tooltip = TooltipFor(window, false);
-  if (!tooltip) return;
-  TOOLINFOW tool = ToolOf(window);
-  SendMessageW(tooltip, TTM_DELTOOL, 0, reinterpret_cast<LPARAM>(&tool));
+  tool.uFlags = TTF_IDISHWND;
+  tool.hwnd = toolOwner_;
+  tool.uId = reinterpret_cast<UINT_PTR>(handle_);
+  SendMessageW(tooltip_, TTM_DELTOOL, 0, reinterpret_cast<LPARAM>(&tool));
+  tooltip_ = nullptr;
+  toolOwner_ = nullptr;
 }
 
 void NativeWindow::SyncHint() {
   const bool wanted = control_.ShowHint() && !control_.Hint().empty();
-  if (toolAdded_) RemoveTool(handle_);
+  if (tooltip_) RemoveTool();
   if (!wanted) return;
   HWND tooltip = TooltipFor(handle_, true);
   if (!tooltip) return;
-  TOOLINFOW tool = ToolOf(handle_);
+  TOOLINFOW tool{};
+  tool.cbSize = TTTOOLINFOW_V2_SIZE;
+  // Relayed by our procedures, not by a subclass of the tool tip's.
+  tool.uFlags = TTF_IDISHWND;
+  tool.hwnd = GetParent(handle_) ? GetParent(handle_) : handle_;
+  tool.uId = reinterpret_cast<UINT_PTR>(handle_);
   std::wstring hint = WindowText(control_.Hint());
   tool.lpszText = hint.data();
-  toolAdded_ = SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool)) != FALSE;
+  if (SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool))) {
+    tooltip_ = tooltip;
+    toolOwner_ = tool.hwnd;
+  }
 }
 
 HBRUSH NativeWindow::OnControlColor(HDC dc) {
@@ -338,9 +398,33 @@ bool NativeWindow::Route(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& re
   }
 }
 
-LRESULT CALLBACK NativeWindow::SubclassProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
-                                            UINT_PTR, DWORD_PTR data) noexcept {
-  auto* self = reinterpret_cast<NativeWindow*>(data);
+LRESULT NativeWindow::CallOriginal(UINT message, WPARAM wparam, LPARAM lparam) {
+  if (!originalProc_) return DefWindowProcW(handle_, message, wparam, lparam);
+  return CallWindowProcW(originalProc_, handle_, message, wparam, lparam);
+}
+
+void NativeWindow::RelayToTooltip(UINT message, WPARAM wparam, LPARAM lparam) const {
+  if (!tooltip_ || message < WM_MOUSEFIRST || message > WM_MOUSELAST) return;
+  MSG relayed{};
+  relayed.hwnd = handle_;
+  relayed.message = message;
+  relayed.wParam = wparam;
+  relayed.lParam = lparam;
+  SendMessageW(tooltip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+}
+
+LRESULT CALLBACK NativeWindow::SubclassProc(HWND window, UINT message, WPARAM wparam,
+                                            LPARAM lparam) noexcept {
+  NativeWindow* self = FromHandle(window);
+  // Unbound only once the window has its own procedure back.
+  if (!self) return DefWindowProcW(window, message, wparam, lparam);
+  // Kept: the handler may destroy the window and its peer.
+  const WNDPROC original = self->originalProc_;
+  if (message == WM_NCDESTROY) {
+    self->WindowGone();
+    return CallWindowProcW(original, window, message, wparam, lparam);
+  }
+  self->RelayToTooltip(message, wparam, lparam);
   LRESULT result = 0;
   bool handled = false;
   Dispatch([&] {
@@ -348,7 +432,7 @@ LRESULT CALLBACK NativeWindow::SubclassProc(HWND window, UINT message, WPARAM wp
               self->Route(message, wparam, lparam, result);
   });
   if (handled) return result;
-  return DefSubclassProc(window, message, wparam, lparam);
+  return CallWindowProcW(original, window, message, wparam, lparam);
 }
 
 LRESULT CALLBACK NativeWindow::OwnClassProc(HWND window, UINT message, WPARAM wparam,
@@ -363,10 +447,15 @@ LRESULT CALLBACK NativeWindow::OwnClassProc(HWND window, UINT message, WPARAM wp
   }
   NativeWindow* self = FromHandle(window);
   if (!self) return DefWindowProcW(window, message, wparam, lparam);
+  if (message == WM_NCDESTROY) {
+    self->WindowGone();
+    return DefWindowProcW(window, message, wparam, lparam);
+  }
   if (message == WM_PAINT) {
     self->Paint();
     return 0;
   }
+  self->RelayToTooltip(message, wparam, lparam);
   LRESULT result = 0;
   bool handled = false;
   Dispatch([&] {

@@ -73,8 +73,9 @@ class NativeWindow {
   // control's bounds, raised by the parent's scroll offset.
   RECT Placement(int dpi) const;
   void SyncVisible();
-  // Takes the window off the screen before its children are destroyed.
-  void HideForDisposal();
+  // Destroys the window with all the windows inside it in one go, before
+  // the peers of its children go: theirs are gone then.
+  void DestroyForDisposal();
   void SyncEnabled();
   void SyncText();
   void SyncFont();
@@ -93,6 +94,8 @@ class NativeWindow {
   // Messages every window of ours handles the same way: the children's
   // notifications, the cursor, focus and mouse-up reports.
   bool Route(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result);
+  // The procedure of the window's class, under ours.
+  LRESULT CallOriginal(UINT message, WPARAM wparam, LPARAM lparam);
 
   HWND handle_ = nullptr;
   TControl& control_;
@@ -100,17 +103,29 @@ class NativeWindow {
   bool syncing_ = false;
 
  private:
-  static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
-                                       UINT_PTR id, DWORD_PTR data) noexcept;
+  static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wparam,
+                                       LPARAM lparam) noexcept;
   void Bind();
+  void Unbind(HWND window);
+  void DestroyNow();
   void Paint();
   void SendFont(bool redraw);
-  void RemoveTool(HWND window);
-  bool subclassed_ = false;
+  void RemoveTool();
+  // The mouse's messages to the tool tip, which shows the hint from them.
+  void RelayToTooltip(UINT message, WPARAM wparam, LPARAM lparam) const;
+  // The window is being destroyed, maybe with its parent before this peer
+  // goes: it lets go of everything that names it.
+  void WindowGone();
+  // The procedure of a standard class's window, replaced by ours: the
+  // system's own subclassing keeps its chain in a window property, which
+  // under Wine is a request to the window server at every message.
+  WNDPROC originalProc_ = nullptr;
   // A child window of one of our own classes.
   bool ownClass_ = false;
-  // This window is a tool of its form's tool tip.
-  bool toolAdded_ = false;
+  // The tool tip that has this window as a tool, and the window the tool
+  // was added for: kept, as the window's parent may be gone when it goes.
+  HWND tooltip_ = nullptr;
+  HWND toolOwner_ = nullptr;
 };
 
 template <class Interface>
@@ -123,7 +138,7 @@ class WindowPeer : public Interface, public NativeWindow {
   void TextChanged() override { SyncText(); }
   void FontChanged() override { SyncFont(); }
   void HintChanged() override { SyncHint(); }
-  void Disposing() override { HideForDisposal(); }
+  void Disposing() override { DestroyForDisposal(); }
   // The cursor is read at every WM_SETCURSOR.
   void CursorChanged() override {}
   void SetFocus() override { ::SetFocus(handle_); }
@@ -139,5 +154,12 @@ void RegisterWindowClasses();
 
 // The tool tip window of the form that holds `window`, created on first use.
 HWND TooltipFor(HWND window, bool create);
+
+// Repaints what the containers destroyed since the last call left bare on
+// their parents. Called when a batch of messages is done: the frame that
+// replaces a destroyed one covers the place by then, so the place is drawn
+// once, with the new frame, not bare and then again. True when there was
+// something to repaint.
+bool ExposeDisposedAreas();
 
 }  // namespace ui::win32
