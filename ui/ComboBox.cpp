@@ -2,6 +2,7 @@
 
 #include "ui/Backend.h"
 #include "ui/Dispatch.h"
+#include "ui/StdCtrls.h"
 
 namespace ui {
 
@@ -80,6 +81,7 @@ void TComboBox::NativeSelect(int index) {
 
 bool TComboBox::WantsKey(TKey key, TShiftState shift) const {
   if (droppedDown_ && key != vkTab) return true;
+  if (style_ == csDropDown && IsEditUndo(key, shift)) return true;
   return TControl::WantsKey(key, shift);
 }
 

@@ -80,6 +80,15 @@ void TEdit::SetReadOnly(bool readOnly) {
   if (auto* peer = PeerAs<EditPeer>()) peer->ReadOnlyChanged();
 }
 
+bool IsEditUndo(TKey key, TShiftState shift) {
+  return key == 'Z' && (shift & (ssCtrl | ssAlt | ssShift)) == ssCtrl;
+}
+
+// Every Windows edit field undoes its own typing.
+bool TEdit::WantsKey(TKey key, TShiftState shift) const {
+  return (IsEditUndo(key, shift) && !readOnly_) || TControl::WantsKey(key, shift);
+}
+
 void TEdit::TextChanged() {
   if (OnChange) OnChange(this);
 }

@@ -35,6 +35,9 @@ class TLabel : public TControl {
   bool endEllipsis_ = false;
 };
 
+// Ctrl+Z alone: a text field's own undo of the typing.
+bool IsEditUndo(TKey key, TShiftState shift);
+
 class TEdit : public TControl {
  public:
   explicit TEdit(TComponent* owner);
@@ -49,6 +52,9 @@ class TEdit : public TControl {
 
   // The user changed the text in the window.
   void NativeTextChanged(const std::string& text);
+
+  // Ctrl+Z is the field's own undo of the typing, before any shortcut.
+  bool WantsKey(TKey key, TShiftState shift) const override;
 
  protected:
   std::unique_ptr<ControlPeer> CreatePeer(Backend& backend) override;

@@ -196,6 +196,26 @@ TEST_F(JournalTest, ACheckBoxClickedTwiceIsUndoneStepByStepToTheAbsentValueAndNo
   EXPECT_EQ(User().MessageBoxesSeen()[0].text, "За этот сеанс отменять нечего.");
 }
 
+// In a text field Ctrl+Z is the field's own undo of the typing: the last
+// change made elsewhere stays.
+TEST_F(JournalTest, CtrlZInATextFieldIsTheFieldsOwnAndUndoesNoOtherChange) {
+  Start();
+  ShowFrame(1);
+  User().Click(*SystemFrame().cbCache);
+  const std::string changed = testsupport::ReadBytes(systemFile);
+  ASSERT_NE(changed.find("MinFileCache=4096"), std::string::npos) << changed;
+  SystemFrame().edPath->SetFocus();
+  PressUndo();
+  EXPECT_EQ(testsupport::ReadBytes(systemFile), changed);
+  EXPECT_TRUE(SystemFrame().cbCache->Checked());
+  EXPECT_TRUE(User().MessageBoxesSeen().empty());
+  // Elsewhere Ctrl+Z undoes the last change of the session.
+  SystemFrame().cbCache->SetFocus();
+  PressUndo();
+  EXPECT_FALSE(SystemFrame().cbCache->Checked());
+  EXPECT_EQ(testsupport::ReadBytes(systemFile).find("MinFileCache=4096"), std::string::npos);
+}
+
 TEST_F(JournalTest, AClickThatCreatedTheKeyIsUndoneWithTheKey) {
   Start();
   ShowFrame(0);
