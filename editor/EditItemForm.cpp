@@ -24,16 +24,6 @@ const std::vector<std::string>& ItemTypes() {
   return types;
 }
 
-template <class T>
-T* Place(ui::TComponent* owner, ui::TWinControl* parent, const std::string& name, int left, int top,
-         int width, int height) {
-  auto* control = new T(owner);
-  control->SetName(name);
-  control->SetParent(parent);
-  control->SetBounds(left, top, width, height);
-  return control;
-}
-
 }  // namespace
 
 TEditItemForm::TEditItemForm(ui::TComponent* owner, const std::string& id,
@@ -58,7 +48,7 @@ void TEditItemForm::CreateControls() {
   SetClientHeight(kDesignClientHeight);
   OnDestroy = [this](ui::TObject* sender) { FormDestroy(sender); };
 
-  rgType = Place<ui::TRadioGroup>(this, this, "rgType", 0, 0, kDesignClientWidth, 81);
+  rgType = ui::Place<ui::TRadioGroup>(this, this, "rgType", 0, 0, kDesignClientWidth, 81);
   rgType->SetAlign(ui::alTop);
   rgType->SetCaption(" Тип элемента управления ");
   rgType->SetColumns(2);
@@ -67,13 +57,13 @@ void TEditItemForm::CreateControls() {
 
   CreateButtons();
 
-  MainPanel = Place<ui::TPanel>(this, this, "MainPanel", 0, 81, kDesignClientWidth,
-                                kDesignClientHeight - 81 - kButtonBarHeight);
+  MainPanel = ui::Place<ui::TPanel>(this, this, "MainPanel", 0, 81, kDesignClientWidth,
+                                    kDesignClientHeight - 81 - kButtonBarHeight);
   MainPanel->SetAlign(ui::alClient);
   CreateHeader();
 
-  nbProperty = Place<ui::TNotebook>(this, MainPanel, "nbProperty", 0, 89, kDesignClientWidth,
-                                    MainPanel->Height() - 89);
+  nbProperty = ui::Place<ui::TNotebook>(this, MainPanel, "nbProperty", 0, 89, kDesignClientWidth,
+                                        MainPanel->Height() - 89);
   nbProperty->SetAlign(ui::alClient);
   nbProperty->SetPages(ItemTypes());
   CreateCheckBoxPage(nbProperty->Page("CheckBox"));
@@ -106,44 +96,44 @@ void TEditItemForm::CreateControls() {
 }
 
 void TEditItemForm::CreateHeader() {
-  gbHeader = Place<ui::TGroupBox>(this, MainPanel, "gbHeader", 0, 0, kDesignClientWidth, 89);
+  gbHeader = ui::Place<ui::TGroupBox>(this, MainPanel, "gbHeader", 0, 0, kDesignClientWidth, 89);
   gbHeader->SetAlign(ui::alTop);
   gbHeader->SetCaption(" Заголовок ");
-  edHeader = Place<ui::TEdit>(this, gbHeader, "edHeader", 4, 17, 412, ui::metrics::kEditHeight);
-  Label1 = Place<ui::TLabel>(this, gbHeader, "Label1", 4, 42, 412, ui::metrics::kLabelHeight);
+  edHeader = ui::Place<ui::TEdit>(this, gbHeader, "edHeader", 4, 17, 412, ui::metrics::kEditHeight);
+  Label1 = ui::Place<ui::TLabel>(this, gbHeader, "Label1", 4, 42, 412, ui::metrics::kLabelHeight);
   Label1->SetCaption("Подсказка :");
-  edHint = Place<ui::TEdit>(this, gbHeader, "edHint", 4, 57, 412, ui::metrics::kEditHeight);
+  edHint = ui::Place<ui::TEdit>(this, gbHeader, "edHint", 4, 57, 412, ui::metrics::kEditHeight);
 }
 
 void TEditItemForm::CreateCheckBoxPage(ui::TPage* page) {
-  pCheckBox = Place<ui::TPanel>(this, page, "pCheckBox", 0, 0, kDesignClientWidth, 190);
+  pCheckBox = ui::Place<ui::TPanel>(this, page, "pCheckBox", 0, 0, kDesignClientWidth, 190);
   pCheckBox->SetAlign(ui::alClient);
   pCheckBox->SetBevelOuter(ui::bvLowered);
-  pCheckLeft = Place<ui::TPanel>(this, pCheckBox, "pCheckLeft", 1, 1, 204, 188);
+  pCheckLeft = ui::Place<ui::TPanel>(this, pCheckBox, "pCheckLeft", 1, 1, 204, 188);
   pCheckLeft->SetAlign(ui::alLeft);
-  Panel1 = Place<ui::TPanel>(this, pCheckBox, "Panel1", 205, 1, 3, 188);
+  Panel1 = ui::Place<ui::TPanel>(this, pCheckBox, "Panel1", 205, 1, 3, 188);
   Panel1->SetAlign(ui::alLeft);
   Panel1->SetBevelOuter(ui::bvLowered);
-  pCheckRight = Place<ui::TPanel>(this, pCheckBox, "pCheckRight", 208, 1, 211, 188);
+  pCheckRight = ui::Place<ui::TPanel>(this, pCheckBox, "pCheckRight", 208, 1, 211, 188);
   pCheckRight->SetAlign(ui::alClient);
 
   // One column of labelled controls: a label and, under it, its control.
   const auto label = [this](ui::TPanel* column, const std::string& name, int row,
                             const std::string& caption) {
-    auto* control = Place<ui::TLabel>(this, column, name, 4, 6 + row * kRowPitch,
-                                      column->Width() - 8, ui::metrics::kLabelHeight);
+    auto* control = ui::Place<ui::TLabel>(this, column, name, 4, 6 + row * kRowPitch,
+                                          column->Width() - 8, ui::metrics::kLabelHeight);
     control->SetCaption(caption);
     return control;
   };
   const auto edit = [this](ui::TPanel* column, const std::string& name, int row) {
-    return Place<ui::TEdit>(this, column, name, 4, 6 + row * kRowPitch + kLabelToControl,
-                            column->Width() - 8, ui::metrics::kEditHeight);
+    return ui::Place<ui::TEdit>(this, column, name, 4, 6 + row * kRowPitch + kLabelToControl,
+                                column->Width() - 8, ui::metrics::kEditHeight);
   };
   const auto list = [this](ui::TPanel* column, const std::string& name, int row,
                            const std::vector<std::string>& items) {
     auto* control =
-        Place<ui::TComboBox>(this, column, name, 4, 6 + row * kRowPitch + kLabelToControl,
-                             column->Width() - 8, ui::metrics::kEditHeight);
+        ui::Place<ui::TComboBox>(this, column, name, 4, 6 + row * kRowPitch + kLabelToControl,
+                                 column->Width() - 8, ui::metrics::kEditHeight);
     control->SetStyle(ui::csDropDownList);
     control->Items().Assign(items);
     return control;
@@ -172,64 +162,66 @@ void TEditItemForm::CreateCheckBoxPage(ui::TPage* page) {
 }
 
 void TEditItemForm::CreateEditTextPage(ui::TPage* page) {
-  pText = Place<ui::TPanel>(this, page, "pText", 0, 0, kDesignClientWidth, 190);
+  pText = ui::Place<ui::TPanel>(this, page, "pText", 0, 0, kDesignClientWidth, 190);
   pText->SetAlign(ui::alClient);
   const int width = kDesignClientWidth - 8;
-  Label2 = Place<ui::TLabel>(this, pText, "Label2", 4, 6, width, ui::metrics::kLabelHeight);
+  Label2 = ui::Place<ui::TLabel>(this, pText, "Label2", 4, 6, width, ui::metrics::kLabelHeight);
   Label2->SetCaption("Ключ реестра :");
-  edTextKey = Place<ui::TEdit>(this, pText, "edTextKey", 4, 21, width, ui::metrics::kEditHeight);
+  edTextKey =
+      ui::Place<ui::TEdit>(this, pText, "edTextKey", 4, 21, width, ui::metrics::kEditHeight);
   edTextKey->SetHint(
       "Например:\nHKEY_CURRENT_USER\\Software\nвводить надо без всяких пробелов и завершающего "
       "слэша");
   edTextKey->SetShowHint(true);
-  Label3 = Place<ui::TLabel>(this, pText, "Label3", 4, 50, width, ui::metrics::kLabelHeight);
+  Label3 = ui::Place<ui::TLabel>(this, pText, "Label3", 4, 50, width, ui::metrics::kLabelHeight);
   Label3->SetCaption("Имя переменной :");
   edTextValue =
-      Place<ui::TEdit>(this, pText, "edTextValue", 4, 65, width, ui::metrics::kEditHeight);
-  cbDeleteTextValue = Place<ui::TCheckBox>(this, pText, "cbDeleteTextValue", 4, 96, width,
-                                           ui::metrics::kCheckBoxHeight);
+      ui::Place<ui::TEdit>(this, pText, "edTextValue", 4, 65, width, ui::metrics::kEditHeight);
+  cbDeleteTextValue = ui::Place<ui::TCheckBox>(this, pText, "cbDeleteTextValue", 4, 96, width,
+                                               ui::metrics::kCheckBoxHeight);
   cbDeleteTextValue->SetCaption("Удалять переменную, если текст пустой");
-  cbEditFileNameText = Place<ui::TCheckBox>(this, pText, "cbEditFileNameText", 4, 117, width,
-                                            ui::metrics::kCheckBoxHeight);
+  cbEditFileNameText = ui::Place<ui::TCheckBox>(this, pText, "cbEditFileNameText", 4, 117, width,
+                                                ui::metrics::kCheckBoxHeight);
   cbEditFileNameText->SetCaption("Редактируется имя файла");
   cbEditFileNameText->OnClick = [this](ui::TObject* sender) { cbEditFileNameTextClick(sender); };
-  cbEditDwordText = Place<ui::TCheckBox>(this, pText, "cbEditDwordText", 4, 138, width,
-                                         ui::metrics::kCheckBoxHeight);
+  cbEditDwordText = ui::Place<ui::TCheckBox>(this, pText, "cbEditDwordText", 4, 138, width,
+                                             ui::metrics::kCheckBoxHeight);
   cbEditDwordText->SetCaption("Тип переменной - DWORD");
   cbEditDwordText->OnClick = [this](ui::TObject* sender) { cbEditDwordTextClick(sender); };
 }
 
 void TEditItemForm::CreateTextPage(ui::TPage* page) {
   cbBoldText =
-      Place<ui::TCheckBox>(this, page, "cbBoldText", 8, 8, 300, ui::metrics::kCheckBoxHeight);
+      ui::Place<ui::TCheckBox>(this, page, "cbBoldText", 8, 8, 300, ui::metrics::kCheckBoxHeight);
   cbBoldText->SetCaption("Жирный");
-  cbHyperLinkText =
-      Place<ui::TCheckBox>(this, page, "cbHyperLinkText", 8, 29, 300, ui::metrics::kCheckBoxHeight);
+  cbHyperLinkText = ui::Place<ui::TCheckBox>(this, page, "cbHyperLinkText", 8, 29, 300,
+                                             ui::metrics::kCheckBoxHeight);
   cbHyperLinkText->SetCaption("Гиперссылка Internet");
   // Indented under the link box: it only means something for a link.
   cbMailText =
-      Place<ui::TCheckBox>(this, page, "cbMailText", 24, 50, 284, ui::metrics::kCheckBoxHeight);
+      ui::Place<ui::TCheckBox>(this, page, "cbMailText", 24, 50, 284, ui::metrics::kCheckBoxHeight);
   cbMailText->SetCaption("Адрес E-mail");
 }
 
 void TEditItemForm::CreateCheckBoxDllPage(ui::TPage* page) {
   gbCheckBoxDllName =
-      Place<ui::TGroupBox>(this, page, "gbCheckBoxDllName", 0, 0, kDesignClientWidth, 49);
+      ui::Place<ui::TGroupBox>(this, page, "gbCheckBoxDllName", 0, 0, kDesignClientWidth, 49);
   gbCheckBoxDllName->SetAlign(ui::alTop);
   gbCheckBoxDllName->SetCaption(" Имя DLL");
-  edCheckBoxDllName = Place<ui::TEdit>(this, gbCheckBoxDllName, "edCheckBoxDllName", 4, 18,
-                                       kDesignClientWidth - 8, ui::metrics::kEditHeight);
+  edCheckBoxDllName = ui::Place<ui::TEdit>(this, gbCheckBoxDllName, "edCheckBoxDllName", 4, 18,
+                                           kDesignClientWidth - 8, ui::metrics::kEditHeight);
 }
 
 void TEditItemForm::CreateButtons() {
-  pButtons = Place<ui::TPanel>(this, this, "pButtons", 0, kDesignClientHeight - kButtonBarHeight,
-                               kDesignClientWidth, kButtonBarHeight);
+  pButtons =
+      ui::Place<ui::TPanel>(this, this, "pButtons", 0, kDesignClientHeight - kButtonBarHeight,
+                            kDesignClientWidth, kButtonBarHeight);
   pButtons->SetAlign(ui::alBottom);
   // OK, Cancel and Help from left to right, the bar's right edge after them.
   const auto button = [this](const std::string& name, int slot, ui::TBitBtnKind kind) {
     const int left = kDesignClientWidth - 8 - (3 - slot) * kButtonWidth - (2 - slot) * 6;
-    auto* control =
-        Place<ui::TBitBtn>(this, pButtons, name, left, 4, kButtonWidth, ui::metrics::kButtonHeight);
+    auto* control = ui::Place<ui::TBitBtn>(this, pButtons, name, left, 4, kButtonWidth,
+                                           ui::metrics::kButtonHeight);
     control->SetKind(kind);
     control->SetAnchors(ui::akTop | ui::akRight);
     return control;

@@ -4,23 +4,11 @@
 #include <utility>
 
 #include "core/GetTextForm.h"
+#include "frames/FlagScope.h"
 #include "ui/Dialogs.h"
 
 namespace frames {
 namespace {
-
-// Sets a flag for its lifetime, so that no way out of a handler leaves it set.
-class FlagScope {
- public:
-  explicit FlagScope(bool& flag) : flag_(flag), previous_(flag) { flag_ = true; }
-  ~FlagScope() { flag_ = previous_; }
-  FlagScope(const FlagScope&) = delete;
-  FlagScope& operator=(const FlagScope&) = delete;
-
- private:
-  bool& flag_;
-  bool previous_;
-};
 
 // The registry value name typed into the prompt; nothing when it was
 // cancelled.

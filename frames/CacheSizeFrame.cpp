@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "database/DIniFile.h"
-#include "frames/UpdatingScope.h"
+#include "frames/FlagScope.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 
@@ -123,7 +123,7 @@ ui::TEdit* TCacheSizeFrame::AddField(int tag) {
 }
 
 void TCacheSizeFrame::LoadValues() {
-  const UpdatingScope updating(Updating);
+  const FlagScope updating(Updating);
   {
     const database::TDIniFile document(SystemIniPath);
     edMin->SetText(document.ReadString(kSection, kMinKey, "0"));
@@ -167,7 +167,7 @@ void TCacheSizeFrame::edCacheChange(ui::TObject* sender) {
     for (int i = 0; i < badFields; ++i) ui::ShowMessage(kBadCharacter);
   };
   try {
-    const UpdatingScope updating(Updating);
+    const FlagScope updating(Updating);
     WriteCache(sender, min, max, chunk);
   } catch (...) {
     ShowStoredValues();

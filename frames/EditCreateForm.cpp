@@ -30,20 +30,8 @@ app::WindowPlace EditCreatePlace() {
   return {.subkey = "EditMenuCreateForm", .systemPlacesUnstored = true};
 }
 
-template <class T>
-T* Place(ui::TComponent* owner, ui::TWinControl* parent, const char* name, int left, int top,
-         int width, int height) {
-  auto* control = new T(owner);
-  control->SetName(name);
-  control->SetParent(parent);
-  control->SetBounds(left, top, width, height);
-  return control;
-}
-
-int Bottom(const ui::TControl& control) { return control.Top() + control.Height(); }
-
 void PlaceUnder(ui::TControl& control, const ui::TControl& above, int gap) {
-  control.SetTop(Bottom(above) + gap);
+  control.SetTop(ui::Bottom(above) + gap);
 }
 
 // The name as the open key lists it, whatever its letter case; nothing when absent.
@@ -123,20 +111,20 @@ void TEditCreateForm::CreateControls() {
     FormKeyDown(sender, key, shift);
   };
 
-  pExt = Place<ui::TPanel>(this, this, "pExt", 0, 0, kClientWidth, 27);
+  pExt = ui::Place<ui::TPanel>(this, this, "pExt", 0, 0, kClientWidth, 27);
   pExt->SetAlign(ui::alTop);
-  cbTypes = Place<ui::TComboBox>(this, pExt, "cbTypes", 2, 2, 250, ui::metrics::kEditHeight);
+  cbTypes = ui::Place<ui::TComboBox>(this, pExt, "cbTypes", 2, 2, 250, ui::metrics::kEditHeight);
   cbTypes->SetHint("Расширение файла, без точки");
   cbTypes->SetShowHint(true);
-  lbExt = Place<ui::TLabel>(this, pExt, "lbExt", 258, 6, 0, ui::metrics::kLabelHeight);
+  lbExt = ui::Place<ui::TLabel>(this, pExt, "lbExt", 258, 6, 0, ui::metrics::kLabelHeight);
   lbExt->SetCaption("Тип файла");
 
-  pDescr = Place<ui::TPanel>(this, this, "pDescr", 0, 27, kClientWidth, 27);
+  pDescr = ui::Place<ui::TPanel>(this, this, "pDescr", 0, 27, kClientWidth, 27);
   pDescr->SetAlign(ui::alTop);
-  edDescr = Place<ui::TEdit>(this, pDescr, "edDescr", 2, 2, 250, ui::metrics::kEditHeight);
+  edDescr = ui::Place<ui::TEdit>(this, pDescr, "edDescr", 2, 2, 250, ui::metrics::kEditHeight);
   edDescr->SetHint("Название типа в меню \"Создать\"");
   edDescr->SetShowHint(true);
-  lbDescr = Place<ui::TLabel>(this, pDescr, "lbDescr", 258, 6, 0, ui::metrics::kLabelHeight);
+  lbDescr = ui::Place<ui::TLabel>(this, pDescr, "lbDescr", 258, 6, 0, ui::metrics::kLabelHeight);
   lbDescr->SetCaption("Описание");
 
   CreateButtons();
@@ -163,39 +151,39 @@ void TEditCreateForm::CreateControls() {
 }
 
 void TEditCreateForm::CreateTypes() {
-  GroupBox1 = Place<ui::TGroupBox>(this, this, "GroupBox1", 0, 54, kClientWidth, 312);
+  GroupBox1 = ui::Place<ui::TGroupBox>(this, this, "GroupBox1", 0, 54, kClientWidth, 312);
   GroupBox1->SetAlign(ui::alClient);
   GroupBox1->SetCaption(" Содержимое вновь созданного файла ");
-  pTypes = Place<ui::TPanel>(this, GroupBox1, "pTypes", 2, 15, kClientWidth - 4, 150);
+  pTypes = ui::Place<ui::TPanel>(this, GroupBox1, "pTypes", 2, 15, kClientWidth - 4, 150);
   pTypes->SetAlign(ui::alTop);
   const int width = kClientWidth - 12;
-  rbEmpty =
-      Place<ui::TRadioButton>(this, pTypes, "rbEmpty", 4, 4, width, ui::metrics::kCheckBoxHeight);
+  rbEmpty = ui::Place<ui::TRadioButton>(this, pTypes, "rbEmpty", 4, 4, width,
+                                        ui::metrics::kCheckBoxHeight);
   rbEmpty->SetCaption("Пустой");
   rbEmpty->SetChecked(true);
-  rbUseFile = Place<ui::TRadioButton>(this, pTypes, "rbUseFile", 4, 25, width,
-                                      ui::metrics::kCheckBoxHeight);
+  rbUseFile = ui::Place<ui::TRadioButton>(this, pTypes, "rbUseFile", 4, 25, width,
+                                          ui::metrics::kCheckBoxHeight);
   rbUseFile->SetCaption("Использовать файл:");
   rbUseFile->SetHint("Этот файл желательно поместить в директорию WINDOWS\\ShellNew");
   rbUseFile->SetShowHint(true);
   pUseFileName =
-      Place<ui::TPanel>(this, pTypes, "pUseFileName", 4, 44, width, ui::metrics::kEditHeight);
+      ui::Place<ui::TPanel>(this, pTypes, "pUseFileName", 4, 44, width, ui::metrics::kEditHeight);
   pUseFileName->SetBevelOuter(ui::bvLowered);
   pUseFileName->SetShowHint(true);
-  rbCopyFromFile = Place<ui::TRadioButton>(this, pTypes, "rbCopyFromFile", 4, 69, width,
-                                           ui::metrics::kCheckBoxHeight);
+  rbCopyFromFile = ui::Place<ui::TRadioButton>(this, pTypes, "rbCopyFromFile", 4, 69, width,
+                                               ui::metrics::kCheckBoxHeight);
   rbCopyFromFile->SetCaption("Копировать из файла:");
   rbCopyFromFile->SetHint("Копия файла ляжет в папку WINDOWS\\ShellNew");
   rbCopyFromFile->SetShowHint(true);
   pCopyFileName =
-      Place<ui::TPanel>(this, pTypes, "pCopyFileName", 4, 88, width, ui::metrics::kEditHeight);
+      ui::Place<ui::TPanel>(this, pTypes, "pCopyFileName", 4, 88, width, ui::metrics::kEditHeight);
   pCopyFileName->SetBevelOuter(ui::bvLowered);
   pCopyFileName->SetShowHint(true);
-  rbUseMemo = Place<ui::TRadioButton>(this, pTypes, "rbUseMemo", 4, 113, width,
-                                      ui::metrics::kCheckBoxHeight);
+  rbUseMemo = ui::Place<ui::TRadioButton>(this, pTypes, "rbUseMemo", 4, 113, width,
+                                          ui::metrics::kCheckBoxHeight);
   rbUseMemo->SetCaption("Ввести сейчас:");
 
-  edFile = Place<ui::TMemo>(this, GroupBox1, "edFile", 2, 165, kClientWidth - 4, 145);
+  edFile = ui::Place<ui::TMemo>(this, GroupBox1, "edFile", 2, 165, kClientWidth - 4, 145);
   edFile->SetAlign(ui::alClient);
   edFile->SetScrollBars(ui::ssBoth);
   edFile->SetWordWrap(false);
@@ -204,21 +192,22 @@ void TEditCreateForm::CreateTypes() {
 }
 
 void TEditCreateForm::CreateButtons() {
-  pButton = Place<ui::TPanel>(this, this, "pButton", 0, kClientHeight - 29, kClientWidth, 29);
+  pButton = ui::Place<ui::TPanel>(this, this, "pButton", 0, kClientHeight - 29, kClientWidth, 29);
   pButton->SetAlign(ui::alBottom);
-  bbCancel =
-      Place<ui::TBitBtn>(this, pButton, "bbCancel", 2, 2, kButtonWidth, ui::metrics::kButtonHeight);
+  bbCancel = ui::Place<ui::TBitBtn>(this, pButton, "bbCancel", 2, 2, kButtonWidth,
+                                    ui::metrics::kButtonHeight);
   bbCancel->SetKind(ui::bkCancel);
   bbCancel->SetCaption("Отмена");
   bbCancel->SetHint("Выйти без сохранения");
   bbCancel->SetShowHint(true);
-  bbOk = Place<ui::TBitBtn>(this, pButton, "bbOk", 83, 2, kButtonWidth, ui::metrics::kButtonHeight);
+  bbOk = ui::Place<ui::TBitBtn>(this, pButton, "bbOk", 83, 2, kButtonWidth,
+                                ui::metrics::kButtonHeight);
   bbOk->SetKind(ui::bkOK);
   bbOk->SetHint("Сохранить и выйти из данного диалога");
   bbOk->SetShowHint(true);
   bbOk->OnClick = [this](ui::TObject* sender) { bbOkClick(sender); };
-  bbApply =
-      Place<ui::TBitBtn>(this, pButton, "bbApply", 164, 2, kApplyWidth, ui::metrics::kButtonHeight);
+  bbApply = ui::Place<ui::TBitBtn>(this, pButton, "bbApply", 164, 2, kApplyWidth,
+                                   ui::metrics::kButtonHeight);
   bbApply->SetCaption("Сохранить");
   bbApply->SetHint("Сохранить, не закрывая диалог");
   bbApply->SetShowHint(true);
@@ -496,7 +485,7 @@ void TEditCreateForm::FormResize(ui::TObject*) {
   PlaceUnder(*rbCopyFromFile, *pUseFileName, 4);
   PlaceUnder(*pCopyFileName, *rbCopyFromFile, 2);
   PlaceUnder(*rbUseMemo, *pCopyFileName, 4);
-  pTypes->SetHeight(Bottom(*rbUseMemo) + 4);
+  pTypes->SetHeight(ui::Bottom(*rbUseMemo) + 4);
   for (int i = 0; i < pTypes->ControlCount(); ++i) {
     ui::TControl* control = pTypes->Controls(i);
     control->SetBounds(4, control->Top(), pTypes->Width() - 8, control->Height());

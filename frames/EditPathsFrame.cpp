@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "frames/FlagScope.h"
 #include "platform/Registry.h"
 #include "ui/Dialogs.h"
 
@@ -42,19 +43,6 @@ constexpr const char* kUserShellFolders =
 constexpr std::string_view kUserShellValues[] = {"Cache", "Cookies", "Favorites", "History",
                                                  "Personal"};
 
-// Sets the flag for the scope, whatever way it is left.
-class FlagScope {
- public:
-  explicit FlagScope(bool& flag) : flag_(flag), previous_(flag) { flag_ = true; }
-  ~FlagScope() { flag_ = previous_; }
-  FlagScope(const FlagScope&) = delete;
-  FlagScope& operator=(const FlagScope&) = delete;
-
- private:
-  bool& flag_;
-  bool previous_;
-};
-
 // Reads open the key for reading only: showing a path needs no right to change it.
 std::string ReadPath(platform::RegistryRoot root, const std::string& key, const std::string& name) {
   platform::TRegistry registry;
@@ -71,27 +59,15 @@ void WritePath(platform::RegistryRoot root, const std::string& key, const std::s
   registry.WriteString(name, path);
 }
 
-template <class T>
-T* Place(ui::TComponent* owner, ui::TWinControl* parent, const char* name, int left, int top,
-         int width, int height) {
-  auto* control = new T(owner);
-  control->SetName(name);
-  control->SetParent(parent);
-  control->SetBounds(left, top, width, height);
-  return control;
-}
-
-int Bottom(const ui::TControl& control) { return control.Top() + control.Height(); }
-
 }  // namespace
 
 TEditPathsFrame::TEditPathsFrame(ui::TComponent* owner) : TFrame(owner) {
   CreateControls();
-  bbInstallPath->SetTop(Bottom(*edInstallPath) + 4);
-  gbInstallPath->SetHeight(Bottom(*bbInstallPath) + 8);
-  pAllUsers->SetHeight(Bottom(*cbAllUsers) + 4);
-  bbFolder->SetTop(Bottom(*edFolder) + 4);
-  gbFolder->SetHeight(Bottom(*bbFolder) + 8);
+  bbInstallPath->SetTop(ui::Bottom(*edInstallPath) + 4);
+  gbInstallPath->SetHeight(ui::Bottom(*bbInstallPath) + 8);
+  pAllUsers->SetHeight(ui::Bottom(*cbAllUsers) + 4);
+  bbFolder->SetTop(ui::Bottom(*edFolder) + 4);
+  gbFolder->SetHeight(ui::Bottom(*bbFolder) + 8);
   // The main window's guard serves a selection that comes meanwhile.
   ui::Application->ProcessMessages();
   for (std::string_view rest = kFolderTable; !rest.empty();) {
@@ -119,53 +95,54 @@ void TEditPathsFrame::CreateControls() {
   SetBounds(0, 0, 320, 351);
   OnResize = [this](ui::TObject* sender) { FrameResize(sender); };
 
-  MainPanel = Place<ui::TPanel>(this, this, "MainPanel", 0, 0, 320, 351);
+  MainPanel = ui::Place<ui::TPanel>(this, this, "MainPanel", 0, 0, 320, 351);
   MainPanel->SetAlign(ui::alClient);
   MainPanel->SetVisible(false);
   MainPanel->OnResize = [this](ui::TObject* sender) { FrameResize(sender); };
 
-  gbInstallPath = Place<ui::TGroupBox>(this, MainPanel, "gbInstallPath", 0, 0, 320, 74);
+  gbInstallPath = ui::Place<ui::TGroupBox>(this, MainPanel, "gbInstallPath", 0, 0, 320, 74);
   gbInstallPath->SetAlign(ui::alTop);
   gbInstallPath->SetCaption(" Инсталляшки форточек находятся в: ");
-  edInstallPath =
-      Place<ui::TEdit>(this, gbInstallPath, "edInstallPath", 4, 16, 312, ui::metrics::kEditHeight);
+  edInstallPath = ui::Place<ui::TEdit>(this, gbInstallPath, "edInstallPath", 4, 16, 312,
+                                       ui::metrics::kEditHeight);
   edInstallPath->SetHint("Папка, в которой Windows ищет свои установочные файлы");
   edInstallPath->SetShowHint(true);
   edInstallPath->OnChange = [this](ui::TObject* sender) { edInstallPathChange(sender); };
-  bbInstallPath = Place<ui::TBitBtn>(this, gbInstallPath, "bbInstallPath", 4, 41, 312,
-                                     ui::metrics::kButtonHeight);
+  bbInstallPath = ui::Place<ui::TBitBtn>(this, gbInstallPath, "bbInstallPath", 4, 41, 312,
+                                         ui::metrics::kButtonHeight);
   bbInstallPath->SetCaption("Обзор");
   bbInstallPath->SetHint("Выбрать папку установочных файлов");
   bbInstallPath->SetShowHint(true);
   bbInstallPath->OnClick = [this](ui::TObject* sender) { bbInstallPathClick(sender); };
 
-  GroupBox2 = Place<ui::TGroupBox>(this, MainPanel, "GroupBox2", 0, 74, 320, 277);
+  GroupBox2 = ui::Place<ui::TGroupBox>(this, MainPanel, "GroupBox2", 0, 74, 320, 277);
   GroupBox2->SetAlign(ui::alClient);
   GroupBox2->SetCaption(" Пути к системным каталогам ");
-  pAllUsers = Place<ui::TPanel>(this, GroupBox2, "pAllUsers", 2, 15, 316, 25);
+  pAllUsers = ui::Place<ui::TPanel>(this, GroupBox2, "pAllUsers", 2, 15, 316, 25);
   pAllUsers->SetAlign(ui::alTop);
-  cbAllUsers =
-      Place<ui::TCheckBox>(this, pAllUsers, "cbAllUsers", 4, 4, 308, ui::metrics::kCheckBoxHeight);
+  cbAllUsers = ui::Place<ui::TCheckBox>(this, pAllUsers, "cbAllUsers", 4, 4, 308,
+                                        ui::metrics::kCheckBoxHeight);
   cbAllUsers->SetCaption("Для всех пользователей");
   cbAllUsers->SetHint("Пути профиля по умолчанию, иначе пути текущего пользователя");
   cbAllUsers->SetShowHint(true);
   cbAllUsers->SetChecked(true);
   cbAllUsers->OnClick = [this](ui::TObject* sender) { lstFoldersClick(sender); };
 
-  GroupBox3 = Place<ui::TGroupBox>(this, GroupBox2, "GroupBox3", 2, 40, 316, 235);
+  GroupBox3 = ui::Place<ui::TGroupBox>(this, GroupBox2, "GroupBox3", 2, 40, 316, 235);
   GroupBox3->SetAlign(ui::alClient);
   GroupBox3->SetCaption("Имена папок");
-  gbFolder = Place<ui::TGroupBox>(this, GroupBox3, "gbFolder", 2, 159, 312, 74);
+  gbFolder = ui::Place<ui::TGroupBox>(this, GroupBox3, "gbFolder", 2, 159, 312, 74);
   gbFolder->SetAlign(ui::alBottom);
   gbFolder->SetCaption(" Текущее положение ");
-  edFolder = Place<ui::TEdit>(this, gbFolder, "edFolder", 4, 16, 304, ui::metrics::kEditHeight);
+  edFolder = ui::Place<ui::TEdit>(this, gbFolder, "edFolder", 4, 16, 304, ui::metrics::kEditHeight);
   edFolder->OnChange = [this](ui::TObject* sender) { edFolderChange(sender); };
-  bbFolder = Place<ui::TBitBtn>(this, gbFolder, "bbFolder", 4, 41, 304, ui::metrics::kButtonHeight);
+  bbFolder =
+      ui::Place<ui::TBitBtn>(this, gbFolder, "bbFolder", 4, 41, 304, ui::metrics::kButtonHeight);
   bbFolder->SetCaption("Обзор");
   bbFolder->SetHint("Выбрать папку");
   bbFolder->SetShowHint(true);
   bbFolder->OnClick = [this](ui::TObject* sender) { bbFolderClick(sender); };
-  lstFolders = Place<ui::TListBox>(this, GroupBox3, "lstFolders", 2, 15, 312, 144);
+  lstFolders = ui::Place<ui::TListBox>(this, GroupBox3, "lstFolders", 2, 15, 312, 144);
   lstFolders->SetAlign(ui::alClient);
   lstFolders->OnClick = [this](ui::TObject* sender) { lstFoldersClick(sender); };
 

@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "frames/UpdatingScope.h"
+#include "frames/FlagScope.h"
 #include "platform/Registry.h"
 #include "platform/Shell.h"
 #include "ui/ImgList.h"
@@ -210,7 +210,7 @@ void TInternetFrame::MainPanelResize(ui::TObject*) {
 void TInternetFrame::TimerTimer(ui::TObject*) {
   Timer->SetEnabled(false);
   Timer->OnTimer = nullptr;
-  UpdatingScope updating(Updating);
+  FlagScope updating(Updating);
   Load();
 }
 

@@ -1,6 +1,6 @@
 #include "frames/LogOnMessageFrame.h"
 
-#include "frames/UpdatingScope.h"
+#include "frames/FlagScope.h"
 #include "platform/Exception.h"
 #include "platform/Files.h"
 #include "platform/Registry.h"
@@ -195,7 +195,7 @@ TLogOnMessageFrame::TLogOnMessageFrame(ui::TComponent* owner) : TFrame(owner) {
   edText->SetShowHint(true);
 
   {
-    UpdatingScope updating(Updating);
+    FlagScope updating(Updating);
     LoadNotice();
     LoadAutoLogOn();
   }
@@ -254,7 +254,7 @@ void TLogOnMessageFrame::SpeedButton1Click(ui::TObject*) {
 }
 
 void TLogOnMessageFrame::SpeedButton2Click(ui::TObject*) {
-  UpdatingScope updating(Updating);
+  FlagScope updating(Updating);
   edTitle->SetText("");
   edText->SetText("");
   platform::TRegistry registry = MachineRegistry();

@@ -2,6 +2,7 @@
 
 #include "core/ProgramImages.h"
 #include "frames/EditCreateForm.h"
+#include "frames/FlagScope.h"
 #include "platform/Registry.h"
 
 namespace frames {
@@ -9,18 +10,6 @@ namespace {
 
 constexpr int kButtonWidth = 104;
 constexpr int kButtonHeight = 25;
-
-// Clears the flag however the scope is left.
-class FlagScope {
- public:
-  explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-  ~FlagScope() { flag_ = false; }
-  FlagScope(const FlagScope&) = delete;
-  FlagScope& operator=(const FlagScope&) = delete;
-
- private:
-  bool& flag_;
-};
 
 }  // namespace
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "frames/UpdatingScope.h"
+#include "frames/FlagScope.h"
 #include "platform/Registry.h"
 
 namespace frames {
@@ -74,7 +74,7 @@ void TModemsFrame::TimerTimer(ui::TObject*) {
 
 void TModemsFrame::LoadModems() {
   {
-    UpdatingScope updating(Updating);
+    FlagScope updating(Updating);
     lstModems->Items().Clear();
     edModemInit->SetText("");
     ModemKeys.clear();
@@ -105,7 +105,7 @@ void TModemsFrame::LoadModems() {
 
 void TModemsFrame::lstModemsClick(ui::TObject*) {
   if (Updating || ModemKeys.empty()) return;
-  UpdatingScope updating(Updating);
+  FlagScope updating(Updating);
   ShowInitStrings();
 }
 

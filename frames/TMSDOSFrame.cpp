@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "database/DIniFile.h"
+#include "frames/FlagScope.h"
 #include "frames/MsdosSysPath.h"
-#include "frames/UpdatingScope.h"
 #include "platform/Exception.h"
 #include "platform/Files.h"
 
@@ -218,7 +218,7 @@ void TMSDOSFrame::pNoLoadResize(ui::TObject*) {
 }
 
 void TMSDOSFrame::LoadOptions() {
-  const UpdatingScope updating(Updating);
+  const FlagScope updating(Updating);
   const database::TDIniFile document(FMsdosSysPath);
   for (ui::TCheckBox* box :
        {cbNoPicture, cbNoScanDisk, cbNetSafe, cbNoF8, cbEnablePrewOS, cbLoadPrewOS, cbAlwaysMenu,

@@ -273,4 +273,19 @@ class TWinControl : public TControl {
   bool aligning_ = false;
 };
 
+// A new control of a form or frame laid out in code: named, in its parent, at
+// its place.
+template <class T>
+T* Place(TComponent* owner, TWinControl* parent, const std::string& name, int left, int top,
+         int width, int height) {
+  auto* control = new T(owner);
+  control->SetName(name);
+  control->SetParent(parent);
+  control->SetBounds(left, top, width, height);
+  return control;
+}
+
+// The first row below a control.
+inline int Bottom(const TControl& control) { return control.Top() + control.Height(); }
+
 }  // namespace ui

@@ -387,13 +387,7 @@ TEST_F(PluginFrameTest, ACheckBoxLibraryThatFailsLeavesTheBoxUncheckedAndSaysSo)
 TEST_F(PluginFrameTest, TheLastOfFortyItemsScrollsIntoViewAndTakesAClickWhereItShows) {
   constexpr int kCount = 40;
   Lines items;
-  // Appended piece by piece: GCC 12 warns wrongly (-Wrestrict) on "..." + std::string.
-  for (int i = 0; i < kCount; ++i) {
-    std::string line = "1|Пункт ";
-    line += std::to_string(i);
-    line += "||0";
-    items.push_back(line);
-  }
+  for (int i = 0; i < kCount; ++i) items.push_back("1|Пункт " + std::to_string(i) + "||0");
   Configure("LumbrelItemPlugin.dll", items);
   Start("LumbrelItemPlugin.dll");
   form_->SetBounds(form_->Left(), form_->Top(), 640, 480);
