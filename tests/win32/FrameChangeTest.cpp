@@ -5,6 +5,7 @@
 // After windows.h, which it needs.
 #include <commctrl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <thread>
@@ -285,6 +286,92 @@ TEST_F(FrameChangeTest, AChangeOfFrameDrawsThePanelOnlyWithTheNewFrameAndANodeWi
   EXPECT_TRUE(ChildWindows(Panel()).empty());
   EXPECT_EQ(panel.Count(), 1);
   EXPECT_FALSE(GetUpdateRect(Panel(), nullptr, FALSE));
+}
+
+// A frame that is one empty group box: nothing but the box itself draws
+// the face inside it.
+class GroupBoxFrame : public ui::TFrame {
+ public:
+  explicit GroupBoxFrame(ui::TComponent* owner) : TFrame(owner) {
+    auto* box = new ui::TGroupBox(this);
+    box->SetParent(this);
+    box->SetCaption(" Группа ");
+    box->SetAlign(ui::alClient);
+  }
+};
+
+// The colours of a part of the screen, as the user sees it.
+std::vector<COLORREF> ScreenPixels(HWND window, const RECT& area) {
+  POINT origin{area.left, area.top};
+  ClientToScreen(window, &origin);
+  const int width = area.right - area.left;
+  const int height = area.bottom - area.top;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
+  std::vector<COLORREF> pixels;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) pixels.push_back(GetPixel(memory, x, y));
+  }
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return pixels;
+}
+
+TEST_F(FrameChangeTest, AGroupBoxShowsNothingOfTheFrameBefore) {
+  const frames::ScopedBuiltInFrame groupBox(
+      {"GroupBoxFrame", "",
+       [](ui::TComponent* owner) -> ui::TFrame* { return new GroupBoxFrame(owner); }});
+  std::string content;
+  for (const char* line : {"[Main]",
+                           "Version=Lumbrel 3.06",
+                           "Frames=2",
+                           "Frame0=A",
+                           "Frame1=G",
+                           "",
+                           "[A]",
+                           "Title=строки",
+                           "Type=External",
+                           "Items=4",
+                           "Item0=T",
+                           "Item1=T",
+                           "Item2=T",
+                           "Item3=T",
+                           "",
+                           "[G]",
+                           "Title=группа",
+                           "Type=INTERNAL",
+                           "NameFrame=GroupBoxFrame",
+                           "",
+                           "[T]",
+                           "Type=Text",
+                           "Title=ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ"}) {
+    content += std::string(line) + "\r\n";
+  }
+  (void)platform::MakeDirectory(folder_.Path() + "ini");
+  platform::WriteFileAtomically(MainDatabase(), text::ToCp1251(content));
+  Start().tvList->SetSelected(NodeAt(0));
+  User().Wait(100);
+  form_->tvList->SetSelected(NodeAt(1));
+  User().Wait(200);
+  ASSERT_NE(dynamic_cast<GroupBoxFrame*>(form_->CurrentFrame()), nullptr);
+
+  // Inside the box, below its caption and frame line, where the lines of
+  // text stood.
+  HWND box = GetWindow(ui::win32::Handle(*form_->CurrentFrame()), GW_CHILD);
+  RECT client;
+  GetClientRect(box, &client);
+  const RECT inside{8, 20, client.right - 8, std::min<LONG>(client.bottom - 8, 90)};
+  ASSERT_GT(inside.right, inside.left);
+  ASSERT_GT(inside.bottom, inside.top);
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  const std::vector<COLORREF> pixels = ScreenPixels(box, inside);
+  EXPECT_EQ(std::count(pixels.begin(), pixels.end(), face), static_cast<long>(pixels.size()))
+      << "the text of the frame before shows through";
 }
 
 }  // namespace

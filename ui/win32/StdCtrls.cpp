@@ -16,14 +16,21 @@ class GroupBoxWindow : public WindowPeer<ControlPeer> {
   explicit GroupBoxWindow(TGroupBox& groupBox) : WindowPeer(groupBox) {
     CreateChild(WC_BUTTONW, BS_GROUPBOX | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT);
   }
-  // A group box draws only its frame and caption; as the parent of its
-  // controls it must paint the face between them itself.
+  // A group box draws only its frame and caption, and under Wine it is not
+  // asked to erase the face between them: the face is filled here, then the
+  // button draws into the same DC, or what stood there before would stay.
   bool OnMessage(UINT message, WPARAM wparam, LPARAM, LRESULT& result) override {
-    if (message != WM_ERASEBKGND) return false;
-    RECT client;
-    GetClientRect(handle_, &client);
-    FillRect(reinterpret_cast<HDC>(wparam), &client, GetSysColorBrush(COLOR_BTNFACE));
-    result = 1;
+    if (message == WM_ERASEBKGND) {
+      result = 1;
+      return true;
+    }
+    if (message != WM_PAINT || wparam) return false;
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(handle_, &paint);
+    FillRect(dc, &paint.rcPaint, GetSysColorBrush(COLOR_BTNFACE));
+    CallOriginal(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+    EndPaint(handle_, &paint);
+    result = 0;
     return true;
   }
 };
