@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/PhaseMarks.h"
 #include "platform/Shell.h"
 #include "ui/ImgList.h"
 
@@ -163,9 +164,15 @@ void TDeleteProgramFrame::pButtonsResize(ui::TObject*) {
 }
 
 void TDeleteProgramFrame::Timer1Timer(ui::TObject*) {
+  // The first loading ends the frame change: its phases are marked.
+  const bool first = !loaded_;
+  if (first) platform::phases::Mark("first tick");
   Timer1->SetInterval(kPollInterval);
-  if (UninstallKeysChanged()) LoadPrograms();
+  const bool changed = UninstallKeysChanged();
+  if (first) platform::phases::Mark("uninstall keys watched");
+  if (changed) LoadPrograms();
   lstMainClick(lstMain);
+  if (first) platform::phases::Mark("list filled");
 }
 
 bool TDeleteProgramFrame::UninstallKeysChanged() {
@@ -181,9 +188,10 @@ bool TDeleteProgramFrame::UninstallKeysChanged() {
 }
 
 void TDeleteProgramFrame::LoadPrograms() {
-  loaded_ = true;
+  const bool first = !std::exchange(loaded_, true);
   TDProgramList fresh;
   for (platform::RegistryView view : platform::RegistryViews()) ReadEntries(view, fresh);
+  if (first) platform::phases::Mark("uninstall entries read");
   // An unchanged list leaves the list box, its selection and its scrolling alone.
   if (fresh == programs_) return;
   programs_ = std::move(fresh);
