@@ -16,6 +16,7 @@
 #include "frames/DeleteProgramFrame.h"
 #include "platform/Registry.h"
 #include "platform/Text.h"
+#include "tests/win32/bench/BareRegistry.h"
 #include "ui/win32/Win32Backend.h"
 
 namespace {
@@ -72,16 +73,7 @@ void BareReading() {
       ERROR_SUCCESS) {
     return;
   }
-  std::vector<std::wstring> names;
-  wchar_t name[256];
-  for (DWORD index = 0;; ++index) {
-    DWORD length = 256;
-    if (RegEnumKeyExW(key, index, name, &length, nullptr, nullptr, nullptr, nullptr) !=
-        ERROR_SUCCESS) {
-      break;
-    }
-    names.emplace_back(name, length);
-  }
+  const std::vector<std::wstring> names = bench::BareSubKeyNames(key);
   for (const std::wstring& entryName : names) {
     HKEY entry = nullptr;
     if (RegOpenKeyExW(key, entryName.c_str(), 0, KEY_READ | KEY_WOW64_64KEY, &entry) !=

@@ -39,6 +39,7 @@
 #include "platform/Registry.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
+#include "tests/win32/bench/BareRegistry.h"
 #include "ui/win32/Win32Backend.h"
 
 namespace {
@@ -282,16 +283,7 @@ void ReadUninstallEntries() {
     HKEY key = nullptr;
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, uninstall.c_str(), 0, KEY_READ | view, &key) ==
         ERROR_SUCCESS) {
-      std::vector<std::wstring> names;
-      wchar_t name[256];
-      for (DWORD index = 0;; ++index) {
-        DWORD length = 256;
-        if (RegEnumKeyExW(key, index, name, &length, nullptr, nullptr, nullptr, nullptr) !=
-            ERROR_SUCCESS) {
-          break;
-        }
-        names.emplace_back(name, length);
-      }
+      const std::vector<std::wstring> names = bench::BareSubKeyNames(key);
       for (const std::wstring& entryName : names) {
         HKEY entry = nullptr;
         if (RegOpenKeyExW(key, entryName.c_str(), 0, KEY_READ | view, &entry) != ERROR_SUCCESS) {

@@ -15,6 +15,7 @@
 
 #include "frames/MenuCreateFrame.h"
 #include "platform/Registry.h"
+#include "tests/win32/bench/BareRegistry.h"
 #include "ui/win32/Win32Backend.h"
 
 namespace {
@@ -64,20 +65,6 @@ std::vector<std::wstring> AddKeys() {
   return made;
 }
 
-std::vector<std::wstring> SubKeys(HKEY key) {
-  std::vector<std::wstring> names;
-  wchar_t name[256];
-  for (DWORD index = 0;; ++index) {
-    DWORD length = 256;
-    if (RegEnumKeyExW(key, index, name, &length, nullptr, nullptr, nullptr, nullptr) !=
-        ERROR_SUCCESS) {
-      break;
-    }
-    names.emplace_back(name, length);
-  }
-  return names;
-}
-
 bool HasShellNew(const std::vector<std::wstring>& names) {
   return std::any_of(names.begin(), names.end(), [](const std::wstring& name) {
     return CompareStringOrdinal(name.c_str(), -1, L"ShellNew", -1, TRUE) == CSTR_EQUAL;
@@ -103,7 +90,7 @@ std::wstring DefaultValue(HKEY key) {
 int BareWalk() {
   HKEY root = nullptr;
   if (RegOpenKeyExW(HKEY_CLASSES_ROOT, L"", 0, kRead, &root) != ERROR_SUCCESS) return 0;
-  const std::vector<std::wstring> keys = SubKeys(root);
+  const std::vector<std::wstring> keys = bench::BareSubKeyNames(root);
   RegCloseKey(root);
   int found = 0;
   for (const std::wstring& extension : keys) {
@@ -120,7 +107,7 @@ int BareWalk() {
       RegCloseKey(key);
       continue;
     }
-    const std::vector<std::wstring> subKeys = SubKeys(key);
+    const std::vector<std::wstring> subKeys = bench::BareSubKeyNames(key);
     RegCloseKey(key);
     bool holds = HasShellNew(subKeys);
     for (std::size_t i = 0; !holds && i < subKeys.size(); ++i) {
@@ -129,7 +116,7 @@ int BareWalk() {
                         &sub) != ERROR_SUCCESS) {
         continue;
       }
-      holds = HasShellNew(SubKeys(sub));
+      holds = HasShellNew(bench::BareSubKeyNames(sub));
       RegCloseKey(sub);
     }
     if (!holds) continue;
@@ -147,7 +134,7 @@ int BareWalk() {
 std::size_t BareEnumeration() {
   HKEY root = nullptr;
   if (RegOpenKeyExW(HKEY_CLASSES_ROOT, L"", 0, kRead, &root) != ERROR_SUCCESS) return 0;
-  const std::size_t count = SubKeys(root).size();
+  const std::size_t count = bench::BareSubKeyNames(root).size();
   RegCloseKey(root);
   return count;
 }
