@@ -13,7 +13,20 @@ constexpr int kMargin = 4;
 
 }  // namespace
 
+bool PasswordValueStored() {
+  platform::TRegistry registry;
+  registry.SetRootKey(platform::RegistryRoot::LocalMachine);
+  return registry.OpenKeyReadOnly(kProgramKey) && registry.ValueExists(kPasswordValue);
+}
+
 TLoginForm::TLoginForm(ui::TComponent* owner) : TForm(owner) {
+  // Read first: a prompt without a password is not built further.
+  platform::TRegistry registry;
+  registry.SetRootKey(platform::RegistryRoot::LocalMachine);
+  if (!registry.OpenKeyReadOnly(kProgramKey)) throw ui::Exception("key was not opened");
+  if (!registry.ValueExists(kPasswordValue)) throw ui::Exception("password key was not found");
+  FPasswordString = registry.ReadString(kPasswordValue);
+
   SetName("LoginForm");
   SetBorderStyle(ui::bsDialog);
   // No system menu and no buttons: the prompt is answered, not dismissed.
@@ -24,12 +37,6 @@ TLoginForm::TLoginForm(ui::TComponent* owner) : TForm(owner) {
   SetClientWidth(kDesignClientWidth);
   SetClientHeight(kDesignClientHeight);
   SetCaption(ui::Application->Title() + " : login");
-
-  platform::TRegistry registry;
-  registry.SetRootKey(platform::RegistryRoot::LocalMachine);
-  if (!registry.OpenKeyReadOnly(kProgramKey)) throw ui::Exception("key was not opened");
-  if (!registry.ValueExists(kPasswordValue)) throw ui::Exception("password key was not found");
-  FPasswordString = registry.ReadString(kPasswordValue);
 
   edPassword = new ui::TEdit(this);
   edPassword->SetName("edPassword");

@@ -16,6 +16,10 @@ inline constexpr const char* kPasswordValue = "PasswordString";
 inline constexpr const char* kNoRightsMessage =
     "У вас нет прав администратора, пароль изменен не будет";
 
+// Whether a password value stands in the program's machine-wide key; asked
+// before the prompt is built, since a start without a password is the usual.
+bool PasswordValueStored();
+
 class TLoginForm : public ui::TForm {
  public:
   // Fails with ui::Exception when no password is set: no key, no value, or a

@@ -13,6 +13,7 @@ bool TMainForm::AskStartupPassword() {
 }
 
 bool TMainForm::PasswordAccepted() {
+  if (!PasswordValueStored()) return true;
   ui::Owned<TLoginForm> login;
   try {
     login.reset(new TLoginForm(this));
