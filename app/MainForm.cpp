@@ -262,6 +262,9 @@ void TMainForm::CheckDatabase() {
 void TMainForm::Timer1Timer(ui::TObject*) {
   pTime->SetCaption(platform::CurrentTimeText());
   pTime->SetHint(platform::CurrentDateText());
+  // The journal is read once the window is up, so that neither the start
+  // nor the first click waits for it.
+  if (FJournal && Visible()) FJournal->LoadOnce();
 }
 
 void TMainForm::ExitActionExecute(ui::TObject*) { Close(); }

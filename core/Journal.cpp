@@ -515,10 +515,16 @@ std::optional<JournalRecord> ParseJournalLine(std::string_view line) {
   return record;
 }
 
-TJournal::TJournal(std::string fileName) : fileName_(std::move(fileName)) {
-  Load();
-  if (lines_.size() > kKeptLines) Trim();
-  file_ = std::make_unique<platform::AppendFile>(fileName_);
+TJournal::TJournal(std::string fileName) : fileName_(std::move(fileName)) {}
+
+void TJournal::LoadOnce() const {
+  if (loaded_) return;
+  loaded_ = true;
+  // A journal is never made const: loading on first use is its own business.
+  auto& self = const_cast<TJournal&>(*this);
+  self.Load();
+  if (self.lines_.size() > kKeptLines) self.Trim();
+  self.file_ = std::make_unique<platform::AppendFile>(fileName_);
 }
 
 TJournal::~TJournal() = default;
@@ -597,6 +603,7 @@ void TJournal::Withdraw() {
 }
 
 const JournalRecord* TJournal::Find(std::uint64_t id) const {
+  LoadOnce();
   for (const JournalRecord& record : records_) {
     if (record.id == id) return &record;
   }
@@ -604,6 +611,7 @@ const JournalRecord* TJournal::Find(std::uint64_t id) const {
 }
 
 void TJournal::MarkUndone(std::uint64_t id) {
+  LoadOnce();
   for (JournalRecord& record : records_) {
     if (record.id == id) record.undone = true;
   }
@@ -612,6 +620,7 @@ void TJournal::MarkUndone(std::uint64_t id) {
 const std::optional<RegistryValue>* TJournal::KnownValue(platform::RegistryRoot root,
                                                          std::string_view path,
                                                          std::string_view name) const {
+  LoadOnce();
   if (pending_ || records_.empty() || !ActionOf) return nullptr;
   const std::uint64_t action = ActionOf();
   for (auto it = records_.rbegin(); it != records_.rend(); ++it) {
@@ -633,6 +642,7 @@ const std::optional<RegistryValue>* TJournal::KnownValue(platform::RegistryRoot 
 }
 
 void TJournal::Changing(const Change& change) {
+  LoadOnce();
   ignoringChange_ = paused_ > 0 || (Ignores && Ignores(change));
   if (ignoringChange_) return;
   JournalRecord record;

@@ -55,8 +55,9 @@ class TJournal : public platform::ChangeSink {
   // The lines the file keeps; older ones are dropped, whole events at a time.
   static constexpr std::size_t kKeptLines = 10000;
 
-  // Loads the records of `fileName` (a missing file is an empty journal) and
-  // starts a new session.
+  // The journal of `fileName` (a missing file is an empty journal), in a new
+  // session. The file is read on first use, not here: a journal that many
+  // clicks have filled would hold up the start.
   explicit TJournal(std::string fileName);
   ~TJournal() override;
   TJournal(const TJournal&) = delete;
@@ -80,11 +81,20 @@ class TJournal : public platform::ChangeSink {
   std::function<void(const std::string& message)> OnNotRecording;
 
   // Oldest first.
-  const std::deque<JournalRecord>& Records() const { return records_; }
+  const std::deque<JournalRecord>& Records() const {
+    LoadOnce();
+    return records_;
+  }
   const JournalRecord* Find(std::uint64_t id) const;
   // For an undo that had nothing to write: the place already held the old state.
   void MarkUndone(std::uint64_t id);
-  std::uint64_t Session() const { return session_; }
+  std::uint64_t Session() const {
+    LoadOnce();
+    return session_;
+  }
+  // Reads the file, once; every use does it first, and the main window asks
+  // for it when idle so that the first click does not wait.
+  void LoadOnce() const;
   bool Recording() const { return recording_; }
   const std::string& FileName() const { return fileName_; }
 
@@ -130,6 +140,7 @@ class TJournal : public platform::ChangeSink {
   void Trim();
 
   std::string fileName_;
+  mutable bool loaded_ = false;
   std::deque<JournalRecord> records_;
   // The raw lines of the file, with the event of each.
   std::deque<std::pair<std::uint64_t, std::string>> lines_;

@@ -79,6 +79,17 @@ int main() {
     std::printf("journal: %zu records, %s\n", journal.Records().size(),
                 journal.Recording() ? "written" : "NOT written");
   }
+  // What each start pays for a journal that many clicks have filled.
+  const auto loadStart = Clock::now();
+  std::size_t loaded = 0;
+  {
+    const app::TJournal reloaded(base + "journal.log");
+    loaded = reloaded.Records().size();
+  }
+  const double loadMilliseconds =
+      std::chrono::duration<double, std::milli>(Clock::now() - loadStart).count();
+  std::printf("the journal loaded as a start loads it: %zu records in %.1f ms\n", loaded,
+              loadMilliseconds);
   platform::TRegistry registry;
   (void)registry.DeleteKey(key);
   std::error_code ignored;
