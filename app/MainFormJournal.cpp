@@ -8,6 +8,8 @@
 #include "platform/Paths.h"
 #include "platform/Text.h"
 #include "ui/Dispatch.h"
+#include "ui/ListBox.h"
+#include "ui/ListView.h"
 
 namespace app {
 namespace {
@@ -67,6 +69,11 @@ JournalContext TMainForm::JournalContextNow() const {
     context.shownOld = box->Checked() ? "выключено" : "включено";
   } else if (dynamic_cast<ui::TButton*>(control) || dynamic_cast<ui::TRadioButton*>(control)) {
     context.setting = control->Caption();
+  } else if (auto* list = dynamic_cast<ui::TListView*>(control); list && list->Selected()) {
+    // A list's change concerns its row: the program started, the entry removed.
+    context.setting = list->Selected()->Caption();
+  } else if (auto* rows = dynamic_cast<ui::TListBox*>(control); rows && rows->ItemIndex() >= 0) {
+    context.setting = rows->Items()[rows->ItemIndex()];
   } else if (control) {
     // A field's caption is its text: what it is for is its hint.
     context.setting = control->Hint();

@@ -16,6 +16,7 @@
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "platform/Text.h"
+#include "ui/ListBox.h"
 #include "ui/StdCtrls.h"
 
 namespace uitest {
@@ -57,10 +58,22 @@ class TSystemTestFrame : public ui::TFrame {
       database::TDIniFile ini(systemFile);
       ini.WriteString("vcache", "MinFileCache", cbCache->Checked() ? "4096" : "512");
     };
+    // A click on a row removes that program's value.
+    lbPrograms = new ui::TListBox(this);
+    lbPrograms->SetParent(this);
+    lbPrograms->SetBounds(4, 84, 200, 60);
+    lbPrograms->Items().Add("Блокнот");
+    lbPrograms->Items().Add("Калькулятор");
+    lbPrograms->OnClick = [this](ui::TObject*) {
+      platform::TRegistry registry;
+      registry.OpenKeyForWriting(systemKey);
+      (void)registry.DeleteValue(lbPrograms->Items()[lbPrograms->ItemIndex()]);
+    };
   }
   ui::TEdit* edPath;
   ui::TButton* bRemove;
   ui::TCheckBox* cbCache;
+  ui::TListBox* lbPrograms;
 };
 
 ui::TFrame* CreateSystemTestFrame(ui::TComponent* owner) { return new TSystemTestFrame(owner); }
@@ -214,6 +227,28 @@ TEST_F(JournalTest, CtrlZInATextFieldIsTheFieldsOwnAndUndoesNoOtherChange) {
   PressUndo();
   EXPECT_FALSE(SystemFrame().cbCache->Checked());
   EXPECT_EQ(testsupport::ReadBytes(systemFile).find("MinFileCache=4096"), std::string::npos);
+}
+
+// A change made from a list concerns its row, which the journal names.
+TEST_F(JournalTest, AChangeMadeFromAListIsNamedByItsRow) {
+  {
+    platform::TRegistry registry;
+    registry.OpenKeyForWriting(systemKey);
+    registry.WriteString("Калькулятор", "calc.exe");
+  }
+  Start();
+  ShowFrame(1);
+  // A click gives the list the focus, as it does in Windows.
+  SystemFrame().lbPrograms->SetFocus();
+  User().ClickItem(*SystemFrame().lbPrograms, 1);
+  ASSERT_FALSE(StoredValue(systemKey, "Калькулятор"));
+  std::vector<std::string> settings;
+  InJournalWindow([&settings](app::TJournalForm& journal) {
+    for (int i = 0; i < journal.lvChanges->Items().Count(); ++i) {
+      settings.push_back(journal.lvChanges->Items()[i]->SubItems()[1]);
+    }
+  });
+  EXPECT_EQ(settings, std::vector<std::string>{"Калькулятор"});
 }
 
 TEST_F(JournalTest, AClickThatCreatedTheKeyIsUndoneWithTheKey) {
