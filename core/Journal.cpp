@@ -136,23 +136,6 @@ std::optional<std::uint64_t> Number(std::string_view text) {
   return value;
 }
 
-// A string value whose bytes are its text and one closing NUL, exactly.
-std::optional<std::string> CleanText(const RegistryValue& value) {
-  const auto& data = value.data;
-  if (data.size() < 2 || data.size() % 2 || data[data.size() - 1] || data[data.size() - 2]) {
-    return std::nullopt;
-  }
-  std::wstring wide;
-  for (size_t i = 0; i + 2 < data.size(); i += 2) {
-    const auto unit = static_cast<wchar_t>(data[i] | (data[i + 1] << 8));
-    if (unit == 0) return std::nullopt;
-    wide.push_back(unit);
-  }
-  std::string narrow = text::Narrow(wide);
-  if (text::Widen(narrow) != wide) return std::nullopt;
-  return narrow;
-}
-
 std::vector<std::uint8_t> TextData(std::string_view utf8) {
   std::vector<std::uint8_t> data;
   for (const wchar_t unit : text::Widen(utf8)) {
@@ -425,6 +408,23 @@ std::string ShownAttributes(platform::FileAttributes attributes) {
 }
 
 }  // namespace
+
+// A string value whose bytes are its text and one closing NUL, exactly.
+std::optional<std::string> CleanText(const RegistryValue& value) {
+  const auto& data = value.data;
+  if (data.size() < 2 || data.size() % 2 || data[data.size() - 1] || data[data.size() - 2]) {
+    return std::nullopt;
+  }
+  std::wstring wide;
+  for (size_t i = 0; i + 2 < data.size(); i += 2) {
+    const auto unit = static_cast<wchar_t>(data[i] | (data[i + 1] << 8));
+    if (unit == 0) return std::nullopt;
+    wide.push_back(unit);
+  }
+  std::string narrow = text::Narrow(wide);
+  if (text::Widen(narrow) != wide) return std::nullopt;
+  return narrow;
+}
 
 bool JournalRecord::ChangesNothing() const {
   switch (change.kind) {

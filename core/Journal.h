@@ -166,6 +166,10 @@ class TJournal : public platform::ChangeSink {
 std::string JournalLine(const JournalRecord& record);
 std::optional<JournalRecord> ParseJournalLine(std::string_view line);
 
+// The text of a string value whose bytes are that text and one closing NUL,
+// exactly, so that writing the text back gives the same bytes; nothing else.
+std::optional<std::string> CleanText(const platform::RegistryValue& value);
+
 // A value or file state as the user reads it: the text of a string, the
 // number of an integer, the bytes of binary data, "нет значения".
 std::string ShownValue(const std::optional<platform::RegistryValue>& value);

@@ -23,20 +23,11 @@ std::string Folded(const std::string& key) { return text::UpperAscii(key); }
 
 // A string that a quoted .reg string gives back byte for byte.
 std::optional<std::string> QuotableText(const RegistryValue& value) {
-  const auto& data = value.data;
-  if (data.size() < 2 || data.size() % 2 || data[data.size() - 1] || data[data.size() - 2]) {
-    return std::nullopt;
-  }
-  std::wstring wide;
-  for (size_t i = 0; i + 2 < data.size(); i += 2) {
-    const auto unit = static_cast<wchar_t>(data[i] | (data[i + 1] << 8));
-    if (unit == 0 || unit == L'\r' || unit == L'\n') return std::nullopt;
-    wide.push_back(unit);
-  }
-  std::string narrow = text::Narrow(wide);
-  if (text::Widen(narrow) != wide) return std::nullopt;
+  // A quoted .reg string holds no line break.
+  std::optional<std::string> narrow = CleanText(value);
+  if (!narrow || narrow->find_first_of("\r\n") != std::string::npos) return std::nullopt;
   std::string quoted = "\"";
-  for (const char c : narrow) {
+  for (const char c : *narrow) {
     if (c == '\\' || c == '"') quoted.push_back('\\');
     quoted.push_back(c);
   }
