@@ -59,8 +59,8 @@ class TDeleteProgramFrame : public ui::TFrame {
   const TDProgramList& Programs() const { return programs_; }
 
  private:
-  // What the registry holds now; replaces Programs and refills the list box
-  // only when that differs.
+  // What the registry holds now, reading again the keys marked as changed;
+  // replaces Programs and refills the list box only when that differs.
   void LoadPrograms();
   // Rebuilds the list box from Programs, keeping the selection on `selected`
   // when it is still listed.
