@@ -1,7 +1,9 @@
 #include "frames/InternetFrame.h"
 
 #include <charconv>
+#include <cstdint>
 #include <initializer_list>
+#include <string_view>
 #include <vector>
 
 #include "frames/FlagScope.h"
@@ -53,6 +55,20 @@ void AddCalculatorGlyph(ui::TImageList& images) {
           "................",
       },
       {{'k', 0xFF404040}, {'w', 0xFFF0F0F0}, {'g', 0xFF40A040}, {'b', 0xFF3050C0}});
+}
+
+// A receive window is a 32-bit unsigned number: its range as a signed 64-bit one.
+constexpr std::int64_t kLargestWindow = 0xFFFFFFFF;
+
+// Four segments of the MTU, in 64 bits: 32 overflow from an MTU near a billion.
+std::int64_t WindowFor(int mtu) { return kSegmentsPerWindow * (std::int64_t{mtu} - kHeaderSize); }
+
+bool IsStorableWindow(std::int64_t window) { return window >= 0 && window <= kLargestWindow; }
+
+// Digits with an optional sign: a number, whatever its size.
+bool IsDecimalText(std::string_view text) {
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 std::optional<int> DecimalInteger(const std::string& text) {
@@ -245,7 +261,8 @@ void TInternetFrame::Load() {
     edRWIN->SetText(registry.ReadString("DefaultRcvWindow"));
   } else {
     const std::optional<int> mtu = Mtu();
-    edRWIN->SetText(mtu ? std::to_string(kSegmentsPerWindow * (*mtu - kHeaderSize)) : "");
+    const bool storable = mtu && IsStorableWindow(WindowFor(*mtu));
+    edRWIN->SetText(storable ? std::to_string(WindowFor(*mtu)) : "");
   }
   cmbTTL->SetText(registry.ValueExists("DefaultTTL") ? registry.ReadString("DefaultTTL")
                                                      : kDefaultTtl);
@@ -279,6 +296,9 @@ std::optional<int> TInternetFrame::Mtu() const { return DecimalInteger(cmbMTU->T
 
 int TInternetFrame::MtuOrThrow() const {
   const std::optional<int> mtu = Mtu();
+  if (!mtu && IsDecimalText(cmbMTU->Text())) {
+    throw ui::Exception("Значение MTU \"" + cmbMTU->Text() + "\" вне допустимого диапазона");
+  }
   if (!mtu) {
     throw ui::Exception("Значение MTU \"" + cmbMTU->Text() + "\" не является целым числом");
   }
@@ -287,7 +307,7 @@ int TInternetFrame::MtuOrThrow() const {
 
 void TInternetFrame::ShowMss() {
   const std::optional<int> mtu = Mtu();
-  lbMSS->SetCaption(mtu ? std::to_string(*mtu - kHeaderSize) : "");
+  lbMSS->SetCaption(mtu ? std::to_string(std::int64_t{*mtu} - kHeaderSize) : "");
 }
 
 void TInternetFrame::InternetPropertyChange(ui::TObject* sender) {
@@ -338,8 +358,13 @@ void TInternetFrame::WriteChange(ui::TObject* sender) {
 }
 
 void TInternetFrame::bbRWINClick(ui::TObject*) {
-  const int mtu = MtuOrThrow();
-  edRWIN->SetText(std::to_string(kSegmentsPerWindow * (mtu - kHeaderSize)));
+  const std::int64_t window = WindowFor(MtuOrThrow());
+  // The stack reads the window as an unsigned 32-bit number: any other would
+  // be stored as a text it cannot use.
+  if (!IsStorableWindow(window)) {
+    throw ui::Exception("Значение RWIN вне допустимого диапазона: " + std::to_string(window));
+  }
+  edRWIN->SetText(std::to_string(window));
   InternetPropertyChange(edRWIN);
 }
 

@@ -132,6 +132,45 @@ TEST_F(InternetFrameTest, ChoosingAnMtuWritesItAndTheButtonComputesTheWindowFrom
   EXPECT_EQ(StoredString(kMstcp, "DefaultRcvWindow"), "2144");
 }
 
+TEST_F(InternetFrameTest, TheComputedWindowIsWrittenOnlyWithinItsRange) {
+  struct Case {
+    const char* mtu;
+    std::optional<std::string> written;  // nothing: refused with this message
+    std::string refused;
+  };
+  const std::string range = "Значение RWIN вне допустимого диапазона: ";
+  const std::vector<Case> cases = {
+      {"1000000000", "3999999840", ""},
+      {"1073741863", "4294967292", ""},
+      {"1073741864", std::nullopt, range + "4294967296"},
+      {"2147483647", std::nullopt, range + "8589934428"},
+      {"1", std::nullopt, range + "-156"},
+      {"-2147483648", std::nullopt, range + "-8589934752"},
+      {"4294967296", std::nullopt, "Значение MTU \"4294967296\" вне допустимого диапазона"},
+  };
+  const std::string adapter = Adapter("0000", "TCP/IP");
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.mtu);
+    StoreString(kMstcp, "DefaultRcvWindow", "8760");
+    StoreString(adapter, "MaxMTU", test.mtu);
+    Open();
+    const size_t before = User().MessageBoxesSeen().size();
+    if (!test.refused.empty()) User().AnswerNextMessageBox(ui::idOk);
+
+    User().Click(*Frame().bbRWIN);
+
+    EXPECT_EQ(StoredString(kMstcp, "DefaultRcvWindow"), test.written.value_or("8760"));
+    EXPECT_EQ(Frame().edRWIN->Text(), test.written.value_or("8760"));
+    if (!test.refused.empty()) {
+      ASSERT_EQ(User().MessageBoxesSeen().size(), before + 1);
+      EXPECT_EQ(LastMessage(), test.refused);
+    } else {
+      EXPECT_EQ(User().MessageBoxesSeen().size(), before);
+    }
+    form_->Free();
+  }
+}
+
 TEST_F(InternetFrameTest, EachControlWritesItsOwnValueAsTyped) {
   const std::string adapter = Adapter("0000", "TCP/IP");
   Open();
