@@ -81,17 +81,22 @@ void WritePath(platform::RegistryRoot root, const std::vector<std::string>& keys
                const std::string& name, const std::string& path) {
   std::vector<platform::TRegistry> registries(keys.size());
   std::vector<std::string> made;
+  // A key this write made goes again with it.
+  const auto removeMade = [&registries, &made, root] {
+    for (platform::TRegistry& registry : registries) registry.CloseKey();
+    for (const std::string& key : made) {
+      platform::TRegistry registry;
+      registry.SetRootKey(root);
+      (void)registry.DeleteKey(key);
+    }
+  };
   for (std::size_t i = 0; i < keys.size(); ++i) {
     registries[i].SetRootKey(root);
     const bool existed = KeyExists(root, keys[i]);
     try {
       registries[i].OpenKeyForWriting(keys[i]);
     } catch (...) {
-      for (const std::string& key : made) {
-        platform::TRegistry registry;
-        registry.SetRootKey(root);
-        (void)registry.DeleteKey(key);
-      }
+      removeMade();
       throw;
     }
     if (!existed) made.push_back(keys[i]);
@@ -103,6 +108,7 @@ void WritePath(platform::RegistryRoot root, const std::vector<std::string>& keys
     for (; written < registries.size(); ++written) registries[written].WriteString(name, path);
   } catch (...) {
     for (std::size_t i = 0; i < written; ++i) PutBack(registries[i], name, old[i]);
+    removeMade();
     throw;
   }
 }

@@ -81,6 +81,7 @@ TEST_F(EditPathsRefusedWrite, ASecondWriteThatFailsPutsTheFirstBackExactly) {
   struct Case {
     const char* what;
     std::optional<platform::RegistryValue> first;  // what Shell Folders held
+    bool shellFoldersKey = true;
   };
   // A value of another type comes back as it was, and one that was absent stays so.
   const std::vector<Case> cases = {
@@ -88,6 +89,7 @@ TEST_F(EditPathsRefusedWrite, ASecondWriteThatFailsPutsTheFirstBackExactly) {
                                          {'C', 0, ':', 0, '\\', 0, 'F', 0, 0, 0}}},
       {"bytes", platform::RegistryValue{platform::registry_type::Binary, {1, 2, 3}}},
       {"absent", std::nullopt},
+      {"no key", std::nullopt, false},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.what);
@@ -95,7 +97,7 @@ TEST_F(EditPathsRefusedWrite, ASecondWriteThatFailsPutsTheFirstBackExactly) {
     platform::ScopedRegistryStore scoped(store);
     platform::TRegistry registry;
     registry.SetRootKey(RegistryRoot::Users);
-    registry.OpenKeyForWriting(kShellFolders);
+    if (test.shellFoldersKey) registry.OpenKeyForWriting(kShellFolders);
     if (test.first) registry.WriteValue("Personal", *test.first);
     registry.OpenKeyForWriting(kUserShellFolders);
     registry.WriteString("Personal", "%USERPROFILE%\\Docs");
@@ -121,6 +123,7 @@ TEST_F(EditPathsRefusedWrite, ASecondWriteThatFailsPutsTheFirstBackExactly) {
     User().Type(*frame->edFolder, "X");
 
     EXPECT_EQ(Stored(kShellFolders, "Personal"), test.first);
+    EXPECT_EQ(registry.OpenKeyReadOnly(kShellFolders), test.shellFoldersKey);
     const auto second = Stored(kUserShellFolders, "Personal");
     ASSERT_TRUE(second);
     EXPECT_EQ(second->type, platform::registry_type::String);
