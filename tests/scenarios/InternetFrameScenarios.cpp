@@ -423,5 +423,44 @@ TEST_F(InternetFrameTest, ValuesThatAreNoTextAreToldTheRestLoadsAndTheyStayUntil
   EXPECT_EQ(StoredString(kCacheSize, ""), "2");
 }
 
+TEST_F(InternetFrameTest, EachValueThatIsNoTextIsToldAndKeptWhileOthersChange) {
+  struct Case {
+    const char* name;
+    bool adapterKey;
+    std::vector<std::string> shown;  // MTU, TTL, both boxes ("1" checked)
+  };
+  const std::vector<Case> cases = {
+      {"MaxMTU", true, {"", "32", "1", "0"}},
+      {"DefaultTTL", false, {"1500", "", "1", "0"}},
+      {"PMTUDiscovery", false, {"1500", "32", "1", "0"}},
+      {"PMTUBlackHoleDetect", false, {"1500", "32", "1", "0"}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    RemoveKey(kMstcp);
+    RemoveKey(kNetTrans);
+    const std::string adapter = Adapter("0000", "TCP/IP");
+    const std::string key = test.adapterKey ? adapter : kMstcp;
+    {
+      platform::TRegistry registry = MachineRegistry();
+      registry.OpenKeyForWriting(key);
+      registry.WriteInteger(test.name, 1);
+    }
+    User().AnswerNextMessageBox(ui::idOk);
+    Open();
+    EXPECT_NE(LastMessage().find(key + " : " + test.name), std::string::npos) << LastMessage();
+    const auto box = [](const ui::TCheckBox* b) { return std::string(b->Checked() ? "1" : "0"); };
+    EXPECT_EQ((std::vector<std::string>{Frame().cmbMTU->Text(), Frame().cmbTTL->Text(),
+                                        box(Frame().cbPathMTU), box(Frame().cbPathMTUB)}),
+              test.shown);
+
+    User().PickItem(*Frame().cmbNDI, 4);
+    platform::TRegistry registry = MachineRegistry();
+    ASSERT_TRUE(registry.OpenKeyReadOnly(key));
+    EXPECT_EQ(registry.ReadInteger(test.name), 1);
+    form_->Free();
+  }
+}
+
 }  // namespace
 }  // namespace uitest
