@@ -174,10 +174,19 @@ void TAutoStartFrame::UpdateTools() {
   const int index = SelectedIndex();
   const TASHeader* entry = index >= 0 ? &Entries[index] : nullptr;
   const std::string location = entry ? entry->Location : "";
-  edCmdLine->SetVisible(entry && !IsFolderEntry(*entry));
+  const bool editable = entry && !IsFolderEntry(*entry);
+  const bool toUser = location == kRegUsers || location == kIni;
+  const bool toCommon = location == kRegUser || location == kIni;
+  // A disabled button or a hidden edit takes no keys: the focus goes back to the list.
+  if (((!editable && edCmdLine->Focused()) || (!entry && bbDelete->Focused()) ||
+       (!toUser && bbInUser->Focused()) || (!toCommon && bbInUsers->Focused())) &&
+      lvMain && lvMain->CanFocus()) {
+    lvMain->SetFocus();
+  }
+  edCmdLine->SetVisible(editable);
   bbDelete->SetEnabled(entry != nullptr);
-  bbInUser->SetEnabled(location == kRegUsers || location == kIni);
-  bbInUsers->SetEnabled(location == kRegUser || location == kIni);
+  bbInUser->SetEnabled(toUser);
+  bbInUsers->SetEnabled(toCommon);
 }
 
 void TAutoStartFrame::lvMainChange(ui::TObject*, ui::TListItem*, ui::TItemChange) {

@@ -56,6 +56,52 @@ TEST_F(AutoStartFrameTest, SpaceOnTheFocusedRowSwitchesItThroughTheKeyboard) {
             (StoredValue{type::String, "k.exe"}));
 }
 
+// Reached with Tab and pressed with Space, a button that the change leaves
+// disabled would keep the keyboard: Down and Space must reach the list again.
+TEST_F(AutoStartFrameTest, TheKeyboardComesBackToTheListAfterAButtonThatTurnsDisabled) {
+  WriteValue(RegistryRoot::CurrentUser, RunKey(true), "Alpha", "m.exe");
+  WriteValue(RegistryRoot::CurrentUser, RunKey(true), "Beta", "o.exe");
+  WriteValue(RegistryRoot::CurrentUser, RunKey(true), "Gamma", "l.exe");
+  Start();
+  HWND view = ui::win32::Handle(List());
+  struct Case {
+    const char* name;
+    ui::TBitBtn* button;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {"в общий",
+       frame_->bbInUsers,
+       {"[x] Alpha | общий реестр", "[x] Beta | личный реестр", "[x] Gamma | личный реестр"}},
+      {"в личный",
+       frame_->bbInUser,
+       {"[x] Alpha | личный реестр", "[x] Beta | личный реестр", "[x] Gamma | личный реестр"}},
+      {"Удалить", frame_->bbDelete, {"[x] Beta | личный реестр", "[x] Gamma | личный реестр"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Select("Alpha");
+    SetFocus(ui::win32::Handle(*c.button));
+    User().PressKey(*form_, ui::vkSpace);
+    EXPECT_EQ(Rows(), c.rows);
+    EXPECT_FALSE(c.button->Enabled());
+    EXPECT_EQ(GetFocus(), view);
+
+    // Down goes from the row of the focus mark (the one that took the
+    // deleted row's place) to the next.
+    User().PressKey(*form_, ui::vkDown);
+    const int row = List().ItemIndex();
+    ASSERT_EQ(row, 1) << "Down reached the list";
+    User().PressKey(*form_, ui::vkSpace);
+    EXPECT_FALSE(List().Items()[row]->Checked()) << "Space reached the list";
+    User().PressKey(*form_, ui::vkSpace);
+    EXPECT_EQ(Rows(), c.rows);
+  }
+  EXPECT_EQ(ReadValue(RegistryRoot::CurrentUser, RunKey(true), "Beta"),
+            (StoredValue{type::String, "o.exe"}));
+  EXPECT_FALSE(ReadValue(RegistryRoot::CurrentUser, RunKey(true), "Alpha"));
+}
+
 class AutoStartReadOnlyMachineKey : public AutoStartFrameTest {
  protected:
   void TearDown() override {
