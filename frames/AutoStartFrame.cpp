@@ -213,7 +213,10 @@ void TAutoStartFrame::ApplyCheckChange() {
     ui::TListItem* row = lvMain->Items()[index];
     TASHeader changed = Entries[index];
     changed.Enabled = row->Checked();
-    if (IsRegistryEntry(changed)) {
+    if (changed.MarkedOff) {
+      // Switched off by the system's mark: switched on where it stands.
+      changed.MarkedOff = false;
+    } else if (IsRegistryEntry(changed)) {
       changed.Source = changed.Enabled ? changed.Source.substr(0, changed.Source.size() - 1)
                                        : changed.Source + "-";
     }
@@ -274,6 +277,11 @@ void TAutoStartFrame::MoveInRegistryClick(ui::TObject* sender) {
   to.Location = target;
   // HKEY_CURRENT_USER has one view; the common registry takes it in the native one.
   to.View = platform::RegistryView::Native;
+  if (from.MarkedOff) {
+    // The mark stays in the old root: the entry is parked to stay off.
+    to.Source = std::string(kRunKey) + "-";
+    to.MarkedOff = false;
+  }
   if (from.Location == kIni) {
     const std::shared_ptr<bool> alive = alive_;
     const std::optional<std::string> name = AskText("Введите название ключа", from.Name);
