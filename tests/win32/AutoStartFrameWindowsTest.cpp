@@ -189,6 +189,26 @@ TEST_F(AutoStartReadOnlyMachineKey, AMarkThatCannotBeClearedLeavesTheEntryOffWhe
   EXPECT_EQ(ReadMark(RegistryRoot::LocalMachine, "Run", "Marked"), Mark(0x02));
 }
 
+TEST_F(AutoStartReadOnlyMachineKey, AMoveRefusedPutsBackTheMarkItClearedFirst) {
+  WriteValue(RegistryRoot::CurrentUser, RunKey(true), "Mine", "mine.exe");
+  WriteValue(RegistryRoot::LocalMachine, RunKey(true), "Other", "other.exe");
+  WriteMark(RegistryRoot::LocalMachine, "Run", "Mine", Mark(0x03));
+  readOnly_ =
+      std::make_unique<testsupport::ReadOnlyKey>(HKEY_LOCAL_MACHINE, text::Widen(RunKey(true)));
+  ASSERT_TRUE(readOnly_->Applied());
+  Start();
+  Select("Mine");
+  User().AnswerNextMessageBox(ui::idOk);
+  User().Click(*frame_->bbInUsers);
+  ASSERT_EQ(User().MessageBoxesSeen().size(), 1u);
+  EXPECT_EQ(Rows(),
+            (std::vector<std::string>{"[x] Mine | личный реестр", "[x] Other | общий реестр"}));
+  EXPECT_EQ(ReadMark(RegistryRoot::LocalMachine, "Run", "Mine"), Mark(0x03));
+  EXPECT_EQ(ReadValue(RegistryRoot::CurrentUser, RunKey(true), "Mine"),
+            (StoredValue{type::String, "mine.exe"}));
+  EXPECT_FALSE(ReadValue(RegistryRoot::LocalMachine, RunKey(true), "Mine"));
+}
+
 TEST_F(AutoStartFrameTest, AHiddenFileHeldOpenStaysListedAndHidden) {
   const std::string path =
       AddFile(userFolder_, "Busy.lnk", platform::FileAttributes(platform::FileAttributes::Hidden));
