@@ -32,7 +32,11 @@ void RegistrySavePoint::Keep(std::string_view path) {
   });
   if (kept) return;
   platform::RegistryStore& store = platform::CurrentRegistryStore();
-  if (auto key = store.OpenKey(root_, path, false, true)) {
+  auto key = store.OpenKey(root_, path, false, true);
+  // A key the user may not even read is there: the change cannot write it
+  // either, and putting back must never take it for one the change made.
+  if (!key && platform::LastRegistryRefusal() == platform::RegistryRefusal::AccessDenied) return;
+  if (key) {
     Values values;
     for (std::string& name : key->ValueNames()) {
       if (auto value = key->QueryValue(name)) values.emplace_back(std::move(name), *value);
@@ -44,6 +48,7 @@ void RegistrySavePoint::Keep(std::string_view path) {
   for (std::size_t end = path.find('\\');; end = path.find('\\', end + 1)) {
     const std::string_view prefix = path.substr(0, end);
     if (end == std::string_view::npos || !store.OpenKey(root_, prefix, false, true)) {
+      if (platform::LastRegistryRefusal() == platform::RegistryRefusal::AccessDenied) return;
       kept_.push_back({std::string(prefix), std::nullopt});
       return;
     }

@@ -372,7 +372,8 @@ TYPED_TEST_P(RegistryContract, AKeyNameOver255CharactersIsRefusedAsANameNotForRi
   TRegistry registry(*this->store_);
   const std::string longest(255, 'k');
   EXPECT_TRUE(registry.OpenKey(this->P(longest), true));
-  const std::string tooLong(300, 'я');
+  std::string tooLong;
+  for (int i = 0; i < 300; ++i) tooLong += "я";
   try {
     registry.OpenKeyForWriting(this->P(tooLong));
     ADD_FAILURE() << "a key of 300 characters was created";
