@@ -6,62 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "OneKeyRefusesStore.h"
 #include "SavedKeyTree.h"
 #include "UiDriver.h"
 #include "frames/EditCreateForm.h"
 #include "frames/RegistrySavePoint.h"
 #include "platform/MemoryRegistry.h"
 #include "platform/Registry.h"
-#include "platform/Text.h"
 
 namespace uitest {
 namespace {
 
 using platform::RegistryRoot;
 constexpr RegistryRoot kRoot = RegistryRoot::ClassesRoot;
-
-// A memory registry whose one key, once refusing, opens for writing but
-// refuses every value written to it.
-class OneKeyRefusesStore : public platform::RegistryStore {
- public:
-  explicit OneKeyRefusesStore(std::string refused) : refused_(std::move(refused)) {}
-  std::unique_ptr<platform::RegistryKey> OpenKey(RegistryRoot root, std::string_view path,
-                                                 bool create, bool readOnly) override {
-    auto key = store_.OpenKey(root, path, create, readOnly);
-    if (!key || !refusing_ || !text::SameTextAscii(path, refused_)) return key;
-    return std::make_unique<RefusingKey>(std::move(key));
-  }
-  bool DeleteKey(RegistryRoot root, std::string_view path) override {
-    return store_.DeleteKey(root, path);
-  }
-  std::unique_ptr<platform::RegistryKeyWatch> WatchKey(RegistryRoot root,
-                                                       std::string_view path) override {
-    return store_.WatchKey(root, path);
-  }
-  void Refuse() { refusing_ = true; }
-
- private:
-  class RefusingKey : public platform::RegistryKey {
-   public:
-    explicit RefusingKey(std::unique_ptr<platform::RegistryKey> key) : key_(std::move(key)) {}
-    std::optional<platform::RegistryValue> QueryValue(std::string_view name) override {
-      return key_->QueryValue(name);
-    }
-    bool SetValue(std::string_view, std::uint32_t, std::span<const std::uint8_t>) override {
-      return false;
-    }
-    bool DeleteValue(std::string_view name) override { return key_->DeleteValue(name); }
-    std::vector<std::string> SubKeyNames() override { return key_->SubKeyNames(); }
-    std::vector<std::string> ValueNames() override { return key_->ValueNames(); }
-
-   private:
-    std::unique_ptr<platform::RegistryKey> key_;
-  };
-
-  platform::MemoryRegistryStore store_;
-  std::string refused_;
-  bool refusing_ = false;
-};
 
 std::string Listing(const std::string& path) { return testsupport::KeyTreeListing(kRoot, path); }
 
@@ -130,7 +87,8 @@ TEST_F(EditCreateFormRefusedWrite, TheKeysWrittenBeforeAreAsTheyWere) {
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
-    OneKeyRefusesStore store(row.typeKey);
+    platform::MemoryRegistryStore memory;
+    testsupport::OneKeyRefusesStore store(memory, row.typeKey);
     platform::ScopedRegistryStore scoped(store);
     const std::string extension = std::string(".") + row.type;
     Write(row.typeKey, "", "Старое описание");

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "OneKeyRefusesStore.h"
 #include "ReadOnlyKey.h"
 #include "SavedKeyTree.h"
 #include "ShellNewKeys.h"
@@ -362,6 +363,46 @@ TEST_F(EditCreateFormTest, ARefusedSaveLeavesEveryKeyAsItWas) {
     dialog_->Free();
     dialog_ = nullptr;
   }
+}
+
+// A write that fails after every check passed: the keys written before are
+// put back and the copy already made is removed, so nothing names a file
+// that is not there and no file is left that nothing names.
+TEST_F(EditCreateFormTest, AWriteFailingAfterTheCopyPutsBackTheKeysAndRemovesTheCopy) {
+  const int index = AddEntry("lumbrellate", "Поздний отказ");
+  keys_.SetString(".lumbrellate\\ShellNew", "NullFile", "");
+  keys_.SetString(".lumbrellate\\ShellNew", "Command", "x.exe");
+  testsupport::TempFolder windows;
+  platform::ScopedWindowsDirectory scoped(windows.Path());
+  const std::string source = windows.File("шаблон.txt");
+  testsupport::WriteBytes(source, "x");
+  const auto listing = [](const std::string& path) {
+    return testsupport::KeyTreeListing(platform::RegistryRoot::ClassesRoot, path);
+  };
+  const std::string extensionBefore = listing(".lumbrellate");
+  const std::string typeBefore = listing("lumbrellatefile");
+
+  testsupport::OneKeyRefusesStore store(platform::CurrentRegistryStore(), "lumbrellatefile");
+  platform::ScopedRegistryStore refusing(store);
+  frames::TEditCreateForm& dialog = Open(index);
+  User().AnswerNextOpenDialog(source);
+  User().Click(*dialog.rbCopyFromFile);
+  User().Replace(*dialog.edDescr, "Новое");
+  store.Refuse();
+  User().AnswerNextMessageBox(ui::idOk);
+  User().AnswerNextMessageBox(ui::idOk);
+  User().Click(*dialog.bbApply);
+
+  const std::vector<MessageBoxSeen> seen = User().MessageBoxesSeen();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(
+      seen[1].text,
+      "Не удалось записать в реестр: HKEY_CLASSES_ROOT\\lumbrellatefile\nНичего не сохранено.");
+  EXPECT_EQ(listing(".lumbrellate"), extensionBefore);
+  EXPECT_EQ(listing("lumbrellatefile"), typeBefore);
+  EXPECT_FALSE(platform::FileExists(windows.Path() + "ShellNew\\0.lumbrellate"));
+  EXPECT_TRUE(platform::FileExists(source));
+  EXPECT_TRUE(dialog.bbApply->Enabled());
 }
 
 TEST_F(EditCreateFormTest, AChosenTemplateIsWrittenInItsShortForm) {
