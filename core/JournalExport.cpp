@@ -206,4 +206,12 @@ std::string RegFileBytes(const std::string& text) {
   return bytes;
 }
 
+ExportResult ExportRecords(ExportFormat format, const std::vector<const JournalRecord*>& records,
+                           bool revert) {
+  ExportResult result;
+  (void)format;
+  result.files.push_back(ExportFile{"", RegFileBytes(RegFileText(records, revert))});
+  return result;
+}
+
 }  // namespace app

@@ -18,4 +18,28 @@ std::string RegFileText(const std::vector<const JournalRecord*>& records, bool o
 // RegFileText's text as the file's bytes.
 std::string RegFileBytes(const std::string& text);
 
+// The formats that carry the journal's changes to other machines.
+enum class ExportFormat { Reg, Pol, Ansible, WinGet };
+
+// One file of an export: its path relative to the target (empty: the target
+// file itself, for reg, ansible and winget; "Machine\\Registry.pol",
+// "User\\Registry.pol" and "gpt.ini" for pol) and its exact bytes.
+struct ExportFile {
+  std::string relativePath;
+  std::string bytes;
+};
+
+struct ExportResult {
+  std::vector<ExportFile> files;
+  // One line each, without a line break, for what the format cannot carry
+  // (file changes, places it has no room for, values it cannot hold
+  // exactly); the caller writes them beside the target.
+  std::vector<std::string> notCarried;
+};
+
+// The live changes of `records` (the state each place was left in), or with
+// `revert` the states before them, in `format`.
+ExportResult ExportRecords(ExportFormat format, const std::vector<const JournalRecord*>& records,
+                           bool revert);
+
 }  // namespace app
