@@ -1,5 +1,6 @@
 // The main window's change journal: recording from the start, with the frame
 // on show and the item as each record's context; Ctrl+Z and the journal window.
+#include "app/AppInfo.h"
 #include "app/JournalForm.h"
 #include "app/MainForm.h"
 #include "app/ProgramEnvironment.h"
@@ -41,7 +42,7 @@ bool ProgramOwn(const platform::Change& change, const std::string& iniFolder) {
 
 void TMainForm::StartJournal() {
   const std::string iniFolder = Environment().ExeDir + "ini" + platform::kPathDelimiter;
-  FJournal = std::make_unique<TJournal>(iniFolder + "journal.log");
+  FJournal = std::make_unique<TJournal>(iniFolder + kJournalFileName);
   FJournal->Ignores = [iniFolder](const platform::Change& change) {
     return ProgramOwn(change, iniFolder);
   };

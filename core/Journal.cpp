@@ -536,6 +536,17 @@ void TJournal::Load() {
   } catch (const platform::FileOpenError&) {
     // An unreadable journal costs its old records, not the changes to come.
   }
+  Parse(contents);
+}
+
+std::deque<JournalRecord> TJournal::ReadRecords(const std::string& fileName) {
+  TJournal journal(fileName);
+  journal.loaded_ = true;
+  if (platform::FileExists(fileName)) journal.Parse(platform::ReadWholeFile(fileName));
+  return std::move(journal.records_);
+}
+
+void TJournal::Parse(std::string_view contents) {
   needsLineBreak_ = !contents.empty() && contents.back() != '\n';
   std::uint64_t lastSession = 0;
   std::string_view rest = contents;

@@ -96,6 +96,10 @@ class TJournal : public platform::ChangeSink {
   // for it when idle so that the first click does not wait.
   void LoadOnce() const;
   bool Recording() const { return recording_; }
+  // The records of `fileName` as it stands, for a reader that changes
+  // nothing: the file is neither opened for writing nor trimmed. A missing
+  // file has none; one that cannot be read throws FileOpenError.
+  static std::deque<JournalRecord> ReadRecords(const std::string& fileName);
   const std::string& FileName() const { return fileName_; }
 
   // While it lives, the program's writes are its own business (a file the
@@ -131,6 +135,7 @@ class TJournal : public platform::ChangeSink {
   };
   // A record line or the line that withdraws the record before it.
   void Load();
+  void Parse(std::string_view contents);
   void Apply(JournalRecord record);
   void Commit();
   void Withdraw();

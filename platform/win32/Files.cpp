@@ -140,6 +140,10 @@ bool MakeDirectory(std::string_view path) {
   return CreateDirectoryW(text::Widen(path).c_str(), nullptr) != 0;
 }
 
+bool RemoveEmptyDirectory(std::string_view path) {
+  return RemoveDirectoryW(text::Widen(path).c_str()) != 0;
+}
+
 bool IsReadOnly(std::string_view path) {
   const DWORD attributes = Attributes(path);
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
