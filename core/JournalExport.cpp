@@ -1,23 +1,20 @@
 #include "core/JournalExport.h"
 
-#include <algorithm>
 #include <map>
 #include <optional>
 
+#include "core/AnsibleExport.h"
+#include "core/ExportText.h"
+#include "core/JournalPlaces.h"
+#include "core/PolicyExport.h"
+#include "core/WinGetExport.h"
 #include "platform/Registry.h"
 #include "platform/Text.h"
 
 namespace app {
 namespace {
 
-using platform::Change;
-using platform::ChangeKind;
-using platform::RegistryTree;
 using platform::RegistryValue;
-
-std::string KeyName(platform::RegistryRoot root, const std::string& path) {
-  return platform::RootKeyName(root) + "\\" + path;
-}
 
 std::string Folded(const std::string& key) { return text::UpperAscii(key); }
 
@@ -71,130 +68,65 @@ std::string NameText(const std::string& name) {
   return quoted + "\"";
 }
 
-// One [key] or [-key] section of the file, in the order they are written.
+// One [key] or [-key] section of the file.
 struct Section {
   std::string key;
   bool remove = false;
   std::vector<std::pair<std::string, std::optional<RegistryValue>>> values;
 };
 
-class RegFileBuilder {
- public:
-  explicit RegFileBuilder(bool oldStates) : oldStates_(oldStates) {}
-
-  void Add(const JournalRecord& record) {
-    const Change& change = record.change;
-    const std::string key = KeyName(change.root, change.path);
-    switch (change.kind) {
-      case ChangeKind::RegistryValue:
-        SetValue(key, change.name, oldStates_ ? change.oldValue : change.newValue);
+// The live changes by key, in the order of each key's first change: a key
+// that is removed has nothing set below it, so one section per key holds.
+std::vector<Section> Sections(const std::vector<PlaceChange>& changes) {
+  std::vector<Section> sections;
+  std::map<std::string, std::size_t> byKey;
+  for (const PlaceChange& change : changes) {
+    const std::string key = platform::RootKeyName(change.root) + "\\" + change.key;
+    const auto [found, added] = byKey.try_emplace(Folded(key), sections.size());
+    if (added) sections.push_back(Section{key, false, {}});
+    Section& section = sections[found->second];
+    switch (change.action) {
+      case PlaceAction::RemoveKey:
+        section.remove = true;
         break;
-      case ChangeKind::RegistryKeyCreated:
-        if (oldStates_) {
-          RemoveKey(key);
-        } else {
-          SectionOf(key);
-        }
+      case PlaceAction::SetValue:
+        section.values.emplace_back(change.name, change.value);
         break;
-      case ChangeKind::RegistryKeyRemoved:
-        if (!oldStates_) {
-          RemoveKey(key);
-        } else if (change.oldTree) {
-          AddTree(key, *change.oldTree);
-        }
+      case PlaceAction::DeleteValue:
+        section.values.emplace_back(change.name, std::nullopt);
         break;
-      default:
-        comments_.push_back("; " + ShownPlace(change) + ": " + ShownState(record, oldStates_) +
-                            " (изменение файла в .reg не выражается)");
+      case PlaceAction::CreateKey:
         break;
     }
   }
+  return sections;
+}
 
-  std::string Text() const {
-    std::string out = "Windows Registry Editor Version 5.00\r\n\r\n";
-    for (const std::string& comment : comments_) out += comment + "\r\n";
-    if (!comments_.empty()) out += "\r\n";
-    for (const Section& section : sections_) {
-      if (section.remove) {
-        out += "[-" + section.key + "]\r\n\r\n";
-        continue;
-      }
-      if (Removed(section.key)) continue;
-      out += "[" + section.key + "]\r\n";
-      for (const auto& [name, value] : section.values) {
-        out += NameText(name) + "=" + ValueText(value) + "\r\n";
-      }
-      out += "\r\n";
+std::string RegText(const JournalChanges& changes, bool oldStates) {
+  std::string out = "Windows Registry Editor Version 5.00\r\n\r\n";
+  for (const JournalRecord* record : changes.files) {
+    out += "; " + ShownPlace(record->change) + ": " + ShownState(*record, oldStates) +
+           " (изменение файла в .reg не выражается)\r\n";
+  }
+  if (!changes.files.empty()) out += "\r\n";
+  for (const Section& section : Sections(changes.places)) {
+    if (section.remove) {
+      out += "[-" + section.key + "]\r\n\r\n";
+      continue;
     }
-    return out;
-  }
-
- private:
-  // In a revert, a key that is removed takes every value below it along.
-  bool Removed(const std::string& key) const {
-    if (!oldStates_) return false;
-    const std::string folded = Folded(key);
-    for (const std::string& removed : removedKeys_) {
-      if (folded == removed || folded.rfind(removed + "\\", 0) == 0) return true;
+    out += "[" + section.key + "]\r\n";
+    for (const auto& [name, value] : section.values) {
+      out += NameText(name) + "=" + ValueText(value) + "\r\n";
     }
-    return false;
+    out += "\r\n";
   }
-
-  Section& SectionOf(const std::string& key) {
-    const auto found = latest_.find(Folded(key));
-    if (found != latest_.end()) return sections_[found->second];
-    sections_.push_back(Section{key, false, {}});
-    latest_[Folded(key)] = sections_.size() - 1;
-    return sections_.back();
-  }
-
-  void SetValue(const std::string& key, const std::string& name,
-                const std::optional<RegistryValue>& value) {
-    Section& section = SectionOf(key);
-    for (auto& [stored, storedValue] : section.values) {
-      if (!text::SameTextAscii(stored, name)) continue;
-      // A revert wants the state before the first change, the rest the last.
-      if (!oldStates_) storedValue = value;
-      return;
-    }
-    section.values.emplace_back(name, value);
-  }
-
-  void RemoveKey(const std::string& key) {
-    sections_.push_back(Section{key, true, {}});
-    // A value set after the removal belongs to a new section.
-    for (auto it = latest_.begin(); it != latest_.end();) {
-      if (it->first == Folded(key) || it->first.rfind(Folded(key) + "\\", 0) == 0) {
-        it = latest_.erase(it);
-      } else {
-        ++it;
-      }
-    }
-    if (oldStates_) removedKeys_.push_back(Folded(key));
-  }
-
-  void AddTree(const std::string& key, const RegistryTree& tree) {
-    Section& section = SectionOf(key);
-    for (const auto& [name, value] : tree.values) section.values.emplace_back(name, value);
-    for (const auto& [name, child] : tree.keys) AddTree(key + "\\" + name, child);
-  }
-
-  bool oldStates_;
-  std::vector<Section> sections_;
-  std::map<std::string, size_t> latest_;
-  std::vector<std::string> removedKeys_;
-  std::vector<std::string> comments_;
-};
+  return out;
+}
 
 }  // namespace
 
 std::string RegFileText(const std::vector<const JournalRecord*>& records, bool oldStates) {
-  std::vector<const JournalRecord*> ordered = records;
-  std::sort(ordered.begin(), ordered.end(),
-            [](const JournalRecord* a, const JournalRecord* b) { return a->id < b->id; });
-  RegFileBuilder builder(oldStates);
-  for (const JournalRecord* record : ordered) builder.Add(*record);
-  return builder.Text();
+  return RegText(LiveChanges(records, oldStates), oldStates);
 }
 
 std::string RegFileBytes(const std::string& text) {
@@ -208,9 +140,26 @@ std::string RegFileBytes(const std::string& text) {
 
 ExportResult ExportRecords(ExportFormat format, const std::vector<const JournalRecord*>& records,
                            bool revert) {
+  const JournalChanges changes = LiveChanges(records, revert);
   ExportResult result;
-  (void)format;
-  result.files.push_back(ExportFile{"", RegFileBytes(RegFileText(records, revert))});
+  switch (format) {
+    case ExportFormat::Reg:
+      result.files.push_back({"", RegFileBytes(RegText(changes, revert))});
+      break;
+    case ExportFormat::Pol:
+      result = PolicyFolder(changes.places);
+      break;
+    case ExportFormat::Ansible:
+      result = AnsiblePlaybook(changes.places, revert);
+      break;
+    case ExportFormat::WinGet:
+      result = WinGetConfiguration(changes.places);
+      break;
+  }
+  std::vector<std::string> lines;
+  for (const JournalRecord* record : changes.files)
+    lines.push_back(NotCarriedFile(*record, revert));
+  result.notCarried.insert(result.notCarried.begin(), lines.begin(), lines.end());
   return result;
 }
 

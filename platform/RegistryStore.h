@@ -30,6 +30,7 @@ inline constexpr std::uint32_t ExpandString = 2;  // REG_EXPAND_SZ
 inline constexpr std::uint32_t Binary = 3;        // REG_BINARY
 inline constexpr std::uint32_t Integer = 4;       // REG_DWORD, little-endian
 inline constexpr std::uint32_t MultiString = 7;   // REG_MULTI_SZ
+inline constexpr std::uint32_t Qword = 11;        // REG_QWORD, little-endian
 }  // namespace registry_type
 
 // Data as the registry keeps it: strings are UTF-16LE with their NUL.
