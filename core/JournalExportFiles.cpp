@@ -55,10 +55,18 @@ class ExportTransaction {
     steps_.push_back(Step{std::move(path), std::move(bytes), std::nullopt});
   }
 
+  // A folder target: one that is a file cannot be one.
+  void MakeFolder(const std::string& folder) {
+    if (platform::FileExists(Trimmed(folder))) throw Failed(folder);
+    MakeFolders(folder);
+  }
+
   // Makes `folder` and its missing parents, top down.
   void MakeFolders(const std::string& folder) {
     std::vector<std::string> missing;
-    for (std::string path = Trimmed(folder); !path.empty() && !platform::DirectoryExists(path);
+    // A file in the way is not walked past: making the folder below it fails.
+    for (std::string path = Trimmed(folder);
+         !path.empty() && !platform::DirectoryExists(path) && !platform::FileExists(path);
          path = ParentOf(path)) {
       missing.push_back(path);
       if (ParentOf(path) == path) break;
@@ -141,7 +149,7 @@ void WriteExport(ExportFormat format, const std::string& target, const ExportRes
   if (target.empty()) throw ExportWriteError("Не указано, куда сохранить.");
   ExportTransaction transaction;
   if (format == ExportFormat::Pol) {
-    transaction.MakeFolders(target);
+    transaction.MakeFolder(target);
     for (const char* name : kPolicyFiles) {
       std::optional<std::string> bytes;
       for (const ExportFile& file : result.files) {

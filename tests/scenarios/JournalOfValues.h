@@ -1,9 +1,9 @@
 #pragma once
 // A journal file written with the program's own line format: `count`
 // records, each an event of its own, each the change of a value of its own
-// from one number to another in one of a hundred keys below `key`, and
-// every tenth a file's change instead, which the registry formats cannot
-// carry.
+// in `key` from one number to another (one key of many values: the most a
+// format's key gathers), and every tenth a file's change instead, which the
+// registry formats cannot carry.
 #include <string>
 
 #include "core/Journal.h"
@@ -30,9 +30,9 @@ inline std::string JournalOfValues(int count, const std::string& key) {
             platform::registry_type::Integer,
             {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8), 0, 0}};
       };
-      record.change = platform::RegistryValueChange(
-          platform::RegistryRoot::CurrentUser, key + "\\Ключ " + std::to_string(i % 100),
-          "Значение " + std::to_string(i / 100), number(i), number(i + 1));
+      record.change = platform::RegistryValueChange(platform::RegistryRoot::CurrentUser, key,
+                                                    "Значение " + std::to_string(i / 100),
+                                                    number(i), number(i + 1));
     }
     contents += app::JournalLine(record) + "\n";
   }
