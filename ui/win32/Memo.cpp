@@ -59,15 +59,15 @@ class MemoWindow : public WindowPeer<MemoPeer> {
     memo_.NativeMemoChanged(TextOfWindow(handle_));
   }
   bool OnMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override {
+    if (message == WM_TIMER && wparam == kFeedTimer) {
+      FeedSlice();
+      result = 0;
+      return true;
+    }
     // Tab reaches the memo only with WantTabs; the form moves the focus
     // otherwise. An edit in a dialog would move the focus itself and drop
     // the character, so the memo types it here.
     switch (message) {
-      case WM_TIMER:
-        if (wparam != kFeedTimer) return false;
-        FeedSlice();
-        result = 0;
-        return true;
       case WM_GETDLGCODE:
         result = CallOriginal(message, wparam, lparam);
         if (memo_.WantTabs()) {
