@@ -82,6 +82,7 @@ class TMainForm : public ui::TForm {
   void UndoLastActionExecute(ui::TObject* sender);
   void FormClose(ui::TObject* sender, ui::TCloseAction& action);
   void FormDestroy(ui::TObject* sender);
+  void FormEndSession(ui::TObject* sender);
 
   // Adds the frames of one settings database file and of the additional
   // files it lists to the end of the tree.

@@ -529,6 +529,10 @@ void TJournal::LoadOnce() const {
 
 TJournal::~TJournal() = default;
 
+void TJournal::Flush() {
+  if (file_) file_->Flush();
+}
+
 void TJournal::Load() {
   std::string contents;
   try {

@@ -96,6 +96,8 @@ class TJournal : public platform::ChangeSink {
   // for it when idle so that the first click does not wait.
   void LoadOnce() const;
   bool Recording() const { return recording_; }
+  // What the file holds reaches the disk: the system's session ends.
+  void Flush();
   const std::string& FileName() const { return fileName_; }
 
   // While it lives, the program's writes are its own business (a file the

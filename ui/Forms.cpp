@@ -100,6 +100,7 @@ TForm::~TForm() {
     OnDestroy = nullptr;
     OnClose = nullptr;
     OnShow = nullptr;
+    OnEndSession = nullptr;
     OnKeyDown = nullptr;
     shortCutHandlers_.clear();
   }
@@ -219,6 +220,12 @@ void TForm::DoClose(TCloseAction& action) {
 
 void TForm::NativeCloseRequest() {
   Dispatch([&] { Close(); });
+}
+
+void TForm::NativeEndSession() {
+  Dispatch([&] {
+    if (OnEndSession) OnEndSession(this);
+  });
 }
 
 void TForm::SetActiveControl(TControl* control) {
