@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <utility>
 
@@ -32,6 +34,43 @@ TShiftState KeyboardShift() {
 TForm* FormOfWindow(HWND window) {
   if (!window) return nullptr;
   return dynamic_cast<TForm*>(ControlFromHandle(GetAncestor(window, GA_ROOT)));
+}
+
+// How wide `text` really draws in the DC's font. Wine's measurement of a
+// face it substitutes may fall short of what it draws (the right bar of "ы"
+// was cut off), and any face may draw a glyph past its advance; so the text is
+// drawn off screen, with room to spare, and its rightmost mark is found.
+int DrawnWidth(HDC dc, const std::wstring& text, const RECT& measured) {
+  const int width = measured.right + measured.right / 8 + 16;
+  const int height = std::max<int>(1, measured.bottom);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  const Bitmap bitmap(CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (!bitmap || !bits) return 0;
+  HGDIOBJ old = SelectObject(dc, bitmap.get());
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(255, 255, 255));
+  RECT place{0, 0, width, height};
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &place, DT_NOCLIP);
+  GdiFlush();
+  const auto* pixels = static_cast<const std::uint32_t*>(bits);
+  int right = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = width - 1; x >= right; --x) {
+      if (pixels[static_cast<std::size_t>(y) * width + x] & 0xFFFFFF) {
+        right = x + 1;
+        break;
+      }
+    }
+  }
+  SelectObject(dc, old);
+  return right;
 }
 
 // One monitor's work area into the list, the primary monitor first.
@@ -152,6 +191,7 @@ TSize Win32Backend::MeasureText(const TFont& font, std::string_view text) {
     rect.bottom = metrics.tmHeight;
   } else {
     DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &rect, DT_CALCRECT | DT_NOCLIP);
+    rect.right = std::max<LONG>(rect.right, DrawnWidth(dc, wide, rect));
   }
   SelectObject(dc, old);
   return {rect.right - rect.left, rect.bottom - rect.top};
