@@ -12,6 +12,7 @@
 #include "ui/Dispatch.h"
 #include "ui/ExtCtrls.h"
 #include "ui/Forms.h"
+#include "ui/MessageText.h"
 #include "ui/win32/Forms.h"
 #include "ui/win32/Window.h"
 
@@ -71,6 +72,31 @@ int DrawnWidth(HDC dc, const std::wstring& text, const RECT& measured) {
   }
   SelectObject(dc, old);
   return right;
+}
+
+// A run of text wider than half the screen, as a long registry path is, is
+// broken into lines: the box grows to the widest run and would leave the
+// screen. Measured in the font the box draws with.
+std::string MessageBoxText(const std::string& text) {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return text;
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  const int maxWidth = std::max<int>(200, (work.right - work.left) / 2);
+  const Font font(CreateFontIndirectW(&metrics.lfMessageFont));
+  HDC screen = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(screen, font.get());
+  const auto widthOf = [screen](std::string_view piece) {
+    const std::wstring wide = text::Widen(std::string(piece));
+    SIZE size{};
+    GetTextExtentPoint32W(screen, wide.c_str(), static_cast<int>(wide.size()), &size);
+    return static_cast<int>(size.cx);
+  };
+  std::string broken = BreakLongRuns(text, maxWidth, widthOf);
+  SelectObject(screen, old);
+  ReleaseDC(nullptr, screen);
+  return broken;
 }
 
 // One monitor's work area into the list, the primary monitor first.
@@ -160,7 +186,7 @@ void Win32Backend::WakeUp() { PostMessageW(utility_, WM_NULL, 0, 0); }
 int Win32Backend::ShowMessageBox(const std::string& text, const std::string& caption,
                                  unsigned flags) {
   HWND owner = GetActiveWindow();
-  return MessageBoxW(owner, WindowText(text).c_str(), text::Widen(caption).c_str(),
+  return MessageBoxW(owner, WindowText(MessageBoxText(text)).c_str(), text::Widen(caption).c_str(),
                      flags | (owner ? 0 : MB_TASKMODAL));
 }
 
