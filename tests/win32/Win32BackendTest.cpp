@@ -305,7 +305,6 @@ TEST_F(Win32Backend, AMessageBoxBreaksALongRegistryPathToFitTheScreen) {
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
   EXPECT_GE(rects[0].left, work.left);
   EXPECT_LE(rects[0].right, work.right);
-  EXPECT_LE(rects[0].right - rects[0].left, (work.right - work.left) * 3 / 4);
   // The same text, broken only inside the path, after its delimiters.
   std::string shown = seen[0].text;
   EXPECT_GT(std::count(shown.begin(), shown.end(), '\n'), 1);

@@ -74,7 +74,7 @@ int DrawnWidth(HDC dc, const std::wstring& text, const RECT& measured) {
   return right;
 }
 
-// A run of text wider than half the screen, as a long registry path is, is
+// A run of text wider than most of the screen, as a long registry path is, is
 // broken into lines: the box grows to the widest run and would leave the
 // screen. Measured in the font the box draws with.
 std::string MessageBoxText(const std::string& text) {
@@ -83,7 +83,8 @@ std::string MessageBoxText(const std::string& text) {
   if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return text;
   RECT work{};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  const int maxWidth = std::max<int>(200, (work.right - work.left) / 2);
+  // Room is left for the icon and the box's margins.
+  const int maxWidth = std::max<int>(200, (work.right - work.left) * 3 / 4);
   const Font font(CreateFontIndirectW(&metrics.lfMessageFont));
   HDC screen = GetDC(nullptr);
   HGDIOBJ old = SelectObject(screen, font.get());
