@@ -138,8 +138,9 @@ class TMainForm : public ui::TForm {
   int CreateEditTextItem(const std::string& item, database::TDIniFile& database, int top);
   int CreateCheckBoxItem(const std::string& item, database::TDIniFile& database, int top);
   int CreateCheckBoxDllItem(const std::string& item, database::TDIniFile& database, int top);
-  // Stacks the controls that the library of `frameRecord` describes.
-  void CreateDescribedItems(const external::ItemFunctions& items, const TFrameHeader& frameRecord);
+  // Stacks the controls that the library of `frameRecord` describes; true
+  // when its count passed the limit and the list was cut there.
+  bool CreateDescribedItems(const external::ItemFunctions& items, const TFrameHeader& frameRecord);
   int CreateDescribedItem(const external::TItemInfo& info, int tag, int top);
 
   // The items of the frame on show stack from its top: each one below the

@@ -208,7 +208,8 @@ class TApplication : public TComponent {
   bool Terminated() const { return terminated_; }
 
   // The error report: a message box captioned with the title, showing the
-  // error's text, one OK button. Never throws.
+  // text of a ui::Exception, or for any other error a Russian sentence that
+  // says what kind it was; one OK button. Never throws.
   void HandleException(const std::exception_ptr& error) noexcept;
   int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
 
