@@ -38,12 +38,6 @@ class BusyScope {
   bool entered_;
 };
 
-// "2026-12-22 10:31:05" as the user reads a date: "22.12.2026 10:31:05".
-std::string ShownTime(const std::string& time) {
-  if (time.size() != 19) return time;
-  return time.substr(8, 2) + "." + time.substr(5, 2) + "." + time.substr(0, 4) + time.substr(10);
-}
-
 }  // namespace
 
 TJournalForm::TJournalForm(ui::TComponent* owner, TJournal& journal)

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/Journal.h"
 #include "platform/PhaseMarks.h"
 #include "platform/Shell.h"
 #include "ui/ImgList.h"
@@ -236,6 +237,8 @@ void TDeleteProgramFrame::bbDeleteListClick(ui::TObject*) {
   const TDProgramHeader& program = programs_[static_cast<size_t>(selected)];
   platform::TRegistry registry(platform::RegistryViewStore(program.View));
   registry.SetRootKey(platform::RegistryRoot::LocalMachine);
+  // The journal names the program, not the button.
+  const app::JournalNameScope named({{}, program.DisplayName, {}, {}});
   // A key that cannot be removed stays in the list, which is all there is to tell.
   (void)registry.DeleteKey(program.Key);
   LoadPrograms();
