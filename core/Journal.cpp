@@ -684,10 +684,12 @@ void TJournal::Changing(const Change& change) {
     record.undoes = undoing_->id;
   } else {
     if (ContextOf) record.context = ContextOf();
+    // A key made on the way holds the entry; it is not the entry's state.
     if (namedChange) {
       record.context.setting = namedChange->setting;
-      record.context.shownOld = namedChange->shownOld;
-      record.context.shownNew = namedChange->shownNew;
+      const bool states = change.kind != ChangeKind::RegistryKeyCreated;
+      record.context.shownOld = states ? namedChange->shownOld : "";
+      record.context.shownNew = states ? namedChange->shownNew : "";
     } else if (!ShowsOwnStates(change.kind)) {
       record.context.shownOld.clear();
       record.context.shownNew.clear();
@@ -805,6 +807,10 @@ std::string ShownKey(const RegistryTree& tree) {
   std::size_t values = 0;
   std::size_t keys = 0;
   CountTree(tree, values, keys);
+  // A count of none is left out: "раздел с 0 подразделами" reads as a fault.
+  if (!values && !keys) return "пустой раздел";
+  if (!keys) return "раздел с " + Counted(values, "параметром", "параметрами");
+  if (!values) return "раздел с " + Counted(keys, "подразделом", "подразделами");
   return "раздел с " + Counted(values, "параметром", "параметрами") + " и " +
          Counted(keys, "подразделом", "подразделами");
 }

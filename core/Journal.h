@@ -196,7 +196,7 @@ std::string ShownValue(const std::optional<platform::RegistryValue>& value);
 // Before (old) or after a record, as the journal window shows it.
 std::string ShownState(const JournalRecord& record, bool old);
 // A key with what is below it: "раздел с 3 параметрами и 1 подразделом",
-// every depth counted.
+// every depth counted; "пустой раздел".
 std::string ShownKey(const platform::RegistryTree& tree);
 // A record's time "2026-12-22 10:31:05" as the user reads it: "22.12.2026 10:31:05".
 std::string ShownTime(const std::string& time);

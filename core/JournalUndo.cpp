@@ -1,6 +1,8 @@
 #include "core/JournalUndo.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "platform/Exception.h"
 #include "platform/Files.h"
@@ -257,11 +259,19 @@ int UndoRecords(TJournal& journal, std::vector<std::uint64_t> ids, UndoDialogs& 
   std::sort(ids.begin(), ids.end(), std::greater<>());
   int undone = 0;
   std::vector<std::string> failures;
+  // The event of the last change that could not be undone: the rest of that
+  // event stays as it is too, since half of an event undone (an entry put
+  // back in one place and taken from the other) could lose it.
+  std::optional<std::pair<std::uint64_t, std::uint64_t>> failedEvent;
   for (const std::uint64_t id : ids) {
     const JournalRecord* found = journal.Find(id);
     if (!found || found->undone) continue;
     // The undo's own records may move the journal's storage.
     const JournalRecord record = *found;
+    if (failedEvent == std::pair(record.session, record.action)) {
+      journal.MarkCannotUndo(id);
+      continue;
+    }
     Outcome outcome = Outcome::Failed;
     {
       TJournal::UndoScope scope(journal, record);
@@ -274,10 +284,11 @@ int UndoRecords(TJournal& journal, std::vector<std::uint64_t> ids, UndoDialogs& 
       }
     }
     if (outcome == Outcome::Kept) break;
-    // A change that cannot be put back is passed by: the ones before it may
-    // still be, and it is told once.
+    // A change that cannot be put back is passed by, and told once: the
+    // events before it may still be undone.
     if (outcome == Outcome::Failed) {
       journal.MarkCannotUndo(id);
+      failedEvent = std::pair(record.session, record.action);
       continue;
     }
     journal.MarkUndone(id);
