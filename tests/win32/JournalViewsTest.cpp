@@ -231,7 +231,10 @@ TEST_F(AutoStartFrameTest, Wow64ASwitchOfA32BitRunValueIsUndoneInThatViewOnly) {
   for (const app::JournalRecord& record : journal->Records()) {
     EXPECT_EQ(record.change.view, RegistryView::Redirected32) << app::ShownPlace(record.change);
     EXPECT_EQ(record.context.setting, "Same");
-    EXPECT_EQ(record.context.shownNew, "выключено");
+    // The Run- key made on the way shows its own states.
+    if (record.change.kind == platform::ChangeKind::RegistryValue) {
+      EXPECT_EQ(record.context.shownNew, "выключено");
+    }
   }
 
   ScriptedDialogs dialogs;
