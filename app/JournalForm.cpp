@@ -59,6 +59,14 @@ void AddTreeDetails(const platform::Change& change, const std::string& path,
   }
 }
 
+// A detail's place below the event's key, from that key's own name on: the
+// column is too narrow for the whole path, whose start every detail shares.
+std::string BelowKey(const std::string& place, const std::string& key) {
+  const std::size_t name = key.rfind('\\');
+  if (name == std::string::npos || place.compare(0, key.size(), key) != 0) return place;
+  return key.substr(name + 1) + place.substr(key.size());
+}
+
 bool OpensToTree(const JournalRecord& record) {
   const auto& tree = record.change.oldTree;
   return record.change.kind == platform::ChangeKind::RegistryKeyRemoved && tree &&
@@ -108,8 +116,8 @@ TJournalForm::TJournalForm(ui::TComponent* owner, TJournal& journal)
     ToggleRow(lvChanges->ItemIndex());
     key = 0;
   };
-  const std::pair<const char*, int> columns[] = {{"Время", 126}, {"Раздел", 110}, {"Параметр", 170},
-                                                 {"Место", 230}, {"Было", 100},   {"Стало", 100}};
+  const std::pair<const char*, int> columns[] = {{"Время", 140}, {"Раздел", 110}, {"Параметр", 170},
+                                                 {"Место", 216}, {"Было", 100},   {"Стало", 100}};
   for (const auto& [caption, width] : columns) {
     ui::TListColumn* column = lvChanges->Columns().Add();
     column->SetCaption(caption);
@@ -202,11 +210,14 @@ void TJournalForm::ShowRows() {
     rows_.push_back({index, -1});
     if (!opens || !group.open) continue;
     const std::vector<std::vector<std::string>> details = Details(group);
+    const std::string key = lvChanges->Items()[lvChanges->Items().Count() - 1]->SubItems()[2];
     for (std::size_t i = 0; i < details.size(); ++i) {
       ui::TListItem* row = lvChanges->Items().Add();
       row->SubItems().Add("");
       row->SubItems().Add("");
-      for (const std::string& text : details[i]) row->SubItems().Add(text);
+      row->SubItems().Add(BelowKey(details[i][0], key));
+      row->SubItems().Add(details[i][1]);
+      row->SubItems().Add(details[i][2]);
       row->SetChecked(group.checked);
       rows_.push_back({index, static_cast<int>(i)});
     }
@@ -253,8 +264,9 @@ std::vector<std::vector<std::string>> TJournalForm::Details(const Group& group) 
     }
     return details;
   }
-  for (const std::uint64_t id : group.records) {
-    const JournalRecord* record = Record(id);
+  // In the order written: the key before what is in it.
+  for (auto id = group.records.rbegin(); id != group.records.rend(); ++id) {
+    const JournalRecord* record = Record(*id);
     if (!record) continue;
     details.push_back({ShownPlace(record->change), ShownState(*record, true),
                        ShownState(*record, false) + (record->undone ? kUndoneMark : "")});

@@ -183,6 +183,10 @@ TEST_F(JournalEntryTest, TheRowsOfAnAutostartSwitchAndAProgramRemovalNameTheEntr
     ASSERT_EQ(journal.lvChanges->Items().Count(), rows + static_cast<int>(writes));
     EXPECT_EQ(journal.lvChanges->Items()[0]->Caption().substr(0, 2), "- ");
     EXPECT_EQ(journal.RowRecords(1), journal.RowRecords(0));
+    // In the order written, each below the entry's key.
+    EXPECT_EQ(journal.lvChanges->Items()[1]->SubItems()[2], kEntry);
+    EXPECT_EQ(journal.lvChanges->Items()[1]->SubItems()[4], "раздел создан");
+    EXPECT_EQ(journal.lvChanges->Items()[5]->SubItems()[2], std::string(kEntry) + "\\Parts : Part");
     // A check mark on one of its writes is the whole undo's.
     User().ToggleCheck(*journal.lvChanges, 2);
     EXPECT_TRUE(journal.lvChanges->Items()[0]->Checked());
@@ -195,8 +199,7 @@ TEST_F(JournalEntryTest, TheRowsOfAnAutostartSwitchAndAProgramRemovalNameTheEntr
     // The removal itself opens to the keys and values it took.
     User().DoubleClickItem(*journal.lvChanges, 1);
     ASSERT_EQ(journal.lvChanges->Items().Count(), rows + 4);
-    EXPECT_EQ(journal.lvChanges->Items()[4]->SubItems()[2],
-              "HKEY_LOCAL_MACHINE\\" + EntryKey() + "\\Parts");
+    EXPECT_EQ(journal.lvChanges->Items()[4]->SubItems()[2], std::string(kEntry) + "\\Parts");
     User().DoubleClickItem(*journal.lvChanges, 1);
 
     // Undone already: said so, and nothing is written.
