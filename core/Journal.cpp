@@ -684,9 +684,9 @@ void TJournal::Changing(const Change& change) {
     record.undoes = undoing_->id;
   } else {
     if (ContextOf) record.context = ContextOf();
-    // A key made on the way holds the entry; it is not the entry's state.
     if (namedChange) {
       record.context.setting = namedChange->setting;
+      // A key made on the way holds the entry; it is not the entry's state.
       const bool states = change.kind != ChangeKind::RegistryKeyCreated;
       record.context.shownOld = states ? namedChange->shownOld : "";
       record.context.shownNew = states ? namedChange->shownNew : "";

@@ -39,17 +39,58 @@ std::string PlaceOf(const TASHeader& entry) {
   return entry.Source;
 }
 
+// The first byte of a mark that switches on, as the system writes it.
+constexpr std::uint8_t kMarkOn = 0x02;
+
+// The marks of one place, read from their key in one opening; none when the
+// key is missing.
+class PlaceMarks {
+ public:
+  explicit PlaceMarks(const std::optional<MarkPlace>& place) {
+    if (place) {
+      key_ = platform::RegistryViewStore(RegistryView::Native)
+                 .OpenKey(place->root, place->key, false, true);
+    }
+  }
+  bool SwitchesOff(std::string_view name) const {
+    if (!key_) return false;
+    const auto value = key_->QueryValue(name);
+    return value && MarkSwitchesOff(*value);
+  }
+
+ private:
+  std::unique_ptr<platform::RegistryKey> key_;
+};
+
+// The marks' place of the entries of one place.
+std::optional<MarkPlace> MarksOf(const char* location, const std::string& source = "",
+                                 RegistryView view = RegistryView::Native) {
+  TASHeader entry;
+  entry.Location = location;
+  entry.Source = source;
+  entry.View = view;
+  return MarkPlaceOf(entry);
+}
+
+std::optional<platform::RegistryValue> ReadMark(const MarkPlace& place) {
+  auto key =
+      platform::RegistryViewStore(RegistryView::Native).OpenKey(place.root, place.key, false, true);
+  return key ? key->QueryValue(place.name) : std::nullopt;
+}
+
 void AddRegistryPass(TASList& entries, RegistryView view, RegistryRoot root,
                      const std::string& path, bool enabled, const char* location) {
   platform::TRegistry registry = RegistryFor(view, root);
   if (!registry.OpenKeyReadOnly(path)) return;
   std::vector<std::string> names;
   registry.GetValueNames(names);
+  const PlaceMarks marks(MarksOf(location, path, view));
   for (std::string& name : names) {
     auto value = registry.ReadStringValue(name);
     if (!value) continue;
-    entries.Add(
-        {std::move(name), location, std::move(value->text), path, enabled, view, value->expand});
+    const bool markedOff = enabled && marks.SwitchesOff(name);
+    entries.Add({std::move(name), location, std::move(value->text), path, enabled && !markedOff,
+                 view, value->expand, markedOff});
   }
 }
 
@@ -95,11 +136,49 @@ std::string StartupFolder(RegistryRoot root, const char* valueName) {
 }
 
 void AddFolder(TASList& entries, const std::string& folder, const char* location) {
+  const PlaceMarks marks(MarksOf(location));
   for (platform::FolderEntry& file : platform::ListFolder(folder + "*.*")) {
     if (text::LowerAscii(file.Name) == "desktop.ini") continue;
     const std::string path = folder + file.Name;
-    const bool enabled = !file.Attributes.Has(platform::FileAttributes::Hidden);
-    entries.Add({std::move(file.Name), location, path, path, enabled});
+    const bool shown = !file.Attributes.Has(platform::FileAttributes::Hidden);
+    const bool markedOff = shown && marks.SwitchesOff(file.Name);
+    entries.Add({std::move(file.Name), location, path, path, shown && !markedOff,
+                 RegistryView::Native, false, markedOff});
+  }
+}
+
+// Sets the mark of `to` to on when it says off: the first byte 02, the rest
+// and the type as they were. `before` gets the value replaced.
+Failure ClearOffMark(const TASHeader& to, std::optional<platform::RegistryValue>& before) {
+  const std::optional<MarkPlace> place = MarkPlaceOf(to);
+  if (!place) return std::nullopt;
+  std::optional<platform::RegistryValue> mark = ReadMark(*place);
+  if (!mark || !MarkSwitchesOff(*mark)) return std::nullopt;
+  platform::RegistryValue on = *mark;
+  on.data[0] = kMarkOn;
+  try {
+    platform::TRegistry registry = RegistryFor(RegistryView::Native, place->root);
+    if (!registry.OpenKey(place->key, false)) {
+      return platform::WriteRefused(place->root, place->key, place->name).Message();
+    }
+    registry.WriteValue(place->name, on);
+  } catch (const platform::RegistryError& error) {
+    return error.Message();
+  }
+  before = std::move(mark);
+  return std::nullopt;
+}
+
+// Puts back a mark that ClearOffMark replaced, when the change it was
+// cleared for failed.
+void RestoreMark(const TASHeader& to, const platform::RegistryValue& before) {
+  const std::optional<MarkPlace> place = MarkPlaceOf(to);
+  if (!place) return;
+  try {
+    platform::TRegistry registry = RegistryFor(RegistryView::Native, place->root);
+    if (registry.OpenKey(place->key, false)) registry.WriteValue(place->name, before);
+  } catch (const platform::RegistryError&) {
+    // The failure of the change is what the user is told.
   }
 }
 
@@ -245,6 +324,30 @@ std::string PlaceCaption(const std::string& location) {
 
 const char* IniKeyOf(bool enabled) { return enabled ? "run" : "run-"; }
 
+std::optional<MarkPlace> MarkPlaceOf(const TASHeader& entry) {
+  const RegistryRoot root = RootOf(entry.Location);
+  const std::string approved = std::string(kStartupApprovedKey) + "\\";
+  if (IsFolderEntry(entry)) {
+    const RegistryRoot folderRoot =
+        entry.Location == kCommonMenu ? RegistryRoot::LocalMachine : RegistryRoot::CurrentUser;
+    return MarkPlace{folderRoot, approved + "StartupFolder", entry.Name};
+  }
+  if (!IsRegistryEntry(entry) || entry.Source != kRunKey) return std::nullopt;
+  const bool run32 = root == RegistryRoot::LocalMachine && entry.View == RegistryView::Redirected32;
+  return MarkPlace{root, approved + (run32 ? "Run32" : "Run"), entry.Name};
+}
+
+// The system writes binary data of 12 bytes: the first 02 (also seen: 06)
+// for on, 03 (also seen: 07) for off, then the time of the switch. Only 03
+// and 07 count as off: a mark that is empty, of another first byte or not
+// binary data is none that the system is known to read as off, and an entry
+// is rather shown as its place says than switched off on a guess. A short
+// mark is read by its first byte all the same.
+bool MarkSwitchesOff(const platform::RegistryValue& mark) {
+  return mark.type == platform::registry_type::Binary && !mark.data.empty() &&
+         (mark.data[0] == 0x03 || mark.data[0] == 0x07);
+}
+
 void LoadAutoStartEntries(TASList& entries) {
   const std::string run = kRunKey;
   const std::string disabled = run + "-";
@@ -265,7 +368,9 @@ void LoadAutoStartEntries(TASList& entries) {
   }
 }
 
-Failure MoveEntry(const TASHeader& from, const TASHeader& to) {
+namespace {
+
+Failure CarryEntry(const TASHeader& from, const TASHeader& to) {
   if (IsFolderEntry(from)) return SetFileState(to);
   if (from.Location == kIni && to.Location == kIni) return SwitchIniText(from, to);
   if (Failure refused = WriteNewValue(to, &from)) return refused;
@@ -275,6 +380,28 @@ Failure MoveEntry(const TASHeader& from, const TASHeader& to) {
     if (registry.OpenKey(to.Source, false)) (void)registry.DeleteValue(to.Name);
   }
   return removed;
+}
+
+// Runs `change` once a mark that would keep the entry arriving at `to` off
+// is cleared; the mark comes back when `change` fails.
+template <class Change>
+Failure WithOffMarkCleared(const TASHeader& to, Change change) {
+  std::optional<platform::RegistryValue> mark;
+  if (to.Enabled) {
+    if (Failure refused = ClearOffMark(to, mark)) return refused;
+  }
+  Failure failure = change();
+  if (failure && mark) RestoreMark(to, *mark);
+  return failure;
+}
+
+}  // namespace
+
+Failure MoveEntry(const TASHeader& from, const TASHeader& to) {
+  const bool inPlace = from.MarkedOff && to.Enabled && from.Location == to.Location &&
+                       from.Source == to.Source && from.View == to.View;
+  return WithOffMarkCleared(
+      to, [&]() -> Failure { return inPlace ? std::nullopt : CarryEntry(from, to); });
 }
 
 Failure RewriteCommand(const TASHeader& entry) {
@@ -309,7 +436,9 @@ Failure RemoveEntry(const TASHeader& entry) {
   return RemoveStartupFile(entry);
 }
 
-Failure AddEntry(const TASHeader& entry) { return WriteNewValue(entry, nullptr); }
+Failure AddEntry(const TASHeader& entry) {
+  return WithOffMarkCleared(entry, [&] { return WriteNewValue(entry, nullptr); });
+}
 
 std::string CommandLineOf(const std::string& path) {
   if (path.find(' ') == std::string::npos || path.front() == '"') return path;

@@ -3,7 +3,8 @@
 // it looks at, and the changes that switch them off and on, move, rewrite,
 // remove and add them. A switched-off entry is parked beside its place: a
 // registry value under the key with "-" appended, a win.ini text under
-// "run-", a Startup file with the hidden attribute.
+// "run-", a Startup file with the hidden attribute. One that the system's
+// own startup manager switched off stays in its place, with a mark beside it.
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,10 @@ inline constexpr char kCommonMenu[] = "Common Menu";
 
 // The key that starts programs; with "-" appended, the key of switched-off ones.
 inline constexpr char kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+// Where the system's own startup manager (Windows 8 and later) marks entries
+// switched off or on, one value per entry, in the entry's root.
+inline constexpr char kStartupApprovedKey[] =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\StartupApproved";
 
 // One entry.
 struct TASHeader {
@@ -39,6 +44,10 @@ struct TASHeader {
   // keeps the type of its data when it is switched or moved.
   platform::RegistryView View = platform::RegistryView::Native;
   bool ExpandString = false;
+  // Standing where Windows starts it, but switched off by the system's own
+  // startup manager (its mark says so): not Enabled, and switched on where
+  // it stands by clearing the mark.
+  bool MarkedOff = false;
 };
 
 // The entries, owning their records. Entry i belongs to row i of the list
@@ -65,12 +74,27 @@ std::string PlaceCaption(const std::string& location);
 // win.ini's key of the entry's state: "run" or "run-".
 const char* IniKeyOf(bool enabled);
 
+// The system's mark of an entry that stands where Windows starts it: the
+// value of its name (a Startup file's name) under kStartupApprovedKey's
+// "Run", "Run32" (for the redirected view's Run key of HKEY_LOCAL_MACHINE)
+// or "StartupFolder", in the entry's root, always in the native view.
+// Nothing for win.ini and for the places of switched-off entries.
+struct MarkPlace {
+  platform::RegistryRoot root = platform::RegistryRoot::CurrentUser;
+  std::string key;
+  std::string name;
+};
+std::optional<MarkPlace> MarkPlaceOf(const TASHeader& entry);
+// Whether a mark switches its entry off.
+bool MarkSwitchesOff(const platform::RegistryValue& mark);
+
 // Appends the entries of the eight places, in this order: the Run and Run-
 // keys of HKEY_CURRENT_USER, then of HKEY_LOCAL_MACHINE (each in every view
 // the system keeps, the native one first), win.ini's run and run-, the
 // user's Startup folder, the common one. Every key opens for reading only
 // and nothing is created. A value that is not a string is left out, as
-// Windows does not start it.
+// Windows does not start it. An entry whose mark switches it off is
+// MarkedOff.
 void LoadAutoStartEntries(TASList& entries);
 
 // The changes below leave everything as it was when they fail, and then give
@@ -81,14 +105,18 @@ using Failure = std::optional<std::string>;
 // key; file attributes). The entry is written to its new place first and
 // removed from the old one only then; when that removal fails, the new copy
 // is removed again. A new place that already holds a value of that name (a
-// text, in win.ini) is not overwritten.
+// text, in win.ini) is not overwritten. A MarkedOff entry switched on where
+// it stands only has its mark cleared; an entry that arrives enabled in a
+// place whose mark would switch it off has that mark cleared too, first, and
+// put back when the move fails.
 Failure MoveEntry(const TASHeader& from, const TASHeader& to);
 // Writes the entry's Command where it stands (registry and win.ini only).
 Failure RewriteCommand(const TASHeader& entry);
 // Removes the value, the win.ini text or the file. A value or file already
 // gone counts as removed; a file that stays keeps its attributes.
 Failure RemoveEntry(const TASHeader& entry);
-// Writes a new registry entry; a name already taken is refused.
+// Writes a new registry entry; a name already taken is refused. A mark that
+// would switch it off is cleared, as by MoveEntry.
 Failure AddEntry(const TASHeader& entry);
 
 // A program's path as a command line: in double quotes when it holds a

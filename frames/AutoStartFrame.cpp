@@ -183,10 +183,19 @@ void TAutoStartFrame::UpdateTools() {
   const int index = SelectedIndex();
   const TASHeader* entry = index >= 0 ? &Entries[index] : nullptr;
   const std::string location = entry ? entry->Location : "";
-  edCmdLine->SetVisible(entry && !IsFolderEntry(*entry));
+  const bool editable = entry && !IsFolderEntry(*entry);
+  const bool toUser = location == kRegUsers || location == kIni;
+  const bool toCommon = location == kRegUser || location == kIni;
+  // A disabled button or a hidden edit takes no keys: the focus goes back to the list.
+  if (((!editable && edCmdLine->Focused()) || (!entry && bbDelete->Focused()) ||
+       (!toUser && bbInUser->Focused()) || (!toCommon && bbInUsers->Focused())) &&
+      lvMain && lvMain->CanFocus()) {
+    lvMain->SetFocus();
+  }
+  edCmdLine->SetVisible(editable);
   bbDelete->SetEnabled(entry != nullptr);
-  bbInUser->SetEnabled(location == kRegUsers || location == kIni);
-  bbInUsers->SetEnabled(location == kRegUser || location == kIni);
+  bbInUser->SetEnabled(toUser);
+  bbInUsers->SetEnabled(toCommon);
 }
 
 void TAutoStartFrame::lvMainChange(ui::TObject*, ui::TListItem*, ui::TItemChange) {
@@ -215,7 +224,10 @@ void TAutoStartFrame::ApplyCheckChange() {
     changed.Enabled = row->Checked();
     const app::JournalNameScope named(
         Named(changed, Shown(!changed.Enabled), Shown(changed.Enabled)));
-    if (IsRegistryEntry(changed)) {
+    if (changed.MarkedOff) {
+      // Switched off by the system's mark: switched on where it stands.
+      changed.MarkedOff = false;
+    } else if (IsRegistryEntry(changed)) {
       changed.Source = changed.Enabled ? changed.Source.substr(0, changed.Source.size() - 1)
                                        : changed.Source + "-";
     }
@@ -278,6 +290,11 @@ void TAutoStartFrame::MoveInRegistryClick(ui::TObject* sender) {
   to.Location = target;
   // HKEY_CURRENT_USER has one view; the common registry takes it in the native one.
   to.View = platform::RegistryView::Native;
+  if (from.MarkedOff) {
+    // The mark stays in the old root: the entry is parked to stay off.
+    to.Source = std::string(kRunKey) + "-";
+    to.MarkedOff = false;
+  }
   if (from.Location == kIni) {
     const std::shared_ptr<bool> alive = alive_;
     const std::optional<std::string> name = AskText("Введите название ключа", from.Name);

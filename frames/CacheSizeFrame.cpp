@@ -47,7 +47,23 @@ std::optional<std::int64_t> Decimal(std::string_view text) {
   return value;
 }
 
-// A number typed into a field; one outside 32 bits is not a number.
+// Digits after an optional sign: a number, whatever its size.
+bool IsDecimalText(std::string_view text) {
+  if (text.starts_with('+') || text.starts_with('-')) text.remove_prefix(1);
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// What the user is told of a number that no 32-bit field holds.
+std::string OutOfRangeMessage(const std::string& text) {
+  if (text.starts_with('-')) {
+    return "Число слишком мало: " + text +
+           ". Наименьшее допустимое значение: -2147483648. Ничего не записано.";
+  }
+  return "Число слишком велико: " + text +
+         ". Наибольшее допустимое значение: 2147483647. Ничего не записано.";
+}
+
+// A number typed into a field; one outside 32 bits is none.
 std::optional<std::int32_t> TypedNumber(std::string_view text) {
   const auto value = Decimal(text);
   if (!value || *value < INT32_MIN || *value > INT32_MAX) return std::nullopt;
@@ -152,9 +168,14 @@ void TCacheSizeFrame::LayOut() {
 void TCacheSizeFrame::edCacheChange(ui::TObject* sender) {
   if (Updating) return;
   int badFields = 0;
-  const auto value = [&badFields](const ui::TEdit& field) -> std::int32_t {
+  std::vector<std::string> outOfRange;
+  const auto value = [&badFields, &outOfRange](const ui::TEdit& field) -> std::int32_t {
     if (const auto number = TypedNumber(field.Text())) return *number;
-    if (!field.Text().empty()) ++badFields;
+    if (IsDecimalText(field.Text())) {
+      outOfRange.push_back(OutOfRangeMessage(field.Text()));
+    } else if (!field.Text().empty()) {
+      ++badFields;
+    }
     return 0;
   };
   std::int32_t min = value(*edMin);
@@ -163,9 +184,16 @@ void TCacheSizeFrame::edCacheChange(ui::TObject* sender) {
   // Told once the write is done or refused: a message box lets the messages
   // through, and a keystroke it lets in starts from the file as it is, with
   // no write of this change still to come.
-  const auto tell = [badFields] {
+  const auto tell = [badFields, &outOfRange] {
+    for (const std::string& message : outOfRange) ui::ShowMessage(message);
     for (int i = 0; i < badFields; ++i) ui::ShowMessage(kBadCharacter);
   };
+  // A number too large to hold is no reason to delete its key: the change
+  // waits until the field holds one that fits.
+  if (!outOfRange.empty()) {
+    tell();
+    return;
+  }
   try {
     const FlagScope updating(Updating);
     WriteCache(sender, min, max, chunk);

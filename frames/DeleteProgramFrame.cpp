@@ -8,7 +8,9 @@
 
 #include "core/Journal.h"
 #include "platform/PhaseMarks.h"
+#include "platform/Process.h"
 #include "platform/Shell.h"
+#include "ui/Dialogs.h"
 #include "ui/ImgList.h"
 
 namespace frames {
@@ -78,12 +80,13 @@ ui::TImage Picture(const std::vector<std::string_view>& rows) {
 
 std::string EntryKey(const std::string& name) { return std::string(kUninstallKey) + "\\" + name; }
 
-// Appends the entries of one view's Uninstall key, in the registry's order;
-// none when the key cannot be opened.
-void ReadEntries(platform::RegistryView view, TDProgramList& programs) {
+// The entries of one Uninstall key, in the registry's order; none when the
+// key cannot be opened.
+TDProgramList ReadEntries(platform::RegistryRoot root, platform::RegistryView view) {
+  TDProgramList programs;
   platform::TRegistry registry(platform::RegistryViewStore(view));
-  registry.SetRootKey(platform::RegistryRoot::LocalMachine);
-  if (!registry.OpenKeyReadOnly(kUninstallKey)) return;
+  registry.SetRootKey(root);
+  if (!registry.OpenKeyReadOnly(kUninstallKey)) return programs;
   std::vector<std::string> names;
   registry.GetKeyNames(names);
   for (const std::string& name : names) {
@@ -95,8 +98,16 @@ void ReadEntries(platform::RegistryView view, TDProgramList& programs) {
     auto displayName = registry.ReadStringValue("DisplayName");
     auto command = displayName ? registry.ReadStringValue("UninstallString") : std::nullopt;
     if (!command) continue;
-    programs.push_back({key, std::move(displayName->text), std::move(command->text), view});
+    programs.push_back(
+        {key, std::move(displayName->text), std::move(command->text), view, root, command->expand});
   }
+  return programs;
+}
+
+// The command as the system would run it.
+std::string CommandOf(const TDProgramHeader& program) {
+  return program.ExpandCommand ? platform::ExpandEnvironmentText(program.UninstallString)
+                               : program.UninstallString;
 }
 
 }  // namespace
@@ -142,9 +153,16 @@ TDeleteProgramFrame::TDeleteProgramFrame(ui::TComponent* owner) : TFrame(owner) 
   pButtons->OnResize = [this](ui::TObject* sender) { pButtonsResize(sender); };
   pButtonsResize(pButtons);
 
+  // The system lists the machine's programs in each of its views; the user's
+  // key is one in both views.
+  auto addSource = [this](platform::RegistryRoot root, platform::RegistryView view) {
+    sources_.push_back(
+        {root, view, platform::TRegistryWatch(platform::RegistryViewStore(view)), {}});
+  };
   for (platform::RegistryView view : platform::RegistryViews()) {
-    watches_.push_back({view, platform::TRegistryWatch(platform::RegistryViewStore(view))});
+    addSource(platform::RegistryRoot::LocalMachine, view);
   }
+  addSource(platform::RegistryRoot::CurrentUser, platform::RegistryView::Native);
 
   Timer1 = new ui::TTimer(this);
   Timer1->SetName("Timer1");
@@ -178,11 +196,13 @@ void TDeleteProgramFrame::Timer1Timer(ui::TObject*) {
 
 bool TDeleteProgramFrame::UninstallKeysChanged() {
   bool changed = !loaded_;
-  for (ViewWatch& watched : watches_) {
-    if (watched.watch.Watching() && !watched.watch.Changed()) continue;
+  for (Source& source : sources_) {
+    if (source.watch.Watching() && !source.watch.Changed()) continue;
     // Watching anew rather than re-arming: a key deleted and made again is
-    // a new key, which the old watch never reports on.
-    (void)watched.watch.Open(platform::RegistryRoot::LocalMachine, kUninstallKey);
+    // a new key, which the old watch never reports on. A key that is missing
+    // is tried again at every tick, which costs one failed opening.
+    (void)source.watch.Open(source.root, kUninstallKey);
+    source.stale = true;
     changed = true;
   }
   return changed;
@@ -190,23 +210,39 @@ bool TDeleteProgramFrame::UninstallKeysChanged() {
 
 void TDeleteProgramFrame::LoadPrograms() {
   const bool first = !std::exchange(loaded_, true);
+  // Only the keys that changed are read again.
+  for (Source& source : sources_) {
+    if (std::exchange(source.stale, false)) source.entries = ReadEntries(source.root, source.view);
+  }
   TDProgramList fresh;
-  for (platform::RegistryView view : platform::RegistryViews()) ReadEntries(view, fresh);
+  for (const Source& source : sources_) {
+    fresh.insert(fresh.end(), source.entries.begin(), source.entries.end());
+  }
   if (first) platform::phases::Mark("uninstall entries read");
   // An unchanged list leaves the list box, its selection and its scrolling alone.
   if (fresh == programs_) return;
+  const int row = lstMain->ItemIndex();
+  std::optional<TDProgramHeader> selected;
+  if (row >= 0) selected = programs_[static_cast<size_t>(row)];
   programs_ = std::move(fresh);
-  FillList();
+  FillList(selected ? &*selected : nullptr);
 }
 
-void TDeleteProgramFrame::FillList() {
-  const int selected = lstMain->ItemIndex();
-  const std::string remembered = selected >= 0 ? lstMain->Items()[selected] : std::string();
+void TDeleteProgramFrame::FillList(const TDProgramHeader* selected) {
   std::vector<std::string> names;
   names.reserve(programs_.size());
   for (const TDProgramHeader& program : programs_) names.push_back(program.DisplayName);
   lstMain->Items().Assign(names);
-  if (!remembered.empty()) lstMain->SetItemIndex(lstMain->Items().IndexOf(remembered));
+  // The entry itself, not its name: a namesake is another program, which a
+  // click on the buttons must not reach unseen.
+  if (selected) {
+    const auto found = std::find_if(programs_.begin(), programs_.end(), [&](const auto& program) {
+      return program.SameEntry(*selected);
+    });
+    if (found != programs_.end()) {
+      lstMain->SetItemIndex(static_cast<int>(found - programs_.begin()));
+    }
+  }
   lstMainClick(lstMain);
 }
 
@@ -224,10 +260,13 @@ void TDeleteProgramFrame::bbDeleteClick(ui::TObject*) {
   lstMainClick(lstMain);
   const int selected = lstMain->ItemIndex();
   if (selected < 0) return;
+  const TDProgramHeader& program = programs_[static_cast<size_t>(selected)];
+  const std::string command = CommandOf(program);
   // Not waited for: the poll drops the row once the uninstaller has removed
-  // its key. A command that cannot be started changes nothing to show.
-  (void)platform::CurrentShell().StartCommandLine(
-      programs_[static_cast<size_t>(selected)].UninstallString, platform::ShowMode::Normal);
+  // its key.
+  if (platform::CurrentShell().StartCommandLine(command, platform::ShowMode::Normal)) return;
+  ui::ShowMessage("Не удалось запустить программу удаления \"" + program.DisplayName + "\":\n" +
+                  command);
 }
 
 void TDeleteProgramFrame::bbDeleteListClick(ui::TObject*) {
@@ -236,11 +275,14 @@ void TDeleteProgramFrame::bbDeleteListClick(ui::TObject*) {
   if (selected < 0) return;
   const TDProgramHeader& program = programs_[static_cast<size_t>(selected)];
   platform::TRegistry registry(platform::RegistryViewStore(program.View));
-  registry.SetRootKey(platform::RegistryRoot::LocalMachine);
+  registry.SetRootKey(program.Root);
   // The journal names the program, not the button.
   const app::JournalNameScope named({{}, program.DisplayName, {}, {}});
   // A key that cannot be removed stays in the list, which is all there is to tell.
   (void)registry.DeleteKey(program.Key);
+  for (Source& source : sources_) {
+    if (source.root == program.Root && source.view == program.View) source.stale = true;
+  }
   LoadPrograms();
 }
 

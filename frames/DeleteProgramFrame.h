@@ -13,20 +13,28 @@
 
 namespace frames {
 
-// One uninstall entry: its key below HKEY_LOCAL_MACHINE, in the registry view
-// it stands in, and the two values that make it an entry.
+// One uninstall entry: its key below its root, in the registry view it
+// stands in, and the two values that make it an entry. An entry is its root,
+// view and key: two programs may show the same name.
 struct TDProgramHeader {
   std::string Key;
   std::string DisplayName;
   std::string UninstallString;
   platform::RegistryView View = platform::RegistryView::Native;
+  platform::RegistryRoot Root = platform::RegistryRoot::LocalMachine;
+  // A REG_EXPAND_SZ command: its %NAME%s are expanded when it starts.
+  bool ExpandCommand = false;
   bool operator==(const TDProgramHeader&) const = default;
+  bool SameEntry(const TDProgramHeader& other) const {
+    return Root == other.Root && View == other.View && Key == other.Key;
+  }
 };
 
 // Equal lists hold equal records in the same order.
 using TDProgramList = std::vector<TDProgramHeader>;
 
-// The Uninstall key below HKEY_LOCAL_MACHINE.
+// The Uninstall key: below HKEY_LOCAL_MACHINE for the machine's programs,
+// below HKEY_CURRENT_USER for those installed for the user alone.
 inline constexpr const char* kUninstallKey =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 
@@ -51,23 +59,28 @@ class TDeleteProgramFrame : public ui::TFrame {
   const TDProgramList& Programs() const { return programs_; }
 
  private:
-  // What the registry holds now; replaces Programs and refills the list box
-  // only when that differs.
+  // What the registry holds now, reading again the keys marked as changed;
+  // replaces Programs and refills the list box only when that differs.
   void LoadPrograms();
-  // Rebuilds the list box from Programs, keeping the selected text.
-  void FillList();
-  // Whether an Uninstall key may have changed since the last reading. Each
-  // view's watch is armed again before the caller reads.
+  // Rebuilds the list box from Programs, keeping the selection on `selected`
+  // when it is still listed.
+  void FillList(const TDProgramHeader* selected);
+  // Whether an Uninstall key may have changed since the last reading: each
+  // such key is marked to be read again, its watch armed before it is read.
   bool UninstallKeysChanged();
 
-  // The Uninstall key of one registry view, watched for changes.
-  struct ViewWatch {
+  // One Uninstall key, watched for changes, with the entries last read from it.
+  struct Source {
+    platform::RegistryRoot root;
     platform::RegistryView view;
     platform::TRegistryWatch watch;
+    TDProgramList entries;
+    bool stale = true;
   };
 
   TDProgramList programs_;
-  std::vector<ViewWatch> watches_;
+  // The machine's keys first, then the user's.
+  std::vector<Source> sources_;
   bool loaded_ = false;
 };
 

@@ -1,6 +1,9 @@
 #include "frames/EditPathsFrame.h"
 
+#include <functional>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "frames/FlagScope.h"
 #include "platform/Registry.h"
@@ -51,12 +54,63 @@ std::string ReadPath(platform::RegistryRoot root, const std::string& key, const 
   return registry.ReadString(name);
 }
 
-void WritePath(platform::RegistryRoot root, const std::string& key, const std::string& name,
-               const std::string& path) {
+bool KeyExists(platform::RegistryRoot root, const std::string& key) {
   platform::TRegistry registry;
   registry.SetRootKey(root);
-  registry.OpenKeyForWriting(key);
-  registry.WriteString(name, path);
+  return registry.OpenKeyReadOnly(key);
+}
+
+// What a put-back could not do is not the user's error: the write's is.
+void PutBack(platform::TRegistry& registry, const std::string& name,
+             const std::optional<platform::RegistryValue>& old) noexcept {
+  try {
+    if (old) {
+      registry.WriteValue(name, *old);
+    } else {
+      (void)registry.DeleteValue(name);
+    }
+  } catch (...) {
+  }
+}
+
+// The same path into every key, or into none: each key is opened for
+// writing before any is changed, so that a refusal leaves all as they were,
+// and should a later write fail after all, the keys written before get back
+// exactly what they held.
+void WritePath(platform::RegistryRoot root, const std::vector<std::string>& keys,
+               const std::string& name, const std::string& path) {
+  std::vector<platform::TRegistry> registries(keys.size());
+  std::vector<std::string> made;
+  // A key this write made goes again with it.
+  const auto removeMade = [&registries, &made, root] {
+    for (platform::TRegistry& registry : registries) registry.CloseKey();
+    for (const std::string& key : made) {
+      platform::TRegistry registry;
+      registry.SetRootKey(root);
+      (void)registry.DeleteKey(key);
+    }
+  };
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    registries[i].SetRootKey(root);
+    const bool existed = KeyExists(root, keys[i]);
+    try {
+      registries[i].OpenKeyForWriting(keys[i]);
+    } catch (...) {
+      removeMade();
+      throw;
+    }
+    if (!existed) made.push_back(keys[i]);
+  }
+  std::vector<std::optional<platform::RegistryValue>> old;
+  for (platform::TRegistry& registry : registries) old.push_back(registry.ReadValue(name));
+  std::size_t written = 0;
+  try {
+    for (; written < registries.size(); ++written) registries[written].WriteString(name, path);
+  } catch (...) {
+    for (std::size_t i = 0; i < written; ++i) PutBack(registries[i], name, old[i]);
+    removeMade();
+    throw;
+  }
 }
 
 }  // namespace
@@ -213,17 +267,41 @@ void TEditPathsFrame::edFolderChange(ui::TObject*) {
   const std::string name = SelectedValueName();
   if (name.empty()) return;
   const ProfileRoot profile = ChosenProfile(cbAllUsers->Checked());
-  WritePath(profile.root, profile.prefix + kShellFolders, name, edFolder->Text());
+  std::vector<std::string> keys = {profile.prefix + kShellFolders};
   for (std::string_view userShellValue : kUserShellValues) {
-    if (name == userShellValue) {
-      WritePath(profile.root, profile.prefix + kUserShellFolders, name, edFolder->Text());
-    }
+    if (name == userShellValue) keys.push_back(profile.prefix + kUserShellFolders);
+  }
+  try {
+    WritePath(profile.root, keys, name, edFolder->Text());
+  } catch (...) {
+    // The field shows what stayed stored, not the text that was refused.
+    ShowStored([this] { lstFoldersClick(lstFolders); });
+    throw;
   }
 }
 
 void TEditPathsFrame::edInstallPathChange(ui::TObject*) {
   if (Updating) return;
-  WritePath(platform::RegistryRoot::LocalMachine, kSetupKey, kSourcePath, edInstallPath->Text());
+  try {
+    WritePath(platform::RegistryRoot::LocalMachine, {kSetupKey}, kSourcePath,
+              edInstallPath->Text());
+  } catch (...) {
+    ShowStored([this] {
+      FlagScope updating(Updating);
+      edInstallPath->SetText(
+          ReadPath(platform::RegistryRoot::LocalMachine, kSetupKey, kSourcePath));
+    });
+    throw;
+  }
+}
+
+void TEditPathsFrame::ShowStored(const std::function<void()>& show) noexcept {
+  // The refused write's error is the one the user is told; a value that
+  // cannot be read now leaves the field as the read left it.
+  try {
+    show();
+  } catch (...) {
+  }
 }
 
 void TEditPathsFrame::bbFolderClick(ui::TObject*) { Browse(*edFolder); }

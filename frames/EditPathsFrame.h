@@ -2,6 +2,7 @@
 // Where the shell finds its special folders, for the default profile or the
 // current user, and where Windows looks for its installation files. Every
 // keystroke in a path writes it.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,8 @@ class TEditPathsFrame : public ui::TFrame {
   // The value name of the selected row; empty when none is selected.
   std::string SelectedValueName() const;
   void Browse(ui::TEdit& edit);
+  // After a refused write: the field shows the registry as it stayed.
+  static void ShowStored(const std::function<void()>& show) noexcept;
 
   // Set while the frame fills its own fields: their changes write nothing.
   bool Updating = false;

@@ -1,7 +1,9 @@
 #include "frames/InternetFrame.h"
 
 #include <charconv>
+#include <cstdint>
 #include <initializer_list>
+#include <string_view>
 #include <vector>
 
 #include "frames/FlagScope.h"
@@ -55,6 +57,20 @@ void AddCalculatorGlyph(ui::TImageList& images) {
       {{'k', 0xFF404040}, {'w', 0xFFF0F0F0}, {'g', 0xFF40A040}, {'b', 0xFF3050C0}});
 }
 
+// A receive window is a 32-bit unsigned number: its range as a signed 64-bit one.
+constexpr std::int64_t kLargestWindow = 0xFFFFFFFF;
+
+// Four segments of the MTU, in 64 bits: 32 overflow from an MTU near a billion.
+std::int64_t WindowFor(int mtu) { return kSegmentsPerWindow * (std::int64_t{mtu} - kHeaderSize); }
+
+bool IsStorableWindow(std::int64_t window) { return window >= 0 && window <= kLargestWindow; }
+
+// Digits with an optional sign: a number, whatever its size.
+bool IsDecimalText(std::string_view text) {
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 std::optional<int> DecimalInteger(const std::string& text) {
   const char* first = text.data();
   const char* last = first + text.size();
@@ -64,6 +80,26 @@ std::optional<int> DecimalInteger(const std::string& text) {
   const auto [end, error] = std::from_chars(first, last, value);
   if (first == last || error != std::errc() || end != last) return std::nullopt;
   return value;
+}
+
+// A value of the open key as the frame shows it: absent, a text, or of
+// another type, which no field can show as it is.
+struct StoredText {
+  enum Kind { absent, string, unreadable } kind = absent;
+  std::string text;
+};
+
+StoredText ReadText(const platform::TRegistry& registry, const std::string& name) {
+  if (!registry.ValueExists(name)) return {};
+  if (auto value = registry.ReadStringValue(name))
+    return {StoredText::string, std::move(value->text)};
+  return {StoredText::unreadable, {}};
+}
+
+// The value's full place, as the user looks it up.
+std::string ValuePlace(const platform::TRegistry& registry, const std::string& name) {
+  return platform::RootKeyName(registry.RootKey()) + "\\" + registry.CurrentPath() + " : " +
+         (name.empty() ? "(по умолчанию)" : name);
 }
 
 }  // namespace
@@ -224,46 +260,62 @@ void TInternetFrame::Load() {
 
   cmbMTU->SetText(kDefaultMtu);
   FindAdapterKey();
+  // Read only: a frame that shows makes no key; the first change makes the
+  // key it writes to.
   platform::TRegistry registry;
   registry.SetRootKey(platform::RegistryRoot::LocalMachine);
+  std::vector<std::string> unreadable;
+  const auto read = [&registry, &unreadable](const std::string& name) {
+    const StoredText value = ReadText(registry, name);
+    if (value.kind == StoredText::unreadable) unreadable.push_back(ValuePlace(registry, name));
+    return value;
+  };
   if (AdapterKey.empty()) {
     FMtuUnavailable = true;
     cmbMTU->SetEnabled(false);
     ui::ShowMessage(kNoAdapterMessage);
   } else {
     cmbMTU->SetEnabled(true);
-    if (registry.OpenKeyReadOnly(AdapterKey) && registry.ValueExists("MaxMTU")) {
-      cmbMTU->SetText(registry.ReadString("MaxMTU"));
-    }
-    registry.CloseKey();
+    (void)registry.OpenKeyReadOnly(AdapterKey);
+    const StoredText mtu = read("MaxMTU");
+    if (mtu.kind != StoredText::absent) cmbMTU->SetText(mtu.text);
   }
   ShowMss();
 
-  // The keys are made when missing; one the user may not create is read as absent.
-  if (!registry.OpenKey(kMstcpKey, true)) (void)registry.OpenKeyReadOnly(kMstcpKey);
-  if (registry.ValueExists("DefaultRcvWindow")) {
-    edRWIN->SetText(registry.ReadString("DefaultRcvWindow"));
-  } else {
+  (void)registry.OpenKeyReadOnly(kMstcpKey);
+  const StoredText window = read("DefaultRcvWindow");
+  if (window.kind == StoredText::absent) {
     const std::optional<int> mtu = Mtu();
-    edRWIN->SetText(mtu ? std::to_string(kSegmentsPerWindow * (*mtu - kHeaderSize)) : "");
+    const bool storable = mtu && IsStorableWindow(WindowFor(*mtu));
+    edRWIN->SetText(storable ? std::to_string(WindowFor(*mtu)) : "");
+  } else {
+    edRWIN->SetText(window.text);
   }
-  cmbTTL->SetText(registry.ValueExists("DefaultTTL") ? registry.ReadString("DefaultTTL")
-                                                     : kDefaultTtl);
-  cbPathMTU->SetChecked(!registry.ValueExists("PMTUDiscovery") ||
-                        registry.ReadString("PMTUDiscovery") == "1");
-  cbPathMTUB->SetChecked(registry.ValueExists("PMTUBlackHoleDetect") &&
-                         registry.ReadString("PMTUBlackHoleDetect") == "1");
-  if (!registry.OpenKey(kCacheSizeKey, true)) (void)registry.OpenKeyReadOnly(kCacheSizeKey);
-  cmbNDI->SetText(registry.ReadString(""));
+  const StoredText ttl = read("DefaultTTL");
+  cmbTTL->SetText(ttl.kind == StoredText::absent ? kDefaultTtl : ttl.text);
+  // A box whose value is no text shows the state of an absent one.
+  const StoredText discovery = read("PMTUDiscovery");
+  cbPathMTU->SetChecked(discovery.kind != StoredText::string || discovery.text == "1");
+  cbPathMTUB->SetChecked(read("PMTUBlackHoleDetect").text == "1");
+  (void)registry.OpenKeyReadOnly(kCacheSizeKey);
+  cmbNDI->SetText(read("").text);
+  if (!unreadable.empty()) ShowUnreadable(unreadable);
+}
+
+void TInternetFrame::ShowUnreadable(const std::vector<std::string>& places) {
+  std::string text = "Эти параметры TCP/IP записаны в реестре не строкой, и показать их нельзя:\n";
+  for (const std::string& place : places) text += "\n" + place;
+  text +=
+      "\n\nОни оставлены как есть: их поля пусты (флажок показан как без параметра) и "
+      "запишут новое значение, только когда Вы сами его введёте. Остальные параметры прочитаны.";
+  ui::ShowMessage(text);
 }
 
 void TInternetFrame::FindAdapterKey() {
   platform::TRegistry registry;
   registry.SetRootKey(platform::RegistryRoot::LocalMachine);
   std::vector<std::string> names;
-  if (registry.OpenKey(kNetTransKey, true) || registry.OpenKeyReadOnly(kNetTransKey)) {
-    registry.GetKeyNames(names);
-  }
+  if (registry.OpenKeyReadOnly(kNetTransKey)) registry.GetKeyNames(names);
   // Every match is taken: the last one listed wins.
   for (const std::string& name : names) {
     const std::string path = std::string(kNetTransKey) + "\\" + name;
@@ -279,6 +331,9 @@ std::optional<int> TInternetFrame::Mtu() const { return DecimalInteger(cmbMTU->T
 
 int TInternetFrame::MtuOrThrow() const {
   const std::optional<int> mtu = Mtu();
+  if (!mtu && IsDecimalText(cmbMTU->Text())) {
+    throw ui::Exception("Значение MTU \"" + cmbMTU->Text() + "\" вне допустимого диапазона");
+  }
   if (!mtu) {
     throw ui::Exception("Значение MTU \"" + cmbMTU->Text() + "\" не является целым числом");
   }
@@ -287,7 +342,7 @@ int TInternetFrame::MtuOrThrow() const {
 
 void TInternetFrame::ShowMss() {
   const std::optional<int> mtu = Mtu();
-  lbMSS->SetCaption(mtu ? std::to_string(*mtu - kHeaderSize) : "");
+  lbMSS->SetCaption(mtu ? std::to_string(std::int64_t{*mtu} - kHeaderSize) : "");
 }
 
 void TInternetFrame::InternetPropertyChange(ui::TObject* sender) {
@@ -302,44 +357,44 @@ void TInternetFrame::InternetPropertyChange(ui::TObject* sender) {
 void TInternetFrame::WriteChange(ui::TObject* sender) {
   platform::TRegistry registry;
   registry.SetRootKey(platform::RegistryRoot::LocalMachine);
-  // Every key is opened (made when missing) at every change, but only the
-  // sender's may refuse it: a key this change does not write stops nothing.
-  const auto open = [&registry](const std::string& path, bool written) {
-    if (written) {
-      registry.OpenKeyForWriting(path);
-    } else {
-      (void)registry.OpenKey(path, true);
+  // Only the key of the value written is opened, and made when missing: a
+  // change of one value creates no other key.
+  if (sender == cmbMTU) {
+    if (AdapterKey.empty()) return;
+    registry.OpenKeyForWriting(AdapterKey);
+    registry.WriteString("MaxMTU", cmbMTU->Text());
+  } else if (sender == edRWIN || sender == cmbTTL || sender == cbPathMTU || sender == cbPathMTUB) {
+    registry.OpenKeyForWriting(kMstcpKey);
+    if (sender == edRWIN) registry.WriteString("DefaultRcvWindow", edRWIN->Text());
+    if (sender == cmbTTL) registry.WriteString("DefaultTTL", cmbTTL->Text());
+    if (sender == cbPathMTU) {
+      if (cbPathMTU->Checked()) {
+        (void)registry.DeleteValue("PMTUDiscovery");
+      } else {
+        registry.WriteString("PMTUDiscovery", "0");
+      }
     }
-  };
-  if (!AdapterKey.empty()) {
-    open(AdapterKey, sender == cmbMTU);
-    if (sender == cmbMTU) registry.WriteString("MaxMTU", cmbMTU->Text());
-  }
-  open(kMstcpKey,
-       sender == edRWIN || sender == cmbTTL || sender == cbPathMTU || sender == cbPathMTUB);
-  if (sender == edRWIN) registry.WriteString("DefaultRcvWindow", edRWIN->Text());
-  if (sender == cmbTTL) registry.WriteString("DefaultTTL", cmbTTL->Text());
-  if (sender == cbPathMTU) {
-    if (cbPathMTU->Checked()) {
-      (void)registry.DeleteValue("PMTUDiscovery");
-    } else {
-      registry.WriteString("PMTUDiscovery", "0");
+    if (sender == cbPathMTUB) {
+      if (cbPathMTUB->Checked()) {
+        registry.WriteString("PMTUBlackHoleDetect", "1");
+      } else {
+        (void)registry.DeleteValue("PMTUBlackHoleDetect");
+      }
     }
+  } else if (sender == cmbNDI) {
+    registry.OpenKeyForWriting(kCacheSizeKey);
+    registry.WriteString("", cmbNDI->Text());
   }
-  if (sender == cbPathMTUB) {
-    if (cbPathMTUB->Checked()) {
-      registry.WriteString("PMTUBlackHoleDetect", "1");
-    } else {
-      (void)registry.DeleteValue("PMTUBlackHoleDetect");
-    }
-  }
-  open(kCacheSizeKey, sender == cmbNDI);
-  if (sender == cmbNDI) registry.WriteString("", cmbNDI->Text());
 }
 
 void TInternetFrame::bbRWINClick(ui::TObject*) {
-  const int mtu = MtuOrThrow();
-  edRWIN->SetText(std::to_string(kSegmentsPerWindow * (mtu - kHeaderSize)));
+  const std::int64_t window = WindowFor(MtuOrThrow());
+  // The stack reads the window as an unsigned 32-bit number: any other would
+  // be stored as a text it cannot use.
+  if (!IsStorableWindow(window)) {
+    throw ui::Exception("Значение RWIN вне допустимого диапазона: " + std::to_string(window));
+  }
+  edRWIN->SetText(std::to_string(window));
   InternetPropertyChange(edRWIN);
 }
 

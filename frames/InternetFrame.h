@@ -4,6 +4,7 @@
 // registry as a string at every change.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ui/ComboBox.h"
 #include "ui/ExtCtrls.h"
@@ -53,6 +54,8 @@ class TInternetFrame : public ui::TFrame {
   ui::TLabel* AddLabel(const std::string& caption, int tag = 0);
   void Load();
   void FindAdapterKey();
+  // Tells which values are of a type that no field shows.
+  static void ShowUnreadable(const std::vector<std::string>& places);
   // The MTU typed or stored, when it is a decimal integer.
   std::optional<int> Mtu() const;
   // The MTU, or the error the user is told of for a text that is none.

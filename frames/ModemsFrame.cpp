@@ -1,6 +1,7 @@
 #include "frames/ModemsFrame.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "frames/FlagScope.h"
 #include "platform/Registry.h"
@@ -18,6 +19,35 @@ std::string StringOrEmpty(const platform::TRegistry& registry, const std::string
     return {};
   }
   return registry.ReadString(name);
+}
+
+constexpr const char* kReadOnlyNote =
+    "Строки этого модема только для просмотра: не все\n"
+    "значения его раздела Init - текст (они показаны\n"
+    "байтами в скобках), и запись строк стёрла бы их.";
+
+// A line of the Init key: the text of a string value; the bytes of any
+// other, which no line of text can hold as they are.
+struct InitLine {
+  std::string text;
+  bool isText = true;
+};
+
+InitLine ReadInitLine(const platform::TRegistry& registry, const std::string& name) {
+  const auto value = registry.ReadValue(name);
+  if (!value) return {};
+  if (value->type == platform::registry_type::String ||
+      value->type == platform::registry_type::ExpandString) {
+    return {registry.ReadString(name)};
+  }
+  std::string bytes;
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  for (const std::uint8_t byte : value->data) {
+    if (!bytes.empty()) bytes += ' ';
+    bytes += kDigits[byte >> 4];
+    bytes += kDigits[byte & 0x0F];
+  }
+  return {"[не текст: " + bytes + "]", false};
 }
 
 }  // namespace
@@ -48,6 +78,12 @@ TModemsFrame::TModemsFrame(ui::TComponent* owner) : TFrame(owner) {
   edModemInit->SetWordWrap(false);
   edModemInit->SetHint("Строка инициализации выбранного модема");
   edModemInit->SetShowHint(true);
+
+  lbNote = new ui::TLabel(this);
+  lbNote->SetParent(MainPanel);
+  lbNote->SetAlign(ui::alBottom);
+  lbNote->SetCaption(kReadOnlyNote);
+  lbNote->SetVisible(false);
 
   lstModems->OnClick = [this](ui::TObject* sender) { lstModemsClick(sender); };
   edModemInit->OnChange = [this](ui::TObject* sender) { edModemInitChange(sender); };
@@ -112,6 +148,7 @@ void TModemsFrame::lstModemsClick(ui::TObject*) {
 void TModemsFrame::ShowInitStrings() {
   // The field's text changes once: each change redraws its scroll bars.
   std::vector<std::string> lines;
+  bool allText = true;
   const int row = lstModems->ItemIndex();
   platform::TRegistry registry;
   registry.SetRootKey(platform::RegistryRoot::LocalMachine);
@@ -119,13 +156,22 @@ void TModemsFrame::ShowInitStrings() {
       registry.OpenKeyReadOnly(ModemKeys[static_cast<size_t>(row)] + "\\Init")) {
     std::vector<std::string> names;
     registry.GetValueNames(names);
-    for (const std::string& name : names) lines.push_back(StringOrEmpty(registry, name));
+    for (const std::string& name : names) {
+      InitLine line = ReadInitLine(registry, name);
+      allText = allText && line.isText;
+      lines.push_back(std::move(line.text));
+    }
   }
+  // Every write rewrites the whole key: strings beside a value that no line
+  // holds as it is are shown, not edited.
+  FReadOnlyStrings = !allText;
+  edModemInit->SetReadOnly(FReadOnlyStrings);
+  lbNote->SetVisible(FReadOnlyStrings);
   edModemInit->Lines().Assign(lines);
 }
 
 void TModemsFrame::edModemInitChange(ui::TObject*) {
-  if (Updating) return;
+  if (Updating || FReadOnlyStrings) return;
   WriteInitStrings();
 }
 

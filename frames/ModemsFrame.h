@@ -21,6 +21,8 @@ class TModemsFrame : public ui::TFrame {
   ui::TPanel* MainPanel;
   ui::TListBox* lstModems;
   ui::TMemo* edModemInit;
+  // Shown while the selected modem's strings cannot be edited, and why.
+  ui::TLabel* lbNote;
   ui::TTimer* Timer;
 
   // Row i's modem key, relative to HKEY_LOCAL_MACHINE.
@@ -36,6 +38,9 @@ class TModemsFrame : public ui::TFrame {
  private:
   void ShowInitStrings();
   void WriteInitStrings();
+
+  // Set while the selected modem holds a value that is no text.
+  bool FReadOnlyStrings = false;
 };
 
 }  // namespace frames

@@ -1,6 +1,6 @@
 #pragma once
-// Process-wide services: the single-instance marker, the beep and the
-// program's own folder.
+// Process-wide services: the single-instance marker, the beep, the program's
+// own folder and the environment's variables.
 #include <string>
 #include <string_view>
 
@@ -32,5 +32,10 @@ std::string ExecutableFolder();
 // Milliseconds since the process began, its loading included (on Linux:
 // since the first call).
 double MillisecondsSinceProcessStart();
+
+// `text` with each %NAME% replaced by the variable's value in the process's
+// environment, as the system expands REG_EXPAND_SZ data: a name that is not
+// set, and a lone %, stay as written.
+std::string ExpandEnvironmentText(std::string_view text);
 
 }  // namespace platform

@@ -217,6 +217,10 @@ int TRegistry::ReadBinaryData(std::string_view name, std::span<std::uint8_t> buf
   return static_cast<int>(value->data.size());
 }
 
+std::optional<RegistryValue> TRegistry::ReadValue(std::string_view name) const {
+  return key_ ? key_->QueryValue(name) : std::nullopt;
+}
+
 void TRegistry::Write(std::string_view name, std::uint32_t type,
                       std::span<const std::uint8_t> data) {
   if (!key_) throw RegistryError(name, "Cannot write registry value " + Quoted(name));

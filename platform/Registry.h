@@ -80,6 +80,9 @@ class TRegistry {
   // types without a meaning of their own are read; strings and integers, or
   // data larger than the buffer, throw.
   int ReadBinaryData(std::string_view name, std::span<std::uint8_t> buffer) const;
+  // The value as stored, of any type, for putting it back exactly; nothing
+  // when absent or no key is open.
+  std::optional<RegistryValue> ReadValue(std::string_view name) const;
 
   // A key that refuses the change throws WriteRefused.
   void WriteString(std::string_view name, std::string_view value);

@@ -65,4 +65,21 @@ double MillisecondsSinceProcessStart() {
   return (counterNow() - originCounter) * 1000.0 / counterFrequency;
 }
 
+std::string ExpandEnvironmentText(std::string_view text) {
+  const std::wstring source = text::Widen(text);
+  std::wstring expanded(source.size() + 1, L'\0');
+  // The size asked for includes the NUL; the environment may grow between
+  // two calls, so ask until the text fits.
+  for (;;) {
+    const DWORD needed = ExpandEnvironmentStringsW(source.c_str(), expanded.data(),
+                                                   static_cast<DWORD>(expanded.size()));
+    if (needed == 0) return std::string(text);
+    if (needed <= expanded.size()) {
+      expanded.resize(needed - 1);
+      return text::Narrow(expanded);
+    }
+    expanded.assign(needed, L'\0');
+  }
+}
+
 }  // namespace platform

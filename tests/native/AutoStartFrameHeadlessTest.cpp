@@ -52,6 +52,31 @@ TEST_F(AutoStartTwoViews, BothMachineViewsAreListedNativeFirstAndEachEntryStaysI
   EXPECT_EQ(frame_->Entries[3].View, RegistryView::Native);
 }
 
+TEST_F(AutoStartTwoViews, TheRedirectedViewsEntriesAreMarkedUnderRun32OfTheNativeView) {
+  WriteValue(RegistryRoot::LocalMachine, RunKey(true), "On32", "a.exe", false,
+             RegistryView::Redirected32);
+  WriteValue(RegistryRoot::LocalMachine, RunKey(true), "On", "n.exe");
+  WriteMark(RegistryRoot::LocalMachine, "Run", "On32", Mark(0x03));
+  WriteMark(RegistryRoot::LocalMachine, "Run32", "On", Mark(0x03));
+  WriteMark(RegistryRoot::LocalMachine, "Run32", "Off32", Mark(0x03));
+  WriteValue(RegistryRoot::LocalMachine, RunKey(true), "Off32", "o.exe", false,
+             RegistryView::Redirected32);
+  // A mark in the redirected view's own copy of the key is none.
+  {
+    platform::ScopedRegistryStore redirected(redirected_);
+    WriteMark(RegistryRoot::LocalMachine, "Run32", "On32", Mark(0x03));
+  }
+  Start();
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"[x] On | общий реестр", "[x] On32 | общий реестр",
+                                              "[ ] Off32 | общий реестр"}));
+  User().ToggleCheck(List(), 2);
+  EXPECT_EQ(ReadMark(RegistryRoot::LocalMachine, "Run32", "Off32"), Mark(0x02));
+  EXPECT_EQ(frame_->Entries[2].View, RegistryView::Redirected32);
+  EXPECT_EQ(
+      ReadValue(RegistryRoot::LocalMachine, RunKey(true), "Off32", RegistryView::Redirected32),
+      (StoredValue{platform::registry_type::String, "o.exe"}));
+}
+
 TEST_F(AutoStartFrameTest, AFrameFreedWhileItsPromptIsOpenIsNotTouchedAfterIt) {
   WriteWinIni("[windows]\r\nrun=w.exe\r\n");
   Start();

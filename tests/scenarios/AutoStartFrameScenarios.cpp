@@ -7,6 +7,7 @@
 #include "AutoStartFrameTest.h"
 #include "database/DIniFile.h"
 #include "frames/FrameCatalogue.h"
+#include "platform/ChangeSink.h"
 
 namespace uitest {
 namespace {
@@ -512,6 +513,208 @@ TEST_F(AutoStartFrameTest, AddStoresTheChosenProgramQuotedWhenItHoldsABlank) {
   User().AnswerNextOpenDialog(std::nullopt);
   User().Click(*frame_->bbAdd);
   EXPECT_EQ(List().Items().Count(), 3);
+}
+
+// What the registry and file services tell the journal they changed.
+class RecordingSink : public platform::ChangeSink {
+ public:
+  void Changing(const platform::Change& change) override { pending_ = change; }
+  void Changed(bool made) override {
+    if (made) made_.push_back(pending_);
+  }
+  // Each change as "root\path|name", its value's first byte before and after
+  // (or "-" when absent, "?" when empty).
+  std::vector<std::string> Seen() const {
+    auto first = [](const std::optional<platform::RegistryValue>& value) {
+      if (!value) return std::string("-");
+      if (value->data.empty()) return std::string("?");
+      return std::to_string(value->data[0]);
+    };
+    std::vector<std::string> seen;
+    for (const platform::Change& change : made_) {
+      seen.push_back(platform::RootKeyName(change.root) + "\\" + change.path + "|" + change.name +
+                     " " + first(change.oldValue) + ">" + first(change.newValue));
+    }
+    return seen;
+  }
+  void Clear() { made_.clear(); }
+
+ private:
+  platform::Change pending_;
+  std::vector<platform::Change> made_;
+};
+
+TEST_F(AutoStartFrameTest, AnEntryTheSystemMarkedOffIsShownOffAndSwitchedOnWhereItStands) {
+  struct Case {
+    const char* name;
+    std::function<void()> plant;
+    RegistryRoot root;
+    const char* kind;
+    std::string row;
+    std::function<std::string()> state;
+    // After it is switched off again, as an entry without a mark is.
+    std::string parked;
+  };
+  const std::string note = userFolder_.File("Note.lnk");
+  const std::string shared = commonFolder_.File("Shared.lnk");
+  auto machineRunState = [] {
+    std::string state;
+    for (bool enabled : {true, false}) {
+      if (const auto value = ReadValue(RegistryRoot::LocalMachine, RunKey(enabled), "Agent")) {
+        state += (enabled ? "Run " : "Run- ") + value->text;
+      }
+    }
+    return state;
+  };
+  const Case cases[] = {
+      {"a personal Run value",
+       [] { WriteValue(RegistryRoot::CurrentUser, RunKey(true), "Tray", "tray.exe /m"); },
+       RegistryRoot::CurrentUser, "Run", "[ ] Tray | личный реестр",
+       [] { return UserRunState("Tray"); }, "Run- 1 tray.exe /m"},
+      {"a common Run value",
+       [] { WriteValue(RegistryRoot::LocalMachine, RunKey(true), "Agent", "agent.exe"); },
+       RegistryRoot::LocalMachine, "Run", "[ ] Agent | общий реестр", machineRunState,
+       "Run- agent.exe"},
+      {"a read-only file of the user's Startup folder",
+       [this] { AddFile(userFolder_, "Note.lnk", FileAttributes(FileAttributes::ReadOnly)); },
+       RegistryRoot::CurrentUser, "StartupFolder", "[ ] Note.lnk | меню Автозапуск",
+       [note] { return std::to_string(testsupport::FileAttributes(note)); },
+       std::to_string(kHidden)},
+      {"a file of the common Startup folder", [this] { AddFile(commonFolder_, "Shared.lnk"); },
+       RegistryRoot::LocalMachine, "StartupFolder", "[ ] Shared.lnk | меню Автозапуск (общ)",
+       [shared] { return std::to_string(testsupport::FileAttributes(shared)); },
+       std::to_string(kHidden)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.plant();
+    const std::string name = c.row.substr(4, c.row.find(" | ") - 4);
+    WriteMark(c.root, c.kind, name, Mark(0x03));
+    const std::string state = c.state();
+    Start();
+    EXPECT_EQ(Rows(), std::vector<std::string>{c.row});
+    EXPECT_TRUE(frame_->Entries[0].MarkedOff);
+
+    RecordingSink sink;
+    {
+      platform::ScopedChangeSink scoped(sink);
+      User().ToggleCheck(List(), 0);
+    }
+    EXPECT_EQ(Rows(), std::vector<std::string>{"[x]" + c.row.substr(3)});
+    EXPECT_EQ(ReadMark(c.root, c.kind, name), Mark(0x02)) << "the first byte alone changes";
+    EXPECT_EQ(c.state(), state) << "the entry stays where it is";
+    EXPECT_EQ(sink.Seen(), std::vector<std::string>{platform::RootKeyName(c.root) + "\\" +
+                                                    MarkKey(c.kind) + "|" + name + " 3>2"});
+    EXPECT_TRUE(testsupport::SnapshotKeyTree(c.root, RunKey(false)).empty());
+
+    sink.Clear();
+    {
+      platform::ScopedChangeSink scoped(sink);
+      User().ToggleCheck(List(), 0);
+    }
+    EXPECT_EQ(c.state(), c.parked) << "switched off as an entry without a mark";
+    EXPECT_EQ(ReadMark(c.root, c.kind, name), Mark(0x02));
+    EXPECT_FALSE(sink.Seen().empty()) << "the move is journaled";
+    EXPECT_FALSE(frame_->Entries[0].MarkedOff);
+    form_->Free();
+    form_ = nullptr;
+    for (RegistryRoot root : {RegistryRoot::CurrentUser, RegistryRoot::LocalMachine}) {
+      platform::TRegistry registry;
+      registry.SetRootKey(root);
+      for (bool enabled : {true, false}) (void)registry.DeleteKey(RunKey(enabled));
+    }
+    for (const std::string& path : {note, shared}) {
+      (void)platform::SetAttributes(path, FileAttributes());
+      (void)platform::RemoveFile(path);
+    }
+  }
+}
+
+TEST_F(AutoStartFrameTest, OnlyAMarkOfBinaryDataStartingWith03Or07SwitchesOff) {
+  struct Case {
+    const char* name;
+    std::optional<platform::RegistryValue> mark;
+    bool shownOn;
+  };
+  const Case cases[] = {
+      {"no mark", std::nullopt, true},
+      {"on", Mark(0x02), true},
+      {"on, as also seen", Mark(0x06), true},
+      {"off", Mark(0x03), false},
+      {"off, as also seen", Mark(0x07), false},
+      {"off, one byte", platform::RegistryValue{type::Binary, {0x03}}, false},
+      {"empty", platform::RegistryValue{type::Binary, {}}, true},
+      {"first byte 01", Mark(0x01), true},
+      {"first byte 00", Mark(0x00), true},
+      {"first byte FF", Mark(0xFF), true},
+      {"a number 3", platform::RegistryValue{type::Integer, {0x03, 0, 0, 0}}, true},
+  };
+  for (const Case& c : cases) {
+    WriteValue(RegistryRoot::CurrentUser, RunKey(true), c.name, "p.exe");
+    if (c.mark) WriteMark(RegistryRoot::CurrentUser, "Run", c.name, *c.mark);
+  }
+  // Marks elsewhere are not this entry's: another root, another kind, or
+  // an entry already parked.
+  WriteValue(RegistryRoot::CurrentUser, RunKey(true), "Elsewhere", "e.exe");
+  WriteMark(RegistryRoot::LocalMachine, "Run", "Elsewhere", Mark(0x03));
+  WriteMark(RegistryRoot::CurrentUser, "Run32", "Elsewhere", Mark(0x03));
+  WriteMark(RegistryRoot::CurrentUser, "StartupFolder", "Elsewhere", Mark(0x03));
+  WriteValue(RegistryRoot::CurrentUser, RunKey(false), "Parked", "q.exe");
+  WriteMark(RegistryRoot::CurrentUser, "Run", "Parked", Mark(0x02));
+  Start();
+  for (const Case& c : cases) {
+    EXPECT_EQ(List().Items()[RowOf(c.name)]->Checked(), c.shownOn) << c.name;
+  }
+  EXPECT_TRUE(List().Items()[RowOf("Elsewhere")]->Checked());
+  EXPECT_FALSE(List().Items()[RowOf("Parked")]->Checked());
+  (void)Rows();  // rows and entries agree
+}
+
+TEST_F(AutoStartFrameTest, AnEntryArrivingOnWhereAMarkWouldKeepItOffHasTheMarkCleared) {
+  WriteValue(RegistryRoot::CurrentUser, RunKey(false), "Parked", "parked.exe");
+  WriteMark(RegistryRoot::CurrentUser, "Run", "Parked", Mark(0x03));
+  WriteValue(RegistryRoot::CurrentUser, RunKey(true), "Mine", "mine.exe");
+  WriteMark(RegistryRoot::LocalMachine, "Run", "Mine", Mark(0x07));
+  WriteValue(RegistryRoot::CurrentUser, RunKey(true), "Off", "off.exe");
+  WriteMark(RegistryRoot::CurrentUser, "Run", "Off", Mark(0x03));
+  testsupport::TempFolder programs;
+  const std::string program = programs.File("new.exe");
+  testsupport::WriteBytes(program, "MZ");
+  WriteMark(RegistryRoot::CurrentUser, "Run", "New", Mark(0x03));
+  Start();
+
+  // Switched on from the parking key.
+  User().ToggleCheck(List(), RowOf("Parked"));
+  EXPECT_EQ(UserRunState("Parked"), "Run 1 parked.exe");
+  EXPECT_EQ(ReadMark(RegistryRoot::CurrentUser, "Run", "Parked"), Mark(0x02));
+
+  // Moved on into the common registry.
+  Select("Mine");
+  User().Click(*frame_->bbInUsers);
+  EXPECT_EQ(ReadValue(RegistryRoot::LocalMachine, RunKey(true), "Mine"),
+            (StoredValue{type::String, "mine.exe"}));
+  EXPECT_EQ(ReadMark(RegistryRoot::LocalMachine, "Run", "Mine"), Mark(0x02));
+
+  // Marked off and moved: parked in the new root, so that it stays off; the
+  // mark stays where it was.
+  Select("Off");
+  User().Click(*frame_->bbInUsers);
+  EXPECT_EQ(Rows()[RowOf("Off")], "[ ] Off | общий реестр");
+  EXPECT_EQ(ReadValue(RegistryRoot::LocalMachine, RunKey(false), "Off"),
+            (StoredValue{type::String, "off.exe"}));
+  EXPECT_EQ(UserRunState("Off"), "");
+  EXPECT_EQ(ReadMark(RegistryRoot::CurrentUser, "Run", "Off"), Mark(0x03));
+  User().ToggleCheck(List(), RowOf("Off"));
+  EXPECT_EQ(ReadValue(RegistryRoot::LocalMachine, RunKey(true), "Off"),
+            (StoredValue{type::String, "off.exe"}));
+  EXPECT_FALSE(ReadMark(RegistryRoot::LocalMachine, "Run", "Off")) << "no mark is made";
+
+  // Added under a name that a stale mark holds.
+  User().AnswerNextOpenDialog(program);
+  AnswerPrompt("New");
+  User().Click(*frame_->bbAdd);
+  EXPECT_EQ(Rows().back(), "[x] New | личный реестр");
+  EXPECT_EQ(ReadMark(RegistryRoot::CurrentUser, "Run", "New"), Mark(0x02));
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #pragma once
 // The autostart frame over the places Windows starts programs from, on
 // either backend: the Run and Run- keys of both roots emptied for the test,
-// win.ini in the Windows folder, and both Startup folders pointed at fresh
-// folders of the test's own. Everything comes back afterwards.
+// win.ini in the Windows folder, both Startup folders pointed at fresh
+// folders of the test's own, and the marks of the system's startup manager
+// emptied. Everything comes back afterwards.
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,6 +69,32 @@ inline void WriteValue(RegistryRoot root, const std::string& path, const std::st
   }
 }
 
+// The key of one kind of marks of the system's startup manager: "Run",
+// "Run32" or "StartupFolder".
+inline std::string MarkKey(const char* kind) {
+  return std::string(frames::kStartupApprovedKey) + "\\" + kind;
+}
+
+// A mark as the system writes it: the first byte, then the time of the switch.
+inline platform::RegistryValue Mark(std::uint8_t first) {
+  return {platform::registry_type::Binary,
+          {first, 0, 0, 0, 0x80, 0x3c, 0x5e, 0x12, 0x34, 0xd5, 0xd9, 0x01}};
+}
+
+inline void WriteMark(RegistryRoot root, const char* kind, const std::string& name,
+                      const platform::RegistryValue& mark) {
+  platform::TRegistry registry;
+  registry.SetRootKey(root);
+  registry.OpenKeyForWriting(MarkKey(kind));
+  registry.WriteValue(name, mark);
+}
+
+inline std::optional<platform::RegistryValue> ReadMark(RegistryRoot root, const char* kind,
+                                                       const std::string& name) {
+  auto key = platform::CurrentRegistryStore().OpenKey(root, MarkKey(kind), false, true);
+  return key ? key->QueryValue(name) : std::nullopt;
+}
+
 class AutoStartFrameTest : public UiTest {
  protected:
   void SetUp() override {
@@ -76,6 +103,7 @@ class AutoStartFrameTest : public UiTest {
       platform::TRegistry registry;
       registry.SetRootKey(root);
       for (bool enabled : {true, false}) (void)registry.DeleteKey(RunKey(enabled));
+      (void)registry.DeleteKey(frames::kStartupApprovedKey);
     }
     WriteValue(RegistryRoot::CurrentUser, kShellFolders, "Startup", userFolder_.Path());
     WriteValue(RegistryRoot::LocalMachine, kShellFolders, "Common Startup", commonFolder_.Path());
@@ -184,6 +212,9 @@ class AutoStartFrameTest : public UiTest {
   testsupport::SavedKeyTree savedUserRunOff_{RegistryRoot::CurrentUser, RunKey(false)};
   testsupport::SavedKeyTree savedMachineRun_{RegistryRoot::LocalMachine, RunKey(true)};
   testsupport::SavedKeyTree savedMachineRunOff_{RegistryRoot::LocalMachine, RunKey(false)};
+  testsupport::SavedKeyTree savedUserMarks_{RegistryRoot::CurrentUser, frames::kStartupApprovedKey};
+  testsupport::SavedKeyTree savedMachineMarks_{RegistryRoot::LocalMachine,
+                                               frames::kStartupApprovedKey};
   testsupport::SavedKeyTree savedUserFolders_{RegistryRoot::CurrentUser, kShellFolders};
   testsupport::SavedKeyTree savedCommonFolders_{RegistryRoot::LocalMachine, kShellFolders};
   testsupport::SavedFile savedWinIni_{WinIniPath()};

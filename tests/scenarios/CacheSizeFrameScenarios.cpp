@@ -234,16 +234,6 @@ TEST_F(CacheSizeFrameTest, EveryChangeWritesTheThreeKeys) {
        "3072000000",
        "512",
        0},
-      {"a number beyond 32 bits is not a number",
-       sizes.c_str(),
-       &F::edMax,
-       true,
-       "3000000000",
-       {"0", "3000000000", "512"},
-       std::nullopt,
-       std::nullopt,
-       "512",
-       1},
       {"a negative number is written as it is",
        sizes.c_str(),
        &F::edChunk,
@@ -287,6 +277,52 @@ TEST_F(CacheSizeFrameTest, EveryChangeWritesTheThreeKeys) {
     EXPECT_NE(testsupport::ReadBytes(path_).find("[386Enh]\r\nwoafont=dosapp.fon\r\n"),
               std::string::npos)
         << "the rest of the file stays";
+    form_->Free();
+    form_ = nullptr;
+  }
+}
+
+TEST_F(CacheSizeFrameTest, ANumberBeyond32BitsIsToldAsTooLargeAndWritesNothing) {
+  struct Case {
+    ui::TEdit* frames::TCacheSizeFrame::*field;
+    const char* text;
+    const char* message;
+  };
+  using F = frames::TCacheSizeFrame;
+  const Case cases[] = {
+      {&F::edMax, "3000000000",
+       "Число слишком велико: 3000000000. Наибольшее допустимое значение: 2147483647. Ничего "
+       "не записано."},
+      {&F::edMin, "2147483648",
+       "Число слишком велико: 2147483648. Наибольшее допустимое значение: 2147483647. Ничего "
+       "не записано."},
+      {&F::edChunk, "123456789012345678901234567890",
+       "Число слишком велико: 123456789012345678901234567890. Наибольшее допустимое значение: "
+       "2147483647. Ничего не записано."},
+      {&F::edMin, "-3000000000",
+       "Число слишком мало: -3000000000. Наименьшее допустимое значение: -2147483648. Ничего "
+       "не записано."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Write("MinFileCache=8192\r\nMaxFileCache=16384\r\nChunkSize=512\r\n");
+    const std::string before = testsupport::ReadBytes(path_);
+    Start();
+    const size_t told = User().MessageBoxesSeen().size();
+    User().AnswerNextMessageBox(ui::idOk);
+    ui::TEdit& field = *(frame_->*c.field);
+    User().Replace(field, c.text);
+
+    EXPECT_EQ(testsupport::ReadBytes(path_), before);
+    EXPECT_EQ(field.Text(), c.text) << "the field keeps what was typed, to be put right";
+    const auto seen = User().MessageBoxesSeen();
+    ASSERT_EQ(seen.size(), told + 1);
+    EXPECT_EQ(seen.back().text, c.message);
+
+    // Put right, the change is written.
+    User().Replace(field, "32");
+    EXPECT_NE(testsupport::ReadBytes(path_), before);
+    EXPECT_EQ(User().MessageBoxesSeen().size(), told + 1);
     form_->Free();
     form_ = nullptr;
   }

@@ -1,7 +1,7 @@
-// The program removal frame over the machine's Uninstall key: which entries
-// it lists, how it follows changes made from outside, and what its two
-// buttons do. Each test's entries stand beside whatever the system lists;
-// the key comes back as it was afterwards.
+// The program removal frame over the machine's and the user's Uninstall
+// keys: which entries it lists, how it follows changes made from outside, and
+// what its two buttons do. Each test's entries stand beside whatever the
+// system lists; both keys come back as they were afterwards.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,6 +9,7 @@
 
 #include "ProgramTest.h"
 #include "SavedKeyTree.h"
+#include "ScopedVariable.h"
 #include "UiDriver.h"
 #include "app/MainForm.h"
 #include "frames/DeleteProgramFrame.h"
@@ -29,9 +30,8 @@ std::string EntryKey(const std::string& name) {
   return std::string(frames::kUninstallKey) + "\\" + name;
 }
 
-bool KeyExists(const std::string& path) {
-  return platform::CurrentRegistryStore().OpenKey(RegistryRoot::LocalMachine, path, false, true) !=
-         nullptr;
+bool KeyExists(const std::string& path, RegistryRoot root = RegistryRoot::LocalMachine) {
+  return platform::CurrentRegistryStore().OpenKey(root, path, false, true) != nullptr;
 }
 
 class DeleteProgramFrameTest : public UiTest {
@@ -41,15 +41,17 @@ class DeleteProgramFrameTest : public UiTest {
     UiTest::TearDown();
   }
 
-  static platform::TRegistry EntryForWriting(const std::string& name) {
+  static platform::TRegistry EntryForWriting(const std::string& name,
+                                             RegistryRoot root = RegistryRoot::LocalMachine) {
     platform::TRegistry registry;
-    registry.SetRootKey(RegistryRoot::LocalMachine);
+    registry.SetRootKey(root);
     registry.OpenKeyForWriting(EntryKey(name));
     return registry;
   }
   static void AddProgram(const std::string& name, const std::string& displayName,
-                         const std::string& command) {
-    platform::TRegistry registry = EntryForWriting(name);
+                         const std::string& command,
+                         RegistryRoot root = RegistryRoot::LocalMachine) {
+    platform::TRegistry registry = EntryForWriting(name, root);
     registry.WriteString("DisplayName", displayName);
     registry.WriteString("UninstallString", command);
   }
@@ -95,8 +97,9 @@ class DeleteProgramFrameTest : public UiTest {
     return frame_->bbDelete->Enabled();
   }
 
-  // Declared first, so the key comes back after the frame is gone.
+  // Declared first, so the keys come back after the frame is gone.
   testsupport::SavedKeyTree saved_{RegistryRoot::LocalMachine, frames::kUninstallKey};
+  testsupport::SavedKeyTree savedUser_{RegistryRoot::CurrentUser, frames::kUninstallKey};
   ui::TForm* form_ = nullptr;
   frames::TDeleteProgramFrame* frame_ = nullptr;
 };
@@ -162,7 +165,7 @@ TEST_F(DeleteProgramFrameTest, OnlyEntriesWithADisplayNameAndACommandAsTextAreLi
   }
 }
 
-TEST_F(DeleteProgramFrameTest, EqualNamesShowTwiceAndARebuildSelectsTheFirstOfThem) {
+TEST_F(DeleteProgramFrameTest, ARebuildKeepsTheSelectionOnTheEntryItselfNotOnItsNamesake) {
   AddProgram("Lumbrel.1", "Lumbrel test twin", "first.exe");
   AddProgram("Lumbrel.2", "Lumbrel test twin", "second.exe");
   AddProgram("Lumbrel.3", "Lumbrel test other", "other.exe");
@@ -170,21 +173,52 @@ TEST_F(DeleteProgramFrameTest, EqualNamesShowTwiceAndARebuildSelectsTheFirstOfTh
   EXPECT_EQ(OurRows(), (std::vector<std::string>{"Lumbrel test twin", "Lumbrel test twin",
                                                  "Lumbrel test other"}));
   EXPECT_FALSE(ButtonsEnabled()) << "nothing is selected yet";
-  const int second = RowOf("Lumbrel test twin", 1);
-  User().SelectItem(*frame_->lstMain, second);
+  User().SelectItem(*frame_->lstMain, RowOf("Lumbrel test twin", 1));
   EXPECT_TRUE(ButtonsEnabled());
 
+  // Another entry changes from outside: the list is read again.
   AddProgram("Lumbrel.0", "Lumbrel test newcomer", "new.exe");
   WaitUntil([&] { return RowOf("Lumbrel test newcomer") >= 0; });
   ASSERT_GE(RowOf("Lumbrel test newcomer"), 0);
 
-  EXPECT_EQ(frame_->lstMain->ItemIndex(), RowOf("Lumbrel test twin"));
+  EXPECT_EQ(frame_->lstMain->ItemIndex(), RowOf("Lumbrel test twin", 1));
   EXPECT_TRUE(ButtonsEnabled());
   platform::RecordingShell shell;
   platform::ScopedShell scoped(shell);
   User().Click(*frame_->bbDelete);
   ASSERT_EQ(shell.Requests().size(), 1u);
-  EXPECT_EQ(shell.Requests()[0].target, "first.exe");
+  EXPECT_EQ(shell.Requests()[0].target, "second.exe");
+
+  // Renamed from outside, it is still the same entry.
+  EntryForWriting("Lumbrel.2").WriteString("DisplayName", "Lumbrel test twin renamed");
+  WaitUntil([&] { return RowOf("Lumbrel test twin renamed") >= 0; });
+  EXPECT_EQ(frame_->lstMain->ItemIndex(), RowOf("Lumbrel test twin renamed"));
+  EntryForWriting("Lumbrel.2").WriteString("DisplayName", "Lumbrel test twin");
+  WaitUntil([&] { return RowOf("Lumbrel test twin", 1) >= 0; });
+  EXPECT_EQ(frame_->lstMain->ItemIndex(), RowOf("Lumbrel test twin", 1));
+
+  User().Click(*frame_->bbDeleteList);
+  EXPECT_FALSE(KeyExists(EntryKey("Lumbrel.2")));
+  EXPECT_TRUE(KeyExists(EntryKey("Lumbrel.1"))) << "the namesake stays";
+  EXPECT_EQ(OurRows(), (std::vector<std::string>{"Lumbrel test newcomer", "Lumbrel test twin",
+                                                 "Lumbrel test other"}));
+}
+
+TEST_F(DeleteProgramFrameTest, ASelectedEntryThatGoesLeavesNothingSelectedThoughANamesakeStays) {
+  AddProgram("Lumbrel.1", "Lumbrel test twin", "first.exe");
+  AddProgram("Lumbrel.2", "Lumbrel test twin", "second.exe");
+  Show();
+  User().SelectItem(*frame_->lstMain, RowOf("Lumbrel test twin", 1));
+
+  // Its uninstaller finishes: the key goes from outside.
+  platform::TRegistry registry;
+  registry.SetRootKey(RegistryRoot::LocalMachine);
+  ASSERT_TRUE(registry.DeleteKey(EntryKey("Lumbrel.2")));
+  WaitUntil([&] { return OurRows().size() == 1; });
+
+  EXPECT_EQ(OurRows(), std::vector<std::string>{"Lumbrel test twin"});
+  EXPECT_EQ(frame_->lstMain->ItemIndex(), -1) << "the namesake is another program";
+  EXPECT_FALSE(ButtonsEnabled());
 }
 
 TEST_F(DeleteProgramFrameTest, AnEntryAddedOrRenamedFromOutsideShowsWithinASecond) {
@@ -245,6 +279,89 @@ TEST_F(DeleteProgramFrameTest, UninstallStartsTheCommandAndTheRowGoesWithItsKey)
   EXPECT_TRUE(OurRows().empty());
   EXPECT_LE(gone, kAboutASecond);
   EXPECT_FALSE(ButtonsEnabled());
+}
+
+TEST_F(DeleteProgramFrameTest, AnExpandableCommandStartsExpandedAndOneThatCannotStartIsNamed) {
+  const testsupport::ScopedVariable folder("LUMBREL_TEST_APP", "C:\\Apps\\Tool");
+  {
+    platform::TRegistry registry = EntryForWriting("Lumbrel.expand");
+    registry.WriteString("DisplayName", "Lumbrel test expand");
+    registry.WriteExpandString("UninstallString", "\"%LUMBREL_TEST_APP%\\uninstall.exe\" /x");
+  }
+  // A plain string is started as written, as the system would.
+  AddProgram("Lumbrel.plain", "Lumbrel test plain", "%LUMBREL_TEST_APP%\\plain.exe");
+  Show();
+  platform::RecordingShell shell;
+  platform::ScopedShell scoped(shell);
+  auto uninstall = [&](const char* shown) {
+    User().SelectItem(*frame_->lstMain, RowOf(shown));
+    User().Click(*frame_->bbDelete);
+    return shell.Requests().empty() ? std::string() : shell.Requests().back().target;
+  };
+
+  EXPECT_EQ(uninstall("Lumbrel test expand"), "\"C:\\Apps\\Tool\\uninstall.exe\" /x");
+  EXPECT_EQ(uninstall("Lumbrel test plain"), "%LUMBREL_TEST_APP%\\plain.exe");
+  EXPECT_TRUE(User().MessageBoxesSeen().empty());
+
+  shell.SetSucceeds(false);
+  User().AnswerNextMessageBox(ui::idOk);
+  uninstall("Lumbrel test expand");
+  ASSERT_EQ(User().MessageBoxesSeen().size(), 1u);
+  EXPECT_EQ(User().MessageBoxesSeen().back().text,
+            "Не удалось запустить программу удаления \"Lumbrel test expand\":\n"
+            "\"C:\\Apps\\Tool\\uninstall.exe\" /x");
+  EXPECT_TRUE(KeyExists(EntryKey("Lumbrel.expand")));
+  EXPECT_EQ(frame_->lstMain->ItemIndex(), RowOf("Lumbrel test expand"));
+}
+
+TEST_F(DeleteProgramFrameTest, TheUsersEntriesFollowTheMachinesWithTheSameRules) {
+  AddProgram("Lumbrel.same", "Lumbrel test same", "machine.exe");
+  AddProgram("Lumbrel.same", "Lumbrel test same", "user.exe", RegistryRoot::CurrentUser);
+  AddProgram("Lumbrel.user", "Lumbrel test user", "user2.exe", RegistryRoot::CurrentUser);
+  EntryForWriting("Lumbrel.no command", RegistryRoot::CurrentUser)
+      .WriteString("DisplayName", "Lumbrel test no command");
+  Show();
+
+  EXPECT_EQ(OurRows(), (std::vector<std::string>{"Lumbrel test same", "Lumbrel test same",
+                                                 "Lumbrel test user"}));
+  const int user = RowOf("Lumbrel test same", 1);
+  ASSERT_GE(user, 0);
+  const frames::TDProgramHeader& entry = frame_->Programs().at(static_cast<size_t>(user));
+  EXPECT_EQ(entry.Root, RegistryRoot::CurrentUser);
+  EXPECT_EQ(entry.Key, EntryKey("Lumbrel.same"));
+  EXPECT_EQ(entry.UninstallString, "user.exe");
+  // Every machine's entry first, then the user's.
+  std::vector<RegistryRoot> roots;
+  for (const frames::TDProgramHeader& program : frame_->Programs()) {
+    if (roots.empty() || roots.back() != program.Root) roots.push_back(program.Root);
+  }
+  EXPECT_EQ(roots,
+            (std::vector<RegistryRoot>{RegistryRoot::LocalMachine, RegistryRoot::CurrentUser}));
+
+  // Removed from its own root: the machine's entry of the same key stays.
+  User().SelectItem(*frame_->lstMain, user);
+  User().Click(*frame_->bbDeleteList);
+  EXPECT_FALSE(KeyExists(EntryKey("Lumbrel.same"), RegistryRoot::CurrentUser));
+  EXPECT_TRUE(KeyExists(EntryKey("Lumbrel.same")));
+  EXPECT_EQ(OurRows(), (std::vector<std::string>{"Lumbrel test same", "Lumbrel test user"}));
+  EXPECT_EQ(frame_->Programs().at(static_cast<size_t>(RowOf("Lumbrel test same"))).Root,
+            RegistryRoot::LocalMachine);
+}
+
+TEST_F(DeleteProgramFrameTest, TheUsersKeyMadeFromOutsideShowsWithinASecond) {
+  (void)platform::CurrentRegistryStore().DeleteKey(RegistryRoot::CurrentUser,
+                                                   frames::kUninstallKey);
+  Show();
+  AddProgram("Lumbrel.late", "Lumbrel test late", "late.exe", RegistryRoot::CurrentUser);
+  const int added = WaitUntil([&] { return RowOf("Lumbrel test late") >= 0; });
+  EXPECT_EQ(OurRows(), std::vector<std::string>{"Lumbrel test late"});
+  EXPECT_LE(added, kAboutASecond);
+
+  EntryForWriting("Lumbrel.late", RegistryRoot::CurrentUser)
+      .WriteString("DisplayName", "Lumbrel test renamed");
+  const int renamed = WaitUntil([&] { return RowOf("Lumbrel test renamed") >= 0; });
+  EXPECT_EQ(OurRows(), std::vector<std::string>{"Lumbrel test renamed"});
+  EXPECT_LE(renamed, kAboutASecond);
 }
 
 TEST_F(DeleteProgramFrameTest, TheButtonsShareTheWidthOfTheFrame) {

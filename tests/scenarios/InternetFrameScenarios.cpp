@@ -1,5 +1,6 @@
 // The TCP/IP tuning frame on the registry of the machine: what it shows for
 // what is stored, what each change writes, and the MTU text that is no number.
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -90,13 +91,26 @@ TEST_F(InternetFrameTest, NothingStoredShowsTheDefaultsAndTheLoadingWritesNoValu
     EXPECT_TRUE(Frame().MainPanel->Controls(i)->Enabled()) << i;
   }
 
-  // The two keys it writes to are made, empty; the adapter's stays as it was.
+  // Showing makes no key: those it writes to wait for the first change.
   EXPECT_EQ(testsupport::SnapshotKeyTree(platform::RegistryRoot::LocalMachine, kNetTrans),
             netTransBefore);
-  const testsupport::KeyTree empty = {{kMstcp, {}}};
-  EXPECT_EQ(testsupport::SnapshotKeyTree(platform::RegistryRoot::LocalMachine, kMstcp), empty);
-  EXPECT_EQ(testsupport::SnapshotKeyTree(platform::RegistryRoot::LocalMachine, kCacheSize),
-            (testsupport::KeyTree{{kCacheSize, {}}}));
+  EXPECT_FALSE(KeyExists(kMstcp));
+  EXPECT_FALSE(KeyExists(kNwLink));
+}
+
+TEST_F(InternetFrameTest, ShowingCreatesNoKeyAndAChangeMakesOnlyTheKeyItWrites) {
+  User().AnswerNextMessageBox(ui::idOk);
+  Open();
+  ASSERT_EQ(LastMessage().rfind(kNoAdapterStart, 0), 0u) << LastMessage();
+  for (const std::string& key : {kNetTrans, kMstcp, kNwLink}) EXPECT_FALSE(KeyExists(key)) << key;
+
+  User().Replace(*Frame().cmbTTL, "64");
+  EXPECT_EQ(StoredString(kMstcp, "DefaultTTL"), "64");
+  EXPECT_FALSE(KeyExists(kNwLink));
+  User().PickItem(*Frame().cmbNDI, 8);
+  EXPECT_EQ(StoredString(kCacheSize, ""), "8");
+  EXPECT_EQ(ValueNames(kMstcp), std::vector<std::string>{"DefaultTTL"});
+  EXPECT_FALSE(KeyExists(kNetTrans));
 }
 
 TEST_F(InternetFrameTest, StoredValuesAreShown) {
@@ -130,6 +144,45 @@ TEST_F(InternetFrameTest, ChoosingAnMtuWritesItAndTheButtonComputesTheWindowFrom
   User().Click(*Frame().bbRWIN);
   EXPECT_EQ(Frame().edRWIN->Text(), "2144");
   EXPECT_EQ(StoredString(kMstcp, "DefaultRcvWindow"), "2144");
+}
+
+TEST_F(InternetFrameTest, TheComputedWindowIsWrittenOnlyWithinItsRange) {
+  struct Case {
+    const char* mtu;
+    std::optional<std::string> written;  // nothing: refused with this message
+    std::string refused;
+  };
+  const std::string range = "Значение RWIN вне допустимого диапазона: ";
+  const std::vector<Case> cases = {
+      {"1000000000", "3999999840", ""},
+      {"1073741863", "4294967292", ""},
+      {"1073741864", std::nullopt, range + "4294967296"},
+      {"2147483647", std::nullopt, range + "8589934428"},
+      {"1", std::nullopt, range + "-156"},
+      {"-2147483648", std::nullopt, range + "-8589934752"},
+      {"4294967296", std::nullopt, "Значение MTU \"4294967296\" вне допустимого диапазона"},
+  };
+  const std::string adapter = Adapter("0000", "TCP/IP");
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.mtu);
+    StoreString(kMstcp, "DefaultRcvWindow", "8760");
+    StoreString(adapter, "MaxMTU", test.mtu);
+    Open();
+    const size_t before = User().MessageBoxesSeen().size();
+    if (!test.refused.empty()) User().AnswerNextMessageBox(ui::idOk);
+
+    User().Click(*Frame().bbRWIN);
+
+    EXPECT_EQ(StoredString(kMstcp, "DefaultRcvWindow"), test.written.value_or("8760"));
+    EXPECT_EQ(Frame().edRWIN->Text(), test.written.value_or("8760"));
+    if (!test.refused.empty()) {
+      ASSERT_EQ(User().MessageBoxesSeen().size(), before + 1);
+      EXPECT_EQ(LastMessage(), test.refused);
+    } else {
+      EXPECT_EQ(User().MessageBoxesSeen().size(), before);
+    }
+    form_->Free();
+  }
 }
 
 TEST_F(InternetFrameTest, EachControlWritesItsOwnValueAsTyped) {
@@ -315,22 +368,98 @@ TEST_F(InternetFrameTest, TheLayoutStacksTheRowsAndStretchesTheWideOnes) {
   EXPECT_EQ(Frame().lbInfo3->Top(), bottom(Frame().lbInfo2) + 4);
 }
 
-TEST_F(InternetFrameTest, ALoadThatFailsLeavesTheControlsWriting) {
-  Adapter("0000", "TCP/IP");
+TEST_F(InternetFrameTest, ValuesThatAreNoTextAreToldTheRestLoadsAndTheyStayUntilTyped) {
+  const std::string adapter = Adapter("0000", "TCP/IP");
+  StoreString(adapter, "MaxMTU", "576");
+  StoreString(kMstcp, "DefaultTTL", "64");
+  StoreString(kMstcp, "PMTUDiscovery", "0");
+  StoreString(kMstcp, "PMTUBlackHoleDetect", "1");
+  const std::uint8_t bytes[] = {0x08, 0x00};
   {
     platform::TRegistry registry = MachineRegistry();
     registry.OpenKeyForWriting(kMstcp);
-    registry.WriteInteger("DefaultTTL", 64);
+    registry.WriteInteger("DefaultRcvWindow", 8760);
+    registry.OpenKeyForWriting(kCacheSize);
+    registry.WriteBinaryData("", bytes);
   }
-  // The value that is no string is reported; the loading stops there.
   User().AnswerNextMessageBox(ui::idOk);
   Open();
+
   EXPECT_FALSE(Frame().Updating);
   ASSERT_EQ(User().MessageBoxesSeen().size(), 1u);
-  EXPECT_NE(LastMessage().find("DefaultTTL"), std::string::npos) << LastMessage();
+  for (const char* told : {"DefaultRcvWindow", "cachesize"}) {
+    EXPECT_NE(LastMessage().find(told), std::string::npos) << LastMessage();
+  }
+  EXPECT_EQ(LastMessage().find("DefaultTTL"), std::string::npos) << LastMessage();
+  // Everything stored as text is shown; what is not shows nothing made up.
+  EXPECT_EQ(Frame().cmbMTU->Text(), "576");
+  EXPECT_EQ(Frame().lbMSS->Caption(), "536");
+  EXPECT_EQ(Frame().cmbTTL->Text(), "64");
+  EXPECT_FALSE(Frame().cbPathMTU->Checked());
+  EXPECT_TRUE(Frame().cbPathMTUB->Checked());
+  EXPECT_EQ(Frame().edRWIN->Text(), "");
+  EXPECT_EQ(Frame().cmbNDI->Text(), "");
 
+  // Other changes leave both values as they are.
   User().Click(*Frame().cbPathMTUB);
-  EXPECT_EQ(StoredString(kMstcp, "PMTUBlackHoleDetect"), "1");
+  User().PickItem(*Frame().cmbMTU, Frame().cmbMTU->Items().IndexOf("1500"));
+  EXPECT_EQ(StoredString(kMstcp, "PMTUBlackHoleDetect"), std::nullopt);
+  EXPECT_EQ(StoredString(adapter, "MaxMTU"), "1500");
+  {
+    platform::TRegistry registry = MachineRegistry();
+    ASSERT_TRUE(registry.OpenKeyReadOnly(kMstcp));
+    EXPECT_EQ(registry.ReadInteger("DefaultRcvWindow"), 8760);
+    ASSERT_TRUE(registry.OpenKeyReadOnly(kCacheSize));
+    std::uint8_t stored[4] = {};
+    EXPECT_EQ(registry.ReadBinaryData("", stored), 2);
+    EXPECT_EQ(stored[0], 0x08);
+  }
+  EXPECT_EQ(User().MessageBoxesSeen().size(), 1u);
+
+  // Typed into, the field writes its text.
+  User().Type(*Frame().edRWIN, "4");
+  EXPECT_EQ(StoredString(kMstcp, "DefaultRcvWindow"), "4");
+  User().Type(*Frame().cmbNDI, "2");
+  EXPECT_EQ(StoredString(kCacheSize, ""), "2");
+}
+
+TEST_F(InternetFrameTest, EachValueThatIsNoTextIsToldAndKeptWhileOthersChange) {
+  struct Case {
+    const char* name;
+    bool adapterKey;
+    std::vector<std::string> shown;  // MTU, TTL, both boxes ("1" checked)
+  };
+  const std::vector<Case> cases = {
+      {"MaxMTU", true, {"", "32", "1", "0"}},
+      {"DefaultTTL", false, {"1500", "", "1", "0"}},
+      {"PMTUDiscovery", false, {"1500", "32", "1", "0"}},
+      {"PMTUBlackHoleDetect", false, {"1500", "32", "1", "0"}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    RemoveKey(kMstcp);
+    RemoveKey(kNetTrans);
+    const std::string adapter = Adapter("0000", "TCP/IP");
+    const std::string key = test.adapterKey ? adapter : kMstcp;
+    {
+      platform::TRegistry registry = MachineRegistry();
+      registry.OpenKeyForWriting(key);
+      registry.WriteInteger(test.name, 1);
+    }
+    User().AnswerNextMessageBox(ui::idOk);
+    Open();
+    EXPECT_NE(LastMessage().find(key + " : " + test.name), std::string::npos) << LastMessage();
+    const auto box = [](const ui::TCheckBox* b) { return std::string(b->Checked() ? "1" : "0"); };
+    EXPECT_EQ((std::vector<std::string>{Frame().cmbMTU->Text(), Frame().cmbTTL->Text(),
+                                        box(Frame().cbPathMTU), box(Frame().cbPathMTUB)}),
+              test.shown);
+
+    User().PickItem(*Frame().cmbNDI, 4);
+    platform::TRegistry registry = MachineRegistry();
+    ASSERT_TRUE(registry.OpenKeyReadOnly(key));
+    EXPECT_EQ(registry.ReadInteger(test.name), 1);
+    form_->Free();
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The modem frame on the registry of the machine: the modems it lists, the
 // initialisation strings it shows, and how every change rewrites them.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -148,23 +149,51 @@ TEST_F(ModemsFrameTest, AModemWithoutAModelIsAnEmptyRowThatCanBeEdited) {
   ExpectNumbered(kModems + "\\0000", {"ATZ"});
 }
 
-TEST_F(ModemsFrameTest, ValuesThatAreNoStringsShowAsEmptyText) {
+TEST_F(ModemsFrameTest, StringsBesideAValueThatIsNoTextAreShownReadOnlyAndNeverWritten) {
   const std::string modem = Modem("0000", "", {{"1", "ATZ"}});
+  const std::string other = Modem("0001", "Beta ISDN", {{"1", "AT&F"}});
   {
     platform::TRegistry registry = MachineRegistry();
     registry.OpenKeyForWriting(modem);
     registry.WriteInteger("Model", 56);
     registry.OpenKeyForWriting(modem + "\\Init");
-    registry.WriteInteger("2", 7);
+    registry.WriteBinaryData("2", std::vector<std::uint8_t>{0x41, 0x54, 0x5A});
+    registry.WriteInteger("3", 7);
   }
+  const auto before = testsupport::SnapshotKeyTree(platform::RegistryRoot::LocalMachine, kModems);
+  const auto modemBefore =
+      testsupport::SnapshotKeyTree(platform::RegistryRoot::LocalMachine, modem);
   Open();
+  ASSERT_EQ(Frame().ModemKeys[0], modem);
 
-  EXPECT_EQ(Frame().lstModems->Items().Vector(), std::vector<std::string>{""});
+  // A model that is no text is an empty row.
+  EXPECT_EQ(Frame().lstModems->Items()[0], "");
   std::vector<std::string> expected;
   for (const std::string& name : ValueNames(modem + "\\Init")) {
-    expected.push_back(name == "1" ? "ATZ" : "");
+    if (name == "1") expected.push_back("ATZ");
+    if (name == "2") expected.push_back("[не текст: 41 54 5A]");
+    if (name == "3") expected.push_back("[не текст: 07 00 00 00]");
   }
   EXPECT_EQ(Frame().edModemInit->Lines().Vector(), expected);
+  EXPECT_TRUE(Frame().edModemInit->ReadOnly());
+  EXPECT_TRUE(Frame().lbNote->Visible());
+  EXPECT_NE(Frame().lbNote->Caption().find("только для просмотра"), std::string::npos);
+
+  // Neither a keystroke nor a change of the text from elsewhere writes.
+  User().Type(*Frame().edModemInit, "X");
+  Frame().edModemInit->SetText("ATZ");
+  EXPECT_EQ(testsupport::SnapshotKeyTree(platform::RegistryRoot::LocalMachine, kModems), before);
+  EXPECT_TRUE(User().MessageBoxesSeen().empty());
+
+  // Another modem is edited as usual.
+  User().ClickItem(*Frame().lstModems, 1);
+  EXPECT_FALSE(Frame().edModemInit->ReadOnly());
+  EXPECT_FALSE(Frame().lbNote->Visible());
+  User().Type(*Frame().edModemInit, "X");
+  ExpectNumbered(other, {"AT&F", "X"});
+  User().ClickItem(*Frame().lstModems, 0);
+  EXPECT_TRUE(Frame().edModemInit->ReadOnly());
+  EXPECT_EQ(testsupport::SnapshotKeyTree(platform::RegistryRoot::LocalMachine, modem), modemBefore);
 }
 
 TEST_F(ModemsFrameTest, NoModemDisablesTheFrameAndSaysSo) {

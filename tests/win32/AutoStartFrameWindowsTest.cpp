@@ -56,6 +56,52 @@ TEST_F(AutoStartFrameTest, SpaceOnTheFocusedRowSwitchesItThroughTheKeyboard) {
             (StoredValue{type::String, "k.exe"}));
 }
 
+// Reached with Tab and pressed with Space, a button that the change leaves
+// disabled would keep the keyboard: Down and Space must reach the list again.
+TEST_F(AutoStartFrameTest, TheKeyboardComesBackToTheListAfterAButtonThatTurnsDisabled) {
+  WriteValue(RegistryRoot::CurrentUser, RunKey(true), "Alpha", "m.exe");
+  WriteValue(RegistryRoot::CurrentUser, RunKey(true), "Beta", "o.exe");
+  WriteValue(RegistryRoot::CurrentUser, RunKey(true), "Gamma", "l.exe");
+  Start();
+  HWND view = ui::win32::Handle(List());
+  struct Case {
+    const char* name;
+    ui::TBitBtn* button;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {"в общий",
+       frame_->bbInUsers,
+       {"[x] Alpha | общий реестр", "[x] Beta | личный реестр", "[x] Gamma | личный реестр"}},
+      {"в личный",
+       frame_->bbInUser,
+       {"[x] Alpha | личный реестр", "[x] Beta | личный реестр", "[x] Gamma | личный реестр"}},
+      {"Удалить", frame_->bbDelete, {"[x] Beta | личный реестр", "[x] Gamma | личный реестр"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Select("Alpha");
+    SetFocus(ui::win32::Handle(*c.button));
+    User().PressKey(*form_, ui::vkSpace);
+    EXPECT_EQ(Rows(), c.rows);
+    EXPECT_FALSE(c.button->Enabled());
+    EXPECT_EQ(GetFocus(), view);
+
+    // Down goes from the row of the focus mark (the one that took the
+    // deleted row's place) to the next.
+    User().PressKey(*form_, ui::vkDown);
+    const int row = List().ItemIndex();
+    ASSERT_EQ(row, 1) << "Down reached the list";
+    User().PressKey(*form_, ui::vkSpace);
+    EXPECT_FALSE(List().Items()[row]->Checked()) << "Space reached the list";
+    User().PressKey(*form_, ui::vkSpace);
+    EXPECT_EQ(Rows(), c.rows);
+  }
+  EXPECT_EQ(ReadValue(RegistryRoot::CurrentUser, RunKey(true), "Beta"),
+            (StoredValue{type::String, "o.exe"}));
+  EXPECT_FALSE(ReadValue(RegistryRoot::CurrentUser, RunKey(true), "Alpha"));
+}
+
 class AutoStartReadOnlyMachineKey : public AutoStartFrameTest {
  protected:
   void TearDown() override {
@@ -102,6 +148,65 @@ TEST_F(AutoStartReadOnlyMachineKey, ItsEntriesAreListedAndNothingLeavesIt) {
   EXPECT_EQ(Rows(), std::vector<std::string>{"[ ] Guarded | общий реестр"});
   EXPECT_EQ(ReadValue(RegistryRoot::LocalMachine, RunKey(false), "Guarded"),
             (StoredValue{type::ExpandString, "%SystemRoot%\\g.exe"}));
+}
+
+TEST_F(AutoStartReadOnlyMachineKey, AMarkThatCannotBeClearedLeavesTheEntryOffWhereItWas) {
+  WriteValue(RegistryRoot::LocalMachine, RunKey(true), "Marked", "m.exe");
+  WriteMark(RegistryRoot::LocalMachine, "Run", "Marked", Mark(0x03));
+  WriteValue(RegistryRoot::LocalMachine, RunKey(false), "Parked", "p.exe");
+  WriteMark(RegistryRoot::LocalMachine, "Run", "Parked", Mark(0x07));
+  readOnly_ =
+      std::make_unique<testsupport::ReadOnlyKey>(HKEY_LOCAL_MACHINE, text::Widen(MarkKey("Run")));
+  ASSERT_TRUE(readOnly_->Applied());
+  const testsupport::KeyTree machineRun =
+      testsupport::SnapshotKeyTree(RegistryRoot::LocalMachine, frames::kRunKey);
+  const testsupport::KeyTree marks =
+      testsupport::SnapshotKeyTree(RegistryRoot::LocalMachine, frames::kStartupApprovedKey);
+  Start();
+  const std::vector<std::string> rows = {"[ ] Marked | общий реестр", "[ ] Parked | общий реестр"};
+  EXPECT_EQ(Rows(), rows);
+
+  for (int row : {0, 1}) {
+    User().AnswerNextMessageBox(ui::idOk);
+    User().ToggleCheck(List(), row);
+  }
+  const auto seen = User().MessageBoxesSeen();
+  ASSERT_EQ(seen.size(), 2u);
+  for (const MessageBoxSeen& box : seen) {
+    EXPECT_EQ(box.text, "Не удалось записать в реестр: HKEY_LOCAL_MACHINE\\" + MarkKey("Run") +
+                            "\nДля этого изменения нужны права администратора.");
+  }
+  EXPECT_EQ(Rows(), rows);
+  EXPECT_EQ(ListView_GetCheckState(ui::win32::Handle(List()), 0), FALSE);
+  EXPECT_EQ(testsupport::SnapshotKeyTree(RegistryRoot::LocalMachine, frames::kRunKey), machineRun)
+      << "the parked entry was not moved on while its mark stays off";
+  EXPECT_EQ(testsupport::SnapshotKeyTree(RegistryRoot::LocalMachine, frames::kStartupApprovedKey),
+            marks);
+
+  readOnly_.reset();
+  User().ToggleCheck(List(), 0);
+  EXPECT_EQ(Rows()[0], "[x] Marked | общий реестр");
+  EXPECT_EQ(ReadMark(RegistryRoot::LocalMachine, "Run", "Marked"), Mark(0x02));
+}
+
+TEST_F(AutoStartReadOnlyMachineKey, AMoveRefusedPutsBackTheMarkItClearedFirst) {
+  WriteValue(RegistryRoot::CurrentUser, RunKey(true), "Mine", "mine.exe");
+  WriteValue(RegistryRoot::LocalMachine, RunKey(true), "Other", "other.exe");
+  WriteMark(RegistryRoot::LocalMachine, "Run", "Mine", Mark(0x03));
+  readOnly_ =
+      std::make_unique<testsupport::ReadOnlyKey>(HKEY_LOCAL_MACHINE, text::Widen(RunKey(true)));
+  ASSERT_TRUE(readOnly_->Applied());
+  Start();
+  Select("Mine");
+  User().AnswerNextMessageBox(ui::idOk);
+  User().Click(*frame_->bbInUsers);
+  ASSERT_EQ(User().MessageBoxesSeen().size(), 1u);
+  EXPECT_EQ(Rows(),
+            (std::vector<std::string>{"[x] Mine | личный реестр", "[x] Other | общий реестр"}));
+  EXPECT_EQ(ReadMark(RegistryRoot::LocalMachine, "Run", "Mine"), Mark(0x03));
+  EXPECT_EQ(ReadValue(RegistryRoot::CurrentUser, RunKey(true), "Mine"),
+            (StoredValue{type::String, "mine.exe"}));
+  EXPECT_FALSE(ReadValue(RegistryRoot::LocalMachine, RunKey(true), "Mine"));
 }
 
 TEST_F(AutoStartFrameTest, AHiddenFileHeldOpenStaysListedAndHidden) {
@@ -174,6 +279,31 @@ TEST_F(AutoStartFrameTest, Wow64BothViewsOfTheMachineRunKeyAreListedAndASwitchKe
             (StoredValue{type::ExpandString, "%ProgramFiles%\\r.exe"}));
   EXPECT_FALSE(read(true, "Redirected", RegistryView::Native));
   EXPECT_FALSE(read(false, "Redirected", RegistryView::Redirected32));
+}
+
+TEST_F(AutoStartFrameTest, Wow64TheRedirectedRunKeysMarksAreRun32sOfTheNativeView) {
+  if (!InWow64Prefix()) GTEST_SKIP() << "only a 64-bit prefix keeps the redirected view";
+  SavedInView run32(RegistryView::Redirected32, RunKey(true));
+  SavedInView runOff32(RegistryView::Redirected32, RunKey(false));
+  SavedInView marks32(RegistryView::Redirected32, frames::kStartupApprovedKey);
+  for (const char* name : {"Native", "Redirected"}) {
+    WriteValue(RegistryRoot::LocalMachine, RunKey(true), name, "x.exe", false,
+               name[0] == 'N' ? RegistryView::Native : RegistryView::Redirected32);
+  }
+  // Each mark where the other entry's would be.
+  WriteMark(RegistryRoot::LocalMachine, "Run32", "Native", Mark(0x03));
+  WriteMark(RegistryRoot::LocalMachine, "Run", "Redirected", Mark(0x03));
+  WriteMark(RegistryRoot::LocalMachine, "Run32", "Redirected", Mark(0x03));
+  Start();
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"[x] Native | общий реестр",
+                                              "[ ] Redirected | общий реестр"}));
+  User().ToggleCheck(List(), 1);
+  EXPECT_EQ(ReadMark(RegistryRoot::LocalMachine, "Run32", "Redirected"), Mark(0x02));
+  EXPECT_EQ(ReadMark(RegistryRoot::LocalMachine, "Run", "Redirected"), Mark(0x03));
+  EXPECT_EQ(
+      ReadValue(RegistryRoot::LocalMachine, RunKey(true), "Redirected", RegistryView::Redirected32),
+      (StoredValue{type::String, "x.exe"}));
+  EXPECT_TRUE(testsupport::SnapshotKeyTree(RegistryRoot::LocalMachine, RunKey(false)).empty());
 }
 
 }  // namespace

@@ -1,16 +1,23 @@
 // The program removal frame through the real list box on the real registry:
-// the poll leaves the window alone while nothing changes, and on 64-bit
-// Windows (a 64-bit prefix) both registry views are listed.
+// the poll leaves the window alone while nothing changes, an uninstaller is
+// started by the system with its variables expanded, and on 64-bit Windows
+// (a 64-bit prefix) both views of the machine's key are listed, the user's
+// key once.
 #include <windows.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "SavedKeyTree.h"
+#include "ScopedVariable.h"
+#include "TempFolder.h"
+#include "TestSupport.h"
 #include "UiDriver.h"
 #include "frames/DeleteProgramFrame.h"
 #include "platform/Registry.h"
+#include "platform/Shell.h"
 #include "platform/Text.h"
 #include "ui/win32/Win32Backend.h"
 
@@ -24,9 +31,10 @@ std::string EntryKey(const std::string& name) {
   return std::string(frames::kUninstallKey) + "\\" + name;
 }
 
-void AddProgram(RegistryView view, const std::string& name, const std::string& displayName) {
+void AddProgram(RegistryView view, const std::string& name, const std::string& displayName,
+                RegistryRoot root = RegistryRoot::LocalMachine) {
   platform::TRegistry registry(platform::RegistryViewStore(view));
-  registry.SetRootKey(RegistryRoot::LocalMachine);
+  registry.SetRootKey(root);
   registry.OpenKeyForWriting(EntryKey(name));
   registry.WriteString("DisplayName", displayName);
   registry.WriteString("UninstallString", name + ".exe /uninstall");
@@ -57,8 +65,9 @@ class DeleteProgramFrameWindows : public UiTest {
     return rows;
   }
 
-  // Declared first, so the key comes back after the frame is gone.
+  // Declared first, so the keys come back after the frame is gone.
   testsupport::SavedKeyTree saved_{RegistryRoot::LocalMachine, frames::kUninstallKey};
+  testsupport::SavedKeyTree savedUser_{RegistryRoot::CurrentUser, frames::kUninstallKey};
   ui::TForm* form_ = nullptr;
   frames::TDeleteProgramFrame* frame_ = nullptr;
   HWND list_ = nullptr;
@@ -92,12 +101,65 @@ TEST_F(DeleteProgramFrameWindows, UnchangedTicksLeaveTheTopRowTheSelectionAndThe
   EXPECT_EQ(frame_->lstMain->ItemIndex(), selected);
   EXPECT_EQ(WindowRows(), rows);
 
-  // A change rebuilds the rows, and the selection follows its text.
+  // A change rebuilds the rows, and the selection follows its entry.
   AddProgram(RegistryView::Native, "Lumbrel.-new", "Lumbrel test new");
   frame_->Timer1->NativeTimer();
   User().Pump();
   EXPECT_NE(WindowRows(), rows);
   EXPECT_EQ(SendMessageW(list_, LB_GETCURSEL, 0, 0), RowOf("Lumbrel test 45"));
+}
+
+// What the probe program wrote when it ran: "show=<n>" and its command line;
+// empty when it has not run within ten seconds.
+std::string ProbeReport(UiDriver& user, const std::wstring& probe) {
+  const std::wstring report = probe + L".txt";
+  for (int waited = 0; waited < 10000; waited += 100) {
+    if (FILE* file = _wfopen(report.c_str(), L"rb")) {
+      std::string content;
+      char buffer[512];
+      for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        content.append(buffer, n);
+      std::fclose(file);
+      return content;
+    }
+    user.Wait(100);
+  }
+  return {};
+}
+
+TEST_F(DeleteProgramFrameWindows, TheSystemStartsAnExpandedCommandAndAMissingOneIsNamed) {
+  testsupport::TempFolder folder;
+  const std::string place = folder.File("папка с пробелом") + "\\";
+  ASSERT_TRUE(CreateDirectoryW(text::Widen(place).c_str(), nullptr));
+  const std::wstring probe = text::Widen(place) + L"LumbrelShellProbe.exe";
+  ASSERT_TRUE(CopyFileW((testsupport::ExecutableFolder() + L"LumbrelShellProbe.exe").c_str(),
+                        probe.c_str(), TRUE));
+  const testsupport::ScopedVariable variable("LUMBREL_TEST_PLACE", place.c_str());
+  auto addExpandable = [](const std::string& name, const std::string& command) {
+    platform::TRegistry registry;
+    registry.SetRootKey(RegistryRoot::LocalMachine);
+    registry.OpenKeyForWriting(EntryKey(name));
+    registry.WriteString("DisplayName", "Lumbrel test " + name);
+    registry.WriteExpandString("UninstallString", command);
+  };
+  addExpandable("runs", "\"%LUMBREL_TEST_PLACE%LumbrelShellProbe.exe\" /uninstall");
+  addExpandable("missing", "\"%LUMBREL_TEST_PLACE%missing.exe\" /x");
+  Show();
+  const platform::ScopedShell system(platform::SystemShell());
+
+  User().SelectItem(*frame_->lstMain, RowOf("Lumbrel test runs"));
+  User().Click(*frame_->bbDelete);
+  EXPECT_EQ(ProbeReport(User(), probe),
+            "show=5\n\"" + place + "LumbrelShellProbe.exe\" /uninstall");  // SW_SHOW
+  EXPECT_TRUE(User().MessageBoxesSeen().empty());
+
+  User().AnswerNextMessageBox(ui::idOk);
+  User().SelectItem(*frame_->lstMain, RowOf("Lumbrel test missing"));
+  User().Click(*frame_->bbDelete);
+  ASSERT_EQ(User().MessageBoxesSeen().size(), 1u);
+  EXPECT_EQ(User().MessageBoxesSeen()[0].text,
+            "Не удалось запустить программу удаления \"Lumbrel test missing\":\n\"" + place +
+                "missing.exe\" /x");
 }
 
 bool InWow64Prefix() { return std::getenv("LUMBREL_WOW64") != nullptr; }
@@ -139,6 +201,16 @@ TEST_F(DeleteProgramFrameWindows, Wow64EntriesOfBothViewsAreListedAndRemovedFrom
   };
   EXPECT_EQ(key(RegistryView::Redirected32), nullptr);
   EXPECT_NE(key(RegistryView::Native), nullptr);
+}
+
+TEST_F(DeleteProgramFrameWindows, Wow64TheUsersEntriesAreListedOnce) {
+  if (!InWow64Prefix()) GTEST_SKIP() << "only a 64-bit prefix keeps the redirected view";
+  AddProgram(RegistryView::Native, "Lumbrel.User", "Lumbrel test user", RegistryRoot::CurrentUser);
+  Show();
+  int rows = 0;
+  for (const std::string& row : frame_->lstMain->Items().Vector())
+    rows += row == "Lumbrel test user";
+  EXPECT_EQ(rows, 1) << "the user's key is one in both views";
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // registry and file system, with 200 values under the user's Run key and 500
 // files in the user's Startup folder, beside the bare system calls that the
 // reading needs (the same opens, enumerations, value queries, the win.ini
-// read and the folder listing, without the records). Prints both medians and
+// read, the folder listing and the openings of the startup manager's marks,
+// without the records). Prints both medians and
 // their ratio, and for scale the frame's whole first tick (reading and 700
 // rows in the list view). The keys and win.ini it changes come back
 // afterwards; it measures, it never fails.
@@ -99,14 +100,26 @@ void ReadFileBytes(const std::wstring& path) {
   CloseHandle(file);
 }
 
+// The opening of a key of the startup manager's marks, which the benchmark
+// leaves absent, as most systems without that manager have them.
+void OpenMarks(HKEY root, const wchar_t* kind) {
+  const std::wstring path = text::Widen(frames::kStartupApprovedKey) + L"\\" + kind;
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ | KEY_WOW64_64KEY, &key) == ERROR_SUCCESS) {
+    RegCloseKey(key);
+  }
+}
+
 // Every call of the listing, made directly.
 void BareListing(const std::wstring& winIni) {
   const std::wstring run = text::Widen(frames::kRunKey);
   const std::wstring disabled = run + L"-";
   for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
     ReadRunKey(root, run.c_str());
+    OpenMarks(root, L"Run");
     ReadRunKey(root, disabled.c_str());
   }
+  OpenMarks(HKEY_CURRENT_USER, L"StartupFolder");
   ReadFileBytes(winIni);
   const std::wstring user = ReadShellFolder(HKEY_CURRENT_USER, L"Startup") + L"\\";
   ListStartupFolder(user);

@@ -265,24 +265,26 @@ HWND BareListFace(HWND parent, const ListFace& look, HFONT font,
   return face;
 }
 
-// The registry calls of one loading with no layer between: in each view,
-// the Uninstall key watched, its names, each entry's key and two values.
+// The registry calls of one loading with no layer between: in each view of
+// the machine's key and in the user's, the Uninstall key watched, its names,
+// each entry's key and two values.
 void ReadUninstallEntries() {
   const std::wstring uninstall = text::Widen(frames::kUninstallKey);
   BOOL wow64 = FALSE;
-  std::vector<REGSAM> views{KEY_WOW64_64KEY};
-  if (IsWow64Process(GetCurrentProcess(), &wow64) && wow64) views.push_back(KEY_WOW64_32KEY);
-  for (REGSAM view : views) {
+  std::vector<std::pair<HKEY, REGSAM>> keys{{HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY}};
+  if (IsWow64Process(GetCurrentProcess(), &wow64) && wow64) {
+    keys.emplace_back(HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY);
+  }
+  keys.emplace_back(HKEY_CURRENT_USER, KEY_WOW64_64KEY);
+  for (const auto& [root, view] : keys) {
     HKEY watched = nullptr;
     HANDLE changed = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, uninstall.c_str(), 0, KEY_NOTIFY | view, &watched) ==
-        ERROR_SUCCESS) {
+    if (RegOpenKeyExW(root, uninstall.c_str(), 0, KEY_NOTIFY | view, &watched) == ERROR_SUCCESS) {
       (void)RegNotifyChangeKeyValue(
           watched, TRUE, REG_NOTIFY_CHANGE_NAME | REG_NOTIFY_CHANGE_LAST_SET, changed, TRUE);
     }
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, uninstall.c_str(), 0, KEY_READ | view, &key) ==
-        ERROR_SUCCESS) {
+    if (RegOpenKeyExW(root, uninstall.c_str(), 0, KEY_READ | view, &key) == ERROR_SUCCESS) {
       const std::vector<std::wstring> names = bench::BareSubKeyNames(key);
       for (const std::wstring& entryName : names) {
         HKEY entry = nullptr;

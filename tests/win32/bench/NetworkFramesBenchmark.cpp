@@ -77,7 +77,7 @@ bool IsText(const platform::TRegistry& registry, const std::string& name) {
 void BareInternetLoad() {
   platform::TRegistry registry = Machine();
   std::vector<std::string> names;
-  if (registry.OpenKey(kNetTrans, true)) registry.GetKeyNames(names);
+  if (registry.OpenKeyReadOnly(kNetTrans)) registry.GetKeyNames(names);
   std::string adapter;
   for (const std::string& name : names) {
     const std::string path = kNetTrans + "\\" + name;
@@ -90,7 +90,7 @@ void BareInternetLoad() {
   if (registry.OpenKeyReadOnly(adapter) && registry.ValueExists("MaxMTU")) {
     mtu = registry.ReadString("MaxMTU");
   }
-  registry.OpenKey(kMstcp, true);
+  (void)registry.OpenKeyReadOnly(kMstcp);
   std::string shown = registry.ValueExists("DefaultRcvWindow")
                           ? registry.ReadString("DefaultRcvWindow")
                           : std::to_string(4 * (std::stoi(mtu) - 40));
@@ -98,7 +98,7 @@ void BareInternetLoad() {
   shown += registry.ValueExists("PMTUDiscovery") ? registry.ReadString("PMTUDiscovery") : "";
   shown +=
       registry.ValueExists("PMTUBlackHoleDetect") ? registry.ReadString("PMTUBlackHoleDetect") : "";
-  registry.OpenKey(kCacheSize, true);
+  (void)registry.OpenKeyReadOnly(kCacheSize);
   shown += registry.ReadString("");
 }
 
