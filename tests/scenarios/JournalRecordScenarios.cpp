@@ -92,6 +92,32 @@ TEST(JournalLine, AChangeOfTheRedirectedViewIsNamedAndExportedWhereThatViewKeeps
   }
 }
 
+TEST(JournalLine, AKeyIsNamedByWhatIsBelowItAtEveryDepth) {
+  // `values` values in the key, and a chain of `keys` sub-keys below it.
+  const auto tree = [](int values, int keys) {
+    platform::RegistryTree top;
+    for (int i = 0; i < values; ++i) {
+      top.values.emplace_back("V" + std::to_string(i),
+                              platform::RegistryValue{platform::registry_type::Binary, {}});
+    }
+    platform::RegistryTree* key = &top;
+    for (int i = 0; i < keys; ++i) {
+      key->keys.emplace_back("K", platform::RegistryTree{});
+      key = &key->keys.back().second;
+    }
+    return top;
+  };
+  const std::vector<std::pair<platform::RegistryTree, std::string>> cases = {
+      {tree(0, 0), "пустой раздел"},
+      {tree(1, 1), "раздел с 1 параметром и 1 подразделом"},
+      {tree(3, 2), "раздел с 3 параметрами и 2 подразделами"},
+      {tree(11, 0), "раздел с 11 параметрами"},
+      {tree(21, 0), "раздел с 21 параметром"},
+      {tree(0, 3), "раздел с 3 подразделами"},
+  };
+  for (const auto& [key, shown] : cases) EXPECT_EQ(app::ShownKey(key), shown);
+}
+
 // Two stores stand for the two views, as on 64-bit Windows.
 class JournalViewTest : public testing::Test {
  protected:
