@@ -110,8 +110,9 @@ TJournalForm::TJournalForm(ui::TComponent* owner, TJournal& journal)
     if (lvChanges->ItemIndex() >= 0) ToggleRow(lvChanges->ItemIndex());
   };
   SetKeyPreview(true);
-  OnKeyDown = [this](ui::TObject*, ui::TKey& key, ui::TShiftState shift) {
-    if (key != ui::vkReturn || shift || ActiveControl() != lvChanges) return;
+  // Whatever else is held: Ctrl may still be down from the Ctrl+J that opened the window.
+  OnKeyDown = [this](ui::TObject*, ui::TKey& key, ui::TShiftState) {
+    if (key != ui::vkReturn || ActiveControl() != lvChanges) return;
     if (lvChanges->ItemIndex() < 0) return;
     ToggleRow(lvChanges->ItemIndex());
     key = 0;

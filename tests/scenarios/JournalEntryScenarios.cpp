@@ -193,7 +193,8 @@ TEST_F(JournalEntryTest, TheRowsOfAnAutostartSwitchAndAProgramRemovalNameTheEntr
     EXPECT_TRUE(journal.lvChanges->Items()[static_cast<int>(writes)]->Checked());
     User().ToggleCheck(*journal.lvChanges, 2);
     EXPECT_FALSE(journal.lvChanges->Items()[0]->Checked());
-    User().DoubleClickItem(*journal.lvChanges, 0);
+    // Enter on the row closes it as well.
+    User().PressKey(journal, ui::vkReturn);
     EXPECT_EQ(journal.lvChanges->Items().Count(), rows);
 
     // The removal itself opens to the keys and values it took.
