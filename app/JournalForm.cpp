@@ -24,6 +24,13 @@ class FormUndoDialogs : public UndoDialogs {
 };
 
 constexpr char kUndoneMark[] = " (отменено)";
+// An undo of it failed this session, and Ctrl+Z passes it by.
+constexpr char kCannotUndoMark[] = " (отменить нельзя)";
+
+const char* MarkOf(const JournalRecord& record) {
+  if (record.undone) return kUndoneMark;
+  return record.cannotUndo ? kCannotUndoMark : "";
+}
 
 // Sets a flag for its lifetime; false when it was set already.
 class BusyScope {
@@ -228,17 +235,18 @@ void TJournalForm::ShowRows() {
 }
 
 void TJournalForm::AddGroupRow(const Group& group, bool opens) {
+  ui::TListItem* row = lvChanges->Items().Add();
   const JournalRecord* newest = Record(group.records.front());
   if (!newest) return;
   // An undo of many writes is shown as what it put back: the record it undid.
   const JournalRecord* undid = group.records.size() > 1 ? Record(newest->undoes) : nullptr;
   const JournalRecord& shown = undid ? *undid : *newest;
-  bool allUndone = true;
+  const char* mark = kUndoneMark;
   for (const std::uint64_t id : group.records) {
     const JournalRecord* record = Record(id);
-    if (record && !record->undone) allUndone = false;
+    if (record && !record->undone) mark = record->cannotUndo ? kCannotUndoMark : "";
+    if (!*mark) break;
   }
-  ui::TListItem* row = lvChanges->Items().Add();
   row->SetCaption((opens ? (group.open ? "- " : "+ ") : "") + ShownTime(newest->time));
   row->SubItems().Add(newest->context.frame);
   std::string setting = newest->context.setting;
@@ -246,7 +254,7 @@ void TJournalForm::AddGroupRow(const Group& group, bool opens) {
   row->SubItems().Add(setting);
   row->SubItems().Add(ShownPlace(shown.change));
   row->SubItems().Add(ShownState(shown, !undid));
-  row->SubItems().Add(ShownState(shown, static_cast<bool>(undid)) + (allUndone ? kUndoneMark : ""));
+  row->SubItems().Add(ShownState(shown, static_cast<bool>(undid)) + mark);
   row->SetChecked(group.checked);
 }
 
@@ -270,7 +278,7 @@ std::vector<std::vector<std::string>> TJournalForm::Details(const Group& group) 
     const JournalRecord* record = Record(*id);
     if (!record) continue;
     details.push_back({ShownPlace(record->change), ShownState(*record, true),
-                       ShownState(*record, false) + (record->undone ? kUndoneMark : "")});
+                       ShownState(*record, false) + MarkOf(*record)});
   }
   return details;
 }

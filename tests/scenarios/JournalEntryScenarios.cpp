@@ -2,6 +2,7 @@
 // from a list is named by its entry, the undo of a removed key is one row,
 // Ctrl+Z goes past a change that cannot be undone, and the question before
 // undoing over a key made again says what Yes deletes.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -268,6 +269,15 @@ TEST_F(JournalPastTest, CtrlZGoesPastAChangeThatCannotBeUndone) {
   PressUndo();
   ASSERT_EQ(MessagesSeen().size(), 2u);
   EXPECT_EQ(MessagesSeen()[1], "За этот сеанс отменять нечего.");
+  // The journal window marks it.
+  InJournalWindow([this](app::TJournalForm& journal) {
+    const std::vector<std::string> rows = JournalRows(journal);
+    EXPECT_NE(std::find(rows.begin(), rows.end(),
+                        "Большой.lnk | " + big_ +
+                            " | файл (больше 1 МБ, не сохранён) | файл удалён (отменить нельзя)"),
+              rows.end())
+        << testing::PrintToString(rows);
+  });
 }
 
 TEST_F(JournalPastTest, TheSessionsUndoTellsOnceWhatCannotBeUndoneAndPutsBackTheRest) {
