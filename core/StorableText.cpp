@@ -18,13 +18,19 @@ bool IsStorableText(const std::vector<std::string>& texts) {
   return text::CharactersOutsideCp1251(Joined(texts)).empty();
 }
 
-bool AcceptStorableText(const std::vector<std::string>& texts) {
+std::string UnstorableTextMessage(const std::vector<std::string>& texts, std::string_view place) {
   const std::string outside = text::CharactersOutsideCp1251(Joined(texts));
-  if (outside.empty()) return true;
+  if (outside.empty()) return {};
   const bool one = text::CodePoints(outside).size() == 1;
-  ui::ShowMessage(std::string(one ? "Символ «" : "Символы «") + outside +
-                  "» нельзя сохранить в базе данных (кодировка Windows-1251). " +
-                  (one ? "Замените его." : "Замените их."));
+  return std::string(one ? "Символ «" : "Символы «") + outside + "» нельзя сохранить " +
+         std::string(place) + " (кодировка Windows-1251). " +
+         (one ? "Замените его." : "Замените их.");
+}
+
+bool AcceptStorableText(const std::vector<std::string>& texts) {
+  const std::string message = UnstorableTextMessage(texts, "в базе данных");
+  if (message.empty()) return true;
+  ui::ShowMessage(message);
   return false;
 }
 

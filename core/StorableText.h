@@ -1,8 +1,10 @@
 #pragma once
-// Settings databases are Windows-1251 text: a character outside the code page
-// would reach the file as "?" while the dialog still shows it. The dialogs
-// check what they are about to store and keep it until the user replaces it.
+// Settings databases are Windows-1251 text, and so are the registry strings
+// the program writes: a character outside the code page would be stored as
+// "?" while the dialog still shows it. The dialogs check what they are about
+// to store and keep it until the user replaces it.
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace app {
@@ -10,8 +12,13 @@ namespace app {
 // True when every text can be stored.
 bool IsStorableText(const std::vector<std::string>& texts);
 
+// Empty when every text can be stored. Otherwise the message that names the
+// characters that cannot (each once) and where they were to be stored:
+// `place` is "в базе данных", "в реестре" and the like.
+std::string UnstorableTextMessage(const std::vector<std::string>& texts, std::string_view place);
+
 // True when every text can be stored. Otherwise tells the user, in one
-// message, which characters cannot (each once), and returns false.
+// message, which characters cannot be stored in a database, and returns false.
 bool AcceptStorableText(const std::vector<std::string>& texts);
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/StorableText.h"
 #include "core/WindowState.h"
 #include "platform/Files.h"
 #include "platform/Registry.h"
@@ -67,6 +68,47 @@ std::string TypeRefusal(const std::string& type) {
   if (type.empty()) return "Укажите тип файла.";
   if (type.find_first_of(kNotInFileNames) != std::string::npos) {
     return "Тип файла \"" + type + "\" не может содержать символы \\ / : * ? \" < > |";
+  }
+  return {};
+}
+
+// The registry's limit for the name of one key, in UTF-16 units.
+constexpr std::size_t kKeyNameLimit = 255;
+
+// The key's first name on `path` that the registry cannot hold; empty when none.
+std::string OverlongKeyName(std::string_view path) {
+  while (!path.empty()) {
+    const std::size_t slash = path.find('\\');
+    const std::string_view name = path.substr(0, slash);
+    if (text::Widen(name).size() > kKeyNameLimit) return std::string(name);
+    if (slash == std::string_view::npos) break;
+    path.remove_prefix(slash + 1);
+  }
+  return {};
+}
+
+// The first characters of a long name, enough to know it by.
+std::string Beginning(const std::string& name) {
+  constexpr std::size_t kShown = 24;
+  const std::wstring wide = text::Widen(name);
+  if (wide.size() <= kShown) return name;
+  return text::Narrow(std::wstring_view(wide).substr(0, kShown)) + "…";
+}
+
+// The reason the save could not write `path` below HKEY_CLASSES_ROOT: the
+// key, or the nearest key above that exists, in which it would be created,
+// refuses the user full access. Empty when it does not, or when no key of
+// the path exists yet: the save itself then tells.
+std::string WriteRefusal(const std::string& path) {
+  platform::TRegistry registry;
+  registry.SetRootKey(platform::RegistryRoot::ClassesRoot);
+  for (std::string_view key = path; !key.empty();) {
+    if (registry.OpenKeyReadOnly(key)) {
+      if (registry.OpenKey(key, false)) return {};
+      return platform::WriteRefused(platform::RegistryRoot::ClassesRoot, key, "").Message();
+    }
+    const std::size_t slash = key.find_last_of('\\');
+    key = key.substr(0, slash == std::string_view::npos ? 0 : slash);
   }
   return {};
 }
@@ -375,84 +417,143 @@ bool TEditCreateForm::Save() {
     ui::ShowMessage(refusal);
     return false;
   }
-  std::vector<std::uint8_t> data;
-  if (rbUseMemo->Checked()) {
-    const std::string lost = text::CharactersOutsideCp1251(edFile->Text());
-    if (!lost.empty()) {
-      ui::ShowMessage("Этих символов нет в кодировке Windows-1251, текст не сохранён: " + lost);
-      return false;
-    }
-    data = DataBytes(edFile->Text());
+  std::string fileName;
+  if (rbUseFile->Checked()) fileName = platform::ShortPath(UseFileName);
+  if (rbCopyFromFile->Checked()) fileName = CopyTarget(type);
+  if (!AcceptStorableFields(fileName)) return false;
+  const EntryKeys keys = FindEntryKeys(type);
+  if (const std::string refusal = KeyRefusal(keys); !refusal.empty()) {
+    ui::ShowMessage(refusal);
+    return false;
   }
+  std::vector<std::uint8_t> data;
+  if (rbUseMemo->Checked()) data = DataBytes(edFile->Text());
+
   // The copy comes first: when it fails the entry stays as it was.
-  std::string copyTarget;
   if (rbCopyFromFile->Checked()) {
-    copyTarget = CopyTarget(type);
-    ui::ShowMessage("Файл будет скопирован в " + copyTarget);
-    const std::string folder = FolderOf(copyTarget);
+    ui::ShowMessage("Файл будет скопирован в " + fileName);
+    const std::string folder = FolderOf(fileName);
     const bool copied =
         (platform::DirectoryExists(folder) || platform::MakeDirectory(folder)) &&
-        platform::CopyNewFile(CopySourceName, copyTarget) == platform::CopyResult::Copied;
+        platform::CopyNewFile(CopySourceName, fileName) == platform::CopyResult::Copied;
     if (!copied) {
-      ui::ShowMessage("Не удалось скопировать файл \"" + CopySourceName + "\" в \"" + copyTarget +
+      ui::ShowMessage("Не удалось скопировать файл \"" + CopySourceName + "\" в \"" + fileName +
                       "\". Ничего не сохранено.");
       return false;
     }
   }
 
-  // A copy that no entry names is not left behind when the registry refuses.
-  bool copyNamed = false;
+  // A save is whole or not at all: a write refused half-way puts back every
+  // key as it was, and a copy that no entry names is not left behind.
+  RegistrySavePoint savePoint(platform::RegistryRoot::ClassesRoot);
+  const auto undo = [&] {
+    const bool putBack = savePoint.PutBack();
+    if (putBack && rbCopyFromFile->Checked()) (void)platform::RemoveFile(fileName);
+    return putBack;
+  };
   try {
-    WriteEntry(type, data, copyTarget, copyNamed);
+    WriteEntry(keys, fileName, data, savePoint);
+  } catch (const ui::Exception& error) {
+    ui::ShowMessage(error.Message() + (undo()
+                                           ? "\nНичего не сохранено."
+                                           : "\nПрежнее содержимое реестра вернуть не удалось."));
+    return false;
   } catch (...) {
-    if (!copyTarget.empty() && !copyNamed) (void)platform::RemoveFile(copyTarget);
+    (void)undo();
     throw;
   }
+  if (rbUseFile->Checked()) UseFileName = fileName;
   SetModified(false);
   return true;
 }
 
-void TEditCreateForm::WriteEntry(const std::string& type, const std::vector<std::uint8_t>& data,
-                                 const std::string& copyTarget, bool& copyNamed) {
+bool TEditCreateForm::AcceptStorableFields(const std::string& fileName) {
+  struct Field {
+    std::string text;
+    ui::TControl* control;
+  };
+  const Field fields[] = {
+      {cbTypes->Text(), cbTypes},
+      {edDescr->Text(), edDescr},
+      {rbUseMemo->Checked() ? edFile->Text() : std::string(), edFile},
+      {fileName, rbUseFile->Checked() ? static_cast<ui::TControl*>(rbUseFile) : rbCopyFromFile},
+  };
+  for (const Field& field : fields) {
+    const std::string message = app::UnstorableTextMessage({field.text}, "в реестре");
+    if (message.empty()) continue;
+    ui::ShowMessage(message);
+    field.control->SetFocus();
+    return false;
+  }
+  return true;
+}
+
+// Checked before anything is written, so that a refusal leaves no trace:
+// a name the registry cannot hold, then a key the user may not change.
+std::string TEditCreateForm::KeyRefusal(const EntryKeys& keys) {
+  const std::vector<std::string> written = keys.Written();
+  for (const std::string& path : written) {
+    if (const std::string name = OverlongKeyName(path); !name.empty()) {
+      return "Тип файла слишком длинный: имя раздела реестра «" + Beginning(name) +
+             "» состояло бы из " + std::to_string(text::Widen(name).size()) +
+             " символов, а допустимо не больше " + std::to_string(kKeyNameLimit) + ".";
+    }
+  }
+  for (const std::string& path : written) {
+    if (std::string refusal = WriteRefusal(path); !refusal.empty()) return refusal;
+  }
+  return {};
+}
+
+TEditCreateForm::EntryKeys TEditCreateForm::FindEntryKeys(const std::string& type) const {
   int match = -1;
   for (int i = 0; i < cbTypes->Items().Count() && match < 0; ++i) {
     if (text::SameTextAscii(cbTypes->Items()[i], type)) match = i;
   }
   const bool existing = match >= 0 && match < FEntries->Count();
   const auto index = static_cast<std::size_t>(match);
-  const std::string extension = existing ? FEntries->Extensions[index] : "." + type;
-  const std::string parent = existing ? FEntries->ShellNewParents[index] : extension;
-
+  EntryKeys keys;
+  keys.extension = existing ? FEntries->Extensions[index] : "." + type;
+  keys.shellNew = (existing ? FEntries->ShellNewParents[index] : keys.extension) + "\\" +
+                  std::string(kShellNew);
   platform::TRegistry registry;
   registry.SetRootKey(platform::RegistryRoot::ClassesRoot);
-  std::string typeKey;
-  if (existing) {
-    if (registry.OpenKeyReadOnly(extension)) typeKey = registry.ReadString("");
-  } else {
-    registry.OpenKeyForWriting(extension);
-    typeKey = registry.ReadString("");
-  }
+  if (registry.OpenKeyReadOnly(keys.extension)) keys.typeKey = registry.ReadString("");
   // Without a type key's name the root's own default value would be written.
-  if (typeKey.empty()) {
-    typeKey = type + ".file.type";
-    registry.OpenKeyForWriting(extension);
-    registry.WriteString("", typeKey);
+  keys.nameType = keys.typeKey.empty();
+  if (keys.nameType) keys.typeKey = type + ".file.type";
+  return keys;
+}
+
+std::vector<std::string> TEditCreateForm::EntryKeys::Written() const {
+  std::vector<std::string> written;
+  if (nameType) written.push_back(extension);
+  written.push_back(shellNew);
+  written.push_back(typeKey);
+  return written;
+}
+
+void TEditCreateForm::WriteEntry(const EntryKeys& keys, const std::string& fileName,
+                                 const std::vector<std::uint8_t>& data,
+                                 RegistrySavePoint& savePoint) {
+  platform::TRegistry registry;
+  registry.SetRootKey(platform::RegistryRoot::ClassesRoot);
+  if (keys.nameType) {
+    savePoint.Keep(keys.extension);
+    registry.OpenKeyForWriting(keys.extension);
+    registry.WriteString("", keys.typeKey);
   }
 
-  registry.OpenKeyForWriting(parent + "\\" + std::string(kShellNew));
+  savePoint.Keep(keys.shellNew);
+  registry.OpenKeyForWriting(keys.shellNew);
   // The chosen value is written before the other two go: a refusal half-way
   // never leaves the entry with none.
   const char* chosen = kNullFile;
   if (rbEmpty->Checked()) {
     registry.WriteString(kNullFile, "");
-  } else if (rbUseFile->Checked()) {
+  } else if (rbUseFile->Checked() || rbCopyFromFile->Checked()) {
     chosen = kFileName;
-    UseFileName = platform::ShortPath(UseFileName);
-    registry.WriteString(kFileName, UseFileName);
-  } else if (rbCopyFromFile->Checked()) {
-    chosen = kFileName;
-    registry.WriteString(kFileName, copyTarget);
-    copyNamed = true;
+    registry.WriteString(kFileName, fileName);
   } else {
     chosen = kData;
     registry.WriteBinaryData(kData, data);
@@ -461,7 +562,8 @@ void TEditCreateForm::WriteEntry(const std::string& type, const std::vector<std:
     if (other != chosen) (void)registry.DeleteValue(other);
   }
 
-  registry.OpenKeyForWriting(typeKey);
+  savePoint.Keep(keys.typeKey);
+  registry.OpenKeyForWriting(keys.typeKey);
   registry.WriteString("", edDescr->Text());
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frames/RegistrySavePoint.h"
 #include "frames/ShellNewEntries.h"
 #include "ui/Buttons.h"
 #include "ui/ComboBox.h"
@@ -79,12 +80,26 @@ class TEditCreateForm : public ui::TForm {
   static bool ReleasedOver(const ui::TControl& control, ui::TMouseButton button, int x, int y);
   // Selects `choice` and asks for its file, kept in `name` and shown in `shown`.
   void ChooseFile(ui::TRadioButton& choice, std::string& name, ui::TPanel& shown);
+  // The keys a save writes below HKEY_CLASSES_ROOT.
+  struct EntryKeys {
+    std::string extension;
+    std::string shellNew;
+    std::string typeKey;
+    // The extension key names no type key yet: the save names it.
+    bool nameType = false;
+    std::vector<std::string> Written() const;
+  };
   // Writes the entry; false, with the user told why, when nothing was written.
   bool Save();
+  // False, with the user told which characters and the field focused, when
+  // a text the save would write cannot be stored; `fileName` is FileName's.
+  bool AcceptStorableFields(const std::string& fileName);
+  EntryKeys FindEntryKeys(const std::string& type) const;
+  static std::string KeyRefusal(const EntryKeys& keys);
   // The registry's part of saving: the extension and type keys, ShellNew
-  // with the chosen value; `copyNamed` is set once FileName names the copy.
-  void WriteEntry(const std::string& type, const std::vector<std::uint8_t>& data,
-                  const std::string& copyTarget, bool& copyNamed);
+  // with the chosen value; each key kept in `savePoint` before it is written.
+  void WriteEntry(const EntryKeys& keys, const std::string& fileName,
+                  const std::vector<std::uint8_t>& data, RegistrySavePoint& savePoint);
 
   // Until prepared, the dialog knows no entry: every type is a new one.
   const ShellNewEntries* FEntries;

@@ -110,13 +110,15 @@ void TMenuCreateFrame::sbDeleteClick(ui::TObject*) {
   const std::string key = FEntries.ShellNewParents[at] + "\\" + std::string(kShellNew);
   platform::TRegistry registry;
   registry.SetRootKey(platform::RegistryRoot::ClassesRoot);
-  (void)registry.DeleteKey(key);
+  const bool denied = !registry.DeleteKey(key) &&
+                      platform::LastRegistryRefusal() == platform::RegistryRefusal::AccessDenied;
   // A refused removal leaves the type in the shell's menu: so does its row.
   if (registry.OpenKeyReadOnly(key)) {
     registry.CloseKey();
     ui::ShowMessage("Не удалось удалить ключ " +
                     platform::RootKeyName(platform::RegistryRoot::ClassesRoot) + "\\" + key +
-                    "\nТип файла остался в меню \"Создать\".");
+                    "\nТип файла остался в меню \"Создать\"." +
+                    (denied ? "\nДля этого изменения нужны права администратора." : ""));
     return;
   }
   for (auto* list : {&FEntries.Extensions, &FEntries.Descriptions, &FEntries.ShellNewParents}) {

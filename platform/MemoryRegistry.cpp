@@ -100,6 +100,20 @@ namespace {
 
 using Node = MemoryRegistryStore::Node;
 
+// Notes why the store refuses, as the Windows registry would answer: a key
+// the user may only read denies access. Always false.
+bool Refuse(RegistryRefusal why) {
+  NoteRegistryRefusal(why);
+  return false;
+}
+
+// Anything refused to a key that is not read-only.
+bool Refuse() { return Refuse(RegistryRefusal::Other); }
+bool Deny() { return Refuse(RegistryRefusal::AccessDenied); }
+
+// The Windows registry's limit for the name of one key, in UTF-16 units.
+constexpr std::size_t kKeyNameLimit = 255;
+
 class MemoryKey : public RegistryKey {
  public:
   MemoryKey(std::shared_ptr<Node> node, bool readOnly)
@@ -114,7 +128,8 @@ class MemoryKey : public RegistryKey {
 
   bool SetValue(std::string_view name, std::uint32_t type,
                 std::span<const std::uint8_t> data) override {
-    if (readOnly_ || node_->deleted) return false;
+    if (readOnly_) return Deny();
+    if (node_->deleted) return Refuse();
     RegistryValue value{type, std::vector<std::uint8_t>(data.begin(), data.end())};
     if (Node::Value* found = node_->FindValue(name)) {
       // Rewriting keeps the value's place and the letter case of its name.
@@ -127,11 +142,12 @@ class MemoryKey : public RegistryKey {
   }
 
   bool DeleteValue(std::string_view name) override {
-    if (readOnly_ || node_->deleted) return false;
+    if (readOnly_) return Deny();
+    if (node_->deleted) return Refuse();
     const std::u16string folded = Fold(name);
     const auto found = std::find_if(node_->values.begin(), node_->values.end(),
                                     [&](const Node::Value& v) { return v.folded == folded; });
-    if (found == node_->values.end()) return false;
+    if (found == node_->values.end()) return Refuse();
     node_->values.erase(found);
     node_->Changed();
     return true;
@@ -186,7 +202,10 @@ std::unique_ptr<RegistryKey> MemoryRegistryStore::OpenKey(RegistryRoot root, std
       node = child->second;
       continue;
     }
-    if (!create || node->readOnly) return nullptr;
+    if (!create || node->readOnly || text::Widen(part).size() > kKeyNameLimit) {
+      (void)(node->readOnly && create ? Deny() : Refuse());
+      return nullptr;
+    }
     auto created = std::make_shared<Node>();
     created->name = std::string(part);
     created->parent = node;
@@ -194,7 +213,10 @@ std::unique_ptr<RegistryKey> MemoryRegistryStore::OpenKey(RegistryRoot root, std
     node->Changed();
     node = std::move(created);
   }
-  if (node->readOnly && !readOnly) return nullptr;
+  if (node->readOnly && !readOnly) {
+    (void)Deny();
+    return nullptr;
+  }
   return std::make_unique<MemoryKey>(node, readOnly);
 }
 
@@ -203,9 +225,10 @@ bool MemoryRegistryStore::DeleteKey(RegistryRoot root, std::string_view path) {
   if (parts.empty()) return false;
   const std::shared_ptr<Node> parent =
       Find(roots_[static_cast<size_t>(root)], parts, parts.size() - 1);
-  if (!parent) return false;
+  if (!parent) return Refuse();
   const auto child = parent->children.find(Fold(parts.back()));
-  if (child == parent->children.end() || child->second->AnyReadOnly()) return false;
+  if (child == parent->children.end()) return Refuse();
+  if (child->second->AnyReadOnly()) return Deny();
   child->second->MarkDeleted();
   parent->children.erase(child);
   parent->Changed();

@@ -63,7 +63,9 @@ std::string RootKeyName(RegistryRoot root) {
 RegistryError WriteRefused(RegistryRoot root, std::string_view path, std::string_view valueName) {
   std::string message =
       "Не удалось записать в реестр: " + RootKeyName(root) + "\\" + std::string(path);
-  if (root == RegistryRoot::LocalMachine || root == RegistryRoot::ClassesRoot) {
+  // Only the user's rights are an administrator's matter: a name too long or
+  // a key deleted meanwhile is not, whatever the root.
+  if (LastRegistryRefusal() == RegistryRefusal::AccessDenied) {
     message += "\nДля этого изменения нужны права администратора.";
   }
   return RegistryError(valueName, std::move(message));
@@ -134,7 +136,10 @@ bool TRegistry::OpenKey(std::string_view path, bool create) { return Open(path, 
 
 bool TRegistry::OpenKeyReadOnly(std::string_view path) { return Open(path, false, true); }
 
+// The refusal is told as the store explains it; a store that does not
+// explain leaves it at Other, never at a refusal seen before.
 void TRegistry::OpenKeyForWriting(std::string_view path) {
+  NoteRegistryRefusal(RegistryRefusal::Other);
   if (!OpenKey(path, true)) throw WriteRefused(root_, TrimBackslashes(path), "");
 }
 
@@ -230,6 +235,7 @@ void TRegistry::Write(std::string_view name, std::uint32_t type,
                               root_, currentPath_, std::string(name), OldValue(*sink, name),
                               RegistryValue{type, {data.begin(), data.end()}})));
   }
+  NoteRegistryRefusal(RegistryRefusal::Other);
   const bool made = key_->SetValue(name, type, data);
   seenValue_.reset();
   if (change) {

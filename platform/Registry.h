@@ -23,8 +23,8 @@ enum class RegistryDataType { String, ExpandString, Integer, Binary, Other };
 // The root's full name, as the user knows it: HKEY_LOCAL_MACHINE.
 std::string RootKeyName(RegistryRoot root);
 // The error of a change that the registry refused in the key `path` below
-// `root`. Keys of the machine-wide roots need an administrator, and the text
-// says so.
+// `root`, just after the store's refusal: when the store denied access, the
+// text says that the change needs an administrator.
 RegistryError WriteRefused(RegistryRoot root, std::string_view path, std::string_view valueName);
 
 // Names and texts are UTF-8. Reads and writes that cannot be done as asked

@@ -19,6 +19,14 @@ RegistryStore* Redirected32Store() {
 }
 }  // namespace
 
+namespace {
+thread_local RegistryRefusal lastRefusal = RegistryRefusal::Other;
+}  // namespace
+
+RegistryRefusal LastRegistryRefusal() { return lastRefusal; }
+
+void NoteRegistryRefusal(RegistryRefusal refusal) { lastRefusal = refusal; }
+
 RegistryStore& CurrentRegistryStore() { return current ? *current : DefaultRegistryStore(); }
 
 void SetCurrentRegistryStore(RegistryStore* store) { current = store; }

@@ -64,6 +64,13 @@ class RegistryKeyWatch {
   virtual bool Changed() = 0;
 };
 
+// Why the store last refused to open, change or remove something on this
+// thread: the user's rights, or anything else (a name too long, a key
+// missing or deleted meanwhile). Each store notes every refusal it makes.
+enum class RegistryRefusal { AccessDenied, Other };
+RegistryRefusal LastRegistryRefusal();
+void NoteRegistryRefusal(RegistryRefusal refusal);
+
 class RegistryStore {
  public:
   virtual ~RegistryStore() = default;

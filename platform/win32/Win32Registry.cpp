@@ -25,6 +25,14 @@ HKEY RootHandle(RegistryRoot root) {
   return HKEY_CURRENT_USER;
 }
 
+// True for ERROR_SUCCESS; anything else is noted as the store's last refusal.
+bool Succeeded(LONG result) {
+  if (result == ERROR_SUCCESS) return true;
+  NoteRegistryRefusal(result == ERROR_ACCESS_DENIED ? RegistryRefusal::AccessDenied
+                                                    : RegistryRefusal::Other);
+  return false;
+}
+
 std::vector<std::string> EnumerateSubKeys(HKEY key) {
   std::vector<std::string> names;
   wchar_t name[256];  // the registry's limit for a key name
@@ -86,12 +94,12 @@ class Win32Key : public RegistryKey {
       guarded.insert(guarded.end(), {0xFF, 0xFF});
       data = std::span<const std::uint8_t>(guarded.data(), data.size());
     }
-    return RegSetValueExW(key_, text::Widen(name).c_str(), 0, type, data.data(),
-                          static_cast<DWORD>(data.size())) == ERROR_SUCCESS;
+    return Succeeded(RegSetValueExW(key_, text::Widen(name).c_str(), 0, type, data.data(),
+                                    static_cast<DWORD>(data.size())));
   }
 
   bool DeleteValue(std::string_view name) override {
-    return RegDeleteValueW(key_, text::Widen(name).c_str()) == ERROR_SUCCESS;
+    return Succeeded(RegDeleteValueW(key_, text::Widen(name).c_str()));
   }
 
   std::vector<std::string> SubKeyNames() override { return EnumerateSubKeys(key_); }
@@ -116,13 +124,13 @@ class Win32Key : public RegistryKey {
 
 bool DeleteTree(HKEY parent, const std::wstring& path, REGSAM view) {
   HKEY key = nullptr;
-  if (RegOpenKeyExW(parent, path.c_str(), 0, KEY_ALL_ACCESS | view, &key) != ERROR_SUCCESS) {
+  if (!Succeeded(RegOpenKeyExW(parent, path.c_str(), 0, KEY_ALL_ACCESS | view, &key))) {
     return false;
   }
   // Names first: deleting while enumerating would shift the indexes.
   for (const std::string& child : EnumerateSubKeys(key)) DeleteTree(key, text::Widen(child), view);
   RegCloseKey(key);
-  return RegDeleteKeyExW(parent, path.c_str(), view, 0) == ERROR_SUCCESS;
+  return Succeeded(RegDeleteKeyExW(parent, path.c_str(), view, 0));
 }
 
 constexpr DWORD kWatchedChanges = REG_NOTIFY_CHANGE_NAME | REG_NOTIFY_CHANGE_LAST_SET;
@@ -189,7 +197,7 @@ std::unique_ptr<RegistryKey> Win32RegistryStore::OpenKey(RegistryRoot root, std:
                           ? RegCreateKeyExW(RootHandle(root), wide.c_str(), 0, nullptr,
                                             REG_OPTION_NON_VOLATILE, access, nullptr, &key, nullptr)
                           : RegOpenKeyExW(RootHandle(root), wide.c_str(), 0, access, &key);
-  if (result != ERROR_SUCCESS) return nullptr;
+  if (!Succeeded(result)) return nullptr;
   return std::make_unique<Win32Key>(key);
 }
 

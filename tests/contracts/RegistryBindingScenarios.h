@@ -659,7 +659,8 @@ DWORD=1
   EXPECT_NE(external::OpenItemKey(this->Key("Guarded"), false), nullptr);
   EXPECT_EQ(external::OpenItemKey(this->Key("Guarded"), true), nullptr);
 
-  const std::string refused = "Не удалось записать в реестр: " + this->Key("Guarded");
+  const std::string refused = "Не удалось записать в реестр: " + this->Key("Guarded") +
+                              "\nДля этого изменения нужны права администратора.";
   const auto refusal = [&](auto write) {
     try {
       write();

@@ -328,8 +328,10 @@ TYPED_TEST_P(RegistryContract, AKeyOpenedReadOnlyRefusesChanges) {
     registry.WriteString("New", "no");
     ADD_FAILURE() << "the write went through";
   } catch (const RegistryError& error) {
-    EXPECT_EQ(error.Message(),
-              "Не удалось записать в реестр: HKEY_CURRENT_USER\\" + this->P("Guarded"));
+    // The registry denies access, in any root: the user's rights are the matter.
+    EXPECT_EQ(error.Message(), "Не удалось записать в реестр: HKEY_CURRENT_USER\\" +
+                                   this->P("Guarded") +
+                                   "\nДля этого изменения нужны права администратора.");
   }
   EXPECT_THROW(registry.WriteInteger("Kept", 1), RegistryError);
   EXPECT_FALSE(registry.DeleteValue("Kept"));
@@ -364,6 +366,24 @@ TYPED_TEST_P(RegistryContract, AnOpenKeyThatIsDeletedRefusesWrites) {
   EXPECT_FALSE(other.OpenKey(this->P("Doomed"), false));
 }
 
+// A key's name holds at most 255 characters. A longer one is refused as a
+// name, which no administrator could change.
+TYPED_TEST_P(RegistryContract, AKeyNameOver255CharactersIsRefusedAsANameNotForRights) {
+  TRegistry registry(*this->store_);
+  const std::string longest(255, 'k');
+  EXPECT_TRUE(registry.OpenKey(this->P(longest), true));
+  std::string tooLong;
+  for (int i = 0; i < 300; ++i) tooLong += "я";
+  try {
+    registry.OpenKeyForWriting(this->P(tooLong));
+    ADD_FAILURE() << "a key of 300 characters was created";
+  } catch (const RegistryError& error) {
+    EXPECT_EQ(error.Message(),
+              "Не удалось записать в реестр: HKEY_CURRENT_USER\\" + this->P(tooLong));
+  }
+  EXPECT_EQ(this->KeyNames(""), Names{longest});
+}
+
 REGISTER_TYPED_TEST_SUITE_P(
     RegistryContract, OpenWithoutCreateFindsOnlyExistingKeysAndCreatesNothing,
     PathsAreRelativeToTheRootWhicheverKeyIsOpen,
@@ -375,7 +395,7 @@ REGISTER_TYPED_TEST_SUITE_P(
     EachValueReportsItsTypeAndExpandStringsKeepTheirVariables, TextIsReadFromStringsAloneInOneRead,
     AWatchSeesEachChangeBelowItsKeyOnceAndNothingElse, WithoutAnOpenKeyReadsAreEmptyAndWritesRaise,
     AKeyOpenedReadOnlyRefusesChanges, DeleteValueAndDeleteKeyReportWhetherSomethingWentAway,
-    AnOpenKeyThatIsDeletedRefusesWrites);
+    AnOpenKeyThatIsDeletedRefusesWrites, AKeyNameOver255CharactersIsRefusedAsANameNotForRights);
 
 // The in-memory store, fresh for every test.
 struct MemoryStore {

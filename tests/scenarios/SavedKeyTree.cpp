@@ -1,6 +1,26 @@
 #include "SavedKeyTree.h"
 
+#include <cstdio>
+#include <string>
+
 namespace testsupport {
+
+std::string KeyTreeListing(platform::RegistryRoot root, const std::string& path) {
+  std::string listing;
+  for (const auto& key : SavedKeyTree::Read(root, path)) {
+    listing += "[" + key.path + "]\n";
+    for (const auto& [name, value] : key.values) {
+      listing += "\"" + name + "\"=" + std::to_string(value.type) + ":";
+      for (const std::uint8_t byte : value.data) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, " %02x", byte);
+        listing += hex;
+      }
+      listing += "\n";
+    }
+  }
+  return listing.empty() ? "(missing)" : listing;
+}
 
 SavedKeyTree::SavedKeyTree(platform::RegistryRoot root, std::string path)
     : root_(root), path_(std::move(path)), keys_(Read(root_, path_)) {}

@@ -17,6 +17,10 @@ namespace testsupport {
 using KeyTreeValue = std::pair<std::uint32_t, std::vector<std::uint8_t>>;
 using KeyTree = std::map<std::string, std::map<std::string, KeyTreeValue>>;
 KeyTree SnapshotKeyTree(platform::RegistryRoot root, const std::string& path);
+// The tree as an export lists it, for comparing byte for byte and in order:
+// each key's path, then its values with their types and bytes in the
+// registry's order; parents before children; "(missing)" when it does not exist.
+std::string KeyTreeListing(platform::RegistryRoot root, const std::string& path);
 
 class SavedKeyTree {
  public:
@@ -28,6 +32,11 @@ class SavedKeyTree {
 
  private:
   friend KeyTree SnapshotKeyTree(platform::RegistryRoot root, const std::string& path);
+  friend std::string KeyTreeListing(platform::RegistryRoot root, const std::string& path);
+  // The tree as an export lists it, for comparing byte for byte and in order:
+  // each key's path, then its values with their types and bytes in the
+  // registry's order; parents before children; "(missing)" when it does not exist.
+  std::string KeyTreeListing(platform::RegistryRoot root, const std::string& path);
   struct Key {
     std::string path;
     std::vector<std::pair<std::string, platform::RegistryValue>> values;

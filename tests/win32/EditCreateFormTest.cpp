@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "OneKeyRefusesStore.h"
 #include "ReadOnlyKey.h"
 #include "SavedKeyTree.h"
 #include "ShellNewKeys.h"
@@ -17,6 +18,7 @@
 #include "platform/Files.h"
 #include "platform/Registry.h"
 #include "platform/RegistryStore.h"
+#include "platform/Text.h"
 
 namespace uitest {
 namespace {
@@ -270,7 +272,9 @@ TEST_F(EditCreateFormTest, AFailedCopyNamesBothFilesAndWritesNothing) {
   EXPECT_TRUE(dialog.bbApply->Enabled());
 }
 
-TEST_F(EditCreateFormTest, ACopyThatTheRegistryRefusesToNameIsRemovedAgain) {
+// The refusal is known before the copy: the user is not told of a copy that
+// is not made, and none is left behind.
+TEST_F(EditCreateFormTest, NoCopyIsMadeForAnEntryTheRegistryRefuses) {
   const int index = AddEntry("lumbrelrefused", "Запрещено");
   keys_.SetString(".lumbrelrefused\\ShellNew", "NullFile", "");
   testsupport::TempFolder windows;
@@ -285,16 +289,120 @@ TEST_F(EditCreateFormTest, ACopyThatTheRegistryRefusesToNameIsRemovedAgain) {
     User().AnswerNextOpenDialog(source);
     User().Click(*dialog.rbCopyFromFile);
     User().AnswerNextMessageBox(ui::idOk);
-    User().AnswerNextMessageBox(ui::idOk);
     User().Click(*dialog.bbApply);
     EXPECT_TRUE(dialog.bbApply->Enabled());
   }
   const std::vector<MessageBoxSeen> seen = User().MessageBoxesSeen();
-  ASSERT_EQ(seen.size(), 2u);
-  EXPECT_NE(seen[1].text.find(".lumbrelrefused\\ShellNew"), std::string::npos) << seen[1].text;
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].text,
+            "Не удалось записать в реестр: HKEY_CLASSES_ROOT\\.lumbrelrefused\\ShellNew"
+            "\nДля этого изменения нужны права администратора.");
   EXPECT_FALSE(platform::FileExists(windows.Path() + "ShellNew\\0.lumbrelrefused"));
   EXPECT_TRUE(platform::FileExists(source));
   EXPECT_EQ(Snapshot("lumbrelrefused"), before);
+}
+
+// A save that the registry refuses part of leaves every key it would touch
+// as it was, values in their order: a new type is not in the shell's menu,
+// a listed one keeps what its ShellNew held.
+TEST_F(EditCreateFormTest, ARefusedSaveLeavesEveryKeyAsItWas) {
+  struct Case {
+    const char* name;
+    std::string type;
+    std::string typeKey;
+    bool listed;
+  };
+  const Case cases[] = {
+      {"new, the extension names a read-only type key", "lumbrelguard", "lumbrelguardfile", false},
+      {"new, the type key it would name is read-only", "lumbrelguardnew",
+       "lumbrelguardnew.file.type", false},
+      {"listed, its type key read-only", "lumbrelguardold", "lumbrelguardoldfile", true},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    const std::string extension = "." + row.type;
+    keys_.Own(extension);
+    keys_.Own(row.typeKey);
+    keys_.SetString(row.typeKey, "", "Защищённый тип");
+    keys_.SetString(row.typeKey + "\\shell\\open\\command", "", "notepad.exe %1");
+    int index = -1;
+    if (row.listed) {
+      index = AddEntry(row.type, "Защищённый тип");
+      keys_.SetString(extension + "\\ShellNew", "FileName", "C:\\t.txt");
+      keys_.SetString(extension + "\\ShellNew", "Command", "x.exe");
+      keys_.SetBinary(extension + "\\ShellNew", "Data", "abc");
+    } else if (row.typeKey == row.type + "file") {
+      keys_.SetString(extension, "", row.typeKey);
+      keys_.SetString(extension, "Content Type", "text/plain");
+    }
+    const auto tree = [&](const std::string& path) {
+      return testsupport::KeyTreeListing(platform::RegistryRoot::ClassesRoot, path);
+    };
+    const std::string extensionBefore = tree(extension);
+    const std::string typeBefore = tree(row.typeKey);
+    const std::size_t seenBefore = User().MessageBoxesSeen().size();
+    {
+      testsupport::ReadOnlyKey guard(HKEY_CLASSES_ROOT, text::Widen(row.typeKey));
+      ASSERT_TRUE(guard.Applied());
+      frames::TEditCreateForm& dialog = Open(index);
+      if (!row.listed) User().Type(*dialog.cbTypes, row.type);
+      User().Click(*dialog.rbEmpty);
+      User().Replace(*dialog.edDescr, "Новое описание");
+      User().AnswerNextMessageBox(ui::idOk);
+      User().Click(*dialog.bbOk);
+      EXPECT_EQ(dialog.ModalResult(), ui::mrNone) << "the dialog stays with what was typed";
+      EXPECT_TRUE(dialog.bbApply->Enabled());
+      EXPECT_EQ(dialog.edDescr->Text(), "Новое описание");
+    }
+    const std::vector<MessageBoxSeen> seen = User().MessageBoxesSeen();
+    ASSERT_EQ(seen.size(), seenBefore + 1);
+    EXPECT_EQ(seen.back().text, "Не удалось записать в реестр: HKEY_CLASSES_ROOT\\" + row.typeKey +
+                                    "\nДля этого изменения нужны права администратора.");
+    EXPECT_EQ(tree(extension), extensionBefore);
+    EXPECT_EQ(tree(row.typeKey), typeBefore);
+    dialog_->Free();
+    dialog_ = nullptr;
+  }
+}
+
+// A write that fails after every check passed: the keys written before are
+// put back and the copy already made is removed, so nothing names a file
+// that is not there and no file is left that nothing names.
+TEST_F(EditCreateFormTest, AWriteFailingAfterTheCopyPutsBackTheKeysAndRemovesTheCopy) {
+  const int index = AddEntry("lumbrellate", "Поздний отказ");
+  keys_.SetString(".lumbrellate\\ShellNew", "NullFile", "");
+  keys_.SetString(".lumbrellate\\ShellNew", "Command", "x.exe");
+  testsupport::TempFolder windows;
+  platform::ScopedWindowsDirectory scoped(windows.Path());
+  const std::string source = windows.File("шаблон.txt");
+  testsupport::WriteBytes(source, "x");
+  const auto listing = [](const std::string& path) {
+    return testsupport::KeyTreeListing(platform::RegistryRoot::ClassesRoot, path);
+  };
+  const std::string extensionBefore = listing(".lumbrellate");
+  const std::string typeBefore = listing("lumbrellatefile");
+
+  testsupport::OneKeyRefusesStore store(platform::CurrentRegistryStore(), "lumbrellatefile");
+  platform::ScopedRegistryStore refusing(store);
+  frames::TEditCreateForm& dialog = Open(index);
+  User().AnswerNextOpenDialog(source);
+  User().Click(*dialog.rbCopyFromFile);
+  User().Replace(*dialog.edDescr, "Новое");
+  store.Refuse();
+  User().AnswerNextMessageBox(ui::idOk);
+  User().AnswerNextMessageBox(ui::idOk);
+  User().Click(*dialog.bbApply);
+
+  const std::vector<MessageBoxSeen> seen = User().MessageBoxesSeen();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(
+      seen[1].text,
+      "Не удалось записать в реестр: HKEY_CLASSES_ROOT\\lumbrellatefile\nНичего не сохранено.");
+  EXPECT_EQ(listing(".lumbrellate"), extensionBefore);
+  EXPECT_EQ(listing("lumbrellatefile"), typeBefore);
+  EXPECT_FALSE(platform::FileExists(windows.Path() + "ShellNew\\0.lumbrellate"));
+  EXPECT_TRUE(platform::FileExists(source));
+  EXPECT_TRUE(dialog.bbApply->Enabled());
 }
 
 TEST_F(EditCreateFormTest, AChosenTemplateIsWrittenInItsShortForm) {
@@ -339,6 +447,93 @@ TEST_F(EditCreateFormTest, ATypeThatCannotNameAnExtensionIsRefused) {
     EXPECT_TRUE(dialog.bbApply->Enabled());
   }
   EXPECT_EQ(User().MessageBoxesSeen().size(), 5u);
+}
+
+// A key name has at most 255 characters: a type whose extension key, or the
+// type key named after it, would be longer is refused before anything is
+// written, in a short message that blames the length, not the user's rights.
+TEST_F(EditCreateFormTest, ATypeTooLongForAKeyNameIsRefusedBeforeWriting) {
+  struct Case {
+    const char* name;
+    std::size_t length;
+    bool saved;
+  };
+  const Case cases[] = {
+      {"the extension key would have 301 characters", 300, false},
+      {"the type key would have 256 characters", 246, false},
+      {"both keys fit", 245, true},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    const std::string type = "lumbrel" + std::string(row.length - 7, 'x');
+    keys_.Own("." + type);
+    keys_.Own(type + ".file.type");
+    const std::size_t seenBefore = User().MessageBoxesSeen().size();
+    frames::TEditCreateForm& dialog = Open();
+    User().Replace(*dialog.cbTypes, type);
+    User().Replace(*dialog.edDescr, "Длинный тип");
+    if (!row.saved) User().AnswerNextMessageBox(ui::idOk);
+    User().Click(*dialog.bbApply);
+    const std::vector<MessageBoxSeen> seen = User().MessageBoxesSeen();
+    if (row.saved) {
+      EXPECT_EQ(seen.size(), seenBefore);
+      EXPECT_EQ(StringValue("." + type + "\\ShellNew", "NullFile"), "");
+      EXPECT_EQ(StringValue(type + ".file.type", ""), "Длинный тип");
+      continue;
+    }
+    ASSERT_EQ(seen.size(), seenBefore + 1);
+    const std::string& text = seen.back().text;
+    EXPECT_NE(text.find("255"), std::string::npos) << text;
+    EXPECT_EQ(text.find("администратора"), std::string::npos) << text;
+    EXPECT_LT(text::CodePoints(text).size(), 200u) << text;
+    EXPECT_FALSE(KeyExists("." + type));
+    EXPECT_FALSE(KeyExists(type + ".file.type"));
+    EXPECT_TRUE(dialog.bbApply->Enabled());
+  }
+}
+
+// Each field's text reaches the registry as Windows-1251: one that the code
+// page cannot hold is refused whole, with the characters named and the field
+// focused, and nothing is written.
+TEST_F(EditCreateFormTest, TextThatWindows1251CannotHoldIsRefusedInEveryField) {
+  struct Case {
+    const char* name;
+    std::string type;
+    std::string description;
+    const char* memo;
+    ui::TControl* (*field)(frames::TEditCreateForm&);
+  };
+  const Case cases[] = {
+      {"the type", "lumbrel日本", "Аудит", nullptr,
+       [](frames::TEditCreateForm& d) -> ui::TControl* { return d.cbTypes; }},
+      {"the description", "lumbrelkana", "Аудит 03 Data 日本", nullptr,
+       [](frames::TEditCreateForm& d) -> ui::TControl* { return d.edDescr; }},
+      {"the memo", "lumbrelkana", "Аудит", "текст 日本",
+       [](frames::TEditCreateForm& d) -> ui::TControl* { return d.edFile; }},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    keys_.Own("." + row.type);
+    keys_.Own(row.type + ".file.type");
+    const std::size_t seenBefore = User().MessageBoxesSeen().size();
+    frames::TEditCreateForm& dialog = Open();
+    User().Replace(*dialog.cbTypes, row.type);
+    User().Replace(*dialog.edDescr, row.description);
+    if (row.memo) {
+      User().Click(*dialog.rbUseMemo);
+      User().Replace(*dialog.edFile, row.memo);
+    }
+    User().AnswerNextMessageBox(ui::idOk);
+    User().Click(*dialog.bbOk);
+    const std::vector<MessageBoxSeen> seen = User().MessageBoxesSeen();
+    ASSERT_EQ(seen.size(), seenBefore + 1);
+    EXPECT_NE(seen.back().text.find("«日本»"), std::string::npos) << seen.back().text;
+    EXPECT_NE(seen.back().text.find("Windows-1251"), std::string::npos) << seen.back().text;
+    EXPECT_EQ(dialog.ModalResult(), ui::mrNone);
+    EXPECT_EQ(User().FocusedControl(), row.field(dialog));
+    EXPECT_FALSE(KeyExists("." + row.type));
+    EXPECT_FALSE(KeyExists(row.type + ".file.type"));
+  }
 }
 
 TEST_F(EditCreateFormTest, OkSavesOnlyChangesAndEscSavesNothing) {

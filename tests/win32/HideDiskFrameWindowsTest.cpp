@@ -43,8 +43,9 @@ TEST_F(HideDiskFrameWindows, ARefusedClickNamesTheKeyAndTheBoxesShowWhatIsStored
 
   const auto seen = User().MessageBoxesSeen();
   ASSERT_EQ(seen.size(), 1u);
-  EXPECT_EQ(seen[0].text,
-            "Не удалось записать в реестр: HKEY_CURRENT_USER\\" + std::string(kPolicies));
+  EXPECT_EQ(seen[0].text, "Не удалось записать в реестр: HKEY_CURRENT_USER\\" +
+                              std::string(kPolicies) +
+                              "\nДля этого изменения нужны права администратора.");
   EXPECT_EQ(SendMessageW(a, BM_GETCHECK, 0, 0), BST_UNCHECKED);
   EXPECT_EQ(SendMessageW(c, BM_GETCHECK, 0, 0), BST_CHECKED);
   platform::TRegistry registry;

@@ -233,8 +233,10 @@ TEST_F(MenuCreateFrameTest, ARefusedRemovalKeepsTheRowAndNamesTheKey) {
   }
   const std::vector<MessageBoxSeen> seen = User().MessageBoxesSeen();
   ASSERT_EQ(seen.size(), 1u);
-  EXPECT_NE(seen[0].text.find("HKEY_CLASSES_ROOT\\.lumbrelguarded\\ShellNew"), std::string::npos)
-      << seen[0].text;
+  EXPECT_EQ(
+      seen[0].text,
+      "Не удалось удалить ключ HKEY_CLASSES_ROOT\\.lumbrelguarded\\ShellNew\n"
+      "Тип файла остался в меню \"Создать\".\nДля этого изменения нужны права администратора.");
 }
 
 TEST_F(MenuCreateFrameTest, AfterEditingTheRowOfTheSameTextIsSelectedAgain) {

@@ -66,7 +66,8 @@ class ReadOnlyKeyWindows : public ProgramTest {
     return *control;
   }
   std::string Refusal() const {
-    return "Не удалось записать в реестр: HKEY_CURRENT_USER\\" + guarded_;
+    return "Не удалось записать в реестр: HKEY_CURRENT_USER\\" + guarded_ +
+           "\nДля этого изменения нужны права администратора.";
   }
   int StoredFlag() const {
     platform::TRegistry registry;

@@ -185,7 +185,15 @@ void Win32Driver::Pump() {
 }
 
 ui::TControl* Win32Driver::FocusedControl() const {
-  return ui::win32::ControlFromHandle(GetFocus());
+  HWND focus = GetFocus();
+  if (ui::TControl* control = ui::win32::ControlFromHandle(focus)) return control;
+  // An editable combo box's text field is a window of the combo box's own.
+  wchar_t kind[16] = {};
+  const HWND parent = focus ? GetParent(focus) : nullptr;
+  if (parent && GetClassNameW(parent, kind, 16) && lstrcmpiW(kind, L"ComboBox") == 0) {
+    return ui::win32::ControlFromHandle(parent);
+  }
+  return nullptr;
 }
 
 void CALLBACK Win32Driver::Tick(HWND, UINT, UINT_PTR, DWORD) noexcept {
