@@ -15,8 +15,10 @@ using platform::ChangeKind;
 using platform::RegistryTree;
 using platform::RegistryValue;
 
-std::string KeyName(platform::RegistryRoot root, const std::string& path) {
-  return platform::RootKeyName(root) + "\\" + path;
+// A key of the redirected view by the name the native view gives it, which
+// is where an import on 64-bit Windows puts it.
+std::string KeyName(const Change& change) {
+  return platform::RootKeyName(change.root) + "\\" + ViewKeyPath(change);
 }
 
 std::string Folded(const std::string& key) { return text::UpperAscii(key); }
@@ -84,7 +86,7 @@ class RegFileBuilder {
 
   void Add(const JournalRecord& record) {
     const Change& change = record.change;
-    const std::string key = KeyName(change.root, change.path);
+    const std::string key = KeyName(change);
     switch (change.kind) {
       case ChangeKind::RegistryValue:
         SetValue(key, change.name, oldStates_ ? change.oldValue : change.newValue);

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/Journal.h"
 #include "platform/PhaseMarks.h"
 #include "platform/Process.h"
 #include "platform/Shell.h"
@@ -275,6 +276,8 @@ void TDeleteProgramFrame::bbDeleteListClick(ui::TObject*) {
   const TDProgramHeader& program = programs_[static_cast<size_t>(selected)];
   platform::TRegistry registry(platform::RegistryViewStore(program.View));
   registry.SetRootKey(program.Root);
+  // The journal names the program, not the button.
+  const app::JournalNameScope named({{}, program.DisplayName, {}, {}});
   // A key that cannot be removed stays in the list, which is all there is to tell.
   (void)registry.DeleteKey(program.Key);
   for (Source& source : sources_) {
