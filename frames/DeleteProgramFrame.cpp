@@ -278,12 +278,17 @@ void TDeleteProgramFrame::bbDeleteListClick(ui::TObject*) {
   registry.SetRootKey(program.Root);
   // The journal names the program, not the button.
   const app::JournalNameScope named({{}, program.DisplayName, {}, {}});
-  // A key that cannot be removed stays in the list, which is all there is to tell.
-  (void)registry.DeleteKey(program.Key);
+  std::optional<platform::RegistryError> refused;
+  if (!registry.DeleteKey(program.Key) &&
+      platform::RegistryViewStore(program.View).OpenKey(program.Root, program.Key, false, true)) {
+    refused = platform::WriteRefused(program.Root, program.Key, "");
+  }
   for (Source& source : sources_) {
     if (source.root == program.Root && source.view == program.View) source.stale = true;
   }
   LoadPrograms();
+  // The entry stays in the list; without a word the click would seem lost.
+  if (refused) throw *refused;
 }
 
 }  // namespace frames
