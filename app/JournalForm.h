@@ -1,15 +1,17 @@
 #pragma once
 // The window "Журнал изменений": the journal's records, newest first, with
-// undo of the chosen ones or of the whole session, and their export as a
-// registry file.
+// undo of the chosen ones or of the whole session, and their export for
+// other machines.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "core/Journal.h"
+#include "core/JournalExport.h"
 #include "ui/ExtCtrls.h"
 #include "ui/Forms.h"
 #include "ui/ListView.h"
@@ -26,7 +28,6 @@ class TJournalForm : public ui::TForm {
   ui::TButton* bUndoChosen;
   ui::TButton* bUndoSession;
   ui::TButton* bExport;
-  ui::TCheckBox* cbOldStates;
   ui::TButton* bClose;
 
   // Something was undone: the frame on show must read the system again.
@@ -70,6 +71,8 @@ class TJournalForm : public ui::TForm {
   // The rows with a check mark; without any, the selected row.
   std::vector<std::uint64_t> ChosenRecords() const;
   void Undo(const std::vector<std::uint64_t>& ids);
+  // The file or, for a policy, the folder the user picks; nothing when cancelled.
+  std::optional<std::string> ExportTarget(ExportFormat format, bool revert);
 
   TJournal& journal_;
   std::vector<Group> groups_;
@@ -79,6 +82,10 @@ class TJournalForm : public ui::TForm {
   bool filling_ = false;
   // A command runs: its message boxes let other clicks through.
   bool busy_ = false;
+  // The export dialog starts where the last export of this window left it.
+  ExportFormat lastFormat_ = ExportFormat::Reg;
+  bool lastRevert_ = false;
+  std::string lastPolicyFolder_;
 };
 
 }  // namespace app
