@@ -439,7 +439,7 @@ void TJournalForm::bExportClick(ui::TObject*) {
   }
   // What the format could not carry is told; a whole export needs no word.
   if (!result.notCarried.empty()) {
-    ui::ShowMessage(ExportDoneMessage(*target, result.notCarried.size()));
+    ui::ShowMessage(ExportDoneMessage(*target, result.notCarried.size(), "\n"));
   }
 }
 

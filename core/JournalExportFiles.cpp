@@ -171,11 +171,12 @@ void WriteExport(ExportFormat format, const std::string& target, const ExportRes
   transaction.Run();
 }
 
-std::string ExportDoneMessage(const std::string& target, std::size_t notCarried) {
+std::string ExportDoneMessage(const std::string& target, std::size_t notCarried,
+                              const char* between) {
   std::string message = "Сохранено: " + target + ".";
   if (notCarried) {
-    message += " Не перенесено: " + std::to_string(notCarried) + " — список в файле " +
-               NotCarriedFileName(target) + ".";
+    message += std::string(between) + "Не перенесено: " + std::to_string(notCarried) +
+               " — список в файле " + NotCarriedFileName(target) + ".";
   }
   return message;
 }

@@ -31,7 +31,8 @@ std::string NotCarriedFileName(const std::string& target);
 void WriteExport(ExportFormat format, const std::string& target, const ExportResult& result);
 
 // What the user is told once it is written: where, and how many changes the
-// format could not carry and where they are listed.
-std::string ExportDoneMessage(const std::string& target, std::size_t notCarried);
+// format could not carry and where they are listed, `between` the two.
+std::string ExportDoneMessage(const std::string& target, std::size_t notCarried,
+                              const char* between = " ");
 
 }  // namespace app

@@ -127,7 +127,7 @@ TEST_F(JournalExportWindowTest, EachFormOfTheDialogWritesWhatTheCoreGivesForTheC
     EXPECT_TRUE(platform::FileExists(app::NotCarriedFileName(target))) << target;
     const std::vector<MessageBoxSeen> seen = User().MessageBoxesSeen();
     ASSERT_FALSE(seen.empty());
-    EXPECT_EQ(seen.back().text, app::ExportDoneMessage(target, expected.notCarried.size()));
+    EXPECT_EQ(seen.back().text, app::ExportDoneMessage(target, expected.notCarried.size(), "\n"));
     shown = c.button;
     shownRevert = c.revert;
   }

@@ -30,9 +30,9 @@ inline std::string JournalOfValues(int count, const std::string& key) {
             platform::registry_type::Integer,
             {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8), 0, 0}};
       };
-      record.change = platform::RegistryValueChange(platform::RegistryRoot::CurrentUser, key,
-                                                    "Значение " + std::to_string(i / 100),
-                                                    number(i), number(i + 1));
+      record.change =
+          platform::RegistryValueChange(platform::RegistryRoot::CurrentUser, key,
+                                        "Значение " + std::to_string(i), number(i), number(i + 1));
     }
     contents += app::JournalLine(record) + "\n";
   }
