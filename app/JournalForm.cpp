@@ -1,5 +1,6 @@
 #include "app/JournalForm.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/JournalExport.h"
@@ -22,6 +23,15 @@ class FormUndoDialogs : public UndoDialogs {
   void ShowMessage(const std::string& text) override { ui::ShowMessage(text); }
 };
 
+constexpr char kUndoneMark[] = " (отменено)";
+// An undo of it failed this session, and Ctrl+Z passes it by.
+constexpr char kCannotUndoMark[] = " (отменить нельзя)";
+
+const char* MarkOf(const JournalRecord& record) {
+  if (record.undone) return kUndoneMark;
+  return record.cannotUndo ? kCannotUndoMark : "";
+}
+
 // Sets a flag for its lifetime; false when it was set already.
 class BusyScope {
  public:
@@ -38,10 +48,36 @@ class BusyScope {
   bool entered_;
 };
 
-// "2026-12-22 10:31:05" as the user reads a date: "22.12.2026 10:31:05".
-std::string ShownTime(const std::string& time) {
-  if (time.size() != 19) return time;
-  return time.substr(8, 2) + "." + time.substr(5, 2) + "." + time.substr(0, 4) + time.substr(10);
+// Parents first: each key of a removed tree and each of its values.
+void AddTreeDetails(const platform::Change& change, const std::string& path,
+                    const platform::RegistryTree& tree,
+                    std::vector<std::vector<std::string>>& details) {
+  platform::Change place = change;
+  place.path = path;
+  const std::string key = ShownPlace(place);
+  for (const auto& [name, value] : tree.values) {
+    details.push_back(
+        {key + " : " + (name.empty() ? "(по умолчанию)" : name), ShownValue(value), "удалено"});
+  }
+  for (const auto& [name, child] : tree.keys) {
+    place.path = path + "\\" + name;
+    details.push_back({ShownPlace(place), "раздел", "раздел удалён"});
+    AddTreeDetails(change, place.path, child, details);
+  }
+}
+
+// A detail's place below the event's key, from that key's own name on: the
+// column is too narrow for the whole path, whose start every detail shares.
+std::string BelowKey(const std::string& place, const std::string& key) {
+  const std::size_t name = key.rfind('\\');
+  if (name == std::string::npos || place.compare(0, key.size(), key) != 0) return place;
+  return key.substr(name + 1) + place.substr(key.size());
+}
+
+bool OpensToTree(const JournalRecord& record) {
+  const auto& tree = record.change.oldTree;
+  return record.change.kind == platform::ChangeKind::RegistryKeyRemoved && tree &&
+         (!tree->values.empty() || !tree->keys.empty());
 }
 
 }  // namespace
@@ -71,9 +107,25 @@ TJournalForm::TJournalForm(ui::TComponent* owner, TJournal& journal)
   lvChanges->SetRowSelect(true);
   lvChanges->SetHideSelection(false);
   lvChanges->SetShowHint(true);
-  lvChanges->SetHint("Изменения, новые сверху; отметьте те, что нужно отменить или сохранить");
-  const std::pair<const char*, int> columns[] = {{"Время", 126}, {"Раздел", 110}, {"Параметр", 170},
-                                                 {"Место", 230}, {"Было", 100},   {"Стало", 100}};
+  lvChanges->SetHint(
+      "Изменения, новые сверху; отметьте те, что нужно отменить или сохранить.\r\n"
+      "Строка с \"+\" открывается двойным щелчком или клавишей Enter");
+  lvChanges->OnChange = [this](ui::TObject* sender, ui::TListItem* item, ui::TItemChange change) {
+    lvChangesChange(sender, item, change);
+  };
+  lvChanges->OnDblClick = [this](ui::TObject*) {
+    if (lvChanges->ItemIndex() >= 0) ToggleRow(lvChanges->ItemIndex());
+  };
+  SetKeyPreview(true);
+  // Whatever else is held: Ctrl may still be down from the Ctrl+J that opened the window.
+  OnKeyDown = [this](ui::TObject*, ui::TKey& key, ui::TShiftState) {
+    if (key != ui::vkReturn || ActiveControl() != lvChanges) return;
+    if (lvChanges->ItemIndex() < 0) return;
+    ToggleRow(lvChanges->ItemIndex());
+    key = 0;
+  };
+  const std::pair<const char*, int> columns[] = {{"Время", 140}, {"Раздел", 110}, {"Параметр", 170},
+                                                 {"Место", 216}, {"Было", 100},   {"Стало", 100}};
   for (const auto& [caption, width] : columns) {
     ui::TListColumn* column = lvChanges->Columns().Add();
     column->SetCaption(caption);
@@ -118,30 +170,165 @@ TJournalForm::TJournalForm(ui::TComponent* owner, TJournal& journal)
 }
 
 void TJournalForm::FillList() {
-  lvChanges->Items().Clear();
-  rowRecords_.clear();
+  BuildGroups();
+  ShowRows();
+}
+
+void TJournalForm::BuildGroups() {
+  // What was open or checked stays so, by the group's newest record.
+  std::vector<std::uint64_t> open;
+  std::vector<std::uint64_t> checked;
+  for (const Group& group : groups_) {
+    if (group.open) open.push_back(group.records.front());
+    if (group.checked) checked.push_back(group.records.front());
+  }
+  const auto holds = [](const std::vector<std::uint64_t>& ids, std::uint64_t id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+  };
+  groups_.clear();
+  const JournalRecord* previous = nullptr;
   const auto& records = journal_.Records();
   for (auto it = records.rbegin(); it != records.rend(); ++it) {
     if (it->ChangesNothing()) continue;
-    ui::TListItem* row = lvChanges->Items().Add();
-    row->SetCaption(ShownTime(it->time));
-    row->SubItems().Add(it->context.frame);
-    row->SubItems().Add((it->undoes ? "Отмена: " : "") + it->context.setting);
-    row->SubItems().Add(ShownPlace(it->change));
-    row->SubItems().Add(ShownState(*it, true));
-    row->SubItems().Add(ShownState(*it, false) + (it->undone ? " (отменено)" : ""));
-    rowRecords_.push_back(it->id);
+    // The writes of one event that undo one record are that undo, one row.
+    const bool sameUndo = previous && it->undoes && it->undoes == previous->undoes &&
+                          it->session == previous->session && it->action == previous->action;
+    if (sameUndo) {
+      groups_.back().records.push_back(it->id);
+    } else {
+      groups_.push_back(Group{{it->id}, holds(open, it->id), holds(checked, it->id)});
+    }
+    previous = &*it;
   }
+}
+
+void TJournalForm::ShowRows() {
+  // Looked up by id once per filling: a journal of 10 000 records is searched
+  // once, not once a row.
+  byId_.clear();
+  for (const JournalRecord& record : journal_.Records()) byId_[record.id] = &record;
+  const bool wasFilling = std::exchange(filling_, true);
+  lvChanges->Items().BeginUpdate();
+  lvChanges->Items().Clear();
+  rows_.clear();
+  for (std::size_t index = 0; index < groups_.size(); ++index) {
+    const Group& group = groups_[index];
+    const bool opens = Opens(group);
+    AddGroupRow(group, opens);
+    rows_.push_back({index, -1});
+    if (!opens || !group.open) continue;
+    const std::vector<std::vector<std::string>> details = Details(group);
+    const std::string key = lvChanges->Items()[lvChanges->Items().Count() - 1]->SubItems()[2];
+    for (std::size_t i = 0; i < details.size(); ++i) {
+      ui::TListItem* row = lvChanges->Items().Add();
+      row->SubItems().Add("");
+      row->SubItems().Add("");
+      row->SubItems().Add(BelowKey(details[i][0], key));
+      row->SubItems().Add(details[i][1]);
+      row->SubItems().Add(details[i][2]);
+      row->SetChecked(group.checked);
+      rows_.push_back({index, static_cast<int>(i)});
+    }
+  }
+  lvChanges->Items().EndUpdate();
+  filling_ = wasFilling;
+}
+
+void TJournalForm::AddGroupRow(const Group& group, bool opens) {
+  ui::TListItem* row = lvChanges->Items().Add();
+  const JournalRecord* newest = Record(group.records.front());
+  if (!newest) return;
+  // An undo of many writes is shown as what it put back: the record it undid.
+  const JournalRecord* undid = group.records.size() > 1 ? Record(newest->undoes) : nullptr;
+  const JournalRecord& shown = undid ? *undid : *newest;
+  const char* mark = kUndoneMark;
+  for (const std::uint64_t id : group.records) {
+    const JournalRecord* record = Record(id);
+    if (record && !record->undone) mark = record->cannotUndo ? kCannotUndoMark : "";
+    if (!*mark) break;
+  }
+  row->SetCaption((opens ? (group.open ? "- " : "+ ") : "") + ShownTime(newest->time));
+  row->SubItems().Add(newest->context.frame);
+  std::string setting = newest->context.setting;
+  if (newest->undoes) setting = setting.empty() ? "Отмена" : "Отмена: " + setting;
+  row->SubItems().Add(setting);
+  row->SubItems().Add(ShownPlace(shown.change));
+  row->SubItems().Add(ShownState(shown, !undid));
+  row->SubItems().Add(ShownState(shown, static_cast<bool>(undid)) + mark);
+  row->SetChecked(group.checked);
+}
+
+bool TJournalForm::Opens(const Group& group) const {
+  if (group.records.size() > 1) return true;
+  const JournalRecord* record = Record(group.records.front());
+  return record && OpensToTree(*record);
+}
+
+std::vector<std::vector<std::string>> TJournalForm::Details(const Group& group) const {
+  std::vector<std::vector<std::string>> details;
+  if (group.records.size() == 1) {
+    const JournalRecord* record = Record(group.records.front());
+    if (record && OpensToTree(*record)) {
+      AddTreeDetails(record->change, record->change.path, *record->change.oldTree, details);
+    }
+    return details;
+  }
+  // In the order written: the key before what is in it.
+  for (auto id = group.records.rbegin(); id != group.records.rend(); ++id) {
+    const JournalRecord* record = Record(*id);
+    if (!record) continue;
+    details.push_back({ShownPlace(record->change), ShownState(*record, true),
+                       ShownState(*record, false) + MarkOf(*record)});
+  }
+  return details;
+}
+
+void TJournalForm::ToggleRow(int row) {
+  if (row < 0 || static_cast<std::size_t>(row) >= rows_.size()) return;
+  const std::size_t index = rows_[static_cast<std::size_t>(row)].group;
+  if (!Opens(groups_[index])) return;
+  groups_[index].open = !groups_[index].open;
+  ShowRows();
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    if (rows_[i].group == index && rows_[i].detail < 0) {
+      lvChanges->SetItemIndex(static_cast<int>(i));
+    }
+  }
+}
+
+// A check mark on any row of a group is the group's: it is undone or saved whole.
+void TJournalForm::lvChangesChange(ui::TObject*, ui::TListItem* item, ui::TItemChange change) {
+  if (filling_ || !item || change != ui::ctState) return;
+  const int index = item->Index();
+  if (index < 0 || static_cast<std::size_t>(index) >= rows_.size()) return;
+  Group& group = groups_[rows_[static_cast<std::size_t>(index)].group];
+  if (item->Checked() == group.checked) return;
+  group.checked = item->Checked();
+  const bool wasFilling = std::exchange(filling_, true);
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    if (&groups_[rows_[i].group] == &group) {
+      lvChanges->Items()[static_cast<int>(i)]->SetChecked(group.checked);
+    }
+  }
+  filling_ = wasFilling;
+}
+
+const JournalRecord* TJournalForm::Record(std::uint64_t id) const {
+  const auto found = byId_.find(id);
+  return found == byId_.end() ? nullptr : found->second;
+}
+
+std::vector<std::uint64_t> TJournalForm::RowRecords(int row) const {
+  if (row < 0 || static_cast<std::size_t>(row) >= rows_.size()) return {};
+  return groups_[rows_[static_cast<std::size_t>(row)].group].records;
 }
 
 std::vector<std::uint64_t> TJournalForm::ChosenRecords() const {
   std::vector<std::uint64_t> chosen;
-  for (int i = 0; i < lvChanges->Items().Count(); ++i) {
-    if (lvChanges->Items()[i]->Checked()) chosen.push_back(rowRecords_[static_cast<size_t>(i)]);
+  for (const Group& group : groups_) {
+    if (group.checked) chosen.insert(chosen.end(), group.records.begin(), group.records.end());
   }
-  if (chosen.empty() && lvChanges->ItemIndex() >= 0) {
-    chosen.push_back(rowRecords_[static_cast<size_t>(lvChanges->ItemIndex())]);
-  }
+  if (chosen.empty()) chosen = RowRecords(lvChanges->ItemIndex());
   return chosen;
 }
 
@@ -158,6 +345,14 @@ void TJournalForm::bUndoChosenClick(ui::TObject*) {
   const std::vector<std::uint64_t> chosen = ChosenRecords();
   if (chosen.empty()) {
     ui::ShowMessage("Отметьте изменения, которые нужно отменить.");
+    return;
+  }
+  const bool allUndone = std::all_of(chosen.begin(), chosen.end(), [this](std::uint64_t id) {
+    const JournalRecord* record = journal_.Find(id);
+    return !record || record->undone;
+  });
+  if (allUndone) {
+    ui::ShowMessage("Выбранные изменения уже отменены.");
     return;
   }
   Undo(chosen);

@@ -2,8 +2,11 @@
 // The window "Журнал изменений": the journal's records, newest first, with
 // undo of the chosen ones or of the whole session, and their export as a
 // registry file.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Journal.h"
@@ -33,17 +36,47 @@ class TJournalForm : public ui::TForm {
   void bUndoSessionClick(ui::TObject* sender);
   void bExportClick(ui::TObject* sender);
 
-  // The record of each row, top to bottom.
-  const std::vector<std::uint64_t>& RowRecords() const { return rowRecords_; }
+  // The records that a row stands for: a row of its own, or an event's row
+  // and the rows it opens to.
+  std::vector<std::uint64_t> RowRecords(int row) const;
+  // Opens an event's row to its keys and values, or closes it; a double
+  // click or Enter on the row does it.
+  void ToggleRow(int row);
 
  private:
+  // The records shown in one row that opens to the details: an undo of a
+  // key removed, which writes each key and value again, or the removal itself.
+  struct Group {
+    std::vector<std::uint64_t> records;  // newest first
+    bool open = false;
+    bool checked = false;
+  };
+  // The rows on show: the group's own row (detail -1) or one of its details.
+  struct Row {
+    std::size_t group;
+    int detail;
+  };
+
   void FillList();
+  void BuildGroups();
+  void ShowRows();
+  void AddGroupRow(const Group& group, bool opens);
+  bool Opens(const Group& group) const;
+  // The details a group opens to; none for a group that does not open.
+  std::vector<std::vector<std::string>> Details(const Group& group) const;
+  // A record of the journal as the rows were last filled.
+  const JournalRecord* Record(std::uint64_t id) const;
+  void lvChangesChange(ui::TObject* sender, ui::TListItem* item, ui::TItemChange change);
   // The rows with a check mark; without any, the selected row.
   std::vector<std::uint64_t> ChosenRecords() const;
   void Undo(const std::vector<std::uint64_t>& ids);
 
   TJournal& journal_;
-  std::vector<std::uint64_t> rowRecords_;
+  std::vector<Group> groups_;
+  std::vector<Row> rows_;
+  std::unordered_map<std::uint64_t, const JournalRecord*> byId_;
+  // The list is refilled: its check marks are not the user's.
+  bool filling_ = false;
   // A command runs: its message boxes let other clicks through.
   bool busy_ = false;
 };

@@ -72,6 +72,7 @@ void TMainForm::CreateControls() {
   SetClientHeight(kDesignClientHeight);
   OnClose = [this](ui::TObject* sender, ui::TCloseAction& action) { FormClose(sender, action); };
   OnDestroy = [this](ui::TObject* sender) { FormDestroy(sender); };
+  OnEndSession = [this](ui::TObject* sender) { FormEndSession(sender); };
 
   ImageList1 = new ui::TImageList(this);
   ImageList1->SetName("ImageList1");
@@ -283,6 +284,16 @@ void TMainForm::FormDestroy(ui::TObject*) {
   FFrameList.reset();
   FItemList.reset();
   FCurrentIni.reset();
+}
+
+// Log off and restart end the process right after this, without a close:
+// what closing keeps is kept now. The frame and its libraries stay, as a
+// dialog of theirs may be running below; the system frees them.
+void TMainForm::FormEndSession(ui::TObject*) {
+  if (FWindowStateRestored) SaveWindowState();
+  if (FJournal) FJournal->Flush();
+  // Should the process outlive the session's end, it ends as after a close.
+  ui::Application->Terminate();
 }
 
 void TMainForm::ReleaseCurrentIni() {

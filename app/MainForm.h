@@ -82,6 +82,7 @@ class TMainForm : public ui::TForm {
   void UndoLastActionExecute(ui::TObject* sender);
   void FormClose(ui::TObject* sender, ui::TCloseAction& action);
   void FormDestroy(ui::TObject* sender);
+  void FormEndSession(ui::TObject* sender);
 
   // Adds the frames of one settings database file and of the additional
   // files it lists to the end of the tree.
@@ -137,8 +138,9 @@ class TMainForm : public ui::TForm {
   int CreateEditTextItem(const std::string& item, database::TDIniFile& database, int top);
   int CreateCheckBoxItem(const std::string& item, database::TDIniFile& database, int top);
   int CreateCheckBoxDllItem(const std::string& item, database::TDIniFile& database, int top);
-  // Stacks the controls that the library of `frameRecord` describes.
-  void CreateDescribedItems(const external::ItemFunctions& items, const TFrameHeader& frameRecord);
+  // Stacks the controls that the library of `frameRecord` describes; true
+  // when its count passed the limit and the list was cut there.
+  bool CreateDescribedItems(const external::ItemFunctions& items, const TFrameHeader& frameRecord);
   int CreateDescribedItem(const external::TItemInfo& info, int tag, int top);
 
   // The items of the frame on show stack from its top: each one below the

@@ -1,7 +1,7 @@
 // The system commands of the status strip: each hands one request to the
 // system at once. Nothing is asked first and nothing is told afterwards; a
 // refused request leaves the program as it was, and a granted log-off or
-// restart closes this window through the system's own shutdown.
+// restart ends the session, which the main window takes as its close.
 #include "app/MainForm.h"
 #include "platform/Shell.h"
 

@@ -5,6 +5,7 @@
 
 #include "app/MainForm.h"
 #include "app/ProgramEnvironment.h"
+#include "database/DatabaseLists.h"
 #include "external/PluginHost.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
@@ -59,9 +60,11 @@ void TMainForm::CreateDllFrame(size_t index) {
 
   if (items) {
     const bool any = items.GetItemCount() != 0;
-    if (any) CreateDescribedItems(items, record);
+    const bool cut = any && CreateDescribedItems(items, record);
     place();
     if (any) MainPanelResize(MainPanel);
+    // Told once the frame stands, as for a database's items.
+    if (cut) ShowItemMessage(database::ItemsCutMessage());
     return;
   }
 
@@ -82,12 +85,16 @@ void TMainForm::CreateDllFrame(size_t index) {
   record.Module.Release();
 }
 
-void TMainForm::CreateDescribedItems(const external::ItemFunctions& items,
+bool TMainForm::CreateDescribedItems(const external::ItemFunctions& items,
                                      const TFrameHeader& frameRecord) {
   const auto info = std::make_unique<external::TItemInfo>();
   int top = FirstItemTop();
-  // The count is asked again before every item: a library may grow it.
+  // The count is asked again before every item: a library may grow it. A
+  // library's count is held to the limit of a database's, so that a wrong
+  // one (0xFFFFFFFF) cannot make the frame build until memory runs out.
+  const auto limit = static_cast<std::uint32_t>(database::kListLimit);
   for (std::uint32_t n = 0; n < items.GetItemCount(); ++n) {
+    if (n == limit) return true;
     items.GetItemInfo(static_cast<std::int32_t>(n), info.get());
     top = CreateDescribedItem(*info, static_cast<int>(FItemList->Count()), top);
     auto item = std::make_unique<TFrameHeader>();
@@ -95,6 +102,7 @@ void TMainForm::CreateDescribedItems(const external::ItemFunctions& items,
     item->Module.Refer(frameRecord.Module.View());
     FItemList->Add(std::move(item));
   }
+  return false;
 }
 
 int TMainForm::CreateDescribedItem(const external::TItemInfo& info, int tag, int top) {

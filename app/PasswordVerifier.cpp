@@ -13,8 +13,7 @@ namespace {
 constexpr std::string_view kScheme = "$pbkdf2-sha256$";
 constexpr size_t kSaltBytes = 16;
 constexpr size_t kHashBytes = 32;
-// Both crypto back ends take the count as a signed 32-bit number.
-constexpr std::uint32_t kMaxIterations = 0x7FFFFFFF;
+static_assert(kPasswordIterations <= kMaxPasswordIterations);
 
 struct Verifier {
   std::uint32_t iterations;
@@ -38,7 +37,7 @@ std::optional<std::uint32_t> ParseIterations(std::string_view digits) {
   std::uint32_t value = 0;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
   if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-  if (value > kMaxIterations) return std::nullopt;
+  if (value > kMaxPasswordIterations) return std::nullopt;
   return value;
 }
 

@@ -11,6 +11,9 @@ namespace app {
 // Costly enough to slow a guesser, short enough for a prompt (about a second
 // under Wine).
 inline constexpr std::uint32_t kPasswordIterations = 600000;
+// A larger count is no verifier the program wrote: its check would hold the
+// prompt for minutes, so such a value matches no password.
+inline constexpr std::uint32_t kMaxPasswordIterations = 10000000;
 
 // A fresh random salt each time, over the password's UTF-8 bytes.
 std::string MakePasswordVerifier(std::string_view password,

@@ -17,7 +17,8 @@ namespace {
 // A frame that lists itself or an ancestor, or a file that lists a file being
 // loaded, would make the tree endless; such references are skipped and named
 // to the user in one message at the end. A damaged database stops at the
-// list limit, and the user is told so in the same message.
+// list limit, and the user is told so in the same message, as of a file
+// whose text a zero byte ended early.
 class TFrameTreeLoader {
  public:
   TFrameTreeLoader(const std::string& exeDir, TFrameList& frames, TFrameTreeSink& sink)
@@ -38,6 +39,8 @@ class TFrameTreeLoader {
   TFrameTreeSink& sink_;
   std::vector<std::string> filesBeingLoaded_;
   TFrameWalk walk_;
+  // One line for each file whose text a zero byte ended early.
+  std::vector<std::string> damaged_;
   int filesLoaded_ = 0;
 };
 
@@ -71,6 +74,9 @@ void TFrameTreeLoader::LoadDatabase(const std::string& fileName) {
   std::vector<std::string> additionalNames;
   {
     const database::TDIniFile ini(fileName);
+    if (const auto zero = ini.ZeroByteAt()) {
+      damaged_.push_back(database::ZeroByteMessage(fileName, *zero));
+    }
     const int frameCount = database::ReadListCount(ini, "Main", "Frames", walk_.cut);
     for (int n = 0; n < frameCount && !walk_.stopped && walk_.RoomForNode(); ++n) {
       const std::string section = ini.ReadString("Main", "Frame" + std::to_string(n), "");
@@ -105,7 +111,10 @@ void TFrameTreeLoader::LoadDatabase(const std::string& fileName) {
 }
 
 void TFrameTreeLoader::Report() {
-  const std::string message = walk_.Report();
+  std::string message;
+  for (const std::string& line : damaged_) message += (message.empty() ? "" : "\n") + line;
+  const std::string walked = walk_.Report();
+  if (!walked.empty()) message += (message.empty() ? "" : "\n\n") + walked;
   if (!message.empty()) sink_.ShowMessage(message);
 }
 

@@ -17,8 +17,9 @@ class TFrameTreeSink {
   // Appends a node as the last child of the node whose record is `parentIndex`.
   virtual void AddChildNode(size_t parentIndex, const std::string& title, size_t recordIndex) = 0;
   // Tells the user, once loading ends, of the references that were skipped
-  // because they would have made the tree endless, and that the tree was cut
-  // at the list limit of a damaged database.
+  // because they would have made the tree endless, that the tree was cut
+  // at the list limit of a damaged database, and of each file whose text a
+  // zero byte ended early.
   virtual void ShowMessage(const std::string& text) = 0;
 };
 

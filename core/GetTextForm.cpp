@@ -1,5 +1,7 @@
 #include "core/GetTextForm.h"
 
+#include <algorithm>
+
 #include "core/StorableText.h"
 
 namespace app {
@@ -68,7 +70,18 @@ TGetTextForm::TGetTextForm(ui::TComponent* owner, const std::string& prompt) : T
   pMainResize(pMain);
   SetCaption(ui::Application->Title());
   lbTitle->SetCaption(prompt);
+  FitPrompt();
   SetActiveControl(edText);
+}
+
+void TGetTextForm::FitPrompt() {
+  // The label took its caption's width; the window grows to show all of it,
+  // as far as the screen allows, and a prompt wider still ends in "…".
+  const int needed = lbTitle->Width() + 8 + (Width() - pMain->Width());
+  if (needed <= Width()) return;
+  const int widest = ui::Screen ? ui::Screen->Width() : needed;
+  if (needed > widest) lbTitle->SetEndEllipsis(true);
+  SetWidth(std::min(needed, widest));
 }
 
 void TGetTextForm::SetInitialText(const std::string& text) { edText->SetText(text); }

@@ -38,6 +38,7 @@ class TGetTextForm : public ui::TForm {
   void pMainResize(ui::TObject* sender);
 
  private:
+  void FitPrompt();
   bool storableOnly_ = true;
 };
 

@@ -20,10 +20,13 @@ using platform::RegistryTree;
 using platform::RegistryValue;
 
 // The first field of a record line, and the whole of the line that says the
-// write before it was not made.
-constexpr std::string_view kRecordTag = "J1";
+// write before it was not made. A "J1" line, of the files before the registry
+// view was kept, has one field less: its change was made in the native view,
+// and its shown states stand for value and contents changes only.
+constexpr std::string_view kRecordTag = "J2";
+constexpr std::string_view kFirstRecordTag = "J1";
 constexpr std::string_view kWithdrawnTag = "X";
-constexpr std::size_t kRecordFields = 20;
+constexpr std::size_t kRecordFields = 21;
 
 std::uint32_t Crc32(std::string_view bytes) {
   static const std::array<std::uint32_t, 256> table = [] {
@@ -283,6 +286,15 @@ bool ParseContentsCode(std::string_view code, Change& change) {
   return true;
 }
 
+// What a control showed stands for the value or contents it wrote; for a
+// key or a file's attributes only a frame that names its change knows it.
+bool ShowsOwnStates(ChangeKind kind) {
+  return kind == ChangeKind::RegistryValue || kind == ChangeKind::FileContents;
+}
+
+// Set while a frame names the changes it makes.
+std::optional<JournalContext> namedChange;
+
 constexpr std::string_view kKindLetters = "vcrwampd";
 
 char KindLetter(ChangeKind kind) { return kKindLetters[static_cast<size_t>(kind)]; }
@@ -361,7 +373,10 @@ std::string NowText() {
 
 // The same place: the writes of one event there merge into one record.
 bool SamePlace(const Change& a, const Change& b) {
-  if (a.kind != b.kind || a.root != b.root || !text::SameTextAscii(a.path, b.path)) return false;
+  if (a.kind != b.kind || a.root != b.root || a.view != b.view ||
+      !text::SameTextAscii(a.path, b.path)) {
+    return false;
+  }
   switch (a.kind) {
     case ChangeKind::RegistryValue:
       return text::SameTextAscii(a.name, b.name);
@@ -461,7 +476,8 @@ std::string JournalLine(const JournalRecord& record) {
                                                  OldCode(change),
                                                  NewCode(change),
                                                  std::to_string(change.oldAttributes.Bits()),
-                                                 std::to_string(change.newAttributes.Bits())};
+                                                 std::to_string(change.newAttributes.Bits()),
+                                                 std::to_string(static_cast<int>(change.view))};
   std::string line;
   for (const std::string& field : fields) line += Escape(field) + "\t";
   char crc[16];
@@ -476,14 +492,17 @@ std::optional<JournalRecord> ParseJournalLine(std::string_view line) {
   std::snprintf(crc, sizeof crc, "%08X", static_cast<unsigned>(Crc32(line.substr(0, lastTab + 1))));
   if (line.substr(lastTab + 1) != crc) return std::nullopt;
   const auto raw = Split(line.substr(0, lastTab), '\t');
-  if (raw.size() != kRecordFields - 1) return std::nullopt;
+  const bool first = !raw.empty() && raw[0] == kFirstRecordTag;
+  if (raw.size() != kRecordFields - (first ? 2 : 1)) return std::nullopt;
   std::vector<std::string> fields;
   for (const std::string_view field : raw) {
     auto text = Unescape(field);
     if (!text) return std::nullopt;
     fields.push_back(std::move(*text));
   }
-  if (fields[0] != kRecordTag) return std::nullopt;
+  if (!first && fields[0] != kRecordTag) return std::nullopt;
+  const auto view = first ? std::optional<std::uint64_t>(0) : Number(fields[19]);
+  if (!view || *view > 1) return std::nullopt;
   JournalRecord record;
   const auto id = Number(fields[1]);
   const auto session = Number(fields[2]);
@@ -511,7 +530,9 @@ std::optional<JournalRecord> ParseJournalLine(std::string_view line) {
   change.target = fields[14];
   change.oldAttributes = platform::FileAttributes(static_cast<unsigned>(*oldBits));
   change.newAttributes = platform::FileAttributes(static_cast<unsigned>(*newBits));
+  change.view = static_cast<platform::RegistryView>(*view);
   if (!ParseCodes(fields[15], fields[16], change)) return std::nullopt;
+  if (first && !ShowsOwnStates(change.kind)) record.context.shownOld = record.context.shownNew = "";
   return record;
 }
 
@@ -528,6 +549,10 @@ void TJournal::LoadOnce() const {
 }
 
 TJournal::~TJournal() = default;
+
+void TJournal::Flush() {
+  if (file_) file_->Flush();
+}
 
 void TJournal::Load() {
   std::string contents;
@@ -617,7 +642,15 @@ void TJournal::MarkUndone(std::uint64_t id) {
   }
 }
 
-const std::optional<RegistryValue>* TJournal::KnownValue(platform::RegistryRoot root,
+void TJournal::MarkCannotUndo(std::uint64_t id) {
+  LoadOnce();
+  for (JournalRecord& record : records_) {
+    if (record.id == id) record.cannotUndo = true;
+  }
+}
+
+const std::optional<RegistryValue>* TJournal::KnownValue(platform::RegistryView view,
+                                                         platform::RegistryRoot root,
                                                          std::string_view path,
                                                          std::string_view name) const {
   LoadOnce();
@@ -626,7 +659,7 @@ const std::optional<RegistryValue>* TJournal::KnownValue(platform::RegistryRoot 
   for (auto it = records_.rbegin(); it != records_.rend(); ++it) {
     if (it->session != session_ || it->action != action) break;
     const Change& change = it->change;
-    if (change.root != root) continue;
+    if (change.root != root || change.view != view) continue;
     if (change.kind == ChangeKind::RegistryValue && text::SameTextAscii(change.path, path) &&
         text::SameTextAscii(change.name, name)) {
       return &change.newValue;
@@ -653,8 +686,18 @@ void TJournal::Changing(const Change& change) {
   if (undoing_) {
     record.context = undoing_->context;
     record.undoes = undoing_->id;
-  } else if (ContextOf) {
-    record.context = ContextOf();
+  } else {
+    if (ContextOf) record.context = ContextOf();
+    if (namedChange) {
+      record.context.setting = namedChange->setting;
+      // A key made on the way holds the entry; it is not the entry's state.
+      const bool states = change.kind != ChangeKind::RegistryKeyCreated;
+      record.context.shownOld = states ? namedChange->shownOld : "";
+      record.context.shownNew = states ? namedChange->shownNew : "";
+    } else if (!ShowsOwnStates(change.kind)) {
+      record.context.shownOld.clear();
+      record.context.shownNew.clear();
+    }
   }
   record.change = change;
   const std::string line = JournalLine(record);
@@ -726,6 +769,12 @@ TJournal::UndoScope::UndoScope(TJournal& journal, const JournalRecord& record) :
 
 TJournal::UndoScope::~UndoScope() { journal_.undoing_.reset(); }
 
+JournalNameScope::JournalNameScope(JournalContext context) : previous_(std::move(namedChange)) {
+  namedChange = std::move(context);
+}
+
+JournalNameScope::~JournalNameScope() { namedChange = std::move(previous_); }
+
 std::string ShownValue(const std::optional<RegistryValue>& value) {
   if (!value) return "нет значения";
   if (value->type == platform::registry_type::String ||
@@ -742,20 +791,51 @@ std::string ShownValue(const std::optional<RegistryValue>& value) {
   return hex.empty() ? TypeName(value->type) + ", пусто" : hex + " (" + TypeName(value->type) + ")";
 }
 
+namespace {
+
+void CountTree(const RegistryTree& tree, std::size_t& values, std::size_t& keys) {
+  values += tree.values.size();
+  keys += tree.keys.size();
+  for (const auto& [name, key] : tree.keys) CountTree(key, values, keys);
+}
+
+// "1 параметром", "2 параметрами", "21 параметром", "11 параметрами".
+std::string Counted(std::size_t count, const char* one, const char* many) {
+  const bool singular = count % 10 == 1 && count % 100 != 11;
+  return std::to_string(count) + " " + (singular ? one : many);
+}
+
+}  // namespace
+
+std::string ShownKey(const RegistryTree& tree) {
+  std::size_t values = 0;
+  std::size_t keys = 0;
+  CountTree(tree, values, keys);
+  // A count of none is left out: "раздел с 0 подразделами" reads as a fault.
+  if (!values && !keys) return "пустой раздел";
+  if (!keys) return "раздел с " + Counted(values, "параметром", "параметрами");
+  if (!values) return "раздел с " + Counted(keys, "подразделом", "подразделами");
+  return "раздел с " + Counted(values, "параметром", "параметрами") + " и " +
+         Counted(keys, "подразделом", "подразделами");
+}
+
+std::string ShownTime(const std::string& time) {
+  if (time.size() != 19) return time;
+  return time.substr(8, 2) + "." + time.substr(5, 2) + "." + time.substr(0, 4) + time.substr(10);
+}
+
 std::string ShownState(const JournalRecord& record, bool old) {
   const std::string& shown = old ? record.context.shownOld : record.context.shownNew;
   const Change& change = record.change;
-  if (!shown.empty() &&
-      (change.kind == ChangeKind::RegistryValue || change.kind == ChangeKind::FileContents)) {
-    return shown;
-  }
+  if (!shown.empty()) return shown;
   switch (change.kind) {
     case ChangeKind::RegistryValue:
       return ShownValue(old ? change.oldValue : change.newValue);
     case ChangeKind::RegistryKeyCreated:
       return old ? "нет раздела" : "раздел создан";
     case ChangeKind::RegistryKeyRemoved:
-      return old ? "раздел" : "раздел удалён";
+      if (!old) return "раздел удалён";
+      return change.oldTree ? ShownKey(*change.oldTree) : "раздел";
     case ChangeKind::FileContents:
       if (old) {
         if (!change.oldContentsKept) return "прежнее содержимое не сохранено";
@@ -776,14 +856,33 @@ std::string ShownState(const JournalRecord& record, bool old) {
   return {};
 }
 
+std::string ViewKeyPath(const Change& change) {
+  constexpr std::string_view kSoftware = "Software\\";
+  constexpr std::string_view kRedirected = "WOW6432Node";
+  const std::string_view path = change.path;
+  if (change.view != platform::RegistryView::Redirected32 ||
+      change.root != platform::RegistryRoot::LocalMachine || path.size() <= kSoftware.size() ||
+      !text::SameTextAscii(path.substr(0, kSoftware.size()), kSoftware)) {
+    return change.path;
+  }
+  const std::string_view below = path.substr(kSoftware.size());
+  const std::string_view top = below.substr(0, below.find('\\'));
+  // The classes are shared by both views, and a path may name the redirected key already.
+  if (text::SameTextAscii(top, "Classes") || text::SameTextAscii(top, kRedirected)) {
+    return change.path;
+  }
+  return std::string(path.substr(0, kSoftware.size())) + std::string(kRedirected) + "\\" +
+         std::string(below);
+}
+
 std::string ShownPlace(const Change& change) {
   switch (change.kind) {
     case ChangeKind::RegistryValue:
-      return platform::RootKeyName(change.root) + "\\" + change.path + " : " +
+      return platform::RootKeyName(change.root) + "\\" + ViewKeyPath(change) + " : " +
              (change.name.empty() ? "(по умолчанию)" : change.name);
     case ChangeKind::RegistryKeyCreated:
     case ChangeKind::RegistryKeyRemoved:
-      return platform::RootKeyName(change.root) + "\\" + change.path;
+      return platform::RootKeyName(change.root) + "\\" + ViewKeyPath(change);
     default:
       return change.path;
   }

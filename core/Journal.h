@@ -45,6 +45,9 @@ struct JournalRecord {
   platform::Change change;
   // An undo of it was made.
   bool undone = false;
+  // This session, its undo failed and the user was told: Ctrl+Z and the
+  // session's undo pass it by. Not kept in the file.
+  bool cannotUndo = false;
 
   // Merged writes that end where they began.
   bool ChangesNothing() const;
@@ -66,7 +69,8 @@ class TJournal : public platform::ChangeSink {
   void Changing(const platform::Change& change) override;
   void Changed(bool made) override;
   // The value that this event's last made write to it left there.
-  const std::optional<platform::RegistryValue>* KnownValue(platform::RegistryRoot root,
+  const std::optional<platform::RegistryValue>* KnownValue(platform::RegistryView view,
+                                                           platform::RegistryRoot root,
                                                            std::string_view path,
                                                            std::string_view name) const override;
 
@@ -88,6 +92,7 @@ class TJournal : public platform::ChangeSink {
   const JournalRecord* Find(std::uint64_t id) const;
   // For an undo that had nothing to write: the place already held the old state.
   void MarkUndone(std::uint64_t id);
+  void MarkCannotUndo(std::uint64_t id);
   std::uint64_t Session() const {
     LoadOnce();
     return session_;
@@ -96,6 +101,8 @@ class TJournal : public platform::ChangeSink {
   // for it when idle so that the first click does not wait.
   void LoadOnce() const;
   bool Recording() const { return recording_; }
+  // What the file holds reaches the disk: the system's session ends.
+  void Flush();
   const std::string& FileName() const { return fileName_; }
 
   // While it lives, the program's writes are its own business (a file the
@@ -161,6 +168,21 @@ class TJournal : public platform::ChangeSink {
   std::optional<Pending> pending_;
 };
 
+// While it lives, the changes made are named by the frame that makes them:
+// a list knows which entry a write concerns and how its row showed it before
+// and after, which the focused control cannot tell. The frame's title stays
+// the journal's own context.
+class JournalNameScope {
+ public:
+  explicit JournalNameScope(JournalContext context);
+  ~JournalNameScope();
+  JournalNameScope(const JournalNameScope&) = delete;
+  JournalNameScope& operator=(const JournalNameScope&) = delete;
+
+ private:
+  std::optional<JournalContext> previous_;
+};
+
 // The text of one record, as a line of the file (without its line break);
 // and back, nothing for a line that is not whole.
 std::string JournalLine(const JournalRecord& record);
@@ -175,7 +197,15 @@ std::optional<std::string> CleanText(const platform::RegistryValue& value);
 std::string ShownValue(const std::optional<platform::RegistryValue>& value);
 // Before (old) or after a record, as the journal window shows it.
 std::string ShownState(const JournalRecord& record, bool old);
+// A key with what is below it: "раздел с 3 параметрами и 1 подразделом",
+// every depth counted; "пустой раздел".
+std::string ShownKey(const platform::RegistryTree& tree);
+// A record's time "2026-12-22 10:31:05" as the user reads it: "22.12.2026 10:31:05".
+std::string ShownTime(const std::string& time);
 // Where the record's change was made: the value's full key and name, the file.
 std::string ShownPlace(const platform::Change& change);
+// The changed key's path below its root as the native view names it: a key of
+// the machine's software in the redirected view is below Software\WOW6432Node.
+std::string ViewKeyPath(const platform::Change& change);
 
 }  // namespace app

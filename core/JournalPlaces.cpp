@@ -21,7 +21,7 @@ using platform::RegistryValue;
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
 // The key as another machine names it: where the native view keeps it.
-std::string NativeKeyPath(const Change& change) { return change.path; }
+std::string NativeKeyPath(const Change& change) { return ViewKeyPath(change); }
 
 // A value, or for a key whether it is there.
 struct PlaceState {

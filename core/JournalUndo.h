@@ -20,11 +20,14 @@ class UndoDialogs {
 };
 
 // Puts back the old state of each record, newest first. Stops at the first
-// that the user keeps or that cannot be put back. How many were undone.
+// that the user keeps. One that cannot be put back is marked so, with the
+// rest of its event, and passed by; what could not be undone is told in one
+// message at the end. How many were undone.
 int UndoRecords(TJournal& journal, std::vector<std::uint64_t> ids, UndoDialogs& dialogs);
 
 // The records of this session's last change that is not undone yet, newest
-// first; undos themselves are not offered again. Empty when none is left.
+// first; undos themselves, and changes that could not be undone, are not
+// offered again. Empty when none is left.
 std::vector<std::uint64_t> LastSessionChange(const TJournal& journal);
 // Every record of this session that is not undone yet and is no undo.
 std::vector<std::uint64_t> SessionChanges(const TJournal& journal);

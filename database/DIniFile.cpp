@@ -126,7 +126,14 @@ TDIniFile::~TDIniFile() noexcept(false) {
 }
 
 void TDIniFile::Load(std::string_view bytes) {
-  bytes = bytes.substr(0, bytes.find('\0'));
+  // The text ends at a zero byte, as it always did; the rest is remembered
+  // so that a write-back cannot drop it unseen.
+  const size_t zero = bytes.find('\0');
+  if (zero != std::string_view::npos) {
+    zeroByteAt_ = zero;
+    damagedBytes_ = std::string(bytes);
+    bytes = bytes.substr(0, zero);
+  }
   TDSection* section = nullptr;
   size_t start = 0;
   while (start < bytes.size()) {
@@ -305,8 +312,32 @@ void TDIniFile::UpdateFile() {
       out += "\r\n";
     }
   }
+  if (!damagedBytes_.empty()) KeepDamagedCopy();
   platform::WriteFileAtomically(fileName_, out);
   modified_ = false;
+}
+
+std::string TDIniFile::DamagedCopyName(std::string_view fileName, int attempt) {
+  const std::string name(fileName);
+  return attempt <= 1 ? name + ".damaged" : name + "." + std::to_string(attempt) + ".damaged";
+}
+
+// The first name free or already holding these very bytes: an older copy of
+// another damage is not written over. A copy that cannot be written throws,
+// and the file itself is then left as it is.
+void TDIniFile::KeepDamagedCopy() {
+  constexpr int kAttempts = 100;
+  for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+    const std::string copy = DamagedCopyName(fileName_, attempt);
+    if (platform::FileExists(copy)) {
+      if (platform::ReadWholeFile(copy) != damagedBytes_) continue;
+    } else {
+      platform::WriteFileAtomically(copy, damagedBytes_);
+    }
+    damagedBytes_.clear();
+    return;
+  }
+  throw platform::FileCreateError(DamagedCopyName(fileName_));
 }
 
 void Release(std::unique_ptr<TDIniFile>& document) {

@@ -103,6 +103,12 @@ class TDIniFile {
   // Clearing it drops the changes: the document is then not written back.
   void SetModified(bool modified) { modified_ = modified; }
   const std::vector<std::string>& LeadingLines() const { return leadingLines_; }
+  // Where the file as read held its first zero byte, which ended its text;
+  // nothing for a file without one. Before the first write-back of such a
+  // file its bytes as read are kept beside it, in DamagedCopyName(), so that
+  // what the zero byte hid is not lost.
+  std::optional<size_t> ZeroByteAt() const { return zeroByteAt_; }
+  static std::string DamagedCopyName(std::string_view fileName, int attempt = 1);
   const TDSectionList& Sections() const { return sections_; }
 
  private:
@@ -111,8 +117,13 @@ class TDIniFile {
   // Index of the first line of `section` whose key is `key`, or -1.
   std::ptrdiff_t FindKey(TDSection& section, std::string_view key) const;
 
+  void KeepDamagedCopy();
+
   std::vector<std::string> leadingLines_;
   TDSectionList sections_;
+  std::optional<size_t> zeroByteAt_;
+  // The bytes as read while a zero byte in them is not kept yet.
+  std::string damagedBytes_;
   std::string fileName_;
   bool modified_ = false;
   int uncaughtAtConstruction_;

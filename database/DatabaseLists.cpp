@@ -43,4 +43,9 @@ std::string ItemsCutMessage() {
          std::to_string(kListLimit) + ".";
 }
 
+std::string ZeroByteMessage(std::string_view fileName, size_t position) {
+  return "База данных " + std::string(fileName) + " повреждена: байт 0 в позиции " +
+         std::to_string(position) + ", дальше текст не прочитан";
+}
+
 }  // namespace database

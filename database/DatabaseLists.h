@@ -26,4 +26,7 @@ std::string FrameTreeReport(bool cut, const std::vector<std::string>& skipped);
 // What the user is told when an item list was cut.
 std::string ItemsCutMessage();
 
+// What the user is told of a database whose text a zero byte ended early.
+std::string ZeroByteMessage(std::string_view fileName, size_t position);
+
 }  // namespace database

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/GetTextForm.h"
+#include "core/Journal.h"
 #include "frames/FlagScope.h"
 #include "ui/Dialogs.h"
 
@@ -23,6 +24,14 @@ std::optional<std::string> AskText(const std::string& prompt, const std::string&
 void Tell(const Failure& failure) {
   if (failure) ui::ShowMessage(*failure);
 }
+
+// The journal names a change by its entry, not by the control in focus.
+app::JournalContext Named(const TASHeader& entry, std::string shownOld = {},
+                          std::string shownNew = {}) {
+  return {{}, entry.Name, std::move(shownOld), std::move(shownNew)};
+}
+
+const char* Shown(bool enabled) { return enabled ? "включено" : "выключено"; }
 
 }  // namespace
 
@@ -213,6 +222,8 @@ void TAutoStartFrame::ApplyCheckChange() {
     ui::TListItem* row = lvMain->Items()[index];
     TASHeader changed = Entries[index];
     changed.Enabled = row->Checked();
+    const app::JournalNameScope named(
+        Named(changed, Shown(!changed.Enabled), Shown(changed.Enabled)));
     if (changed.MarkedOff) {
       // Switched off by the system's mark: switched on where it stands.
       changed.MarkedOff = false;
@@ -240,6 +251,7 @@ void TAutoStartFrame::edCmdLineChange(ui::TObject*) {
     TASHeader changed = Entries[index];
     changed.Command = edCmdLine->Text();
     if (changed.Location == kIni) changed.Name = changed.Command;
+    const app::JournalNameScope named(Named(Entries[index]));
     failure = RewriteCommand(changed);
     if (failure) {
       edCmdLine->SetText(Entries[index].Command);
@@ -257,6 +269,7 @@ void TAutoStartFrame::bbDeleteClick(ui::TObject*) {
   Failure failure;
   {
     FlagScope updating(Updating);
+    const app::JournalNameScope named(Named(Entries[index]));
     failure = RemoveEntry(Entries[index]);
     if (!failure) {
       // The row first: the list view's events look up the entry of a row.
@@ -296,6 +309,8 @@ void TAutoStartFrame::MoveInRegistryClick(ui::TObject* sender) {
   Failure failure;
   {
     FlagScope updating(Updating);
+    const app::JournalNameScope named(
+        Named(to, PlaceCaption(from.Location), PlaceCaption(to.Location)));
     failure = MoveEntry(from, to);
     if (!failure) {
       ui::TListItem* row = lvMain->Items()[index];
@@ -330,6 +345,7 @@ void TAutoStartFrame::bbAddClick(ui::TObject*) {
   Failure failure;
   if (name) {
     const TASHeader entry{*name, kRegUser, CommandLineOf(path), kRunKey, true};
+    const app::JournalNameScope named(Named(entry));
     failure = AddEntry(entry);
     if (!failure) {
       {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/Journal.h"
 #include "platform/PhaseMarks.h"
 #include "platform/Process.h"
 #include "platform/Shell.h"
@@ -275,12 +276,19 @@ void TDeleteProgramFrame::bbDeleteListClick(ui::TObject*) {
   const TDProgramHeader& program = programs_[static_cast<size_t>(selected)];
   platform::TRegistry registry(platform::RegistryViewStore(program.View));
   registry.SetRootKey(program.Root);
-  // A key that cannot be removed stays in the list, which is all there is to tell.
-  (void)registry.DeleteKey(program.Key);
+  // The journal names the program, not the button.
+  const app::JournalNameScope named({{}, program.DisplayName, {}, {}});
+  std::optional<platform::RegistryError> refused;
+  if (!registry.DeleteKey(program.Key) &&
+      platform::RegistryViewStore(program.View).OpenKey(program.Root, program.Key, false, true)) {
+    refused = platform::WriteRefused(program.Root, program.Key, "");
+  }
   for (Source& source : sources_) {
     if (source.root == program.Root && source.view == program.View) source.stale = true;
   }
   LoadPrograms();
+  // The entry stays in the list; without a word the click would seem lost.
+  if (refused) throw *refused;
 }
 
 }  // namespace frames

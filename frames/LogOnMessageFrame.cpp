@@ -212,8 +212,8 @@ TLogOnMessageFrame::TLogOnMessageFrame(ui::TComponent* owner) : TFrame(owner) {
 
 void TLogOnMessageFrame::LoadNotice() {
   platform::TRegistry registry = MachineRegistry();
-  // Made when missing; one the user may not create reads as no notice.
-  if (!registry.OpenKey(kNoticeKey, true)) (void)registry.OpenKeyReadOnly(kNoticeKey);
+  // Read only: showing creates nothing, and a missing key is no notice.
+  (void)registry.OpenKeyReadOnly(kNoticeKey);
   edText->SetText("");
   edTitle->SetText("");
   try {
@@ -228,12 +228,29 @@ void TLogOnMessageFrame::LoadNotice() {
 
 void TLogOnMessageFrame::LoadAutoLogOn() {
   platform::TRegistry registry = MachineRegistry();
-  if (!registry.OpenKeyReadOnly(kLogOnKey) || !registry.ValueExists(kAutoLogOn)) return;
-  const auto type = registry.GetDataType(kAutoLogOn);
-  // Windows reads only a string "1" as switched on.
-  const bool text = type == platform::RegistryDataType::String ||
-                    type == platform::RegistryDataType::ExpandString;
-  cbEnableAutoLogOnNT->SetChecked(text && registry.ReadString(kAutoLogOn) == "1");
+  bool on = false;
+  if (registry.OpenKeyReadOnly(kLogOnKey) && registry.ValueExists(kAutoLogOn)) {
+    const auto type = registry.GetDataType(kAutoLogOn);
+    // Windows reads only a string "1" as switched on.
+    const bool text = type == platform::RegistryDataType::String ||
+                      type == platform::RegistryDataType::ExpandString;
+    on = text && registry.ReadString(kAutoLogOn) == "1";
+  }
+  cbEnableAutoLogOnNT->SetChecked(on);
+}
+
+void TLogOnMessageFrame::WriteOrReload(const std::function<void()>& write,
+                                       void (TLogOnMessageFrame::*reload)()) {
+  try {
+    write();
+  } catch (...) {
+    // The frame shows what the system keeps, not what it refused.
+    {
+      FlagScope updating(Updating);
+      (this->*reload)();
+    }
+    throw;
+  }
 }
 
 void TLogOnMessageFrame::pTitleResize(ui::TObject*) {
@@ -242,10 +259,14 @@ void TLogOnMessageFrame::pTitleResize(ui::TObject*) {
 
 void TLogOnMessageFrame::edTextChange(ui::TObject*) {
   if (Updating) return;
-  platform::TRegistry registry = MachineRegistry();
-  registry.OpenKeyForWriting(kNoticeKey);
-  registry.WriteString(kNoticeText, StoredText(edText->Text()));
-  registry.WriteString(kNoticeCaption, edTitle->Text());
+  WriteOrReload(
+      [this] {
+        platform::TRegistry registry = MachineRegistry();
+        registry.OpenKeyForWriting(kNoticeKey);
+        registry.WriteString(kNoticeText, StoredText(edText->Text()));
+        registry.WriteString(kNoticeCaption, edTitle->Text());
+      },
+      &TLogOnMessageFrame::LoadNotice);
 }
 
 void TLogOnMessageFrame::SpeedButton1Click(ui::TObject*) {
@@ -254,43 +275,61 @@ void TLogOnMessageFrame::SpeedButton1Click(ui::TObject*) {
 }
 
 void TLogOnMessageFrame::SpeedButton2Click(ui::TObject*) {
-  FlagScope updating(Updating);
-  edTitle->SetText("");
-  edText->SetText("");
-  platform::TRegistry registry = MachineRegistry();
-  registry.OpenKeyForWriting(kNoticeKey);
-  (void)registry.DeleteValue(kNoticeText);
-  (void)registry.DeleteValue(kNoticeCaption);
+  {
+    FlagScope updating(Updating);
+    edTitle->SetText("");
+    edText->SetText("");
+  }
+  WriteOrReload(
+      [] {
+        platform::TRegistry registry = MachineRegistry();
+        // Without the key there is no notice to remove, and none is made.
+        if (!registry.OpenKeyReadOnly(kNoticeKey)) return;
+        registry.OpenKeyForWriting(kNoticeKey);
+        for (const char* name : {kNoticeText, kNoticeCaption}) {
+          if (registry.ValueExists(name) && !registry.DeleteValue(name)) {
+            throw platform::WriteRefused(platform::RegistryRoot::LocalMachine, kNoticeKey, name);
+          }
+        }
+      },
+      &TLogOnMessageFrame::LoadNotice);
 }
 
 void TLogOnMessageFrame::cbEnableAutoLogOnNTClick(ui::TObject*) {
   if (Updating) return;
-  if (cbEnableAutoLogOnNT->Checked()) {
-    EnableAutoLogOn();
-  } else {
-    DisableAutoLogOn();
-  }
+  const bool on = cbEnableAutoLogOnNT->Checked();
+  WriteOrReload([this, on] { on ? EnableAutoLogOn() : DisableAutoLogOn(); },
+                &TLogOnMessageFrame::LoadAutoLogOn);
 }
 
+// Both keys are opened for writing before either is written: a key that
+// refuses leaves both values, and the Windows folder, as they were.
 void TLogOnMessageFrame::EnableAutoLogOn() {
+  platform::TRegistry logOn = MachineRegistry();
+  logOn.OpenKeyForWriting(kLogOnKey);
+  platform::TRegistry run = MachineRegistry();
+  run.OpenKeyForWriting(kRunKey);
   const std::string path = CompanionProgramPath();
   const bool installed = InstallCompanion(path, CompanionProgramImage());
   if (!installed) ui::ShowMessage("Can not open file " + path);
-  platform::TRegistry registry = MachineRegistry();
-  registry.OpenKeyForWriting(kLogOnKey);
-  registry.WriteString(kAutoLogOn, "1");
+  logOn.WriteString(kAutoLogOn, "1");
   // Logon runs whatever stands at the path: only our own image is registered.
   if (!installed) return;
-  registry.OpenKeyForWriting(kRunKey);
-  registry.WriteString(kCompanionRunValue, path);
+  run.WriteString(kCompanionRunValue, path);
 }
 
 void TLogOnMessageFrame::DisableAutoLogOn() {
-  platform::TRegistry registry = MachineRegistry();
-  registry.OpenKeyForWriting(kLogOnKey);
-  registry.WriteString(kAutoLogOn, "0");
-  registry.OpenKeyForWriting(kRunKey);
-  if (registry.ValueExists(kCompanionRunValue)) (void)registry.DeleteValue(kCompanionRunValue);
+  platform::TRegistry logOn = MachineRegistry();
+  logOn.OpenKeyForWriting(kLogOnKey);
+  // A Run key without the companion is neither needed nor made.
+  platform::TRegistry run = MachineRegistry();
+  const bool registered = run.OpenKeyReadOnly(kRunKey) && run.ValueExists(kCompanionRunValue);
+  if (registered) run.OpenKeyForWriting(kRunKey);
+  logOn.WriteString(kAutoLogOn, "0");
+  // Left behind, the companion would switch automatic logon on again.
+  if (registered && !run.DeleteValue(kCompanionRunValue)) {
+    throw platform::WriteRefused(platform::RegistryRoot::LocalMachine, kRunKey, kCompanionRunValue);
+  }
 }
 
 }  // namespace frames

@@ -2,6 +2,7 @@
 // The notice Windows shows before it asks for the password (title and text),
 // its preview and removal, and automatic logon with the companion program
 // that switches it back on at every logon.
+#include <functional>
 #include <string>
 
 #include "ui/ExtCtrls.h"
@@ -48,6 +49,8 @@ class TLogOnMessageFrame : public ui::TFrame {
   void LoadAutoLogOn();
   void EnableAutoLogOn();
   void DisableAutoLogOn();
+  // A refused write reloads what `reload` shows, then goes on to the report.
+  void WriteOrReload(const std::function<void()>& write, void (TLogOnMessageFrame::*reload)());
 };
 
 }  // namespace frames

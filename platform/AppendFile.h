@@ -17,6 +17,8 @@ class AppendFile {
   bool Open() const;
   // False when not all of `bytes` could be written.
   [[nodiscard]] bool Append(std::string_view bytes);
+  // What was appended reaches the disk, not only the system's cache.
+  void Flush();
 
  private:
   struct Handle;

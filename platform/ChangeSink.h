@@ -48,6 +48,8 @@ std::uint64_t ContentsDigest(std::string_view bytes);
 struct Change {
   ChangeKind kind = ChangeKind::RegistryValue;
   RegistryRoot root = RegistryRoot::CurrentUser;
+  // The registry view the write went to: its way back goes to the same one.
+  RegistryView view = RegistryView::Native;
   // The key below the root, or the file.
   std::string path;
   // The value's name (empty: the default value).
@@ -86,8 +88,10 @@ class ChangeSink {
   virtual void Changed(bool made) = 0;
   // What the value holds, when the sink knows it for sure from a write it
   // saw made just before; null when it does not, and the service reads it.
-  virtual const std::optional<RegistryValue>* KnownValue(RegistryRoot root, std::string_view path,
+  virtual const std::optional<RegistryValue>* KnownValue(RegistryView view, RegistryRoot root,
+                                                         std::string_view path,
                                                          std::string_view name) const {
+    (void)view;
     (void)root;
     (void)path;
     (void)name;

@@ -99,8 +99,8 @@ bool TRegistry::Open(std::string_view path, bool create, bool readOnly) {
   if (sink) key_ = store_.OpenKey(root_, trimmed, false, false);
   if (std::string created = sink && !key_ ? FirstMissingKey(trimmed) : std::string();
       !created.empty()) {
-    change.emplace(*sink,
-                   RegistryKeyChange(ChangeKind::RegistryKeyCreated, root_, std::move(created)));
+    change.emplace(*sink, InView(RegistryKeyChange(ChangeKind::RegistryKeyCreated, root_,
+                                                   std::move(created))));
   }
   if (!key_) key_ = store_.OpenKey(root_, trimmed, create, readOnly);
   if (change) change->Made(key_ != nullptr);
@@ -111,8 +111,15 @@ bool TRegistry::Open(std::string_view path, bool create, bool readOnly) {
 std::optional<RegistryValue> TRegistry::OldValue(const ChangeSink& sink,
                                                  std::string_view name) const {
   if (seenValue_ && seenValue_->first == name) return seenValue_->second;
-  if (const auto* known = sink.KnownValue(root_, currentPath_, name)) return *known;
+  if (const auto* known = sink.KnownValue(ViewOf(store_), root_, currentPath_, name)) {
+    return *known;
+  }
   return key_->QueryValue(name);
+}
+
+Change TRegistry::InView(Change change) const {
+  change.view = ViewOf(store_);
+  return change;
 }
 
 std::string TRegistry::FirstMissingKey(std::string_view path) const {
@@ -224,9 +231,9 @@ void TRegistry::Write(std::string_view name, std::uint32_t type,
   if (!key_) throw RegistryError(name, "Cannot write registry value " + Quoted(name));
   std::optional<RecordedChange> change;
   if (ChangeSink* sink = CurrentChangeSink()) {
-    change.emplace(
-        *sink, RegistryValueChange(root_, currentPath_, std::string(name), OldValue(*sink, name),
-                                   RegistryValue{type, {data.begin(), data.end()}}));
+    change.emplace(*sink, InView(RegistryValueChange(
+                              root_, currentPath_, std::string(name), OldValue(*sink, name),
+                              RegistryValue{type, {data.begin(), data.end()}})));
   }
   NoteRegistryRefusal(RegistryRefusal::Other);
   const bool made = key_->SetValue(name, type, data);
@@ -275,8 +282,8 @@ bool TRegistry::DeleteValue(std::string_view name) {
   auto old = OldValue(*sink, name);
   seenValue_.emplace(name, std::nullopt);
   if (!old) return false;
-  RecordedChange change(
-      *sink, RegistryValueChange(root_, currentPath_, std::string(name), std::move(old), {}));
+  RecordedChange change(*sink, InView(RegistryValueChange(root_, currentPath_, std::string(name),
+                                                          std::move(old), {})));
   if (change.Made(key_->DeleteValue(name))) return true;
   seenValue_.reset();
   return false;
@@ -290,8 +297,8 @@ bool TRegistry::DeleteKey(std::string_view path) {
   if (!sink) return store_.DeleteKey(root_, trimmed);
   auto old = ReadRegistryTree(store_, root_, trimmed);
   if (!old) return false;
-  RecordedChange change(*sink, RegistryKeyChange(ChangeKind::RegistryKeyRemoved, root_,
-                                                 std::string(trimmed), std::move(old)));
+  RecordedChange change(*sink, InView(RegistryKeyChange(ChangeKind::RegistryKeyRemoved, root_,
+                                                        std::string(trimmed), std::move(old))));
   return change.Made(store_.DeleteKey(root_, trimmed));
 }
 

@@ -14,6 +14,7 @@
 namespace platform {
 
 class ChangeSink;
+struct Change;
 
 // What a value holds, as the registry's type code says; Other for every code
 // without a meaning here (multi-strings, big-endian integers, links).
@@ -111,6 +112,8 @@ class TRegistry {
   // What the value of the open key holds before a change.
   std::optional<RegistryValue> OldValue(const ChangeSink& sink, std::string_view name) const;
   void Write(std::string_view name, std::uint32_t type, std::span<const std::uint8_t> data);
+  // The change, told in the view of this object's store.
+  Change InView(Change change) const;
 
   RegistryStore& store_;
   RegistryRoot root_ = RegistryRoot::CurrentUser;

@@ -43,6 +43,13 @@ RegistryStore& RegistryViewStore(RegistryView view) {
 
 void SetRedirected32Store(RegistryStore* store) { redirected32 = store; }
 
+RegistryView ViewOf(const RegistryStore& store) {
+  const RegistryStore* redirected = Redirected32Store();
+  return redirected && redirected == &store && &store != &CurrentRegistryStore()
+             ? RegistryView::Redirected32
+             : RegistryView::Native;
+}
+
 // The store that was swapped in before, null for none: the platform's own
 // store as a swapped one would hide its redirected view.
 ScopedRegistryStore::ScopedRegistryStore(RegistryStore& store) : previous_(current) {

@@ -109,6 +109,9 @@ std::vector<RegistryView> RegistryViews();
 RegistryStore& RegistryViewStore(RegistryView view);
 // Tests give a store for the redirected view; null brings back the platform's.
 void SetRedirected32Store(RegistryStore* store);
+// The view that `store` stands for: Redirected32 only for the redirected
+// view's own store where the system keeps two.
+RegistryView ViewOf(const RegistryStore& store);
 
 // Uses `store` as the current one for its lifetime; afterwards the store
 // before it is current again, or the platform's own, with its second view.

@@ -1,5 +1,7 @@
 #include "ui/Dialogs.h"
 
+#include <utility>
+
 #include "platform/Files.h"
 #include "ui/Backend.h"
 #include "ui/Forms.h"
@@ -12,6 +14,27 @@ bool TOpenDialog::Execute() { return CurrentBackend().ExecuteOpenDialog(*this); 
 
 std::string CreateFolderQuestion(const std::string& folder) {
   return "Папка \"" + folder + "\" не существует.\nСоздать её?";
+}
+
+std::string NearestExistingFolder(std::string folder) {
+  while (!folder.empty()) {
+    if (platform::DirectoryExists(folder)) return folder;
+    const std::size_t end = folder.find_last_not_of("\\/");
+    // A missing drive ("Q:", "Q:\\") has no parent to climb to.
+    if (end == std::string::npos || (end == 1 && folder[1] == ':')) return {};
+    const std::size_t cut = folder.find_last_of("\\/", end);
+    if (cut == std::string::npos) return {};
+    // Nor has a network share: "\\\\server" is no folder.
+    const bool network =
+        folder.size() > 1 && (folder[0] == '\\' || folder[0] == '/') && folder[1] == folder[0];
+    if (network && folder.find_first_of("\\/", 2) >= cut) return {};
+    std::string parent = folder.substr(0, cut == 0 ? 1 : cut);
+    if (parent.size() == 2 && parent[1] == ':') parent += folder[cut];
+    // Every step is shorter, so the climb ends.
+    if (parent.size() >= folder.size()) return {};
+    folder = std::move(parent);
+  }
+  return {};
 }
 
 bool CreateFolderWithParents(const std::string& folder) {

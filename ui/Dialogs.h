@@ -59,6 +59,11 @@ struct FolderDialogRequest {
 // True when confirmed; `directory` is then the chosen folder.
 bool SelectDirectory(std::string& directory);
 
+// Where the folder dialog opens for `folder`: the folder itself when it
+// exists, else its nearest existing parent; empty when none exists (a drive
+// that is gone, a name without a folder), and the dialog shows the drives.
+std::string NearestExistingFolder(std::string folder);
+
 // The question asked before a missing folder is created.
 std::string CreateFolderQuestion(const std::string& folder);
 // Creates the folder and every missing parent; false when one cannot be made.

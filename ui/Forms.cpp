@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <new>
 
 #include "platform/Exception.h"
 #include "ui/Dispatch.h"
@@ -100,6 +101,7 @@ TForm::~TForm() {
     OnDestroy = nullptr;
     OnClose = nullptr;
     OnShow = nullptr;
+    OnEndSession = nullptr;
     OnKeyDown = nullptr;
     shortCutHandlers_.clear();
   }
@@ -219,6 +221,12 @@ void TForm::DoClose(TCloseAction& action) {
 
 void TForm::NativeCloseRequest() {
   Dispatch([&] { Close(); });
+}
+
+void TForm::NativeEndSession() {
+  Dispatch([&] {
+    if (OnEndSession) OnEndSession(this);
+  });
 }
 
 void TForm::SetActiveControl(TControl* control) {
@@ -485,13 +493,17 @@ void TApplication::Terminate() {
 }
 
 void TApplication::HandleException(const std::exception_ptr& error) noexcept {
+  // Only the program's own errors carry a text for the user; any other's
+  // what() is a library's word ("std::bad_alloc"), never shown bare.
   std::string text;
   try {
     std::rethrow_exception(error);
-  } catch (const std::exception& caught) {
-    text = caught.what();
+  } catch (const Exception& caught) {
+    text = caught.Message();
+  } catch (const std::bad_alloc&) {
+    text = "Недостаточно памяти: действие не выполнено.";
   } catch (...) {
-    text = "Unknown error";
+    text = "Внутренняя ошибка программы: действие не выполнено.";
   }
   try {
     MessageBox(text, title_, mb::kOk | mb::kIconStop);

@@ -84,6 +84,9 @@ class TForm : public TWinControl {
   TCloseEvent OnClose;
   TNotifyEvent OnDestroy;
   TNotifyEvent OnShow;
+  // The system's session ends (log off, restart): the process may end as
+  // soon as the handler returns, without the form closing.
+  TNotifyEvent OnEndSession;
   // With KeyPreview, keys go here before the focused control; Key = 0 eats it.
   TKeyEvent OnKeyDown;
 
@@ -94,6 +97,7 @@ class TForm : public TWinControl {
   // must not reach the control.
   bool NativeKeyDown(TKey key, TShiftState shift);
   void NativeCloseRequest();
+  void NativeEndSession();
   // Called by modal loops after every message: true when the modal state is
   // over (OnClose has accepted the ModalResult, or the application
   // terminates). Once true it stays true without asking OnClose again.
@@ -204,7 +208,8 @@ class TApplication : public TComponent {
   bool Terminated() const { return terminated_; }
 
   // The error report: a message box captioned with the title, showing the
-  // error's text, one OK button. Never throws.
+  // text of a ui::Exception, or for any other error a Russian sentence that
+  // says what kind it was; one OK button. Never throws.
   void HandleException(const std::exception_ptr& error) noexcept;
   int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
 

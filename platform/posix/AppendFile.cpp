@@ -33,4 +33,8 @@ bool AppendFile::Append(std::string_view bytes) {
   return true;
 }
 
+void AppendFile::Flush() {
+  if (Open()) fsync(handle_->fd);
+}
+
 }  // namespace platform

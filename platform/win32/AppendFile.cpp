@@ -38,4 +38,8 @@ bool AppendFile::Append(std::string_view bytes) {
   return true;
 }
 
+void AppendFile::Flush() {
+  if (Open()) FlushFileBuffers(handle_->file);
+}
+
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <stdexcept>
 
@@ -124,6 +125,54 @@ TEST_F(IniFileTest, LinesSplitAtCrLfCrAndLfAndStopAtNul) {
   EXPECT_EQ(ini->ReadString("S", "b", "gone"), "gone");
   ini->WriteString("S", "a", "1");
   EXPECT_EQ(Released(ini), "[S]\r\na=1\r\n");
+}
+
+// A zero byte hid the rest of a database, and the next write-back made the
+// loss for good: the document says where it was and keeps the bytes as read
+// beside the file before its first write-back.
+TEST_F(IniFileTest, AZeroBytesFileIsKeptBesideItBeforeTheFirstWriteBack) {
+  const std::string original("[S]\r\na=1\r\n\0b=2\r\n", 17);
+  const std::string copy = path_ + ".damaged";
+  auto ini = Load(original);
+  EXPECT_EQ(ini->ZeroByteAt(), std::optional<size_t>(10));
+  EXPECT_EQ(ini->ReadString("S", "b", "gone"), "gone");
+  EXPECT_FALSE(platform::FileExists(copy)) << "reading writes nothing";
+  ini->WriteString("S", "a", "2");
+  ini->UpdateFile();
+  EXPECT_EQ(ReadBytes(copy), original);
+  EXPECT_EQ(ReadBytes(path_), "[S]\r\na=2\r\n");
+  // Only the first write-back keeps it; the file has no zero byte now.
+  WriteBytes(copy, "moved by the user");
+  ini->WriteString("S", "a", "3");
+  EXPECT_EQ(Released(ini), "[S]\r\na=3\r\n");
+  EXPECT_EQ(ReadBytes(copy), "moved by the user");
+  EXPECT_EQ(TDIniFile(path_).ZeroByteAt(), std::nullopt);
+}
+
+TEST_F(IniFileTest, AnOlderCopyIsNotWrittenOverAndTheSameBytesAreKeptOnce) {
+  const std::string original("[S]\r\n\0", 6);
+  WriteBytes(path_ + ".damaged", "another damage");
+  WriteBytes(path_, original);
+  // Two documents read before either writes back: one copy of the bytes.
+  auto first = std::make_unique<TDIniFile>(path_);
+  auto second = std::make_unique<TDIniFile>(path_);
+  first->WriteString("S", "a", "1");
+  second->WriteString("S", "b", "2");
+  Released(first);
+  EXPECT_EQ(Released(second), "[S]\r\nb=2\r\n");
+  EXPECT_EQ(ReadBytes(path_ + ".damaged"), "another damage");
+  EXPECT_EQ(ReadBytes(path_ + ".2.damaged"), original);
+  EXPECT_FALSE(platform::FileExists(path_ + ".3.damaged"));
+}
+
+TEST_F(IniFileTest, ACopyThatCannotBeWrittenLeavesTheFileAsItWas) {
+  const std::string original("[S]\r\na=1\0", 10);
+  std::filesystem::create_directory(path_ + ".damaged");
+  auto ini = Load(original);
+  ini->WriteString("S", "a", "2");
+  EXPECT_THROW(ini->UpdateFile(), platform::FileCreateError);
+  EXPECT_EQ(ReadBytes(path_), original);
+  ini->SetModified(false);
 }
 
 TEST_F(IniFileTest, HeadersNeedBracketsAtBothEndsAfterTrimming) {

@@ -7,6 +7,7 @@
 #include "core/ProgramImages.h"
 #include "platform/Exception.h"
 #include "platform/Files.h"
+#include "platform/Paths.h"
 #include "ui/ActnList.h"
 #include "ui/Dialogs.h"
 #include "ui/ExtCtrls.h"
@@ -408,6 +409,26 @@ TEST_F(CommandKinds, TheOpenDialogGivesTheChosenFileOrChangesNothingWhenCancelle
   User().AnswerNextOpenDialog(file);
   EXPECT_TRUE(dialog->Execute());
   EXPECT_EQ(dialog->FileName(), file);
+}
+
+TEST_F(CommandKinds, TheFolderDialogOpensAtTheNearestExistingFolderOrAtTheDrives) {
+  testsupport::TempFolder temp;
+  const std::string start = temp.Path().substr(0, temp.Path().size() - 1);
+  const char delimiter = platform::kPathDelimiter;
+  const std::string missing = start + delimiter + "нет" + delimiter + "и этой";
+  struct Case {
+    std::string folder, opensAt;
+  };
+  for (const Case& row :
+       {Case{start, start}, Case{temp.Path(), temp.Path()}, Case{missing, start},
+        Case{missing + delimiter, start},
+        // A drive that is gone, with or without folders on it.
+        Case{"Q:\\", ""}, Case{"Q:", ""}, Case{"Q:\\Дистрибутив\\Win98", ""},
+        // A share that does not answer, and names of no folder.
+        Case{"\\\\нет-сервера\\общая\\папка", ""}, Case{"имя", ""}, Case{"", ""}}) {
+    SCOPED_TRACE(row.folder);
+    EXPECT_EQ(ui::NearestExistingFolder(row.folder), row.opensAt);
+  }
 }
 
 TEST_F(CommandKinds, TheFolderDialogCreatesAMissingFolderWithItsParentsOnlyWhenTheUserAgrees) {

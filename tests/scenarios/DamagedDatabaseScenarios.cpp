@@ -140,5 +140,47 @@ TEST_F(DamagedDatabase, TheEditorOpensThemAtOnceAndSaysSo) {
   }
 }
 
+// A zero byte ends the text, as it did, but no longer silently: the start
+// says once which file and where, and the first write-back, the editor's
+// save, keeps the bytes as they were beside the file.
+TEST_F(DamagedDatabase, AZeroByteIsToldOnceAtTheStartAndTheFileIsKeptBeforeItsFirstSave) {
+  const std::string before = text::ToCp1251(
+      "[Main]\r\nVersion=Lumbrel 3.06\r\nFrames=3\r\nFrame0=A\r\nFrame1=B\r\n"
+      "Frame2=C\r\n\r\n[A]\r\nTitle=Первый\r\n\r\n[B]\r\nTitle=Второй\r\n");
+  const std::string original = before + std::string(1, '\0') + "\r\n[C]\r\nTitle=C\r\n\r\n";
+  (void)platform::MakeDirectory(folder_.Path() + "ini");
+  platform::WriteFileAtomically(MainDatabase(), original);
+  const std::string told = "База данных " + MainDatabase() + " повреждена: байт 0 в позиции " +
+                           std::to_string(before.size()) + ", дальше текст не прочитан";
+  User().AnswerNextMessageBox(ui::idOk);
+  Start();
+  EXPECT_EQ(MessagesSince(0), std::vector<std::string>{told});
+  // Frame C is listed before the zero byte, its section lies past it.
+  ASSERT_EQ(form_->tvList->Items().Count(), 3);
+  EXPECT_EQ(form_->tvList->Items().GetFirstNode()->GetNext()->GetNext()->Text(), "");
+  // Showing its frames reads it again, without a word more.
+  for (ui::TTreeNode* node = form_->tvList->Items().GetFirstNode(); node; node = node->GetNext()) {
+    form_->tvList->SetSelected(node);
+    User().Pump();
+  }
+  EXPECT_EQ(MessagesSince(0).size(), 1u);
+  EXPECT_FALSE(platform::FileExists(MainDatabase() + ".damaged"));
+
+  ui::Owned<editor::TSettingsForm> settings(
+      new editor::TSettingsForm(ui::Application, MainDatabase()));
+  settings->Show();
+  User().Pump();
+  User().Click(*settings->bbOpen);
+  User().Pump();
+  settings->tvFrames->SetSelected(settings->tvFrames->Items().GetFirstNode());
+  User().Click(*settings->sbDeleteFrame);
+  User().Pump();
+  User().Click(*settings->bbOk);
+  User().Pump();
+  EXPECT_EQ(platform::ReadWholeFile(MainDatabase() + ".damaged"), original);
+  EXPECT_EQ(platform::ReadWholeFile(MainDatabase()).find('\0'), std::string::npos);
+  EXPECT_EQ(MessagesSince(0).size(), 1u);
+}
+
 }  // namespace
 }  // namespace uitest

@@ -1,5 +1,9 @@
 // The events of a change made from code and of the same change made by the
 // user: each raised exactly once, with the state changed through the setter.
+#include <iterator>
+#include <new>
+#include <stdexcept>
+
 #include "UiDriver.h"
 #include "platform/Exception.h"
 #include "ui/Buttons.h"
@@ -128,29 +132,34 @@ struct Thrown {
 };
 
 TEST_F(Events, AHandlerThatThrowsShowsTheErrorReportAndTheLoopGoesOn) {
+  // The program's own error shows its text; any other never its bare name.
   const Thrown table[] = {
       {"Error open key : Software\\Dravex",
        [] { throw ui::Exception("Error open key : Software\\Dravex"); }},
-      {"Ошибка: файл не найден", [] { throw std::runtime_error("Ошибка: файл не найден"); }},
+      {"Недостаточно памяти: действие не выполнено.", [] { throw std::bad_alloc(); }},
+      {"Внутренняя ошибка программы: действие не выполнено.",
+       [] { throw std::runtime_error("vector::_M_range_check"); }},
+      {"Внутренняя ошибка программы: действие не выполнено.", [] { throw 42; }},
   };
+  const int count = static_cast<int>(std::size(table));
   auto* failing = Add<ui::TButton>(8);
   auto* working = Add<ui::TButton>(40);
   int index = 0, workingClicks = 0;
   failing->OnClick = [&](ui::TObject*) { table[index].raise(); };
   working->OnClick = [&](ui::TObject*) { ++workingClicks; };
   ShowForm();
-  for (index = 0; index < 2; ++index) {
+  for (index = 0; index < count; ++index) {
     User().AnswerNextMessageBox(ui::idOk);
     User().Click(*failing);
     User().Click(*working);
   }
   const auto seen = User().MessageBoxesSeen();
-  ASSERT_EQ(seen.size(), 2u);
-  for (int i = 0; i < 2; ++i) {
+  ASSERT_EQ(seen.size(), static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
     EXPECT_EQ(seen[i].caption, "Lumbrel 3.06");
     EXPECT_EQ(seen[i].text, table[i].what);
   }
-  EXPECT_EQ(workingClicks, 2);
+  EXPECT_EQ(workingClicks, count);
 }
 
 TEST_F(Events, MessageBoxesCarryTheirCaptionAndReturnTheAnswer) {

@@ -2,12 +2,12 @@
 // its handlers: the error reaches the application's report and the program
 // goes on.
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "UiDriver.h"
+#include "platform/Exception.h"
 #include "ui/Buttons.h"
 #include "ui/ExtCtrls.h"
 #include "ui/StdCtrls.h"
@@ -37,7 +37,7 @@ class Unfinished : public Base {
       this->OnClose = [&ran](ui::TObject*, ui::TCloseAction&) { ran.push_back("OnClose"); };
     }
     ran.clear();
-    throw std::runtime_error("Окно не построено");
+    throw ui::Exception("Окно не построено");
   }
 
  private:

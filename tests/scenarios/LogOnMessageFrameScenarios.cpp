@@ -154,6 +154,17 @@ TEST_F(LogOnMessageFrameTest, TheClearButtonEmptiesTheFieldsAndDeletesBothValues
   EXPECT_EQ(NoticeCaption(), "A");
 }
 
+TEST_F(LogOnMessageFrameTest, WithoutTheNoticeKeyShowingAndClearingMakeNoKey) {
+  RemoveKey(kNotice);
+  Open();
+  EXPECT_EQ(Frame().edText->Text(), "");
+  EXPECT_FALSE(KeyExists(kNotice));
+  User().Click(*Frame().SpeedButton2);
+  EXPECT_FALSE(KeyExists(kNotice));
+  User().Type(*Frame().edText, "Т");
+  EXPECT_EQ(NoticeText(), "Т");
+}
+
 TEST_F(LogOnMessageFrameTest, ThePreviewShowsTheNoticeAsAWarning) {
   for (const std::string title : {"Внимание", ""}) {
     SCOPED_TRACE(title);

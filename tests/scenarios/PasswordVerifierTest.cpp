@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -137,6 +138,22 @@ TEST(PasswordVerifier, AValueInTheVerifiersFormThatDoesNotParseRefusesEveryPassw
       EXPECT_FALSE(PasswordMatches(typed, stored))
           << "stored \"" << stored << "\", typed \"" << typed << "\"";
     }
+  }
+}
+
+TEST(PasswordVerifier, ACountAboveTenMillionIsRefusedAtOnceForEveryPassword) {
+  const std::string salt = "0123456789abcdef";
+  const std::string hash = text::EncodeBase64(platform::Pbkdf2HmacSha256("x", salt, 1000, 32));
+  const auto stored = [&](std::uint32_t count) {
+    return "$pbkdf2-sha256$" + std::to_string(count) + "$" + text::EncodeBase64(salt) + "$" + hash;
+  };
+  ASSERT_TRUE(PasswordMatches("x", stored(1000)));
+  for (const std::uint32_t count : {app::kMaxPasswordIterations + 1, 1000000000u, 2147483647u}) {
+    const auto started = std::chrono::steady_clock::now();
+    for (const char* typed : {"x", "", "y"}) {
+      EXPECT_FALSE(PasswordMatches(typed, stored(count))) << count << ", typed \"" << typed << "\"";
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1)) << count;
   }
 }
 

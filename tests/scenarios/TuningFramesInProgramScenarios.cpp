@@ -84,5 +84,25 @@ TEST_F(TuningFramesInProgram, EachNodeShowsItsFrameLoaded) {
   EXPECT_EQ(FramesOnPanel(), 1);
 }
 
+TEST_F(TuningFramesInProgram, TheLogOnFrameShownOnAMachineWithoutTheNoticeKeyCreatesNothing) {
+  RemoveKey(kNotice);
+  form_ = new app::TMainForm(ui::Application);
+  form_->Show();
+  User().Pump();
+  ASSERT_NE(form_->Journal(), nullptr);
+  const size_t recordsBefore = form_->Journal()->Records().size();
+
+  Select("Вход в систему");
+  ASSERT_NE(dynamic_cast<frames::TLogOnMessageFrame*>(form_->CurrentFrame()), nullptr);
+  EXPECT_FALSE(KeyExists(kNotice));
+  EXPECT_EQ(form_->Journal()->Records().size(), recordsBefore);
+
+  // Typing is a change of the user's: it makes the key and is journaled.
+  auto* logOn = dynamic_cast<frames::TLogOnMessageFrame*>(form_->CurrentFrame());
+  User().Type(*logOn->edTitle, "В");
+  EXPECT_EQ(StoredString(kNotice, "LegalNoticeCaption"), "В");
+  EXPECT_GT(form_->Journal()->Records().size(), recordsBefore);
+}
+
 }  // namespace
 }  // namespace uitest

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ReadOnlyKey.h"
 #include "SavedKeyTree.h"
 #include "ScopedVariable.h"
 #include "TempFolder.h"
@@ -72,6 +73,26 @@ class DeleteProgramFrameWindows : public UiTest {
   frames::TDeleteProgramFrame* frame_ = nullptr;
   HWND list_ = nullptr;
 };
+
+TEST_F(DeleteProgramFrameWindows, AnEntryWhoseKeyRefusesRemovalStaysAndIsNamed) {
+  AddProgram(RegistryView::Native, "Lumbrel.Locked", "Lumbrel test locked",
+             RegistryRoot::CurrentUser);
+  const testsupport::ReadOnlyKey locked(HKEY_CURRENT_USER, text::Widen(EntryKey("Lumbrel.Locked")));
+  ASSERT_TRUE(locked.Applied());
+  Show();
+  const int row = RowOf("Lumbrel test locked");
+  ASSERT_GE(row, 0);
+  User().SelectItem(*frame_->lstMain, row);
+  User().AnswerNextMessageBox(ui::idOk);
+  User().Click(*frame_->bbDeleteList);
+
+  EXPECT_GE(RowOf("Lumbrel test locked"), 0);
+  const auto seen = User().MessageBoxesSeen();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_NE(seen[0].text.find("HKEY_CURRENT_USER\\" + EntryKey("Lumbrel.Locked")),
+            std::string::npos)
+      << seen[0].text;
+}
 
 TEST_F(DeleteProgramFrameWindows, UnchangedTicksLeaveTheTopRowTheSelectionAndTheRowsAlone) {
   for (int i = 0; i < 60; ++i) {

@@ -79,7 +79,7 @@ class LogOnCompanion : public UiTest {
   }
   std::string Path() const { return windows_.Path() + "EnableAutoLogOnNT.exe"; }
 
-  // The frame makes the notice's key when it is missing.
+  // A change of the notice writes below this key.
   testsupport::SavedKeyTree notice_{platform::RegistryRoot::LocalMachine,
                                     "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Winlogon"};
   testsupport::SavedKeyTree logOn_{platform::RegistryRoot::LocalMachine, kLogOn};
@@ -162,6 +162,64 @@ TEST_F(LogOnCompanion, UncheckingSwitchesOffAndLeavesTheFile) {
   frame.ParentForm()->Free();
   frames::TLogOnMessageFrame& again = Open();
   EXPECT_FALSE(again.cbEnableAutoLogOnNT->Checked());
+}
+
+TEST_F(LogOnCompanion, ARefusedWritePutsTheBoxBackAndChangesNothing) {
+  struct Case {
+    const char* what;
+    const std::string& readOnlyKey;
+    bool on;  // automatic logon on before the click
+  };
+  const std::vector<Case> cases = {
+      {"switching on, logon key refuses", kLogOn, false},
+      {"switching on, Run key refuses", kRun, false},
+      {"switching off, logon key refuses", kLogOn, true},
+      {"switching off, Run key refuses", kRun, true},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    SwitchedOff();
+    (void)platform::RemoveFile(Path());
+    if (test.on) {
+      StoreString(kLogOn, "AutoAdminLogon", "1");
+      StoreString(kRun, "EnableAutoLogOnNT", Path());
+      testsupport::WriteBytes(Path(), image_);
+    }
+    const auto logOnBefore =
+        testsupport::SnapshotKeyTree(platform::RegistryRoot::LocalMachine, kLogOn);
+    const auto runBefore = testsupport::SnapshotKeyTree(platform::RegistryRoot::LocalMachine, kRun);
+    frames::TLogOnMessageFrame& frame = Open();
+    ASSERT_EQ(frame.cbEnableAutoLogOnNT->Checked(), test.on);
+    {
+      testsupport::ReadOnlyKey readOnly(HKEY_LOCAL_MACHINE, text::Widen(test.readOnlyKey));
+      ASSERT_TRUE(readOnly.Applied());
+      const size_t seenBefore = User().MessageBoxesSeen().size();
+      User().AnswerNextMessageBox(ui::idOk);
+
+      User().Click(*frame.cbEnableAutoLogOnNT);
+
+      const auto seen = User().MessageBoxesSeen();
+      ASSERT_EQ(seen.size(), seenBefore + 1);
+      EXPECT_NE(seen.back().text.find("Не удалось записать в реестр: HKEY_LOCAL_MACHINE\\" +
+                                      test.readOnlyKey),
+                std::string::npos)
+          << seen.back().text;
+      EXPECT_EQ(frame.cbEnableAutoLogOnNT->Checked(), test.on);
+      EXPECT_FALSE(frame.Updating);
+    }
+    EXPECT_EQ(testsupport::SnapshotKeyTree(platform::RegistryRoot::LocalMachine, kLogOn),
+              logOnBefore);
+    EXPECT_EQ(testsupport::SnapshotKeyTree(platform::RegistryRoot::LocalMachine, kRun), runBefore);
+    EXPECT_EQ(platform::FileExists(Path()), test.on)
+        << "the companion is put in place only with its values";
+
+    // Once the key takes writes again, the same click does what it says.
+    User().Click(*frame.cbEnableAutoLogOnNT);
+    EXPECT_EQ(StoredString(kLogOn, "AutoAdminLogon"), test.on ? "0" : "1");
+    EXPECT_EQ(StoredString(kRun, "EnableAutoLogOnNT"),
+              test.on ? std::nullopt : std::optional(Path()));
+    frame.ParentForm()->Free();
+  }
 }
 
 class CompanionRun : public LogOnCompanion {

@@ -106,6 +106,33 @@ TEST_F(LoginProcess, AWrongPasswordEndsTheProcessWithZeroBeforeAnyOtherWindowOrD
   EXPECT_FALSE(platform::DirectoryExists(folder_.Path() + "dll"));
 }
 
+TEST_F(LoginProcess, AHandEditedCountOfAThousandMillionRefusesTheRightPasswordWithinASecond) {
+  {
+    platform::TRegistry registry;
+    registry.SetRootKey(platform::RegistryRoot::LocalMachine);
+    ASSERT_TRUE(registry.OpenKey(app::kProgramKey, true));
+    const std::string stored = registry.ReadString(app::kPasswordValue);
+    const std::string prefix = "$pbkdf2-sha256$1000$";
+    ASSERT_EQ(stored.rfind(prefix, 0), 0u) << stored;
+    registry.WriteString(app::kPasswordValue,
+                         "$pbkdf2-sha256$1000000000$" + stored.substr(prefix.size()));
+  }
+  testsupport::ChildProcess lumbrel(program_);
+  ASSERT_TRUE(lumbrel.Started());
+  ASSERT_TRUE(AnswerPrompt(lumbrel, L"Пароль"));
+  const ULONGLONG answered = GetTickCount64();
+  HWND other = nullptr;
+  while (lumbrel.Running() && GetTickCount64() < answered + 20000) {
+    if (HWND shown = VisibleWindows(lumbrel.Id()).other) other = shown;
+    Sleep(5);
+  }
+  const ULONGLONG took = GetTickCount64() - answered;
+  EXPECT_EQ(lumbrel.WaitForExit(0), 0);
+  EXPECT_LT(took, 1000u) << "the prompt held the program for " << took << " ms";
+  EXPECT_EQ(other, nullptr) << "a window showed after the refused password";
+  EXPECT_FALSE(platform::DirectoryExists(folder_.Path() + "ini"));
+}
+
 TEST_F(LoginProcess, TheRightPasswordShowsTheMainWindow) {
   testsupport::ChildProcess lumbrel(program_);
   ASSERT_TRUE(lumbrel.Started());

@@ -480,5 +480,39 @@ TEST_F(PluginFrameTest, ItemsThatFitShowNoScrollBar) {
   }
 }
 
+// A wrong count (0xFFFFFFFF) once built items until memory ran out and left
+// the bare "std::bad_alloc": a library's count is held to a database's limit,
+// with the same message.
+TEST_F(PluginFrameTest, ACountPastTenThousandIsCutThereAndSaysSo) {
+  struct Case {
+    const char* count;
+    size_t built;
+    bool told;
+  };
+  for (const Case& row :
+       {Case{"4294967295", 10000, true}, Case{"10001", 10000, true}, Case{"10000", 10000, false}}) {
+    SCOPED_TRACE(row.count);
+    (void)platform::RemoveFile(DllPath("LumbrelItemPlugin.dll") + ".log");
+    // Separators: ten thousand items without ten thousand windows.
+    Configure("LumbrelItemPlugin.dll", {std::string("count ") + row.count, "3|||"});
+    Start("LumbrelItemPlugin.dll");
+    const size_t seen = User().MessageBoxesSeen().size();
+    if (row.told) User().AnswerNextMessageBox(ui::idOk);
+    SelectDll();
+    EXPECT_EQ(form_->ItemList().Count(), row.built);
+    const auto boxes = User().MessageBoxesSeen();
+    ASSERT_EQ(boxes.size(), seen + (row.told ? 1 : 0));
+    if (row.told) {
+      EXPECT_EQ(boxes.back().text,
+                "Фрейм содержит больше элементов, чем можно показать: показаны первые 10000.");
+    }
+    SelectEmpty();
+    EXPECT_EQ(CountOf(Calls("LumbrelItemPlugin.dll"), "handed out " + std::to_string(row.built)),
+              1u);
+    form_->Free();
+    form_ = nullptr;
+  }
+}
+
 }  // namespace
 }  // namespace uitest

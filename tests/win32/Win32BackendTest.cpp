@@ -3,12 +3,15 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
 
 #include "UiDriver.h"
+#include "Win32Driver.h"
 #include "platform/Text.h"
 #include "ui/Buttons.h"
 #include "ui/ExtCtrls.h"
+#include "ui/Forms.h"
 #include "ui/StdCtrls.h"
 #include "ui/win32/Win32Backend.h"
 
@@ -282,6 +285,36 @@ TEST_F(Win32Backend, TheManifestRedirectsToCommonControlsSix) {
   data.cbSize = sizeof data;
   EXPECT_TRUE(FindActCtxSectionStringW(0, nullptr, ACTIVATION_CONTEXT_SECTION_DLL_REDIRECTION,
                                        L"comctl32.dll", &data));
+}
+
+// A registry path without a blank once made the box wider than the screen:
+// it is broken into lines, and nothing of it is lost.
+TEST_F(Win32Backend, AMessageBoxBreaksALongRegistryPathToFitTheScreen) {
+  std::string path = "HKEY_CLASSES_ROOT";
+  for (int i = 0; i < 12; ++i) path += "\\ОченьДлинноеИмяРаздела" + std::to_string(i);
+  const std::string text = "Не удалось записать в раздел " + path + "\nНужны права администратора.";
+  NewForm()->Show();
+  User().Pump();
+  User().AnswerNextMessageBox(ui::idOk);
+  ui::ShowMessage(text);
+  const auto seen = User().MessageBoxesSeen();
+  const auto& rects = dynamic_cast<Win32Driver&>(User()).MessageBoxRects();
+  ASSERT_EQ(seen.size(), 1u);
+  ASSERT_EQ(rects.size(), 1u);
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  EXPECT_GE(rects[0].left, work.left);
+  EXPECT_LE(rects[0].right, work.right);
+  // The same text, broken only inside the path, after its delimiters.
+  std::string shown = seen[0].text;
+  EXPECT_GT(std::count(shown.begin(), shown.end(), '\n'), 1);
+  for (std::size_t at; (at = shown.find("\\\n")) != std::string::npos;) shown.erase(at + 1, 1);
+  EXPECT_EQ(shown, text);
+  // A text that fits is shown as written.
+  User().AnswerNextMessageBox(ui::idOk);
+  ui::ShowMessage("Не удалось записать в раздел HKEY_CURRENT_USER\\Software\\Dravex");
+  EXPECT_EQ(User().MessageBoxesSeen().back().text,
+            "Не удалось записать в раздел HKEY_CURRENT_USER\\Software\\Dravex");
 }
 
 }  // namespace

@@ -247,6 +247,9 @@ void Win32Driver::AnswerMessageBox(HWND box) {
   // The box shows "\r\n" where the program wrote "\n".
   for (std::size_t at; (at = shown.find(L"\r\n")) != std::wstring::npos;) shown.erase(at, 1);
   seen_.push_back({text::Narrow(TextOf(box)), text::Narrow(shown)});
+  RECT rect{};
+  GetWindowRect(box, &rect);
+  boxRects_.push_back(rect);
   int button;
   if (!expected) {
     ADD_FAILURE() << "an unanswered message box: " << seen_.back().text;

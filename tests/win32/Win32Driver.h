@@ -56,6 +56,8 @@ class Win32Driver : public UiDriver {
   void ChooseMenuItem(ui::TMenuItem& item) override;
 
   std::vector<MessageBoxSeen> MessageBoxesSeen() const override { return seen_; }
+  // Where each message box of MessageBoxesSeen stood on the screen.
+  const std::vector<RECT>& MessageBoxRects() const { return boxRects_; }
   void Wait(int milliseconds) override;
   void Pump() override;
   ui::TControl* FocusedControl() const override;
@@ -82,6 +84,7 @@ class Win32Driver : public UiDriver {
 
   UINT_PTR timer_ = 0;
   std::vector<MessageBoxSeen> seen_;
+  std::vector<RECT> boxRects_;
   // Windows answered once, by handle: a new form may take the place of a
   // freed one in memory.
   std::set<HWND> answeredForms_;

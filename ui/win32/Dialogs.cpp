@@ -172,6 +172,7 @@ class FolderDialogWindow {
       const DWORD attributes = GetFileAttributesW(typed.c_str());
       if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         FillList(typed);
+        ShowDriveOf(typed);
       }
     }
     return true;
@@ -183,31 +184,55 @@ class FolderDialogWindow {
     for (const wchar_t* drive = buffer; drive < buffer + length && *drive;
          drive += wcslen(drive) + 1) {
       driveRoots_.emplace_back(drive);
-      std::wstring shown(drive);
-      if (!shown.empty() && shown.back() == L'\\') shown.pop_back();
+      const std::wstring shown = DriveName(drive);
       SendMessageW(drives_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown.c_str()));
     }
   }
 
-  // Shows `folder` in the name field and its sub-folders in the list; a
-  // folder that does not exist keeps the list of its nearest existing parent.
+  // Shows `folder` in the name field and, in the list, the sub-folders of it
+  // or of its nearest existing parent; the drives when there is none (the
+  // drive is gone). The drive list shows the drive of what the list shows.
+  // By value: `folder` may be one of the entries the list is refilled from.
   void Navigate(std::wstring folder) {
     navigating_ = true;
     SetWindowTextW(name_, folder.c_str());
     navigating_ = false;
-    std::wstring shown = folder;
-    for (;;) {
-      const DWORD attributes = GetFileAttributesW(shown.c_str());
-      if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) break;
-      const std::size_t at = shown.find_last_of(L"\\/");
-      if (at == std::wstring::npos) {
-        shown.clear();
-        break;
-      }
-      shown.resize(at);
-      if (shown.size() == 2 && shown[1] == L':') shown += L'\\';
+    const std::wstring shown = text::Widen(NearestExistingFolder(text::Narrow(folder)));
+    if (shown.empty()) {
+      ListDrives();
+    } else {
+      FillList(shown);
     }
-    FillList(shown);
+    ShowDriveOf(shown);
+  }
+
+  void ListDrives() {
+    SendMessageW(list_, LB_RESETCONTENT, 0, 0);
+    entries_ = driveRoots_;
+    for (const std::wstring& root : driveRoots_) {
+      const std::wstring shown = DriveName(root);
+      SendMessageW(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown.c_str()));
+    }
+  }
+
+  // Selects the drive that `folder` is on; none for a folder on no drive.
+  void ShowDriveOf(const std::wstring& folder) {
+    int index = -1;
+    if (folder.size() >= 2 && folder[1] == L':') {
+      for (std::size_t i = 0; i < driveRoots_.size(); ++i) {
+        if (CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, driveRoots_[i].c_str(), 1,
+                           folder.c_str(), 1) == CSTR_EQUAL) {
+          index = static_cast<int>(i);
+          break;
+        }
+      }
+    }
+    SendMessageW(drives_, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  }
+
+  static std::wstring DriveName(std::wstring root) {
+    if (!root.empty() && root.back() == L'\\') root.pop_back();
+    return root;
   }
 
   void FillList(const std::wstring& folder) {

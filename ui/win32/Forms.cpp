@@ -270,6 +270,14 @@ bool FormWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& 
       form_.NativeCloseRequest();
       result = 0;
       return true;
+    case WM_QUERYENDSESSION:
+      result = TRUE;
+      return true;
+    case WM_ENDSESSION:
+      // Told only when the session really ends; the process goes after it.
+      if (wparam) form_.NativeEndSession();
+      result = 0;
+      return true;
     case WM_SIZE:
     case WM_MOVE:
       ReportBounds();

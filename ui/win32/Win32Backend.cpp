@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <utility>
 
@@ -10,6 +12,7 @@
 #include "ui/Dispatch.h"
 #include "ui/ExtCtrls.h"
 #include "ui/Forms.h"
+#include "ui/MessageText.h"
 #include "ui/win32/Forms.h"
 #include "ui/win32/Window.h"
 
@@ -32,6 +35,69 @@ TShiftState KeyboardShift() {
 TForm* FormOfWindow(HWND window) {
   if (!window) return nullptr;
   return dynamic_cast<TForm*>(ControlFromHandle(GetAncestor(window, GA_ROOT)));
+}
+
+// How wide `text` really draws in the DC's font. Wine's measurement of a
+// face it substitutes may fall short of what it draws (the right bar of "ы"
+// was cut off), and any face may draw a glyph past its advance; so the text is
+// drawn off screen, with room to spare, and its rightmost mark is found.
+int DrawnWidth(HDC dc, const std::wstring& text, const RECT& measured) {
+  const int width = measured.right + measured.right / 8 + 16;
+  const int height = std::max<int>(1, measured.bottom);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  const Bitmap bitmap(CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (!bitmap || !bits) return 0;
+  HGDIOBJ old = SelectObject(dc, bitmap.get());
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(255, 255, 255));
+  RECT place{0, 0, width, height};
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &place, DT_NOCLIP);
+  GdiFlush();
+  const auto* pixels = static_cast<const std::uint32_t*>(bits);
+  int right = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = width - 1; x >= right; --x) {
+      if (pixels[static_cast<std::size_t>(y) * width + x] & 0xFFFFFF) {
+        right = x + 1;
+        break;
+      }
+    }
+  }
+  SelectObject(dc, old);
+  return right;
+}
+
+// A run of text wider than most of the screen, as a long registry path is, is
+// broken into lines: the box grows to the widest run and would leave the
+// screen. Measured in the font the box draws with.
+std::string MessageBoxText(const std::string& text) {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return text;
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  // Room is left for the icon and the box's margins.
+  const int maxWidth = std::max<int>(200, (work.right - work.left) * 3 / 4);
+  const Font font(CreateFontIndirectW(&metrics.lfMessageFont));
+  HDC screen = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(screen, font.get());
+  const auto widthOf = [screen](std::string_view piece) {
+    const std::wstring wide = text::Widen(std::string(piece));
+    SIZE size{};
+    GetTextExtentPoint32W(screen, wide.c_str(), static_cast<int>(wide.size()), &size);
+    return static_cast<int>(size.cx);
+  };
+  std::string broken = BreakLongRuns(text, maxWidth, widthOf);
+  SelectObject(screen, old);
+  ReleaseDC(nullptr, screen);
+  return broken;
 }
 
 // One monitor's work area into the list, the primary monitor first.
@@ -121,7 +187,7 @@ void Win32Backend::WakeUp() { PostMessageW(utility_, WM_NULL, 0, 0); }
 int Win32Backend::ShowMessageBox(const std::string& text, const std::string& caption,
                                  unsigned flags) {
   HWND owner = GetActiveWindow();
-  return MessageBoxW(owner, WindowText(text).c_str(), text::Widen(caption).c_str(),
+  return MessageBoxW(owner, WindowText(MessageBoxText(text)).c_str(), text::Widen(caption).c_str(),
                      flags | (owner ? 0 : MB_TASKMODAL));
 }
 
@@ -152,6 +218,7 @@ TSize Win32Backend::MeasureText(const TFont& font, std::string_view text) {
     rect.bottom = metrics.tmHeight;
   } else {
     DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &rect, DT_CALCRECT | DT_NOCLIP);
+    rect.right = std::max<LONG>(rect.right, DrawnWidth(dc, wide, rect));
   }
   SelectObject(dc, old);
   return {rect.right - rect.left, rect.bottom - rect.top};

@@ -153,7 +153,8 @@ void NativeWindow::Unbind(HWND window) {
   if (found != Peers().end() && found->second == this) Peers().erase(found);
 }
 
-void NativeWindow::CreateChild(const wchar_t* className, DWORD style, DWORD exStyle) {
+void NativeWindow::CreateChild(const wchar_t* className, DWORD style, DWORD exStyle,
+                               bool withText) {
   TWinControl* parent = control_.Parent();
   HWND parentWindow = parent ? win32::Handle(*parent) : nullptr;
   style |= WS_CHILD | WS_CLIPSIBLINGS;
@@ -165,7 +166,7 @@ void NativeWindow::CreateChild(const wchar_t* className, DWORD style, DWORD exSt
   const RECT place = Placement(DpiOf(parentWindow));
   // The text goes with the creation: set afterwards, a button repaints and
   // an edit reports a change.
-  const std::wstring text = WindowText(control_.Text());
+  const std::wstring text = withText ? WindowText(control_.Text()) : std::wstring();
   handle_ = CreateWindowExW(exStyle, className, text.c_str(), style, place.left, place.top,
                             place.right - place.left, place.bottom - place.top, parentWindow,
                             reinterpret_cast<HMENU>(nextChildId++), GetModuleHandleW(nullptr),

@@ -85,8 +85,9 @@ class NativeWindow {
                                        LPARAM lparam) noexcept;
 
  protected:
-  // A child window of the parent's window, standing for the control.
-  void CreateChild(const wchar_t* className, DWORD style, DWORD exStyle);
+  // A child window of the parent's window, standing for the control; with
+  // the control's text unless the peer gives the window its text itself.
+  void CreateChild(const wchar_t* className, DWORD style, DWORD exStyle, bool withText = true);
   // A top-level window of one of our own classes.
   void CreateTopLevel(const wchar_t* className, DWORD style, DWORD exStyle, HWND owner);
   // Sets the text, font, tool tip after creation.

@@ -1,10 +1,13 @@
 // A frame library that describes items. Its ".txt" file lists them, one line
 // each: kind|title|hint|value (kind 1: value 0 or 1). A first line "grow"
 // makes GetItemCount report one item more than it has handed out so far, as
-// a library that discovers its items while the frame is built. A title
+// a library that discovers its items while the frame is built. A first line
+// "count N" makes it report N items, the last listed one standing for every
+// item past the list, and log only how many it handed out, when freed. A title
 // "#fill" fills the title and hint fields to the last byte, without a NUL.
 // Built a second time with LUMBREL_ALL_SIX, it also exports CreateFrameFunc
 // and CheckBoxFunc.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +35,9 @@ std::vector<Item>& Items() {
   return items;
 }
 bool grow = false;
+// Set by "count N": the count reported whatever the list holds.
+bool fixedCount = false;
+std::uint32_t reportedCount = 0;
 bool loaded = false;
 std::uint32_t handedOut = 0;
 
@@ -57,6 +63,11 @@ void Load() {
       grow = true;
       continue;
     }
+    if (line.rfind("count ", 0) == 0) {
+      fixedCount = true;
+      reportedCount = static_cast<std::uint32_t>(std::strtoul(line.c_str() + 6, nullptr, 10));
+      continue;
+    }
     std::vector<std::string> parts = Split(line, '|');
     parts.resize(4);
     Item item;
@@ -80,6 +91,7 @@ LUMBREL_PLUGIN_DLLMAIN
 
 extern "C" __declspec(dllexport) std::uint32_t __stdcall GetItemCount() {
   Load();
+  if (fixedCount) return reportedCount;
   std::uint32_t count = static_cast<std::uint32_t>(Items().size());
   if (grow && handedOut + 1 < count) count = handedOut + 1;
   plugin::Log("GetItemCount=" + std::to_string(count));
@@ -88,8 +100,12 @@ extern "C" __declspec(dllexport) std::uint32_t __stdcall GetItemCount() {
 
 extern "C" __declspec(dllexport) void __stdcall GetItemInfo(std::int32_t index, Record* record) {
   Load();
-  plugin::Log("GetItemInfo " + std::to_string(index));
   ++handedOut;
+  if (fixedCount && !Items().empty() && index >= 0) {
+    index = std::min<std::int32_t>(index, static_cast<std::int32_t>(Items().size()) - 1);
+  } else {
+    plugin::Log("GetItemInfo " + std::to_string(index));
+  }
   if (index < 0 || static_cast<size_t>(index) >= Items().size()) return;
   const Item& item = Items()[static_cast<size_t>(index)];
   record->ItemKind = item.kind;
@@ -132,6 +148,7 @@ extern "C" __declspec(dllexport) void __stdcall SetItemInfo(std::int32_t index, 
 }
 
 extern "C" __declspec(dllexport) void __stdcall FreeResourceFunc() {
+  if (fixedCount) plugin::Log("handed out " + std::to_string(handedOut));
   plugin::Log("FreeResourceFunc");
 }
 
