@@ -256,3 +256,41 @@ TEST(JournalExport, APlaceExportsItsStateAfterTheLastChangeNotUndoneAndBeforeThe
 }
 
 }  // namespace
+
+namespace {
+
+// A 32-bit program's machine software is where 64-bit Windows keeps it: that
+// is the key the other machine's tools write, whichever view made the change.
+TEST(JournalExport, TheRedirectedViewsPlaceIsWrittenWhereTheNativeViewKeepsIt) {
+  JournalRecord redirected;
+  redirected.id = 1;
+  redirected.change =
+      platform::RegistryValueChange(RegistryRoot::LocalMachine, "Software\\Vendor", "V",
+                                    std::nullopt, RegistryValue{regtype::Integer, {1, 0, 0, 0}});
+  redirected.change.view = platform::RegistryView::Redirected32;
+  const std::vector<const JournalRecord*> records = {&redirected};
+  const std::string reg = ExportRecords(ExportFormat::Reg, records, false).files[0].bytes;
+  EXPECT_EQ(reg,
+            app::RegFileBytes(kHeader + "[HKEY_LOCAL_MACHINE\\Software\\WOW6432Node\\Vendor]\r\n"
+                                        "\"V\"=dword:00000001\r\n\r\n"));
+  const std::string pol = ExportRecords(ExportFormat::Pol, records, false).files[0].bytes;
+  EXPECT_NE(pol.find(Units(u"[Software\\WOW6432Node\\Vendor")), std::string::npos);
+  EXPECT_NE(ExportRecords(ExportFormat::Ansible, records, false)
+                .files[0]
+                .bytes.find("path: 'HKLM:\\Software\\WOW6432Node\\Vendor'\n"),
+            std::string::npos);
+  EXPECT_NE(ExportRecords(ExportFormat::WinGet, records, false)
+                .files[0]
+                .bytes.find("Key: 'HKEY_LOCAL_MACHINE\\Software\\WOW6432Node\\Vendor'\n"),
+            std::string::npos);
+
+  // Written back through the native view's name, it is the same place.
+  JournalRecord back;
+  back.id = 2;
+  back.change = platform::RegistryValueChange(
+      RegistryRoot::LocalMachine, "Software\\WOW6432Node\\Vendor", "V",
+      RegistryValue{regtype::Integer, {1, 0, 0, 0}}, std::nullopt);
+  EXPECT_EQ(app::RegFileText({&redirected, &back}, false), kHeader);
+}
+
+}  // namespace
