@@ -629,6 +629,58 @@ std::vector<Case> MakeCases() {
 )",
         ""}});
 
+  // Quotes, a template's braces, a tab and a line break: each format's own escapes.
+  {
+    const std::string name = "it's {{x}}";
+    const std::string text = " a\tb\n\"c\"\\ ";
+    cases.push_back(
+        {"особые символы",
+         {Value("особые символы", user, kKey, name, std::nullopt, Sz(text))},
+         {{Set(user, kKey, name, Sz(text))},
+          "[" + hkcu +
+              "]\r\n\"it's {{x}}\"=hex(1):20,00,61,00,09,00,62,00,0a,00,22,00,63,00,22,00,5c,00,"
+              "20,00,00,00\r\n\r\n",
+          R"(    - name: 'Тест: особые символы'
+      ansible.windows.win_regedit:
+        path: 'HKCU:\Software\LumbrelExport'
+        name: !unsafe 'it''s {{x}}'
+        data: " a\tb\n\"c\"\\ "
+        type: string
+)",
+          R"(    - resource: PSDscResources/Registry
+      id: registry1
+      directives:
+        description: 'Тест: особые символы'
+      settings:
+        Key: 'HKEY_CURRENT_USER\Software\LumbrelExport'
+        ValueName: 'it''s {{x}}'
+        ValueType: String
+        ValueData: " a\tb\n\"c\"\\ "
+        Ensure: Present
+        Force: true
+)",
+          ""},
+         {{Delete(user, kKey, name)},
+          "[" + hkcu + "]\r\n\"it's {{x}}\"=-\r\n\r\n",
+          R"(    - name: 'Тест: особые символы'
+      ansible.windows.win_regedit:
+        path: 'HKCU:\Software\LumbrelExport'
+        name: !unsafe 'it''s {{x}}'
+        state: absent
+)",
+          R"(    - resource: PSDscResources/Registry
+      id: registry1
+      directives:
+        description: 'Тест: особые символы'
+      settings:
+        Key: 'HKEY_CURRENT_USER\Software\LumbrelExport'
+        ValueName: 'it''s {{x}}'
+        Ensure: Absent
+        Force: true
+)",
+          ""}});
+  }
+
   {
     const std::string key = ".DEFAULT\\Control Panel\\Sound";
     auto row = [&](const std::string& text) {
