@@ -440,6 +440,57 @@ std::vector<Case> MakeCases() {
 )",
                     ""}});
 
+  {
+    Row gone = Delete(user, kKey, "");
+    gone.lost = {
+        {ExportFormat::Pol, "удаление значения по умолчанию групповая политика не выражает"}};
+    cases.push_back({"значение по умолчанию",
+                     {Value("значение по умолчанию", user, kKey, "", Sz("прежнее"), std::nullopt)},
+                     {{gone},
+                      "[" + hkcu + "]\r\n@=-\r\n\r\n",
+                      R"(    - name: 'Тест: значение по умолчанию'
+      ansible.windows.win_regedit:
+        path: 'HKCU:\Software\LumbrelExport'
+        name: ''
+        state: absent
+        delete_key: false
+)",
+                      R"(    - resource: PSDscResources/Registry
+      id: registry1
+      directives:
+        description: 'Тест: значение по умолчанию'
+      settings:
+        Key: 'HKEY_CURRENT_USER\Software\LumbrelExport'
+        ValueName: ''
+        ValueType: String
+        Ensure: Absent
+        Force: true
+)",
+                      ""},
+                     {{Set(user, kKey, "", Sz("прежнее"))},
+                      "[" + hkcu + "]\r\n@=\"прежнее\"\r\n\r\n",
+                      R"(    - name: 'Тест: значение по умолчанию'
+      ansible.windows.win_regedit:
+        path: 'HKCU:\Software\LumbrelExport'
+        name: ''
+        data: 'прежнее'
+        type: string
+)",
+                      R"(    - resource: PSDscResources/Registry
+      id: registry1
+      directives:
+        description: 'Тест: значение по умолчанию'
+      settings:
+        Key: 'HKEY_CURRENT_USER\Software\LumbrelExport'
+        ValueName: ''
+        ValueType: String
+        ValueData: 'прежнее'
+        Ensure: Present
+        Force: true
+)",
+                      ""}});
+  }
+
   const std::string created = std::string(kKey) + "\\New";
   cases.push_back(
       {"созданный раздел",
@@ -811,7 +862,8 @@ std::vector<std::string> LostLines(const Twin& twin, ExportFormat format) {
     for (const auto& [by, reason] : row.lost) {
       if (by != format) continue;
       const std::string key = platform::RootKeyName(row.root) + "\\" + row.key;
-      lines.push_back("Не перенесено: " + key + " : " + row.name + " — " + reason);
+      const std::string name = row.name.empty() ? "(по умолчанию)" : row.name;
+      lines.push_back("Не перенесено: " + key + " : " + name + " — " + reason);
     }
   }
   return lines;
