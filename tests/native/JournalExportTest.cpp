@@ -170,6 +170,52 @@ TEST(JournalExport, ValuesAFormatCannotHoldExactlyAreListedWithTheReason) {
   }
 }
 
+// Changes that the engine would make otherwise than recorded are listed too.
+TEST(JournalExport, ChangesAnEngineWouldMakeOtherwiseAreListedWithTheReason) {
+  using platform::ChangeKind;
+  struct Refused {
+    std::string what;
+    platform::Change change;
+    ExportFormat format;
+    std::string line;
+  };
+  const std::vector<Refused> table = {
+      {"удаление по шаблону",
+       platform::RegistryValueChange(RegistryRoot::CurrentUser, "Software\\L", "a[1]",
+                                     RegistryValue{regtype::String, {0, 0}}, std::nullopt),
+       ExportFormat::WinGet,
+       "HKEY_CURRENT_USER\\Software\\L : a[1] — символы * ? [ ] ` в удаляемом PowerShell "
+       "читает как шаблон"},
+      {"удаление раздела по шаблону",
+       platform::RegistryKeyChange(ChangeKind::RegistryKeyRemoved, RegistryRoot::CurrentUser,
+                                   "Software\\L*", platform::RegistryTree{}),
+       ExportFormat::WinGet,
+       "HKEY_CURRENT_USER\\Software\\L* — символы * ? [ ] ` в удаляемом PowerShell читает как "
+       "шаблон"},
+      {"раздел с ; в списке удаляемых",
+       platform::RegistryKeyChange(ChangeKind::RegistryKeyRemoved, RegistryRoot::LocalMachine,
+                                   "Software\\a;b", platform::RegistryTree{}),
+       ExportFormat::Pol,
+       "HKEY_LOCAL_MACHINE\\Software\\a;b — имя раздела с «;» групповая политика в списке "
+       "удаляемых не выражает"},
+      {"пустое REG_NONE по умолчанию",
+       platform::RegistryValueChange(RegistryRoot::LocalMachine, "Software\\L", "", std::nullopt,
+                                     RegistryValue{regtype::None, {}}),
+       ExportFormat::Pol,
+       "HKEY_LOCAL_MACHINE\\Software\\L : (по умолчанию) — пустое значение по умолчанию типа "
+       "REG_NONE групповая политика не отличает от создания раздела"},
+  };
+  for (const Refused& refused : table) {
+    SCOPED_TRACE(refused.what);
+    JournalRecord record;
+    record.id = 1;
+    record.change = refused.change;
+    EXPECT_EQ(ExportRecords(refused.format, {&record}, false).notCarried,
+              std::vector<std::string>{"Не перенесено: " + refused.line});
+    EXPECT_TRUE(ExportRecords(ExportFormat::Ansible, {&record}, false).notCarried.empty());
+  }
+}
+
 JournalRecord ValueRecord(std::uint64_t id, const std::string& key, const std::string& name,
                           std::optional<std::uint32_t> before, std::optional<std::uint32_t> after) {
   auto dword = [](std::optional<std::uint32_t> number) -> std::optional<RegistryValue> {
