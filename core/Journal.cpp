@@ -90,41 +90,38 @@ bool NeedsEscape(char c) {
   return byte < 0x20 || byte == 0x7F || c == '%' || c == '|' || c == ':';
 }
 
+// Runs of plain characters are copied whole: a removed key's values make
+// fields of megabytes.
 std::string Escape(std::string_view text) {
-  // Most fields, and the long ones of hex digits, have nothing to escape.
-  if (std::none_of(text.begin(), text.end(), NeedsEscape)) return std::string(text);
   std::string out;
   out.reserve(text.size());
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F || c == '%' || c == '|' || c == ':') {
-      out.push_back('%');
-      out.push_back(kHexDigits[byte >> 4]);
-      out.push_back(kHexDigits[byte & 0xF]);
-    } else {
-      out.push_back(c);
-    }
+  for (auto plain = text.begin(); plain != text.end();) {
+    const auto special = std::find_if(plain, text.end(), NeedsEscape);
+    out.append(plain, special);
+    if (special == text.end()) break;
+    const auto byte = static_cast<unsigned char>(*special);
+    out.push_back('%');
+    out.push_back(kHexDigits[byte >> 4]);
+    out.push_back(kHexDigits[byte & 0xF]);
+    plain = special + 1;
   }
   return out;
 }
 
 std::optional<std::string> Unescape(std::string_view text) {
-  if (text.find('%') == std::string_view::npos) return std::string(text);
   std::string out;
   out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '%') {
-      out.push_back(text[i]);
-      continue;
-    }
-    if (i + 2 >= text.size()) return std::nullopt;
-    const int high = HexDigit(text[i + 1]);
-    const int low = HexDigit(text[i + 2]);
+  for (;;) {
+    const size_t escape = text.find('%');
+    out.append(text.substr(0, escape));
+    if (escape == std::string_view::npos) return out;
+    if (escape + 2 >= text.size()) return std::nullopt;
+    const int high = HexDigit(text[escape + 1]);
+    const int low = HexDigit(text[escape + 2]);
     if (high < 0 || low < 0) return std::nullopt;
     out.push_back(static_cast<char>(high * 16 + low));
-    i += 2;
+    text.remove_prefix(escape + 3);
   }
-  return out;
 }
 
 std::vector<std::string_view> Split(std::string_view text, char separator) {
@@ -673,7 +670,11 @@ void TJournal::ReadFile(const std::string& fileName, std::uint64_t end,
       auto journal = std::make_unique<TJournal>(fileName);
       journal->Ignores = ignores;
       std::string_view bytes = part.bytes;
-      if (part.offset > 0) bytes.remove_prefix(std::min(bytes.size(), bytes.find('\n') + 1));
+      // Read from within the file, the first line is only the end of one.
+      if (part.offset > 0) {
+        const size_t lineBreak = bytes.find('\n');
+        bytes.remove_prefix(lineBreak == std::string_view::npos ? bytes.size() : lineBreak + 1);
+      }
       journal->Load(bytes, reading.cancel);
       journal->rewritable_ = readable;
       return journal;

@@ -429,6 +429,7 @@ TEST_F(JournalFileTest, TheFileRemovedWhileHeldKeepsEveryRecordOfTheSession) {
   const bool removed = platform::detail::SystemRemoveFile(LogPath());
 #ifdef _WIN32
   EXPECT_FALSE(removed) << "the system lets no one remove a file the journal holds";
+  EXPECT_FALSE(platform::detail::SystemRenameFile(LogPath(), folder_.File("moved.log")));
 #else
   EXPECT_TRUE(removed);
 #endif
