@@ -60,6 +60,9 @@ void TMainForm::StartJournal() {
     pJournal->SetVisible(true);
   };
   FJournalSink = std::make_unique<platform::ScopedChangeSink>(*FJournal);
+  // Read beside the start, off the window's thread: by the first click or
+  // the journal's window it is most likely done.
+  FJournal->ReadInBackground();
 }
 
 JournalContext TMainForm::JournalContextNow() const {

@@ -1,8 +1,8 @@
 // The real Lumbrel.exe started on a change journal of about 50 MB (2 466
 // lines of 20 KB, an older program's): the time to its first window painted,
 // the longest the window then leaves a message unanswered in its first four
-// seconds, the time from the journal's command to its window painted, given
-// at once and after four seconds, and the memory afterwards. Prints the
+// seconds, the time from Ctrl+J to the journal's window painted, typed at
+// once and after four seconds, and the memory afterwards. Prints the
 // median of 5 starts of each; it measures, it never fails.
 //
 // With a path as its argument it times that program instead of the build's
@@ -61,7 +61,8 @@ std::string BigJournal() {
 
 struct Search {
   DWORD processId;
-  HWND except;
+  // The main window's owner: none; the journal window's: the main window.
+  HWND owner;
   HWND found;
 };
 
@@ -69,35 +70,36 @@ BOOL CALLBACK MatchShownWindow(HWND window, LPARAM context) {
   auto& search = *reinterpret_cast<Search*>(context);
   DWORD owner = 0;
   GetWindowThreadProcessId(window, &owner);
-  if (owner != search.processId || window == search.except || !IsWindowVisible(window)) {
+  wchar_t className[64] = {};
+  GetClassNameW(window, className, 63);
+  if (owner != search.processId || !IsWindowVisible(window) ||
+      GetWindow(window, GW_OWNER) != search.owner ||
+      std::wstring(className) == L"tooltips_class32") {
     return TRUE;
   }
   search.found = window;
   return FALSE;
 }
 
-// A shown top-level window of the process other than `except`, painted whole.
-HWND PaintedWindow(DWORD processId, HWND except) {
-  Search search{processId, except, nullptr};
+// A shown top-level window of the process that `owner` owns, painted whole.
+HWND PaintedWindow(DWORD processId, HWND owner) {
+  Search search{processId, owner, nullptr};
   EnumWindows(MatchShownWindow, reinterpret_cast<LPARAM>(&search));
   if (!search.found || GetUpdateRect(search.found, nullptr, FALSE)) return nullptr;
   return search.found;
 }
 
-// The command of the menu item with that text, anywhere in the menu.
-UINT CommandOf(HMENU menu, const std::wstring& caption) {
-  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-    wchar_t text[256] = {};
-    GetMenuStringW(menu, static_cast<UINT>(i), text, 255, MF_BYPOSITION);
-    std::wstring item = text;
-    item.erase(std::remove(item.begin(), item.end(), L'&'), item.end());
-    if (HMENU sub = GetSubMenu(menu, i)) {
-      if (UINT found = CommandOf(sub, caption)) return found;
-    } else if (item.rfind(caption, 0) == 0) {
-      return GetMenuItemID(menu, i);
-    }
+// Ctrl+J typed on the keyboard, into the window in front. A menu of
+// another process is out of reach: its handle is that process's own.
+void PressCtrlJ() {
+  INPUT keys[4] = {};
+  const WORD codes[4] = {VK_CONTROL, 'J', 'J', VK_CONTROL};
+  for (int i = 0; i < 4; ++i) {
+    keys[i].type = INPUT_KEYBOARD;
+    keys[i].ki.wVk = codes[i];
+    keys[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
   }
-  return 0;
+  SendInput(4, keys, sizeof(INPUT));
 }
 
 struct Round {
@@ -137,9 +139,9 @@ Round TimeRound(const std::wstring& program, const std::filesystem::path& journa
     round.longestUnanswered = std::max(round.longestUnanswered, Since(asked));
     Sleep(5);
   }
-  const UINT command = CommandOf(GetMenu(main), L"Журнал изменений");
+  SetForegroundWindow(main);
   const auto asked = Clock::now();
-  PostMessageW(main, WM_COMMAND, command, 0);
+  PressCtrlJ();
   HWND form = nullptr;
   while (!(form = PaintedWindow(process.dwProcessId, main)) && Since(asked) < kPatience) {
     Sleep(0);
@@ -176,8 +178,8 @@ void Print(const char* what, const std::vector<Round>& rounds) {
     closed.push_back(round.closed);
   }
   std::printf(
-      "%s: start to the window painted %.0f ms; longest unanswered before the command %.0f ms; "
-      "command to the journal window painted %.0f ms; then working set %.1f MB, commit %.1f MB; "
+      "%s: start to the window painted %.0f ms; longest unanswered before Ctrl+J %.0f ms; "
+      "Ctrl+J to the journal window painted %.0f ms; then working set %.1f MB, commit %.1f MB; "
       "close to the end of the process %.0f ms\n",
       what, Median(started), Median(unanswered), Median(shown), Median(workingSet), Median(commit),
       Median(closed));
