@@ -50,9 +50,11 @@ bool AppendFile::Append(std::string_view bytes) {
 }
 
 bool AppendFile::Lost() const {
-  BY_HANDLE_FILE_INFORMATION information{};
-  return Open() && GetFileInformationByHandle(handle_->file, &information) &&
-         information.nNumberOfLinks == 0;
+  FILE_STANDARD_INFO information{};
+  return Open() &&
+         GetFileInformationByHandleEx(handle_->file, FileStandardInfo, &information,
+                                      sizeof information) &&
+         (information.NumberOfLinks == 0 || information.DeletePending);
 }
 
 FilePart ReadFileTail(std::string_view path, std::uint64_t end, std::uint64_t length) {
