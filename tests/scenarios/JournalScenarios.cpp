@@ -412,6 +412,9 @@ TEST_F(JournalTest, TheProgramsKeyAndTheKeyAboveItStayOutOfTheJournalOlderRecord
   for (const std::string& place : places) {
     EXPECT_EQ(place.find(makerKey), std::string::npos) << place;
   }
+  // Closed while the maker's key is still put aside, so that it comes back as it was.
+  form_->Free();
+  form_ = nullptr;
 }
 
 TEST_F(JournalTest, ChangesOfAnEarlierStartAreListedButNotUndoneByCtrlZ) {
