@@ -657,15 +657,25 @@ void TJournal::ReadFile(const std::string& fileName, std::uint64_t end,
         part = {};
       }
     };
-    // Only the newest kKeptBytes are ever kept: the rest is not read.
-    read(kKeptBytes);
+    // A change made meanwhile waits for the run and id of the file's last
+    // record: those come first, from its end, most often a few lines.
+    read(64 * 1024);
     SessionStart start = StartAfter(part.bytes, part.offset > 0);
-    if (!start.found && part.offset > 0) {
-      read(UINT64_MAX);
-      start = StartAfter(part.bytes, false);
+    if (start.found || part.offset == 0) {
+      reading.start.set_value(start);
+      started = true;
     }
-    reading.start.set_value(start);
-    started = true;
+    // Only the newest kKeptBytes are ever kept: the rest is not read.
+    if (part.offset > 0) read(kKeptBytes);
+    if (!started) {
+      start = StartAfter(part.bytes, part.offset > 0);
+      if (!start.found && part.offset > 0) {
+        read(UINT64_MAX);
+        start = StartAfter(part.bytes, false);
+      }
+      reading.start.set_value(start);
+      started = true;
+    }
     const auto parse = [&] {
       auto journal = std::make_unique<TJournal>(fileName);
       journal->Ignores = ignores;
