@@ -263,9 +263,9 @@ void TMainForm::CheckDatabase() {
 void TMainForm::Timer1Timer(ui::TObject*) {
   pTime->SetCaption(platform::CurrentTimeText());
   pTime->SetHint(platform::CurrentDateText());
-  // The journal is read once the window is up, so that neither the start
-  // nor the first click waits for it.
-  if (FJournal && Visible()) FJournal->LoadOnce();
+  // The journal is read once the window is up, off its thread, so that
+  // neither the start nor the first click waits for it.
+  if (FJournal && Visible()) FJournal->ReadInBackground();
 }
 
 void TMainForm::ExitActionExecute(ui::TObject*) { Close(); }

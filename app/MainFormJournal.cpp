@@ -19,8 +19,15 @@ bool Below(std::string_view path, std::string_view folder) {
   return path.size() >= folder.size() && text::SameTextAscii(path.substr(0, folder.size()), folder);
 }
 
+// `path` is `key` or a key below it.
+bool AtOrBelow(std::string_view path, std::string_view key) {
+  return Below(path, key) && (path.size() == key.size() || path[key.size()] == '\\');
+}
+
 // The program's own settings and files are not the system's: the window
-// state and the databases stay out of the journal.
+// state, the password and the databases stay out of the journal. The
+// maker's key above the program's is made with it where there was none, and
+// an undo of that would take the program's settings along.
 bool ProgramOwn(const platform::Change& change, const std::string& iniFolder) {
   switch (change.kind) {
     case platform::ChangeKind::RegistryValue:
@@ -29,8 +36,7 @@ bool ProgramOwn(const platform::Change& change, const std::string& iniFolder) {
       const std::string_view key = kProgramKey;
       return (change.root == platform::RegistryRoot::CurrentUser ||
               change.root == platform::RegistryRoot::LocalMachine) &&
-             Below(change.path, key) &&
-             (change.path.size() == key.size() || change.path[key.size()] == '\\');
+             AtOrBelow(change.path, key.substr(0, key.rfind('\\')));
     }
     default:
       return Below(change.path, iniFolder) &&
@@ -55,6 +61,9 @@ void TMainForm::StartJournal() {
     pJournal->SetVisible(true);
   };
   FJournalSink = std::make_unique<platform::ScopedChangeSink>(*FJournal);
+  // Read beside the start, off the window's thread: by the first click or
+  // the journal's window it is most likely done.
+  FJournal->ReadInBackground();
 }
 
 JournalContext TMainForm::JournalContextNow() const {

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
+#include <future>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "platform/Clock.h"
@@ -48,11 +52,12 @@ std::uint32_t Crc32(std::string_view bytes) {
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 std::string Hex(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size() * 2);
+  // Filled in place: a removed key's values make lines of megabytes.
+  std::string out(bytes.size() * 2, '\0');
+  char* digit = out.data();
   for (const char byte : bytes) {
-    out.push_back(kHexDigits[(static_cast<unsigned char>(byte) >> 4) & 0xF]);
-    out.push_back(kHexDigits[static_cast<unsigned char>(byte) & 0xF]);
+    *digit++ = kHexDigits[(static_cast<unsigned char>(byte) >> 4) & 0xF];
+    *digit++ = kHexDigits[static_cast<unsigned char>(byte) & 0xF];
   }
   return out;
 }
@@ -66,13 +71,13 @@ int HexDigit(char c) {
 
 std::optional<std::string> FromHex(std::string_view hex) {
   if (hex.size() % 2) return std::nullopt;
-  std::string out;
-  out.reserve(hex.size() / 2);
-  for (size_t i = 0; i < hex.size(); i += 2) {
-    const int high = HexDigit(hex[i]);
-    const int low = HexDigit(hex[i + 1]);
+  std::string out(hex.size() / 2, '\0');
+  const char* digits = hex.data();
+  for (char& byte : out) {
+    const int high = HexDigit(*digits++);
+    const int low = HexDigit(*digits++);
     if (high < 0 || low < 0) return std::nullopt;
-    out.push_back(static_cast<char>(high * 16 + low));
+    byte = static_cast<char>(high * 16 + low);
   }
   return out;
 }
@@ -83,18 +88,25 @@ std::string_view AsText(const std::vector<std::uint8_t>& data) {
 
 // Separators and control characters as %XX, so that a field holds no tab or
 // line break and a list item no '|' or ':'.
+bool NeedsEscape(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 0x20 || byte == 0x7F || c == '%' || c == '|' || c == ':';
+}
+
+// Runs of plain characters are copied whole: a removed key's values make
+// fields of megabytes.
 std::string Escape(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F || c == '%' || c == '|' || c == ':') {
-      out.push_back('%');
-      out.push_back(kHexDigits[byte >> 4]);
-      out.push_back(kHexDigits[byte & 0xF]);
-    } else {
-      out.push_back(c);
-    }
+  for (auto plain = text.begin(); plain != text.end();) {
+    const auto special = std::find_if(plain, text.end(), NeedsEscape);
+    out.append(plain, special);
+    if (special == text.end()) break;
+    const auto byte = static_cast<unsigned char>(*special);
+    out.push_back('%');
+    out.push_back(kHexDigits[byte >> 4]);
+    out.push_back(kHexDigits[byte & 0xF]);
+    plain = special + 1;
   }
   return out;
 }
@@ -102,19 +114,17 @@ std::string Escape(std::string_view text) {
 std::optional<std::string> Unescape(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '%') {
-      out.push_back(text[i]);
-      continue;
-    }
-    if (i + 2 >= text.size()) return std::nullopt;
-    const int high = HexDigit(text[i + 1]);
-    const int low = HexDigit(text[i + 2]);
+  for (;;) {
+    const size_t escape = text.find('%');
+    out.append(text.substr(0, escape));
+    if (escape == std::string_view::npos) return out;
+    if (escape + 2 >= text.size()) return std::nullopt;
+    const int high = HexDigit(text[escape + 1]);
+    const int low = HexDigit(text[escape + 2]);
     if (high < 0 || low < 0) return std::nullopt;
     out.push_back(static_cast<char>(high * 16 + low));
-    i += 2;
+    text.remove_prefix(escape + 3);
   }
-  return out;
 }
 
 std::vector<std::string_view> Split(std::string_view text, char separator) {
@@ -388,6 +398,47 @@ bool SamePlace(const Change& a, const Change& b) {
   }
 }
 
+// The same for any two changes that SamePlace joins.
+std::string PlaceKey(const Change& change) {
+  std::string key(1, KindLetter(change.kind));
+  key += std::to_string(static_cast<int>(change.root)) + "\t" + text::UpperAscii(change.path);
+  if (change.kind == ChangeKind::RegistryValue) key += "\t" + text::UpperAscii(change.name);
+  return key;
+}
+
+// The run and first id of a session, from the last whole record line of the
+// file's end: ids and runs only grow down the file.
+struct SessionStart {
+  std::uint64_t session = 1;
+  std::uint64_t nextId = 1;
+  bool needsLineBreak = false;
+  bool found = false;
+};
+
+SessionStart StartAfter(std::string_view bytes, bool fromWithin) {
+  SessionStart start;
+  start.needsLineBreak = !bytes.empty() && bytes.back() != '\n';
+  // A last line without its line break was cut short.
+  const size_t lastBreak = bytes.rfind('\n');
+  if (lastBreak == std::string_view::npos) return start;
+  std::string_view rest = bytes.substr(0, lastBreak);
+  for (;;) {
+    const size_t before = rest.rfind('\n');
+    // Read from within the file, the first line is only the end of one.
+    if (before == std::string_view::npos && fromWithin) return start;
+    std::string_view line = before == std::string_view::npos ? rest : rest.substr(before + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (auto record = ParseJournalLine(line)) {
+      start.session = record->session + 1;
+      start.nextId = record->id + 1;
+      start.found = true;
+      return start;
+    }
+    if (before == std::string_view::npos) return start;
+    rest = rest.substr(0, before);
+  }
+}
+
 void TakeNewState(Change& merged, const Change& later) {
   merged.newValue = later.newValue;
   merged.newSize = later.newSize;
@@ -536,17 +587,28 @@ std::optional<JournalRecord> ParseJournalLine(std::string_view line) {
   return record;
 }
 
-TJournal::TJournal(std::string fileName) : fileName_(std::move(fileName)) {}
+struct TJournal::Reading {
+  std::atomic<bool> cancel{false};
+  std::promise<SessionStart> start;
+  std::future<SessionStart> started = start.get_future();
+  struct Result {
+    // Null when the file could not be read.
+    std::unique_ptr<TJournal> journal;
+    // It holds older lines than those read, which go.
+    bool shortened = false;
+  };
+  std::promise<Result> done;
+  std::future<Result> result = done.get_future();
+  std::thread thread;
 
-void TJournal::LoadOnce() const {
-  if (loaded_) return;
-  loaded_ = true;
-  // A journal is never made const: loading on first use is its own business.
-  auto& self = const_cast<TJournal&>(*this);
-  self.Load();
-  if (self.lines_.size() > kKeptLines) self.Trim();
-  self.file_ = std::make_unique<platform::AppendFile>(fileName_);
-}
+  ~Reading() {
+    // Closed while it reads: it stops at the next line.
+    cancel = true;
+    if (thread.joinable()) thread.join();
+  }
+};
+
+TJournal::TJournal(std::string fileName) : fileName_(std::move(fileName)) {}
 
 TJournal::~TJournal() = default;
 
@@ -554,28 +616,134 @@ void TJournal::Flush() {
   if (file_) file_->Flush();
 }
 
-void TJournal::Load() {
-  std::string contents;
+void TJournal::StartReading() {
+  if (reading_ || loaded_) return;
+  // Opened first, so that the reading ends where this session's lines begin.
+  file_ = std::make_unique<platform::AppendFile>(fileName_);
+  const std::uint64_t end = file_->Open() ? file_->End() : UINT64_MAX;
+  reading_ = std::make_unique<Reading>();
   try {
-    if (platform::FileExists(fileName_)) contents = platform::ReadWholeFile(fileName_);
-  } catch (const platform::FileOpenError&) {
-    // An unreadable journal costs its old records, not the changes to come.
+    reading_->thread =
+        std::thread(&TJournal::ReadFile, fileName_, end, Ignores, std::ref(*reading_));
+  } catch (const std::system_error&) {
+    // No thread to be had: the file is read here.
+    ReadFile(fileName_, end, Ignores, *reading_);
   }
-  Parse(contents);
 }
 
-std::deque<JournalRecord> TJournal::ReadRecords(const std::string& fileName) {
-  TJournal journal(fileName);
-  journal.loaded_ = true;
-  if (platform::FileExists(fileName)) journal.Parse(platform::ReadWholeFile(fileName));
-  return std::move(journal.records_);
+void TJournal::ReadInBackground() {
+  StartReading();
+  TakeInIfRead();
 }
 
-void TJournal::Parse(std::string_view contents) {
+void TJournal::LoadOnce() const {
+  if (loaded_) return;
+  // A journal is never made const: loading on first use is its own business.
+  auto& self = const_cast<TJournal&>(*this);
+  self.StartReading();
+  if (self.loaded_) return;
+  Reading::Result result = self.reading_->result.get();
+  self.TakeIn(std::move(result.journal), result.shortened);
+}
+
+void TJournal::TakeInIfRead() {
+  if (loaded_ || !reading_ ||
+      reading_->result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    return;
+  }
+  Reading::Result result = reading_->result.get();
+  TakeIn(std::move(result.journal), result.shortened);
+}
+
+void TJournal::KnowSession() {
+  if (sessionKnown_) return;
+  StartReading();
+  const SessionStart start = reading_->started.get();
+  session_ = start.session;
+  nextId_ = std::max(nextId_, start.nextId);
+  needsLineBreak_ = start.needsLineBreak;
+  sessionKnown_ = true;
+}
+
+void TJournal::ReadFile(const std::string& fileName, std::uint64_t end,
+                        const std::function<bool(const platform::Change&)>& ignores,
+                        Reading& reading) noexcept {
+  bool started = false;
+  try {
+    platform::FilePart part;
+    bool readable = true;
+    const auto read = [&](std::uint64_t length) {
+      try {
+        part = platform::FileExists(fileName) ? platform::ReadFileTail(fileName, end, length)
+                                              : platform::FilePart{};
+      } catch (const platform::FileOpenError&) {
+        // An unreadable journal costs its old records, not the changes to come.
+        readable = false;
+        part = {};
+      }
+    };
+    // A change made meanwhile waits for the run and id of the file's last
+    // record: those come first, from its end, most often a few lines.
+    read(64 * 1024);
+    SessionStart start = StartAfter(part.bytes, part.offset > 0);
+    if (start.found || part.offset == 0) {
+      reading.start.set_value(start);
+      started = true;
+    }
+    // Only the newest kKeptBytes are ever kept: the rest is not read.
+    if (part.offset > 0) read(kKeptBytes);
+    if (!started) {
+      start = StartAfter(part.bytes, part.offset > 0);
+      if (!start.found && part.offset > 0) {
+        read(UINT64_MAX);
+        start = StartAfter(part.bytes, false);
+      }
+      reading.start.set_value(start);
+      started = true;
+    }
+    const auto parse = [&] {
+      auto journal = std::make_unique<TJournal>(fileName);
+      journal->Ignores = ignores;
+      std::string_view bytes = part.bytes;
+      // Read from within the file, the first line is only the end of one.
+      if (part.offset > 0) {
+        const size_t lineBreak = bytes.find('\n');
+        bytes.remove_prefix(lineBreak == std::string_view::npos ? bytes.size() : lineBreak + 1);
+      }
+      journal->Load(bytes, reading.cancel);
+      journal->rewritable_ = readable;
+      return journal;
+    };
+    auto journal = parse();
+    bool shortened = part.offset > 0;
+    // One event larger than what was read: it is kept whole.
+    if (shortened && !journal->DropFirstEvent() && !reading.cancel) {
+      read(UINT64_MAX);
+      journal = parse();
+      shortened = false;
+    }
+    if (journal->lines_.size() > kKeptLines || journal->lineBytes_ > kKeptBytes) {
+      const std::size_t first = journal->FirstKept();
+      journal->DropLinesBefore(first);
+      shortened = shortened || first > 0;
+    }
+    reading.done.set_value(Reading::Result{std::move(journal), shortened});
+  } catch (...) {
+    // Out of memory, most likely: the old records are not to be had.
+    try {
+      if (!started) reading.start.set_value(SessionStart{});
+      reading.done.set_value(Reading::Result{});
+    } catch (...) {
+      // Both were told already.
+    }
+  }
+}
+
+void TJournal::Load(std::string_view contents, const std::atomic<bool>& cancel) {
   needsLineBreak_ = !contents.empty() && contents.back() != '\n';
   std::uint64_t lastSession = 0;
   std::string_view rest = contents;
-  while (!rest.empty()) {
+  while (!rest.empty() && !cancel) {
     const size_t end = rest.find('\n');
     // A last line without its line break was cut short.
     if (end == std::string_view::npos) break;
@@ -585,7 +753,7 @@ void TJournal::Parse(std::string_view contents) {
     if (line == kWithdrawnTag) {
       if (pending_) {
         Withdraw();
-        lines_.emplace_back(lines_.empty() ? 0 : lines_.back().first, std::string(line));
+        AddLine(lines_.back().session, lines_.back().action, 0, std::string(line));
       }
       continue;
     }
@@ -594,17 +762,156 @@ void TJournal::Parse(std::string_view contents) {
     Commit();
     lastSession = std::max(lastSession, record->session);
     nextId_ = std::max(nextId_, record->id + 1);
-    lines_.emplace_back(record->action, std::string(line));
+    // What is left out now stays out of an older file too, with the line
+    // that withdraws it.
+    if (Ignores && Ignores(record->change)) continue;
+    AddLine(record->session, record->action, record->id, std::string(line));
     Apply(std::move(*record));
   }
   Commit();
   session_ = lastSession + 1;
 }
 
+std::deque<JournalRecord> TJournal::ReadRecords(const std::string& fileName) {
+  TJournal journal(fileName);
+  journal.loaded_ = true;
+  const std::atomic<bool> never{false};
+  if (platform::FileExists(fileName)) journal.Load(platform::ReadWholeFile(fileName), never);
+  return std::move(journal.records_);
+}
+
+bool TJournal::DropFirstEvent() {
+  std::size_t first = 0;
+  while (first < lines_.size() && lines_[first].session == lines_.front().session &&
+         lines_[first].action == lines_.front().action) {
+    ++first;
+  }
+  if (first == lines_.size()) return false;
+  DropLinesBefore(first);
+  return true;
+}
+
+void TJournal::TakeIn(std::unique_ptr<TJournal> loaded, bool shortened) {
+  KnowSession();
+  loaded_ = true;
+  reading_.reset();
+  if (!loaded) {
+    rewritable_ = false;
+    return;
+  }
+  rewritable_ = loaded->rewritable_;
+  nextId_ = std::max(nextId_, loaded->nextId_);
+  const std::size_t count = loaded->records_.size();
+  records_.insert(records_.begin(), std::make_move_iterator(loaded->records_.begin()),
+                  std::make_move_iterator(loaded->records_.end()));
+  if (pending_) pending_->index += count;
+  lines_.insert(lines_.begin(), std::make_move_iterator(loaded->lines_.begin()),
+                std::make_move_iterator(loaded->lines_.end()));
+  lineBytes_ += loaded->lineBytes_;
+  // This session's undos of records read only now.
+  for (std::size_t i = count; i < records_.size(); ++i) {
+    if (!records_[i].undoes) continue;
+    for (std::size_t j = 0; j < count; ++j) {
+      if (records_[j].id == records_[i].undoes) records_[j].undone = true;
+    }
+  }
+  if (shortened) {
+    (void)Rewrite();
+  } else if (lines_.size() > kKeptLines + kKeptLines / 10 || lineBytes_ > kKeptBytes) {
+    Trim();
+  }
+}
+
+void TJournal::AddLine(std::uint64_t session, std::uint64_t action, std::uint64_t id,
+                       std::string text) {
+  lineBytes_ += text.size() + 1;
+  lines_.push_back(Line{session, action, id, std::move(text)});
+}
+
+void TJournal::DropLinesBefore(std::size_t first) {
+  if (first == 0) return;
+  for (std::size_t i = 0; i < first; ++i) lineBytes_ -= lines_[i].text.size() + 1;
+  lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(first));
+  // The records of the lines dropped go with them.
+  std::uint64_t firstId = nextId_;
+  for (const Line& line : lines_) {
+    if (line.id) {
+      firstId = line.id;
+      break;
+    }
+  }
+  while (!records_.empty() && records_.front().id < firstId && (!pending_ || pending_->index)) {
+    records_.pop_front();
+    if (pending_) --pending_->index;
+  }
+}
+
+std::size_t TJournal::FirstKept() const {
+  const auto eventStart = [this](std::size_t i) {
+    while (i > 0 && lines_[i - 1].session == lines_[i].session &&
+           lines_[i - 1].action == lines_[i].action) {
+      --i;
+    }
+    return i;
+  };
+  const std::size_t count = lines_.size();
+  // At least the newest kKeptLines lines: the whole event of the oldest of them.
+  const std::size_t byLines = count > kKeptLines ? eventStart(count - kKeptLines) : 0;
+  // At most kKeptBytes less a tenth, so that the next trim is some way off;
+  // the newest event stays whatever its size.
+  constexpr std::size_t kBudget = kKeptBytes - kKeptBytes / 10;
+  std::size_t bySize = count;
+  std::size_t bytes = 0;
+  while (bySize > 0) {
+    const std::size_t start = eventStart(bySize - 1);
+    std::size_t eventBytes = 0;
+    for (std::size_t i = start; i < bySize; ++i) eventBytes += lines_[i].text.size() + 1;
+    if (bySize < count && bytes + eventBytes > kBudget) break;
+    bytes += eventBytes;
+    bySize = start;
+  }
+  return std::max(byLines, bySize);
+}
+
+bool TJournal::Rewrite() {
+  if (!recording_) return false;
+  std::string contents;
+  contents.reserve(lineBytes_);
+  for (const Line& line : lines_) {
+    contents += line.text;
+    contents += '\n';
+  }
+  file_.reset();
+  bool written = true;
+  try {
+    PauseScope pause(*this);
+    platform::WriteFileAtomically(fileName_, contents);
+    needsLineBreak_ = false;
+  } catch (const platform::FileCreateError&) {
+    written = false;
+  }
+  file_ = std::make_unique<platform::AppendFile>(fileName_);
+  return written && file_->Open();
+}
+
+bool TJournal::WroteInEvent(const JournalRecord& record, const std::string& place) {
+  if (placesEvent_ != std::make_pair(record.session, record.action)) {
+    eventPlaces_.clear();
+    for (auto it = records_.rbegin(); it != records_.rend(); ++it) {
+      if (it->session != record.session || it->action != record.action) break;
+      eventPlaces_.insert(PlaceKey(it->change));
+    }
+    placesEvent_ = {record.session, record.action};
+  }
+  return eventPlaces_.count(place) > 0;
+}
+
 void TJournal::Apply(JournalRecord record) {
   // Only the latest write of an event to a place merges: what the event did
-  // there in between was its own.
-  for (size_t i = records_.size(); i-- > 0;) {
+  // there in between was its own. Most writes go where their event has not
+  // written yet, and need no look back.
+  const std::string place = PlaceKey(record.change);
+  for (size_t i = WroteInEvent(record, place) ? records_.size() : 0; i-- > 0;) {
     JournalRecord& earlier = records_[i];
     if (earlier.session != record.session || earlier.action != record.action) break;
     if (!SamePlace(earlier.change, record.change)) continue;
@@ -615,6 +922,7 @@ void TJournal::Apply(JournalRecord record) {
     return;
   }
   records_.push_back(std::move(record));
+  eventPlaces_.insert(place);
   pending_ = Pending{records_.size() - 1, std::nullopt};
 }
 
@@ -664,7 +972,7 @@ const std::optional<RegistryValue>* TJournal::KnownValue(platform::RegistryView 
                                                          platform::RegistryRoot root,
                                                          std::string_view path,
                                                          std::string_view name) const {
-  LoadOnce();
+  // Only this event's records count, which need no older ones read.
   if (pending_ || records_.empty() || !ActionOf) return nullptr;
   const std::uint64_t action = ActionOf();
   for (auto it = records_.rbegin(); it != records_.rend(); ++it) {
@@ -686,9 +994,10 @@ const std::optional<RegistryValue>* TJournal::KnownValue(platform::RegistryView 
 }
 
 void TJournal::Changing(const Change& change) {
-  LoadOnce();
   ignoringChange_ = paused_ > 0 || (Ignores && Ignores(change));
   if (ignoringChange_) return;
+  TakeInIfRead();
+  KnowSession();
   JournalRecord record;
   record.id = nextId_++;
   record.session = session_;
@@ -712,7 +1021,7 @@ void TJournal::Changing(const Change& change) {
   }
   record.change = change;
   const std::string line = JournalLine(record);
-  lines_.emplace_back(record.action, line);
+  AddLine(record.session, record.action, record.id, line);
   AppendLine(line);
   Apply(std::move(record));
 }
@@ -723,14 +1032,22 @@ void TJournal::Changed(bool made) {
     Commit();
   } else {
     Withdraw();
-    lines_.emplace_back(lines_.empty() ? 0 : lines_.back().first, std::string(kWithdrawnTag));
+    AddLine(lines_.back().session, lines_.back().action, 0, std::string(kWithdrawnTag));
     AppendLine(std::string(kWithdrawnTag));
   }
-  if (lines_.size() > kKeptLines + kKeptLines / 10) Trim();
+  if (loaded_ && (lines_.size() > kKeptLines + kKeptLines / 10 || lineBytes_ > kKeptBytes)) {
+    Trim();
+  }
 }
 
 void TJournal::AppendLine(const std::string& line) {
   if (!recording_) return;
+  if (file_ && file_->Lost()) {
+    // Removed from outside while held: written anew whole, with this line.
+    LoadOnce();
+    if (file_->Lost() && !Rewrite()) NotRecording();
+    return;
+  }
   std::string bytes = std::exchange(needsLineBreak_, false) ? "\n" : "";
   bytes += line;
   bytes += '\n';
@@ -746,31 +1063,13 @@ void TJournal::NotRecording() {
 }
 
 void TJournal::Trim() {
-  size_t first = lines_.size() - kKeptLines;
-  // A whole event goes, or none of it: its first write holds the old state.
-  while (first < lines_.size() && first > 0 && lines_[first].first == lines_[first - 1].first) {
-    ++first;
-  }
-  lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(first));
-  std::string contents;
-  for (const auto& [action, line] : lines_) contents += line + "\n";
-  std::uint64_t firstId = nextId_;
-  for (const auto& [action, line] : lines_) {
-    if (auto record = ParseJournalLine(line)) {
-      firstId = record->id;
-      break;
-    }
-  }
-  while (!records_.empty() && records_.front().id < firstId && !pending_) records_.pop_front();
-  const bool wasOpen = file_ != nullptr;
-  file_.reset();
-  try {
-    PauseScope pause(*this);
-    platform::WriteFileAtomically(fileName_, contents);
-  } catch (const platform::FileCreateError&) {
-    // The file keeps its older lines; the next append tries again.
-  }
-  if (wasOpen) file_ = std::make_unique<platform::AppendFile>(fileName_);
+  if (!rewritable_) return;
+  const std::size_t first = FirstKept();
+  // Only the newest event is left, which stays whatever its size.
+  if (first == 0) return;
+  DropLinesBefore(first);
+  // Refused: the file keeps its older lines until the next trim.
+  (void)Rewrite();
 }
 
 TJournal::UndoScope::UndoScope(TJournal& journal, const JournalRecord& record) : journal_(journal) {

@@ -7,12 +7,15 @@
 // The writes of one event that change one place make one record: a check
 // box whose click deletes a value, writes it and deletes it again changed
 // that value once, from what it was to what it is.
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/AppendFile.h"
@@ -55,12 +58,14 @@ struct JournalRecord {
 
 class TJournal : public platform::ChangeSink {
  public:
-  // The lines the file keeps; older ones are dropped, whole events at a time.
+  // The lines the file keeps at least, and the bytes at most; older events
+  // are dropped whole, and the newest one stays whatever its size.
   static constexpr std::size_t kKeptLines = 10000;
+  static constexpr std::size_t kKeptBytes = 16 * 1024 * 1024;
 
   // The journal of `fileName` (a missing file is an empty journal), in a new
-  // session. The file is read on first use, not here: a journal that many
-  // clicks have filled would hold up the start.
+  // session. The file is read later, not here: a journal that many clicks
+  // have filled would hold up the start.
   explicit TJournal(std::string fileName);
   ~TJournal() override;
   TJournal(const TJournal&) = delete;
@@ -97,9 +102,14 @@ class TJournal : public platform::ChangeSink {
     LoadOnce();
     return session_;
   }
-  // Reads the file, once; every use does it first, and the main window asks
-  // for it when idle so that the first click does not wait.
+  // Reads the file, once, waiting for the reading under way; every use of
+  // the records does it first.
   void LoadOnce() const;
+  // Starts reading the file on a thread of its own, once; later calls take
+  // in its records once it is done, without waiting. The main window calls
+  // it when idle, so that neither the start nor the first click waits.
+  void ReadInBackground();
+  bool Loaded() const { return loaded_; }
   bool Recording() const { return recording_; }
   // The records of `fileName` as it stands, for a reader that changes
   // nothing: the file is neither opened for writing nor trimmed. A missing
@@ -140,23 +150,59 @@ class TJournal : public platform::ChangeSink {
     std::uint64_t id;
     JournalContext context;
   };
-  // A record line or the line that withdraws the record before it.
-  void Load();
-  void Parse(std::string_view contents);
+  // A line of the file, with the run and event it belongs to; id 0 for the
+  // line that withdraws the record before it.
+  struct Line {
+    std::uint64_t session;
+    std::uint64_t action;
+    std::uint64_t id;
+    std::string text;
+  };
+  struct Reading;
+  // The records of `contents`, the file's bytes; stops early once `cancel` is set.
+  void Load(std::string_view contents, const std::atomic<bool>& cancel);
+  // On the reading thread: the records of the file's end, its newest lines
+  // up to `end`, where this session's appending began.
+  static void ReadFile(const std::string& fileName, std::uint64_t end,
+                       const std::function<bool(const platform::Change&)>& ignores,
+                       Reading& reading) noexcept;
+  // The file's lines after the first event that may have begun before them;
+  // false when they are all one event.
+  bool DropFirstEvent();
+  void StartReading();
+  // The older records before this session's.
+  void TakeIn(std::unique_ptr<TJournal> loaded, bool shortened);
+  void TakeInIfRead();
+  // The run and next id that this session's first record needs.
+  void KnowSession();
+  void AddLine(std::uint64_t session, std::uint64_t action, std::uint64_t id, std::string text);
+  void DropLinesBefore(std::size_t first);
+  // The oldest line a trim keeps: the start of an event.
+  std::size_t FirstKept() const;
+  // Whether this event already wrote to a place of that key.
+  bool WroteInEvent(const JournalRecord& record, const std::string& place);
+  // Writes the file anew with the lines kept; false when it could not.
+  bool Rewrite();
   void Apply(JournalRecord record);
   void Commit();
   void Withdraw();
   void AppendLine(const std::string& line);
   void NotRecording();
-  // Rewrites the file with its last kKeptLines lines, from an event's start.
+  // Rewrites the file with its newest lines, from an event's start.
   void Trim();
 
   std::string fileName_;
-  mutable bool loaded_ = false;
+  bool loaded_ = false;
   std::deque<JournalRecord> records_;
-  // The raw lines of the file, with the event of each.
-  std::deque<std::pair<std::uint64_t, std::string>> lines_;
+  // The lines the file holds, oldest first, and their bytes with line breaks.
+  std::deque<Line> lines_;
+  std::size_t lineBytes_ = 0;
   std::unique_ptr<platform::AppendFile> file_;
+  std::unique_ptr<Reading> reading_;
+  bool sessionKnown_ = false;
+  // False when the file held lines that could not be read: it is then only
+  // appended to, never written anew without them.
+  bool rewritable_ = true;
   std::uint64_t session_ = 1;
   std::uint64_t nextId_ = 1;
   bool recording_ = true;
@@ -171,6 +217,10 @@ class TJournal : public platform::ChangeSink {
     std::optional<JournalRecord> beforeMerge;
   };
   std::optional<Pending> pending_;
+  // The places that the event of the newest records wrote to, by a key that
+  // is the same for any two that merge; it may hold places no longer there.
+  std::unordered_set<std::string> eventPlaces_;
+  std::pair<std::uint64_t, std::uint64_t> placesEvent_{0, 0};
 };
 
 // While it lives, the changes made are named by the frame that makes them:

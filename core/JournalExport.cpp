@@ -55,7 +55,10 @@ std::string ValueText(const std::optional<RegistryValue>& value) {
     return text;
   }
   if (value->type == platform::registry_type::Binary) return "hex:" + HexBytes(value->data);
-  return "hex(" + std::to_string(value->type) + "):" + HexBytes(value->data);
+  // The type is hexadecimal too: REG_QWORD is hex(b).
+  char type[16];
+  std::snprintf(type, sizeof type, "hex(%x):", static_cast<unsigned>(value->type));
+  return type + HexBytes(value->data);
 }
 
 std::string NameText(const std::string& name) {

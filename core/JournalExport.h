@@ -1,6 +1,7 @@
 #pragma once
-// Journal records as a registry file for other machines: the text that
-// "reg import", logon scripts and configuration tools apply.
+// Journal records as files for other machines: a .reg file for
+// "reg import" and logon scripts, the file part of a Group Policy object, an
+// Ansible playbook and a WinGet configuration.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,8 +13,9 @@ namespace app {
 // The state after the chosen records, or with `oldStates` the state before
 // them (a file that reverts them), as a "Windows Registry Editor Version
 // 5.00" file: UTF-16 LE with its byte order mark, CR LF line ends, keys in the
-// order of their first change. File changes cannot be expressed there and
-// are listed as comments.
+// order of their first change; a place changed back, or by changes all
+// undone, is not written. File changes cannot be expressed there and are
+// listed as comments.
 std::string RegFileText(const std::vector<const JournalRecord*>& records, bool oldStates);
 // RegFileText's text as the file's bytes.
 std::string RegFileBytes(const std::string& text);
@@ -37,8 +39,10 @@ struct ExportResult {
   std::vector<std::string> notCarried;
 };
 
-// The live changes of `records` (the state each place was left in), or with
-// `revert` the states before them, in `format`.
+// The live changes of `records` (any order; the state each place was left
+// in by the last of them not undone), or with `revert` the states before the
+// first of them, in `format`. Reading only: nothing is written here, and
+// every value is either carried exactly or listed in notCarried.
 ExportResult ExportRecords(ExportFormat format, const std::vector<const JournalRecord*>& records,
                            bool revert);
 

@@ -36,8 +36,9 @@ std::string Data(const platform::RegistryValue& value) {
     case regtype::ExpandString:
       return YamlScalar(*CleanText(value));
     case regtype::MultiString: {
+      const std::vector<std::string> items = *CleanTexts(value);
       std::string list = "[";
-      for (const std::string& item : *CleanTexts(value)) {
+      for (const std::string& item : items) {
         list += (list.size() > 1 ? ", " : "") + YamlScalar(item);
       }
       return list + "]";

@@ -14,6 +14,7 @@ packages=(
   clang libclang-rt-14-dev clang-format-14
   wine wine32:i386 wine64
   xvfb xauth x11-utils imagemagick
+  python3-samba ansible python3-yaml
 )
 
 installed() {

@@ -2,21 +2,30 @@
 
 #include "platform/AppendFile.h"
 
+#include <algorithm>
+
+#include "platform/Exception.h"
 #include "platform/Text.h"
 
 namespace platform {
 
 struct AppendFile::Handle {
   HANDLE file = INVALID_HANDLE_VALUE;
+  std::uint64_t end = 0;
 };
 
 AppendFile::AppendFile(std::string_view path) : handle_(std::make_unique<Handle>()) {
-  // Others may read the journal while it grows. Written at its end from the
-  // one place that writes it, plain writes cost less than appending ones.
-  handle_->file = CreateFileW(text::Widen(path).c_str(), GENERIC_WRITE,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (Open()) SetFilePointer(handle_->file, 0, nullptr, FILE_END);
+  // Others may read the journal while it grows, but not take it away: what
+  // is appended would go to a file that no longer has a name. Written at its
+  // end from the one place that writes it, plain writes cost less than
+  // appending ones.
+  handle_->file =
+      CreateFileW(text::Widen(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  LARGE_INTEGER end{};
+  if (Open() && SetFilePointerEx(handle_->file, LARGE_INTEGER{}, &end, FILE_END)) {
+    handle_->end = static_cast<std::uint64_t>(end.QuadPart);
+  }
 }
 
 AppendFile::~AppendFile() {
@@ -24,6 +33,8 @@ AppendFile::~AppendFile() {
 }
 
 bool AppendFile::Open() const { return handle_->file != INVALID_HANDLE_VALUE; }
+
+std::uint64_t AppendFile::End() const { return handle_->end; }
 
 bool AppendFile::Append(std::string_view bytes) {
   if (!Open()) return false;
@@ -40,6 +51,47 @@ bool AppendFile::Append(std::string_view bytes) {
 
 void AppendFile::Flush() {
   if (Open()) FlushFileBuffers(handle_->file);
+}
+
+bool AppendFile::Lost() const {
+  FILE_STANDARD_INFO information{};
+  return Open() &&
+         GetFileInformationByHandleEx(handle_->file, FileStandardInfo, &information,
+                                      sizeof information) &&
+         (information.NumberOfLinks == 0 || information.DeletePending);
+}
+
+FilePart ReadFileTail(std::string_view path, std::uint64_t end, std::uint64_t length) {
+  const HANDLE file =
+      CreateFileW(text::Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) throw FileOpenError(path);
+  struct Closer {
+    HANDLE file;
+    ~Closer() { CloseHandle(file); }
+  } closer{file};
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file, &size)) throw FileOpenError(path);
+  end = std::min(end, static_cast<std::uint64_t>(size.QuadPart));
+  FilePart part;
+  part.offset = end > length ? end - length : 0;
+  if (end - part.offset > 0x7FFFFFFF) throw FileOpenError(path);
+  LARGE_INTEGER offset{};
+  offset.QuadPart = static_cast<LONGLONG>(part.offset);
+  if (!SetFilePointerEx(file, offset, nullptr, FILE_BEGIN)) throw FileOpenError(path);
+  part.bytes.resize(static_cast<size_t>(end - part.offset));
+  size_t filled = 0;
+  while (filled < part.bytes.size()) {
+    DWORD read = 0;
+    if (!ReadFile(file, part.bytes.data() + filled, static_cast<DWORD>(part.bytes.size() - filled),
+                  &read, nullptr)) {
+      throw FileOpenError(path);
+    }
+    if (read == 0) break;  // the file shrank while we read it
+    filled += read;
+  }
+  part.bytes.resize(filled);
+  return part;
 }
 
 }  // namespace platform

@@ -3,6 +3,11 @@
 // the registry file it exports.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+#include <chrono>
 #include <deque>
 #include <memory>
 #include <string>
@@ -245,14 +250,219 @@ TEST_F(JournalFileTest, TheFileKeepsTheLastTenThousandLinesDroppingWholeEvents) 
   const std::string log = ReadBytes(LogPath());
   const size_t lines = static_cast<size_t>(std::count(log.begin(), log.end(), '\n'));
   EXPECT_LE(lines, TJournal::kKeptLines + TJournal::kKeptLines / 10);
-  EXPECT_GE(lines, TJournal::kKeptLines - 2);
+  EXPECT_GE(lines, TJournal::kKeptLines);
   Open();
   const auto& records = journal_->Records();
-  EXPECT_EQ(records.size(), lines);
+  EXPECT_GE(records.size(), TJournal::kKeptLines);
+  EXPECT_LE(records.size(), lines);
   EXPECT_EQ(records.back().id, total);
   // The oldest event kept is whole: its first write is there.
   EXPECT_EQ(records.front().change.name, "V0");
 }
+
+// The newest event is never cut, however many lines it holds; an event of an
+// earlier run with the same event number is another event.
+TEST_F(JournalFileTest, TheNewestEventSurvivesTheNextStartWholeAndRunsNeverMerge) {
+  struct Case {
+    const char* what;
+    size_t earlierLines;  // an earlier run's event, its number the same
+    size_t newestLines;
+    size_t keptLines;
+    const char* first;
+  };
+  const Case cases[] = {
+      {"one event above the limit", 0, TJournal::kKeptLines + 1, TJournal::kKeptLines + 1,
+       "newest0"},
+      {"the cut falls between two runs", 3, TJournal::kKeptLines, TJournal::kKeptLines, "newest0"},
+      {"the cut falls in an earlier run's event", 5, TJournal::kKeptLines - 2,
+       TJournal::kKeptLines + 3, "earlier0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    (void)platform::RemoveFile(LogPath());
+    const auto run = [this](size_t lines, const std::string& prefix) {
+      TJournal& journal = Open();
+      action_ = 1;
+      for (size_t i = 0; i < lines; ++i) {
+        journal.Changing(platform::RegistryValueChange(RegistryRoot::CurrentUser, "K",
+                                                       prefix + std::to_string(i), std::nullopt,
+                                                       RegistryValue{4, {1, 0, 0, 0}}));
+        journal.Changed(true);
+      }
+      Close();
+    };
+    if (c.earlierLines) run(c.earlierLines, "earlier");
+    run(c.newestLines, "newest");
+    // The next start trims the file, the one after reads what it kept.
+    Open();
+    (void)journal_->Records();
+    Close();
+    Open();
+    const auto& records = journal_->Records();
+    ASSERT_EQ(records.size(), c.keptLines);
+    EXPECT_EQ(records.front().change.name, c.first);
+    EXPECT_EQ(records.back().change.name, "newest" + std::to_string(c.newestLines - 1));
+    const std::string log = ReadBytes(LogPath());
+    EXPECT_EQ(static_cast<size_t>(std::count(log.begin(), log.end(), '\n')), c.keptLines);
+    Close();
+  }
+}
+
+// A log of large records written as an earlier program left it: one line a
+// record, `sizes[i]` events of the one run, each line about 2 MB.
+struct BigLog {
+  std::string bytes;
+  std::uint64_t lastId = 0;
+};
+BigLog WriteBigLog(const std::string& path, const std::vector<size_t>& linesOfEvents) {
+  BigLog log;
+  const std::vector<std::uint8_t> data(1024 * 1024, 0xAB);
+  for (size_t event = 0; event < linesOfEvents.size(); ++event) {
+    for (size_t i = 0; i < linesOfEvents[event]; ++i) {
+      JournalRecord record;
+      record.id = ++log.lastId;
+      record.session = 1;
+      record.action = event + 1;
+      record.time = "2026-12-22 10:31:05";
+      record.change = platform::RegistryValueChange(
+          RegistryRoot::CurrentUser, "Software\\Big", "V" + std::to_string(record.id),
+          RegistryValue{platform::registry_type::Binary, data}, std::nullopt);
+      log.bytes += app::JournalLine(record) + "\n";
+    }
+  }
+  WriteBytes(path, log.bytes);
+  return log;
+}
+
+std::vector<std::uint64_t> IdsInFile(const std::string& path) {
+  std::vector<std::uint64_t> ids;
+  const std::string log = platform::ReadWholeFile(path);
+  size_t start = 0;
+  for (size_t end; (end = log.find('\n', start)) != std::string::npos; start = end + 1) {
+    if (auto record = app::ParseJournalLine(std::string_view(log).substr(start, end - start))) {
+      ids.push_back(record->id);
+    }
+  }
+  return ids;
+}
+
+// The file keeps the newest kKeptBytes at most, whole events, and the newest
+// event whatever its size.
+TEST_F(JournalFileTest, AJournalAboveTheSizeLimitKeepsItsNewestWholeEvents) {
+  struct Case {
+    const char* what;
+    std::vector<size_t> events;
+    size_t keptLines;
+  };
+  const Case cases[] = {
+      {"twelve events of one line", std::vector<size_t>(12, 1), 6},
+      {"the newest event alone above the limit", {1, 1, 9}, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const BigLog log = WriteBigLog(LogPath(), c.events);
+    ASSERT_GT(log.bytes.size(), TJournal::kKeptBytes);
+    Open();
+    EXPECT_EQ(journal_->Records().size(), c.keptLines);
+    Close();
+    const std::vector<std::uint64_t> kept = IdsInFile(LogPath());
+    ASSERT_EQ(kept.size(), c.keptLines);
+    EXPECT_EQ(kept.back(), log.lastId);
+    if (c.keptLines * 2 * 1024 * 1024 < TJournal::kKeptBytes) {
+      EXPECT_LE(platform::ReadWholeFile(LogPath()).size(), TJournal::kKeptBytes);
+    }
+  }
+}
+
+// The file is read on a thread of its own; the changes made meanwhile are
+// recorded once each, after the older records, and the trim that follows
+// the reading keeps them.
+TEST_F(JournalFileTest, ChangesMadeWhileTheFileIsReadAreKeptOnceEachAfterTheOlderRecords) {
+  const BigLog log = WriteBigLog(LogPath(), std::vector<size_t>(12, 1));
+  TJournal& journal = Open();
+  journal.ReadInBackground();
+  WriteInteger("A", 1);
+  EXPECT_FALSE(journal.Loaded()) << "the reading took less than a write";
+  WriteInteger("B", 2);
+  const auto& records = journal.Records();
+  ASSERT_EQ(records.size(), 6u + 3u) << "the key created, then the two values";
+  for (size_t i = 0; i < records.size(); ++i) {
+    EXPECT_EQ(records[i].session == 1, i < 6) << i;
+    if (i) {
+      EXPECT_LT(records[i - 1].id, records[i].id);
+    }
+  }
+  EXPECT_GT(records[6].id, log.lastId);
+  EXPECT_EQ(records.back().change.name, "B");
+  const std::vector<std::uint64_t> ids = Ids();
+  Close();
+  EXPECT_EQ(IdsInFile(LogPath()), ids);
+  Open();
+  EXPECT_EQ(Ids(), ids);
+}
+
+TEST_F(JournalFileTest, ClosedWhileItReadsTheJournalStopsAtOnceAndLeavesTheFileAsItWas) {
+  const BigLog log = WriteBigLog(LogPath(), std::vector<size_t>(12, 1));
+  using Clock = std::chrono::steady_clock;
+  const auto closing = Clock::now();
+  Open().ReadInBackground();
+  Close();
+  const auto closed = Clock::now() - closing;
+  EXPECT_EQ(platform::ReadWholeFile(LogPath()), log.bytes);
+  // The whole reading, for comparison.
+  const auto reading = Clock::now();
+  Open();
+  (void)journal_->Records();
+  const auto read = Clock::now() - reading;
+  EXPECT_LT(closed * 2, read);
+}
+
+// Removed from outside while the journal holds it, the file is either kept
+// by the system or written anew: nothing of the session is lost.
+TEST_F(JournalFileTest, TheFileRemovedWhileHeldKeepsEveryRecordOfTheSession) {
+  WriteBytes(LogPath(), "");
+  Open();
+  WriteInteger("A", 1);
+  Close();
+  Open();
+  WriteInteger("B", 2);
+  const bool removed = platform::detail::SystemRemoveFile(LogPath());
+#ifdef _WIN32
+  EXPECT_FALSE(removed) << "the system lets no one remove a file the journal holds";
+  EXPECT_FALSE(platform::detail::SystemRenameFile(LogPath(), folder_.File("moved.log")));
+#else
+  EXPECT_TRUE(removed);
+#endif
+  WriteInteger("C", 3);
+  WriteInteger("D", 4);
+  const std::vector<std::uint64_t> ids = Ids();
+  ASSERT_EQ(ids.size(), 5u);
+  Close();
+  EXPECT_EQ(IdsInFile(LogPath()), ids);
+}
+
+#ifndef _WIN32
+// Where the file cannot be made again, the journal says so once, and keeps
+// the session's records for its undo.
+TEST_F(JournalFileTest, AJournalWhoseFolderWentAwaySaysSoOnceAndKeepsTheRecords) {
+  const std::string folder = folder_.File("ini");
+  ASSERT_TRUE(platform::MakeDirectory(folder));
+  TJournal journal(folder_.File("ini/journal.log"));
+  std::vector<std::string> told;
+  journal.OnNotRecording = [&told](const std::string& message) { told.push_back(message); };
+  journal.ActionOf = [this] { return action_; };
+  platform::ScopedChangeSink sink(journal);
+  WriteInteger("A", 1);
+  ASSERT_EQ(unlink(folder_.File("ini/journal.log").c_str()), 0);
+  ASSERT_EQ(rmdir(folder.c_str()), 0);
+  WriteInteger("B", 2);
+  WriteInteger("C", 3);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find("Изменения не записываются в журнал"), std::string::npos);
+  ASSERT_EQ(journal.Records().size(), 4u);
+  EXPECT_EQ(journal.Records().back().change.name, "C");
+}
+#endif
 
 TEST_F(JournalFileTest, EachFileChangeIsUndoneExactly) {
   const std::string start = folder_.File("Startup");

@@ -10,6 +10,7 @@
 #include "TempFolder.h"
 #include "app/JournalForm.h"
 #include "app/MainForm.h"
+#include "core/RegistryKeys.h"
 #include "database/DIniFile.h"
 #include "frames/FrameCatalogue.h"
 #include "platform/Files.h"
@@ -359,6 +360,61 @@ TEST_F(JournalTest, AJournalThatCannotBeWrittenStopsNoChangeAndSaysSoInTheStatus
   // This session's changes are still known, and can be undone.
   PressUndo();
   EXPECT_TRUE(StoredValue(scratch_, "NoClose"));
+}
+
+// The program's settings are its own, and so is the maker's key above them,
+// which the first start makes: none is a change to list or undo, nor one
+// that an older journal recorded.
+TEST_F(JournalTest, TheProgramsKeyAndTheKeyAboveItStayOutOfTheJournalOlderRecordsToo) {
+  const std::string programKey = app::kProgramKey;
+  const std::string makerKey = programKey.substr(0, programKey.rfind('\\'));
+  testsupport::SavedKeyTree savedMaker(platform::RegistryRoot::CurrentUser, makerKey);
+  (void)platform::CurrentRegistryStore().DeleteKey(platform::RegistryRoot::CurrentUser, makerKey);
+  const auto record = [](std::uint64_t id, platform::Change change) {
+    app::JournalRecord old;
+    old.id = id;
+    old.session = 1;
+    old.action = id;
+    old.time = "2026-12-22 10:31:05";
+    old.change = std::move(change);
+    return app::JournalLine(old) + "\n";
+  };
+  (void)platform::MakeDirectory(folder_.Path() + "ini");
+  testsupport::WriteBytes(
+      IniFolder() + "journal.log",
+      record(1, platform::RegistryKeyChange(platform::ChangeKind::RegistryKeyCreated,
+                                            platform::RegistryRoot::CurrentUser, makerKey)) +
+          record(2, platform::RegistryKeyChange(platform::ChangeKind::RegistryKeyCreated,
+                                                platform::RegistryRoot::LocalMachine, makerKey)) +
+          record(3, platform::RegistryValueChange(platform::RegistryRoot::CurrentUser, scratch_,
+                                                  "Mine", std::nullopt,
+                                                  platform::RegistryValue{4, {1, 0, 0, 0}})));
+  Start();
+  ShowFrame(0);
+  User().Click(Box());
+  // Closing keeps the window's place in the program's key.
+  form_->Free();
+  form_ = nullptr;
+  platform::TRegistry registry;
+  ASSERT_TRUE(registry.OpenKeyReadOnly(app::ResolutionKey()));
+
+  form_ = new app::TMainForm(ui::Application);
+  form_->Show();
+  User().Pump();
+  std::vector<std::string> places;
+  for (const app::JournalRecord& listed : form_->Journal()->Records()) {
+    places.push_back(app::ShownPlace(listed.change));
+  }
+  // The older change of the user's own, and the click's key and value.
+  ASSERT_EQ(places.size(), 3u);
+  EXPECT_EQ(places[0], "HKEY_CURRENT_USER\\" + scratch_ + " : Mine");
+  EXPECT_EQ(places[2], "HKEY_CURRENT_USER\\" + scratch_ + " : NoClose");
+  for (const std::string& place : places) {
+    EXPECT_EQ(place.find(makerKey), std::string::npos) << place;
+  }
+  // Closed while the maker's key is still put aside, so that it comes back as it was.
+  form_->Free();
+  form_ = nullptr;
 }
 
 TEST_F(JournalTest, ChangesOfAnEarlierStartAreListedButNotUndoneByCtrlZ) {
