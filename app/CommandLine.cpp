@@ -3,7 +3,9 @@
 #include <deque>
 #include <optional>
 
+#include "app/JournalScope.h"
 #include "core/JournalExportFiles.h"
+#include "platform/Paths.h"
 #include "platform/Text.h"
 
 namespace app {
@@ -65,7 +67,10 @@ int Export(const CommandLineRequest& request, const std::string& journalFile,
            const CommandLineOutput& output) {
   std::deque<JournalRecord> records;
   try {
-    records = TJournal::ReadRecords(journalFile);
+    const std::string iniFolder = platform::ExtractFilePath(journalFile);
+    records = TJournal::ReadRecords(journalFile, [&iniFolder](const platform::Change& change) {
+      return ProgramOwnChange(change, iniFolder);
+    });
   } catch (const platform::FileOpenError&) {
     output.error("Lumbrel: Не удалось прочитать журнал " + journalFile + ".");
     return kExitFailed;

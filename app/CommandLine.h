@@ -42,7 +42,8 @@ struct CommandLineOutput {
 };
 
 // Carries out a request other than Interface over the journal file
-// `journalFile`, which it only reads; the exit code.
+// `journalFile` in the program's "ini" folder, which it only reads, leaving
+// out the program's own changes as the journal does; the exit code.
 int RunCommandLine(const CommandLineRequest& request, const std::string& journalFile,
                    const CommandLineOutput& output);
 

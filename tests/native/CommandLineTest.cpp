@@ -198,3 +198,44 @@ TEST(CommandLine, AnExportWritesWhatTheCoreGivesForTheWholeJournalAndLeavesTheFi
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CommandLine, TheProgramsOwnChangesOfAnOlderFileAreNotExported) {
+  testsupport::TempFolder folder;
+  ASSERT_TRUE(platform::MakeDirectory(folder.File("ini")));
+  const std::string journal = folder.File("ini/journal.log");
+  const auto record = [](std::uint64_t id, platform::Change change) {
+    app::JournalRecord made;
+    made.id = made.action = id;
+    made.session = 1;
+    made.time = "2026-12-22 10:31:05";
+    made.change = std::move(change);
+    return made;
+  };
+  const platform::RegistryValue one{platform::registry_type::Integer, {1, 0, 0, 0}};
+  const app::JournalRecord system =
+      record(2, platform::RegistryValueChange(platform::RegistryRoot::CurrentUser,
+                                              "Software\\LumbrelTests\\own", "Настройка",
+                                              std::nullopt, one));
+  platform::Change database =
+      platform::FileChange(platform::ChangeKind::FileContents, folder.File("ini/Lumbrel.ini"));
+  database.oldContents = "";
+  testsupport::WriteBytes(
+      journal,
+      app::JournalLine(record(1, platform::RegistryValueChange(platform::RegistryRoot::CurrentUser,
+                                                               "Software\\Dravex\\Lumbrel\\Window",
+                                                               "Left", std::nullopt, one))) +
+          "\n" + app::JournalLine(system) + "\n" + app::JournalLine(record(3, database)) + "\n");
+
+  CommandLineRequest request;
+  request.kind = CommandLineRequest::Kind::Export;
+  request.target = folder.File("Изменения.reg");
+  const app::CommandLineOutput output{[](const std::string&) {}, [](const std::string&) {}};
+  ASSERT_EQ(app::RunCommandLine(request, journal, output), 0);
+  const app::ExportResult expected = app::ExportRecords(ExportFormat::Reg, {&system}, false);
+  EXPECT_EQ(testsupport::ReadBytes(request.target), expected.files.at(0).bytes);
+  EXPECT_FALSE(platform::FileExists(app::NotCarriedFileName(request.target)));
+}
+
+}  // namespace
