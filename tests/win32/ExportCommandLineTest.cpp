@@ -13,13 +13,18 @@
 #include <vector>
 
 #include "JournalOfValues.h"
+#include "SavedKeyTree.h"
 #include "TempFolder.h"
 #include "TestEnvironment.h"
 #include "TestSupport.h"
 #include "app/CommandLine.h"
+#include "app/LoginForm.h"
+#include "app/PasswordVerifier.h"
 #include "core/JournalExport.h"
 #include "core/JournalExportFiles.h"
+#include "core/RegistryKeys.h"
 #include "platform/Files.h"
+#include "platform/Registry.h"
 #include "platform/Text.h"
 
 namespace {
@@ -231,6 +236,23 @@ TEST_F(ExportCommandLineTest, ARunningWindowDoesNotStopAnExportNorHearOfIt) {
   EXPECT_EQ(testsupport::CountWindows(window.Id(), L"Lumbrel 3.06"), 1);
   PostMessageW(testsupport::WaitForWindow(window.Id(), L"Lumbrel 3.06", 1000), WM_CLOSE, 0, 0);
   EXPECT_EQ(window.WaitForExit(10000), 0);
+}
+
+TEST_F(ExportCommandLineTest, AStartUpPasswordIsNotAskedForSinceTheExportOnlyReads) {
+  testsupport::SavedKeyTree savedMachineKey{platform::RegistryRoot::LocalMachine, app::kProgramKey};
+  {
+    platform::TRegistry registry;
+    registry.SetRootKey(platform::RegistryRoot::LocalMachine);
+    ASSERT_TRUE(registry.OpenKey(app::kProgramKey, true));
+    registry.WriteString(app::kPasswordValue, app::MakePasswordVerifier("Пароль", 1000));
+  }
+  const std::string target = folder_.Path() + "gpo";
+  const Outcome run = Start("/export pol \"" + target + "\"");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.windowsSeen, 0);
+  for (const app::ExportFile& file : Expected(ExportFormat::Pol, false).files) {
+    EXPECT_TRUE(ReadBytes(target + "\\" + file.relativePath) == file.bytes) << file.relativePath;
+  }
 }
 
 TEST_F(ExportCommandLineTest, TenThousandRecordsAreExportedWithinASecond) {
