@@ -45,10 +45,15 @@ struct Step {
   bool done = false;
 };
 
+// The place whose write failed; the export is put back before the user hears of it.
+struct WriteFailed {
+  std::string path;
+};
+
 class ExportTransaction {
  public:
   ~ExportTransaction() {
-    if (!committed_) RollBack();
+    if (!committed_) (void)RollBack();
   }
 
   void Add(std::string path, std::optional<std::string> bytes) {
@@ -57,7 +62,7 @@ class ExportTransaction {
 
   // A folder target: one that is a file cannot be one.
   void MakeFolder(const std::string& folder) {
-    if (platform::FileExists(Trimmed(folder))) throw Failed(folder);
+    if (platform::FileExists(Trimmed(folder))) throw WriteFailed{folder};
     MakeFolders(folder);
   }
 
@@ -72,7 +77,7 @@ class ExportTransaction {
       if (ParentOf(path) == path) break;
     }
     for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-      if (!platform::MakeDirectory(*it)) throw Failed(*it);
+      if (!platform::MakeDirectory(*it)) throw WriteFailed{*it};
       madeFolders_.push_back(*it);
     }
   }
@@ -85,7 +90,7 @@ class ExportTransaction {
       try {
         step.before = platform::ReadWholeFile(step.path);
       } catch (const platform::FileOpenError&) {
-        throw Failed(step.path);
+        throw WriteFailed{step.path};
       }
     }
     for (Step& step : steps_) {
@@ -93,37 +98,36 @@ class ExportTransaction {
         try {
           platform::WriteFileAtomically(step.path, *step.bytes);
         } catch (const platform::FileCreateError&) {
-          throw Failed(step.path);
+          throw WriteFailed{step.path};
         }
       } else if (step.before && !platform::RemoveFile(step.path)) {
-        throw Failed(step.path);
+        throw WriteFailed{step.path};
       }
       step.done = true;
     }
     committed_ = true;
   }
 
- private:
-  static ExportWriteError Failed(const std::string& path) {
-    return ExportWriteError("Не удалось записать " + path + ". Ничего не изменено.");
-  }
-
-  // Best effort: a put-back that fails too has nothing left to fall back on.
-  void RollBack() noexcept {
+  // Puts back what was done, once; false when something could not be.
+  bool RollBack() noexcept {
+    committed_ = true;
+    bool whole = true;
     for (auto it = steps_.rbegin(); it != steps_.rend(); ++it) {
       if (!it->done) continue;
       if (it->before) {
         try {
           platform::WriteFileAtomically(it->path, *it->before);
         } catch (const platform::Exception&) {
+          whole = false;
         }
       } else if (it->bytes) {
-        (void)platform::RemoveFile(it->path);
+        whole = platform::RemoveFile(it->path) && whole;
       }
     }
     for (auto it = madeFolders_.rbegin(); it != madeFolders_.rend(); ++it) {
-      (void)platform::RemoveEmptyDirectory(*it);
+      whole = platform::RemoveEmptyDirectory(*it) && whole;
     }
+    return whole;
   }
 
   std::vector<Step> steps_;
@@ -145,9 +149,12 @@ std::string NotCarriedFileName(const std::string& target) {
   return trimmed + ".не перенесено.txt";
 }
 
-void WriteExport(ExportFormat format, const std::string& target, const ExportResult& result) {
-  if (target.empty()) throw ExportWriteError("Не указано, куда сохранить.");
-  ExportTransaction transaction;
+namespace {
+
+// The folders and files of the export, in the order they are written: a
+// policy's gpt.ini after its Registry.pol files, the list last.
+void Stage(ExportFormat format, const std::string& target, const ExportResult& result,
+           ExportTransaction& transaction) {
   if (format == ExportFormat::Pol) {
     transaction.MakeFolder(target);
     for (const char* name : kPolicyFiles) {
@@ -168,7 +175,23 @@ void WriteExport(ExportFormat format, const std::string& target, const ExportRes
   transaction.Add(
       NotCarriedFileName(target),
       result.notCarried.empty() ? std::nullopt : std::optional(NotCarriedText(result.notCarried)));
-  transaction.Run();
+}
+
+}  // namespace
+
+void WriteExport(ExportFormat format, const std::string& target, const ExportResult& result) {
+  if (target.empty()) throw ExportWriteError("Не указано, куда сохранить.");
+  ExportTransaction transaction;
+  try {
+    Stage(format, target, result, transaction);
+    transaction.Run();
+  } catch (const WriteFailed& failed) {
+    if (transaction.RollBack()) {
+      throw ExportWriteError("Не удалось записать " + failed.path + ". Ничего не изменено.");
+    }
+    throw ExportWriteError("Не удалось записать " + failed.path +
+                           ", и прежнее не удалось вернуть целиком: проверьте " + target + ".");
+  }
 }
 
 std::string ExportDoneMessage(const std::string& target, std::size_t notCarried,
