@@ -395,12 +395,8 @@ void TEditCreateForm::ChooseFile(ui::TRadioButton& choice, std::string& name, ui
   // The file dialog would take the release from the button before it selects
   // itself, so it is selected first.
   choice.SetChecked(true);
-  if (FChoosing) return;
-  FChoosing = true;
-  struct Done {
-    bool& flag;
-    ~Done() { flag = false; }
-  } done{FChoosing};
+  const ui::ReentryGuard choosing(FChoosing);
+  if (!choosing.Entered()) return;
   if (OpenDialog->Execute()) {
     name = OpenDialog->FileName();
     shown.SetCaption(name);

@@ -190,9 +190,10 @@ void NativeWindow::CreateTopLevel(const wchar_t* className, DWORD style, DWORD e
 }
 
 void NativeWindow::InitialSync() {
-  syncing_ = true;
-  SetWindowTextW(handle_, WindowText(control_.Text()).c_str());
-  syncing_ = false;
+  {
+    const FlagScope syncing(syncing_);
+    SetWindowTextW(handle_, WindowText(control_.Text()).c_str());
+  }
   SyncFont();
   SyncHint();
 }
@@ -213,10 +214,9 @@ RECT NativeWindow::Placement(int dpi) const {
 
 void NativeWindow::SyncBounds() {
   const RECT place = Placement(Dpi());
-  syncing_ = true;
+  const FlagScope syncing(syncing_);
   SetWindowPos(handle_, nullptr, place.left, place.top, place.right - place.left,
                place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
-  syncing_ = false;
 }
 
 void NativeWindow::SyncVisible() {
@@ -269,9 +269,10 @@ bool ExposeDisposedAreas() {
 void NativeWindow::SyncEnabled() { EnableWindow(handle_, control_.Enabled() ? TRUE : FALSE); }
 
 void NativeWindow::SyncText() {
-  syncing_ = true;
-  SetWindowTextW(handle_, WindowText(control_.Text()).c_str());
-  syncing_ = false;
+  {
+    const FlagScope syncing(syncing_);
+    SetWindowTextW(handle_, WindowText(control_.Text()).c_str());
+  }
   InvalidateRect(handle_, nullptr, TRUE);
 }
 

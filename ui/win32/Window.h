@@ -9,6 +9,7 @@
 
 #include "ui/Backend.h"
 #include "ui/Controls.h"
+#include "ui/Guards.h"
 #include "ui/win32/Gdi.h"
 
 namespace ui::win32 {
@@ -26,20 +27,6 @@ std::string TextOfWindow(HWND window);
 void SetStyleBits(HWND window, DWORD mask, DWORD bits);
 // Fills the client area with the face colour of dialogs.
 void FillFace(HWND window, HDC dc);
-
-// Sets a flag for the length of a scope: the peer's own change to its
-// window, whose notifications are the echo of code and not the user.
-class Syncing {
- public:
-  explicit Syncing(bool& flag) : flag_(flag), before_(flag) { flag_ = true; }
-  ~Syncing() { flag_ = before_; }
-  Syncing(const Syncing&) = delete;
-  Syncing& operator=(const Syncing&) = delete;
-
- private:
-  bool& flag_;
-  bool before_;
-};
 
 class NativeWindow {
  public:
