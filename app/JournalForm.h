@@ -12,6 +12,7 @@
 #include "core/Journal.h"
 #include "ui/ExtCtrls.h"
 #include "ui/Forms.h"
+#include "ui/Guards.h"
 #include "ui/ListView.h"
 #include "ui/StdCtrls.h"
 
@@ -78,7 +79,7 @@ class TJournalForm : public ui::TForm {
   // The list is refilled: its check marks are not the user's.
   bool filling_ = false;
   // A command runs: its message boxes let other clicks through.
-  bool busy_ = false;
+  ui::ReentryFlag busy_;
 };
 
 }  // namespace app
