@@ -105,7 +105,7 @@ std::string WriteRefusal(const std::string& path) {
   for (std::string_view key = path; !key.empty();) {
     if (registry.OpenKeyReadOnly(key)) {
       if (registry.OpenKey(key, false)) return {};
-      return platform::WriteRefused(platform::RegistryRoot::ClassesRoot, key, "").Message();
+      return platform::WriteRefused(platform::RegistryRoot::ClassesRoot, key).Message();
     }
     const std::size_t slash = key.find_last_of('\\');
     key = key.substr(0, slash == std::string_view::npos ? 0 : slash);

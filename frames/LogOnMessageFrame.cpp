@@ -288,7 +288,7 @@ void TLogOnMessageFrame::SpeedButton2Click(ui::TObject*) {
         registry.OpenKeyForWriting(kNoticeKey);
         for (const char* name : {kNoticeText, kNoticeCaption}) {
           if (registry.ValueExists(name) && !registry.DeleteValue(name)) {
-            throw platform::WriteRefused(platform::RegistryRoot::LocalMachine, kNoticeKey, name);
+            throw platform::WriteRefused(platform::RegistryRoot::LocalMachine, kNoticeKey);
           }
         }
       },
@@ -328,7 +328,7 @@ void TLogOnMessageFrame::DisableAutoLogOn() {
   logOn.WriteString(kAutoLogOn, "0");
   // Left behind, the companion would switch automatic logon on again.
   if (registered && !run.DeleteValue(kCompanionRunValue)) {
-    throw platform::WriteRefused(platform::RegistryRoot::LocalMachine, kRunKey, kCompanionRunValue);
+    throw platform::WriteRefused(platform::RegistryRoot::LocalMachine, kRunKey);
   }
 }
 

@@ -6,8 +6,8 @@
 #include <exception>
 #include <new>
 
-#include "platform/Exception.h"
 #include "ui/Dispatch.h"
+#include "ui/Exception.h"
 #include "ui/Menus.h"
 #include "ui/StdCtrls.h"
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/Exception.h"
 #include "ui/Backend.h"
 #include "ui/Controls.h"
 #include "ui/Dispatch.h"
+#include "ui/Exception.h"
 #include "ui/Forms.h"
 
 namespace ui {
