@@ -14,7 +14,8 @@
 
 namespace ui::win32 {
 
-// The DPI of the monitor the window is on (96 when the system cannot say).
+// The DPI of the monitor the window is on, the screen's for none (96 when
+// the system cannot say).
 int DpiOf(HWND window);
 // One font per look and DPI, kept for the life of the backend.
 HFONT FontFor(const TFont& font, int dpi);
