@@ -34,22 +34,6 @@ const char* MarkOf(const JournalRecord& record) {
   return record.cannotUndo ? kCannotUndoMark : "";
 }
 
-// Sets a flag for its lifetime; false when it was set already.
-class BusyScope {
- public:
-  explicit BusyScope(bool& busy) : busy_(busy), entered_(!busy) { busy_ = true; }
-  ~BusyScope() {
-    if (entered_) busy_ = false;
-  }
-  BusyScope(const BusyScope&) = delete;
-  BusyScope& operator=(const BusyScope&) = delete;
-  bool Entered() const { return entered_; }
-
- private:
-  bool& busy_;
-  bool entered_;
-};
-
 // Parents first: each key of a removed tree and each of its values.
 void AddTreeDetails(const platform::Change& change, const std::string& path,
                     const platform::RegistryTree& tree,
@@ -203,7 +187,7 @@ void TJournalForm::ShowRows() {
   // once, not once a row.
   byId_.clear();
   for (const JournalRecord& record : journal_.Records()) byId_[record.id] = &record;
-  const bool wasFilling = std::exchange(filling_, true);
+  const ui::FlagScope filling(filling_);
   lvChanges->Items().BeginUpdate();
   lvChanges->Items().Clear();
   rows_.clear();
@@ -227,7 +211,6 @@ void TJournalForm::ShowRows() {
     }
   }
   lvChanges->Items().EndUpdate();
-  filling_ = wasFilling;
 }
 
 void TJournalForm::AddGroupRow(const Group& group, bool opens) {
@@ -300,13 +283,12 @@ void TJournalForm::lvChangesChange(ui::TObject*, ui::TListItem* item, ui::TItemC
   Group& group = groups_[rows_[static_cast<std::size_t>(index)].group];
   if (item->Checked() == group.checked) return;
   group.checked = item->Checked();
-  const bool wasFilling = std::exchange(filling_, true);
+  const ui::FlagScope filling(filling_);
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     if (&groups_[rows_[i].group] == &group) {
       lvChanges->Items()[static_cast<int>(i)]->SetChecked(group.checked);
     }
   }
-  filling_ = wasFilling;
 }
 
 const JournalRecord* TJournalForm::Record(std::uint64_t id) const {
@@ -336,7 +318,7 @@ void TJournalForm::Undo(const std::vector<std::uint64_t>& ids) {
 }
 
 void TJournalForm::bUndoChosenClick(ui::TObject*) {
-  const BusyScope busy(busy_);
+  const ui::ReentryGuard busy(busy_);
   if (!busy.Entered()) return;
   const std::vector<std::uint64_t> chosen = ChosenRecords();
   if (chosen.empty()) {
@@ -355,7 +337,7 @@ void TJournalForm::bUndoChosenClick(ui::TObject*) {
 }
 
 void TJournalForm::bUndoSessionClick(ui::TObject*) {
-  const BusyScope busy(busy_);
+  const ui::ReentryGuard busy(busy_);
   if (!busy.Entered()) return;
   const std::vector<std::uint64_t> session = SessionChanges(journal_);
   if (session.empty()) {
@@ -407,7 +389,7 @@ std::optional<std::string> TJournalForm::ExportTarget(ExportFormat format, bool 
 }
 
 void TJournalForm::bExportClick(ui::TObject*) {
-  const BusyScope busy(busy_);
+  const ui::ReentryGuard busy(busy_);
   if (!busy.Entered()) return;
   std::vector<const JournalRecord*> records;
   for (const std::uint64_t id : ChosenRecords()) {

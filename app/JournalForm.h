@@ -14,6 +14,7 @@
 #include "core/JournalExport.h"
 #include "ui/ExtCtrls.h"
 #include "ui/Forms.h"
+#include "ui/Guards.h"
 #include "ui/ListView.h"
 #include "ui/StdCtrls.h"
 
@@ -81,7 +82,7 @@ class TJournalForm : public ui::TForm {
   // The list is refilled: its check marks are not the user's.
   bool filling_ = false;
   // A command runs: its message boxes let other clicks through.
-  bool busy_ = false;
+  ui::ReentryFlag busy_;
   // The export dialog starts where the last export of this window left it.
   ExportFormat lastFormat_ = ExportFormat::Reg;
   bool lastRevert_ = false;

@@ -82,12 +82,9 @@ class MessageBoxUndoDialogs : public UndoDialogs {
 }  // namespace
 
 void TMainForm::UndoLastActionExecute(ui::TObject*) {
-  if (!FJournal || FUndoing) return;
-  FUndoing = true;
-  struct UndoingGuard {
-    bool& undoing;
-    ~UndoingGuard() { undoing = false; }
-  } guard{FUndoing};
+  if (!FJournal) return;
+  const ui::ReentryGuard undoing(FUndoing);
+  if (!undoing.Entered()) return;
   const std::vector<std::uint64_t> last = LastSessionChange(*FJournal);
   if (last.empty()) {
     ui::ShowMessage("За этот сеанс отменять нечего.");
