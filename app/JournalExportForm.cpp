@@ -18,7 +18,7 @@ TJournalExportForm::TJournalExportForm(ui::TComponent* owner, std::size_t change
   SetPosition(ui::poDesktopCenter);
   Font().SetName("MS Sans Serif");
   Font().SetSize(8);
-  SetCaption(ui::Application->Title() + " : для других компьютеров");
+  SetCaption(ui::Application->Title() + " : Для других компьютеров");
   const int width = kClientWidth - 2 * kMargin;
   int top = kMargin;
 

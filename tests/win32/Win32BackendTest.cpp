@@ -74,6 +74,35 @@ TEST_F(Win32Backend, TheWindowsMirrorTheStateOfTheirControls) {
   EXPECT_EQ(ui::win32::ControlFromHandle(boxWindow), box);
 }
 
+TEST_F(Win32Backend, AnArrowKeyChoosesTheRadioButtonItMovesToAndTabOnlyMovesTheFocus) {
+  ui::TForm* form = NewForm();
+  auto* first = Add<ui::TRadioButton>(form, 8);
+  auto* second = Add<ui::TRadioButton>(form, 30);
+  auto* third = Add<ui::TRadioButton>(form, 52);
+  int clicks = 0;
+  for (ui::TRadioButton* button : {first, second, third}) {
+    button->OnClick = [&clicks](ui::TObject*) { ++clicks; };
+  }
+  first->SetChecked(true);
+  clicks = 0;
+  form->Show();
+  User().Pump();
+  first->SetFocus();
+  User().Pump();
+
+  User().PressKey(*form, ui::vkDown);
+  EXPECT_TRUE(second->Checked());
+  EXPECT_FALSE(first->Checked());
+  EXPECT_EQ(SendMessageW(ui::win32::Handle(*second), BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_EQ(clicks, 1);
+  User().PressKey(*form, ui::vkUp);
+  EXPECT_TRUE(first->Checked());
+  EXPECT_EQ(clicks, 2);
+  User().PressKey(*form, ui::vkTab);
+  EXPECT_TRUE(first->Checked()) << "Tab moves the focus and chooses nothing";
+  EXPECT_EQ(clicks, 2);
+}
+
 // How many pixels of the window's face have this colour.
 int PixelsOfColour(HWND window, COLORREF colour) {
   RECT client;

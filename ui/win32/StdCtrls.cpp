@@ -1,5 +1,8 @@
 #include "ui/StdCtrls.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/Text.h"
 #include "ui/Buttons.h"
 #include "ui/Dispatch.h"
@@ -123,7 +126,8 @@ class EditWindow : public WindowPeer<EditPeer> {
 template <class Checkable>
 class CheckWindow : public WindowPeer<CheckPeer> {
  public:
-  CheckWindow(Checkable& control, DWORD kind) : WindowPeer(control), checkable_(control) {
+  CheckWindow(Checkable& control, DWORD kind)
+      : WindowPeer(control), checkable_(control), kind_(kind) {
     CreateChild(WC_BUTTONW, WS_TABSTOP | kind, 0);
     CheckedChanged();
   }
@@ -133,9 +137,56 @@ class CheckWindow : public WindowPeer<CheckPeer> {
   void OnCommand(WORD code) override {
     if (code == BN_CLICKED) checkable_.NativeClick();
   }
+  // The dialog manager moves the focus along a group with the arrow keys but
+  // chooses only the system's own automatic radio buttons: ours take the
+  // arrows and choose the neighbour they move to, as the user expects; Tab
+  // still only moves the focus.
+  bool OnMessage(UINT message, WPARAM wparam, LPARAM, LRESULT& result) override {
+    if (kind_ != BS_RADIOBUTTON) return false;
+    if (message == WM_GETDLGCODE) {
+      result = DLGC_BUTTON | DLGC_RADIOBUTTON | DLGC_WANTARROWS;
+      return true;
+    }
+    if (message != WM_KEYDOWN) return false;
+    const bool forward = wparam == VK_DOWN || wparam == VK_RIGHT;
+    if (!forward && wparam != VK_UP && wparam != VK_LEFT) return false;
+    if (HWND next = NeighbourRadio(forward)) {
+      ::SetFocus(next);
+      if (SendMessageW(next, BM_GETCHECK, 0, 0) != BST_CHECKED) SendMessageW(next, BM_CLICK, 0, 0);
+    }
+    result = 0;
+    return true;
+  }
 
  private:
+  static bool IsRadio(HWND window) {
+    return (SendMessageW(window, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON) != 0;
+  }
+  // The next usable radio button of the run of sibling radio buttons that
+  // holds this one, going round at its ends; null when it is alone.
+  HWND NeighbourRadio(bool forward) const {
+    std::vector<HWND> run;
+    std::size_t self = 0;
+    for (HWND child = GetWindow(GetParent(handle_), GW_CHILD); child;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+      if (!IsRadio(child)) {
+        if (std::find(run.begin(), run.end(), handle_) != run.end()) break;
+        run.clear();
+        continue;
+      }
+      if (child == handle_) self = run.size();
+      run.push_back(child);
+    }
+    for (std::size_t step = 1; step < run.size(); ++step) {
+      const std::size_t index =
+          forward ? (self + step) % run.size() : (self + run.size() - step) % run.size();
+      HWND candidate = run[index];
+      if (IsWindowVisible(candidate) && IsWindowEnabled(candidate)) return candidate;
+    }
+    return nullptr;
+  }
   Checkable& checkable_;
+  DWORD kind_;
 };
 
 class ButtonWindow : public WindowPeer<ButtonPeer> {
