@@ -7,7 +7,7 @@
 #include "TempFolder.h"
 #include "platform/MemoryRegistry.h"
 #include "platform/win32/Win32Registry.h"
-#include "tests/contracts/RegistryBindingScenarios.h"
+#include "tests/contracts/RegistryBindingContract.h"
 #include "tests/win32/TestSupport.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "TempFolder.h"
 #include "platform/Exception.h"
 #include "platform/MemoryRegistry.h"
-#include "tests/contracts/RegistryBindingScenarios.h"
+#include "tests/contracts/RegistryBindingContract.h"
 
 namespace {
 
