@@ -66,11 +66,6 @@ class DamagedDatabase : public ProgramTest {
  protected:
   using Clock = std::chrono::steady_clock;
 
-  void WriteMain(const std::string& utf8) {
-    (void)platform::MakeDirectory(folder_.Path() + "ini");
-    platform::WriteFileAtomically(MainDatabase(), text::ToCp1251(utf8));
-  }
-
   app::TMainForm& Start() {
     form_ = new app::TMainForm(ui::Application);
     form_->Show();
@@ -90,7 +85,7 @@ class DamagedDatabase : public ProgramTest {
 TEST_F(DamagedDatabase, TheStartShowsTheFirstTenThousandFramesAtOnceSaysSoAndClosesAtOnce) {
   for (const DamagedCase& c : TreeCases()) {
     SCOPED_TRACE(c.name);
-    WriteMain(c.database);
+    WriteMainDatabase(c.database);
     const size_t before = User().MessageBoxesSeen().size();
     User().AnswerNextMessageBox(ui::idOk);
     const auto start = Clock::now();
@@ -106,7 +101,7 @@ TEST_F(DamagedDatabase, TheStartShowsTheFirstTenThousandFramesAtOnceSaysSoAndClo
 }
 
 TEST_F(DamagedDatabase, AFrameWithAHugeItemsCountIsBuiltAtOnceAndSaysSo) {
-  WriteMain(kHugeItems);
+  WriteMainDatabase(kHugeItems);
   const auto start = Clock::now();
   Start();
   ASSERT_EQ(form_->tvList->Items().Count(), 1);
@@ -125,7 +120,7 @@ TEST_F(DamagedDatabase, AFrameWithAHugeItemsCountIsBuiltAtOnceAndSaysSo) {
 TEST_F(DamagedDatabase, TheEditorOpensThemAtOnceAndSaysSo) {
   for (const DamagedCase& c : TreeCases()) {
     SCOPED_TRACE(c.name);
-    WriteMain(c.database);
+    WriteMainDatabase(c.database);
     ui::Owned<editor::TSettingsForm> settings(
         new editor::TSettingsForm(ui::Application, MainDatabase()));
     settings->Show();

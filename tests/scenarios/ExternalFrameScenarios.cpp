@@ -35,9 +35,7 @@ class ExternalFrameTest : public ProgramTest {
       for (const std::string& line : items[i]) text += line + "\r\n";
       text += "\r\n";
     }
-    (void)platform::MakeDirectory(folder_.Path() + "ini");
-    platform::WriteFileAtomically(folder_.Path() + "ini" + platform::kPathDelimiter + "Lumbrel.ini",
-                                  text::ToCp1251(text));
+    WriteMainDatabase(text);
     form_ = new app::TMainForm(ui::Application);
     form_->Show();
     if (windowSize_.Width > 0) {

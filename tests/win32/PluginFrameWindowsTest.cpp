@@ -81,8 +81,7 @@ class PluginFrameTest : public ProgramTest {
             std::to_string(i) + "\r\nDLL=" + checkBoxDlls[i] + "\r\n";
     }
     db += "\r\n[S]\r\nTitle=Пусто\r\nType=Separator\r\n";
-    (void)platform::MakeDirectory(folder_.Path() + "ini");
-    platform::WriteFileAtomically(folder_.Path() + "ini\\Lumbrel.ini", text::ToCp1251(db));
+    WriteMainDatabase(db);
     form_ = new app::TMainForm(ui::Application);
     form_->Show();
     User().Pump();

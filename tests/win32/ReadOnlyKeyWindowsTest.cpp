@@ -53,8 +53,7 @@ class ReadOnlyKeyWindows : public ProgramTest {
         "IfNoValue=0\r\nDefineStatus=1\r\nDeleteValue=0\r\n\r\n"
         "[I1]\r\nType=EditText\r\n" +
         key + "DWORD=1\r\n";
-    (void)platform::MakeDirectory(IniFolder());
-    platform::WriteFileAtomically(MainDatabase(), text::ToCp1251(text));
+    WriteMainDatabase(text);
     form_ = new app::TMainForm(ui::Application);
     form_->Show();
     User().Pump();

@@ -43,8 +43,7 @@ class SystemFileFramesWindows : public ProgramTest {
         "Frames=2\r\nFrame0=A\r\nFrame1=B\r\n\r\n"
         "[A]\r\nTitle=Параметры загрузки\r\nType=Internal\r\nNameFrame=msdosframe\r\n\r\n"
         "[B]\r\nTitle=Кеш-память\r\nType=Internal\r\nNameFrame=CacheSizeFrame\r\n";
-    (void)platform::MakeDirectory(IniFolder());
-    platform::WriteFileAtomically(MainDatabase(), text::ToCp1251(text));
+    WriteMainDatabase(text);
     form_ = new app::TMainForm(ui::Application);
     form_->Show();
     User().Pump();
