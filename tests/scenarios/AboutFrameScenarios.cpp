@@ -1,4 +1,5 @@
 // The about frame: its blinking label and its two links.
+#include "ProgramTitle.h"
 #include "UiDriver.h"
 #include "frames/AboutFrame.h"
 #include "platform/Shell.h"
@@ -47,8 +48,8 @@ TEST_F(AboutFrameTest, LinksOpenTheirFixedAddresses) {
   using Request = platform::RecordingShell::Request;
   const std::vector<Request> expected = {
       {platform::RecordingShell::Kind::Open,
-       "mailto:Lumbrel <support@example.org>?Subject=Lumbrel 3.06", platform::ShowMode::Normal,
-       owner},
+       "mailto:Lumbrel <support@example.org>?Subject=" + testsupport::Title(),
+       platform::ShowMode::Normal, owner},
       {platform::RecordingShell::Kind::Open, "http://lumbrel.example.org/",
        platform::ShowMode::Maximized, owner},
   };

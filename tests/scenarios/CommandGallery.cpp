@@ -2,6 +2,7 @@
 // program's pictures, to look at (LUMBREL_GALLERY_SECONDS keeps it up).
 #include <cstdlib>
 
+#include "ProgramTitle.h"
 #include "UiDriver.h"
 #include "core/ProgramImages.h"
 #include "ui/ActnList.h"
@@ -28,7 +29,7 @@ T* Place(ui::TForm* form, ui::TWinControl* parent, int left, int top, int width,
 
 ui::TForm* BuildCommandGallery(ui::TComponent* owner) {
   auto* form = new ui::TForm(owner);
-  form->SetCaption("Lumbrel 3.06 : команды и страницы");
+  form->SetCaption(testsupport::Caption("команды и страницы"));
   form->SetBorderIcons(ui::biSystemMenu | ui::biMinimize);
   form->SetBounds(20, 20, 0, 0);
   form->SetClientWidth(560);

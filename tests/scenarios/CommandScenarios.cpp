@@ -2,6 +2,7 @@
 // and folder dialogs, driven as the user drives them, on both backends.
 #include <cstdlib>
 
+#include "ProgramTitle.h"
 #include "TempFolder.h"
 #include "UiDriver.h"
 #include "core/ProgramImages.h"
@@ -235,7 +236,7 @@ TEST_F(CommandKinds, AnActionThatThrowsShowsTheErrorReportAndTheProgramGoesOn) {
   User().PressKey(*form_, ui::vkF5);
   const auto seen = User().MessageBoxesSeen();
   ASSERT_EQ(seen.size(), 2u);
-  EXPECT_EQ(seen[1].caption, "Lumbrel 3.06");
+  EXPECT_EQ(seen[1].caption, testsupport::Title());
   EXPECT_EQ(seen[1].text, "Файл не открыт!");
   EXPECT_EQ(actions.executed, (std::vector<std::string>{"InterfaceOptionsAction"}));
 }
@@ -456,7 +457,7 @@ TEST_F(CommandKinds, TheFolderDialogCreatesAMissingFolderWithItsParentsOnlyWhenT
   const auto seen = User().MessageBoxesSeen();
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[1].text, ui::CreateFolderQuestion(missing));
-  EXPECT_EQ(seen[1].caption, "Lumbrel 3.06");
+  EXPECT_EQ(seen[1].caption, testsupport::Title());
 
   User().AnswerNextFolderDialog(std::nullopt);
   EXPECT_FALSE(ui::SelectDirectory(chosen));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ProgramTest.h"
+#include "ProgramTitle.h"
 #include "TestEnvironment.h"
 #include "TimeLimits.h"
 #include "UiDriver.h"
@@ -28,7 +29,7 @@ const std::string kItemsCut =
 
 // Frames F0 .. F16, each listing the next one twice: 131071 nodes from 1 KB.
 std::string DoublingTree() {
-  std::string text = "[Main]\r\nVersion=Lumbrel 3.06\r\nFrames=1\r\nFrame0=F0\r\n\r\n";
+  std::string text = testsupport::CurrentMainHeader() + "Frames=1\r\nFrame0=F0\r\n\r\n";
   for (int n = 0; n < 16; ++n) {
     const std::string next = std::to_string(n + 1);
     text.append("[F").append(std::to_string(n)).append("]\r\nTitle=Раздел\r\nFrames=2\r\n");
@@ -46,8 +47,8 @@ struct DamagedCase {
 const std::vector<DamagedCase>& TreeCases() {
   static const std::vector<DamagedCase> cases = {
       {"a huge Frames count",
-       "[Main]\r\nVersion=Lumbrel 3.06\r\nFrames=2000000000\r\nFrame0=A\r\n\r\n"
-       "[A]\r\nTitle=Первый\r\n\r\n",
+       testsupport::CurrentMainHeader() + "Frames=2000000000\r\nFrame0=A\r\n\r\n"
+                                          "[A]\r\nTitle=Первый\r\n\r\n",
        10000},
       {"frames that each list the next twice", DoublingTree(), 10000},
   };
@@ -55,19 +56,15 @@ const std::vector<DamagedCase>& TreeCases() {
 }
 
 // One external frame whose Items count is far beyond its one item.
-const char* const kHugeItems =
-    "[Main]\r\nVersion=Lumbrel 3.06\r\nFrames=1\r\nFrame0=F\r\n\r\n"
+const std::string kHugeItems =
+    testsupport::CurrentMainHeader() +
+    "Frames=1\r\nFrame0=F\r\n\r\n"
     "[F]\r\nTitle=Рамка\r\nType=External\r\nItems=2000000000\r\nItem0=T\r\n\r\n"
     "[T]\r\nType=Text\r\nTitle=Единственный\r\nHint=\r\n\r\n";
 
 class DamagedDatabase : public ProgramTest {
  protected:
   using Clock = std::chrono::steady_clock;
-
-  void WriteMain(const std::string& utf8) {
-    (void)platform::MakeDirectory(folder_.Path() + "ini");
-    platform::WriteFileAtomically(MainDatabase(), text::ToCp1251(utf8));
-  }
 
   app::TMainForm& Start() {
     form_ = new app::TMainForm(ui::Application);
@@ -88,7 +85,7 @@ class DamagedDatabase : public ProgramTest {
 TEST_F(DamagedDatabase, TheStartShowsTheFirstTenThousandFramesAtOnceSaysSoAndClosesAtOnce) {
   for (const DamagedCase& c : TreeCases()) {
     SCOPED_TRACE(c.name);
-    WriteMain(c.database);
+    WriteMainDatabase(c.database);
     const size_t before = User().MessageBoxesSeen().size();
     User().AnswerNextMessageBox(ui::idOk);
     const auto start = Clock::now();
@@ -104,7 +101,7 @@ TEST_F(DamagedDatabase, TheStartShowsTheFirstTenThousandFramesAtOnceSaysSoAndClo
 }
 
 TEST_F(DamagedDatabase, AFrameWithAHugeItemsCountIsBuiltAtOnceAndSaysSo) {
-  WriteMain(kHugeItems);
+  WriteMainDatabase(kHugeItems);
   const auto start = Clock::now();
   Start();
   ASSERT_EQ(form_->tvList->Items().Count(), 1);
@@ -123,7 +120,7 @@ TEST_F(DamagedDatabase, AFrameWithAHugeItemsCountIsBuiltAtOnceAndSaysSo) {
 TEST_F(DamagedDatabase, TheEditorOpensThemAtOnceAndSaysSo) {
   for (const DamagedCase& c : TreeCases()) {
     SCOPED_TRACE(c.name);
-    WriteMain(c.database);
+    WriteMainDatabase(c.database);
     ui::Owned<editor::TSettingsForm> settings(
         new editor::TSettingsForm(ui::Application, MainDatabase()));
     settings->Show();
@@ -144,9 +141,10 @@ TEST_F(DamagedDatabase, TheEditorOpensThemAtOnceAndSaysSo) {
 // says once which file and where, and the first write-back, the editor's
 // save, keeps the bytes as they were beside the file.
 TEST_F(DamagedDatabase, AZeroByteIsToldOnceAtTheStartAndTheFileIsKeptBeforeItsFirstSave) {
-  const std::string before = text::ToCp1251(
-      "[Main]\r\nVersion=Lumbrel 3.06\r\nFrames=3\r\nFrame0=A\r\nFrame1=B\r\n"
-      "Frame2=C\r\n\r\n[A]\r\nTitle=Первый\r\n\r\n[B]\r\nTitle=Второй\r\n");
+  const std::string before =
+      text::ToCp1251(testsupport::CurrentMainHeader() +
+                     "Frames=3\r\nFrame0=A\r\nFrame1=B\r\n"
+                     "Frame2=C\r\n\r\n[A]\r\nTitle=Первый\r\n\r\n[B]\r\nTitle=Второй\r\n");
   const std::string original = before + std::string(1, '\0') + "\r\n[C]\r\nTitle=C\r\n\r\n";
   (void)platform::MakeDirectory(folder_.Path() + "ini");
   platform::WriteFileAtomically(MainDatabase(), original);

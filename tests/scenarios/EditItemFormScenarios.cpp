@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ProgramTitle.h"
 #include "TestEnvironment.h"
 #include "UiDriver.h"
 #include "database/DIniFile.h"
@@ -324,7 +325,7 @@ class EditItemFormTest : public UiTest {
 
 TEST_F(EditItemFormTest, ANewItemStartsWithoutTypeAndBecomesATextItemAtTheEndOfTheFile) {
   TEditItemForm& form = Open("0005");
-  EXPECT_EQ(form.Caption(), "Lumbrel 3.06 : редактирование элемента");
+  EXPECT_EQ(form.Caption(), testsupport::Caption("редактирование элемента"));
   EXPECT_EQ(form.Section(), "0005");
   EXPECT_EQ(form.rgType->ItemIndex(), -1);
   EXPECT_FALSE(form.gbHeader->Visible());

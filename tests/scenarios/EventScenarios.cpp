@@ -4,6 +4,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "ProgramTitle.h"
 #include "UiDriver.h"
 #include "platform/Exception.h"
 #include "ui/Buttons.h"
@@ -156,7 +157,7 @@ TEST_F(Events, AHandlerThatThrowsShowsTheErrorReportAndTheLoopGoesOn) {
   const auto seen = User().MessageBoxesSeen();
   ASSERT_EQ(seen.size(), static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
-    EXPECT_EQ(seen[i].caption, "Lumbrel 3.06");
+    EXPECT_EQ(seen[i].caption, testsupport::Title());
     EXPECT_EQ(seen[i].text, table[i].what);
   }
   EXPECT_EQ(workingClicks, count);
@@ -167,16 +168,16 @@ TEST_F(Events, MessageBoxesCarryTheirCaptionAndReturnTheAnswer) {
   User().AnswerNextMessageBox(ui::idOk);
   ui::ShowMessage("Не найден файл :\nC:\\ini\\Lumbrel.ini");
   User().AnswerNextMessageBox(ui::idNo);
-  EXPECT_EQ(
-      ui::Application->MessageBox("Сохранить сделанные изменения?", "Lumbrel 3.06", ui::mb::kYesNo),
-      ui::idNo);
+  EXPECT_EQ(ui::Application->MessageBox("Сохранить сделанные изменения?", testsupport::Title(),
+                                        ui::mb::kYesNo),
+            ui::idNo);
   User().AnswerNextMessageBox(ui::idYes);
   EXPECT_EQ(
       ui::Application->MessageBox("Удалить?", "Заголовок", ui::mb::kYesNo | ui::mb::kIconWarning),
       ui::idYes);
   const auto seen = User().MessageBoxesSeen();
   ASSERT_EQ(seen.size(), 3u);
-  EXPECT_EQ(seen[0].caption, "Lumbrel 3.06");
+  EXPECT_EQ(seen[0].caption, testsupport::Title());
   EXPECT_EQ(seen[0].text, "Не найден файл :\nC:\\ini\\Lumbrel.ini");
   EXPECT_EQ(seen[2].caption, "Заголовок");
 }

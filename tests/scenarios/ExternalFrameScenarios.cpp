@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "ProgramTest.h"
+#include "ProgramTitle.h"
 #include "TestEnvironment.h"
 #include "UiDriver.h"
 #include "app/MainForm.h"
@@ -23,7 +24,7 @@ class ExternalFrameTest : public ProgramTest {
   // A main database with one External frame "F" of the given items; each
   // item is its section's lines, the section named I0, I1, ...
   void StartWithItems(const std::vector<std::vector<std::string>>& items, int count = -1) {
-    std::string text = "[Main]\r\nVersion=Lumbrel 3.06\r\nFrames=1\r\nFrame0=F\r\n\r\n[F]\r\n";
+    std::string text = testsupport::CurrentMainHeader() + "Frames=1\r\nFrame0=F\r\n\r\n[F]\r\n";
     text += "Title=Рамка\r\nType=External\r\nItems=" +
             std::to_string(count < 0 ? static_cast<int>(items.size()) : count) + "\r\n";
     for (size_t i = 0; i < items.size(); ++i)
@@ -34,9 +35,7 @@ class ExternalFrameTest : public ProgramTest {
       for (const std::string& line : items[i]) text += line + "\r\n";
       text += "\r\n";
     }
-    (void)platform::MakeDirectory(folder_.Path() + "ini");
-    platform::WriteFileAtomically(folder_.Path() + "ini" + platform::kPathDelimiter + "Lumbrel.ini",
-                                  text::ToCp1251(text));
+    WriteMainDatabase(text);
     form_ = new app::TMainForm(ui::Application);
     form_->Show();
     if (windowSize_.Width > 0) {

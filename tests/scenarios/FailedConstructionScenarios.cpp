@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "ProgramTitle.h"
 #include "UiDriver.h"
 #include "platform/Exception.h"
 #include "ui/Buttons.h"
@@ -55,7 +56,7 @@ class FailedConstruction : public UiTest {};
 
 TEST_F(FailedConstruction, TheErrorIsReportedAndTheProgramGoesOn) {
   auto* main = ui::Application->CreateForm<ui::TForm>();
-  main->SetCaption("Lumbrel 3.06");
+  main->SetCaption(testsupport::Title());
   main->SetClientWidth(400);
   main->SetClientHeight(300);
   auto* open = new ui::TButton(main);
@@ -83,7 +84,7 @@ TEST_F(FailedConstruction, TheErrorIsReportedAndTheProgramGoesOn) {
 
     const auto seen = User().MessageBoxesSeen();
     ASSERT_FALSE(seen.empty()) << "no error report";
-    EXPECT_EQ(seen.back().caption, "Lumbrel 3.06");
+    EXPECT_EQ(seen.back().caption, testsupport::Title());
     EXPECT_EQ(seen.back().text, "Окно не построено");
     EXPECT_TRUE(ran.empty()) << "ran on the torn-down object: " << ran.front();
     EXPECT_EQ(ui::Screen->FormCount(), forms);

@@ -1,4 +1,5 @@
 // Modal forms, standard buttons, keyboard navigation and the main loop.
+#include "ProgramTitle.h"
 #include "UiDriver.h"
 #include "core/ProgramImages.h"
 #include "ui/Buttons.h"
@@ -11,7 +12,7 @@ namespace {
 // A dialog as the program's dialogs are built: an edit, Help, Cancel and OK.
 struct Dialog {
   explicit Dialog(ui::TComponent* owner) : form(new ui::TForm(owner)) {
-    form->SetCaption("Lumbrel 3.06 : редактирование элемента");
+    form->SetCaption(testsupport::Caption("редактирование элемента"));
     form->SetBorderStyle(ui::bsDialog);
     form->SetBorderIcons(ui::biSystemMenu);
     form->SetPosition(ui::poScreenCenter);
@@ -192,7 +193,7 @@ TEST_F(Forms, KeyPreviewAndShortcutHandlersSeeKeysBeforeTheControls) {
 
 TEST_F(Forms, ClosingTheMainFormEndsRunAndFreeingItRaisesOnDestroy) {
   auto* main = ui::Application->CreateForm<ui::TForm>();
-  main->SetCaption("Lumbrel 3.06");
+  main->SetCaption(testsupport::Title());
   main->SetPosition(ui::poDefaultPosOnly);
   std::vector<std::string> events;
   main->OnClose = [&](ui::TObject*, ui::TCloseAction&) { events.push_back("close"); };

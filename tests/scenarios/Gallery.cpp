@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "ProgramTitle.h"
 #include "UiDriver.h"
 #include "ui/Buttons.h"
 #include "ui/ExtCtrls.h"
@@ -27,7 +28,7 @@ T* Place(ui::TWinControl* parent, int left, int top, int width, int height,
 ui::TForm* BuildGallery(ui::TComponent* owner) {
   auto* form = new ui::TForm(owner);
   form->SetName("GalleryForm");
-  form->SetCaption("Lumbrel 3.06 : все элементы");
+  form->SetCaption(testsupport::Caption("все элементы"));
   form->SetBorderIcons(ui::biSystemMenu | ui::biMinimize);
   form->SetPosition(ui::poDesigned);
   form->SetBounds(20, 20, 0, 0);

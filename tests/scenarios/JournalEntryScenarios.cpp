@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AutoStartFrameTest.h"
+#include "ProgramTitle.h"
 #include "SavedKeyTree.h"
 #include "TempFolder.h"
 #include "TestEnvironment.h"
@@ -68,7 +69,8 @@ class JournalEntryTest : public AutoStartFrameTest {
     const std::string ini = program_.Path() + "ini";
     (void)platform::MakeDirectory(ini);
     const std::string text =
-        "[Main]\r\nVersion=Lumbrel 3.06\r\nFrames=2\r\nFrame0=A\r\nFrame1=D\r\n\r\n"
+        testsupport::CurrentMainHeader() +
+        "Frames=2\r\nFrame0=A\r\nFrame1=D\r\n\r\n"
         "[A]\r\nTitle=Автозапуск\r\nType=Internal\r\nNameFrame=AutoStartFrame\r\n\r\n"
         "[D]\r\nTitle=Удаление\r\nType=Internal\r\nNameFrame=DeleteProgramFrame\r\n\r\n";
     platform::WriteFileAtomically(ini + platform::kPathDelimiter + "Lumbrel.ini",

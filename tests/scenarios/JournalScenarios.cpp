@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ProgramTest.h"
+#include "ProgramTitle.h"
 #include "SavedKeyTree.h"
 #include "TempFolder.h"
 #include "app/JournalForm.h"
@@ -121,7 +122,8 @@ class JournalTest : public ProgramTest {
   // Frame "Рамка" holds the check box, frame "Система" the built-in frame.
   void Start() {
     const std::string text =
-        "[Main]\r\nVersion=Lumbrel 3.06\r\nFrames=2\r\nFrame0=F\r\nFrame1=S\r\n\r\n"
+        testsupport::CurrentMainHeader() +
+        "Frames=2\r\nFrame0=F\r\nFrame1=S\r\n\r\n"
         "[F]\r\nTitle=Рамка\r\nType=External\r\nItems=1\r\nItem0=I0\r\n\r\n"
         "[I0]\r\nType=CheckBox\r\nTitle=Убрать пункт \"Завершение работы\"\r\nKeyName=" +
         ScratchKeyName() +

@@ -2,6 +2,7 @@
 // LUMBREL_GALLERY_SECONDS keeps it on screen for a screenshot.
 #include <cstdlib>
 
+#include "ProgramTitle.h"
 #include "UiDriver.h"
 
 namespace uitest {
@@ -14,7 +15,7 @@ bool Overlap(const ui::TRect& a, const ui::TRect& b) {
 }
 
 TEST_F(ListGallery, EveryListKindFitsTheFormWithoutOverlappingAnother) {
-  form_->SetCaption("Lumbrel 3.06 : списки и деревья");
+  form_->SetCaption(testsupport::Caption("списки и деревья"));
   form_->SetBounds(20, 20, form_->Width(), form_->Height());
   form_->SetClientWidth(640);
   form_->SetClientHeight(420);

@@ -1,5 +1,6 @@
 // Report-style list views and tree views: selection, check marks, sorting,
 // node moves, deletion and in-place editing, each event raised exactly once.
+#include "ProgramTitle.h"
 #include "UiDriver.h"
 #include "platform/Exception.h"
 #include "ui/ActnList.h"
@@ -469,7 +470,7 @@ TEST_F(ListErrors, AThrowingHandlerOfAUsersActionShowsTheErrorReportAndTheStateS
   User().EditNodeText(*tree, *node, "Сеть и интернет");
   std::vector<std::string> texts;
   for (const auto& box : User().MessageBoxesSeen()) {
-    EXPECT_EQ(box.caption, "Lumbrel 3.06");
+    EXPECT_EQ(box.caption, testsupport::Title());
     texts.push_back(box.text);
   }
   EXPECT_EQ(texts, (std::vector<std::string>{"список", "поле со списком", "таблица", "дерево",

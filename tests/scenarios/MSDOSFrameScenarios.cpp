@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ProgramTitle.h"
 #include "SavedFile.h"
 #include "TempFolder.h"
 #include "TestEnvironment.h"
@@ -244,7 +245,7 @@ TEST_F(MSDOSFrameTest, ATextThatIsNotANumberIsReportedAndChangesNothing) {
     User().Replace(*frame_->edStartDelay, typed);
     const auto seen = User().MessageBoxesSeen();
     ASSERT_EQ(seen.size(), shown + 1);
-    EXPECT_EQ(seen.back().caption, "Lumbrel 3.06");
+    EXPECT_EQ(seen.back().caption, testsupport::Title());
     EXPECT_EQ(seen.back().text, "Значение \"" + std::string(typed) + "\" не является целым числом");
     EXPECT_EQ(testsupport::ReadBytes(path_), before);
     EXPECT_EQ(Attributes(), kBootFileAttributes);

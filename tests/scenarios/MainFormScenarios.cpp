@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "ProgramTest.h"
+#include "ProgramTitle.h"
 #include "TestEnvironment.h"
 #include "TuningFrameKeys.h"
 #include "UiDriver.h"
@@ -63,7 +64,7 @@ TEST_F(MainFormTest, FirstStartInstallsTheFactoryDatabaseAndShowsItsTree) {
   EXPECT_TRUE(platform::DirectoryExists(folder_.Path() + "dll"));
   {
     database::TDIniFile installed(MainDatabase());
-    EXPECT_EQ(installed.ReadString("Main", "Version", ""), "Lumbrel 3.06");
+    EXPECT_EQ(installed.ReadString("Main", "Version", ""), testsupport::Title());
   }
   EXPECT_TRUE(User().MessageBoxesSeen().empty()) << "a first start asks nothing";
 
@@ -91,26 +92,26 @@ TEST_F(MainFormTest, FirstStartInstallsTheFactoryDatabaseAndShowsItsTree) {
       "  Интернет",
   };
   EXPECT_EQ(TreeOutline(), expected);
-  EXPECT_EQ(form_->Caption(), "Lumbrel 3.06");
+  EXPECT_EQ(form_->Caption(), testsupport::Title());
   EXPECT_EQ(form_->tvList->Selected(), nullptr);
 }
 
 TEST_F(MainFormTest, SelectingANodeShowsItsTitleAndBuildsItsFrame) {
   Start();
   form_->tvList->SetSelected(NodeTitled("О программе"));
-  EXPECT_EQ(form_->Caption(), "Lumbrel 3.06 : О программе");
+  EXPECT_EQ(form_->Caption(), testsupport::Caption("О программе"));
   EXPECT_NE(dynamic_cast<frames::TAboutFrame*>(form_->CurrentFrame()), nullptr);
   EXPECT_EQ(form_->CurrentFrame()->Parent(), form_->MainPanel);
 
   // Every change of frame tears down the one on show.
   form_->tvList->SetSelected(NodeTitled("Windows 95/98"));
-  EXPECT_EQ(form_->Caption(), "Lumbrel 3.06 : Windows 95/98");
+  EXPECT_EQ(form_->Caption(), testsupport::Caption("Windows 95/98"));
   EXPECT_EQ(form_->MainPanel->ControlCount(), form_->CurrentFrame() ? 1 : 0);
 }
 
 TEST_F(MainFormTest, KeywordsMatchWithoutRegardToLetterCase) {
   WriteDatabase("Lumbrel.ini", {"[Main]",
-                                "Version=Lumbrel 3.06",
+                                testsupport::VersionLine().c_str(),
                                 "Frames=3",
                                 "Frame0=A",
                                 "Frame1=B",
@@ -137,7 +138,7 @@ TEST_F(MainFormTest, KeywordsMatchWithoutRegardToLetterCase) {
 
   // A separator is a node of its own: selectable, with an empty panel.
   form_->tvList->SetSelected(form_->tvList->Items().Item(1));
-  EXPECT_EQ(form_->Caption(), "Lumbrel 3.06 : ");
+  EXPECT_EQ(form_->Caption(), testsupport::Caption(""));
   EXPECT_EQ(form_->CurrentFrame(), nullptr);
 
   form_->tvList->SetSelected(NodeTitled("три"));
@@ -147,8 +148,8 @@ TEST_F(MainFormTest, KeywordsMatchWithoutRegardToLetterCase) {
 
 TEST_F(MainFormTest, AdditionalFilesFollowDepthFirstAndKeepTheirOwnDocument) {
   WriteDatabase("Lumbrel.ini",
-                {"[Main]", "Version=Lumbrel 3.06", "Files=2", "File0=1.ini", "File1=2.ini",
-                 "Frames=1", "Frame0=M", "", "[M]", "Title=главный", ""});
+                {"[Main]", testsupport::VersionLine().c_str(), "Files=2", "File0=1.ini",
+                 "File1=2.ini", "Frames=1", "Frame0=M", "", "[M]", "Title=главный", ""});
   WriteDatabase("1.ini", {"[Main]", "Files=1", "File0=3.ini", "Frames=1", "Frame0=X", "", "[X]",
                           "Title=первый", "Type=Internal", "NameFrame=AboutFrame", ""});
   WriteDatabase("2.ini", {"[Main]", "Frames=1", "Frame0=X", "", "[X]", "Title=второй", ""});
@@ -161,12 +162,12 @@ TEST_F(MainFormTest, AdditionalFilesFollowDepthFirstAndKeepTheirOwnDocument) {
   EXPECT_TRUE(platform::SameFileName(form_->CurrentIni()->FileName(), IniFolder() + "1.ini"));
   form_->tvList->SetSelected(NodeTitled("второй"));
   EXPECT_TRUE(platform::SameFileName(form_->CurrentIni()->FileName(), IniFolder() + "2.ini"));
-  EXPECT_EQ(form_->Caption(), "Lumbrel 3.06 : второй");
+  EXPECT_EQ(form_->Caption(), testsupport::Caption("второй"));
 }
 
 TEST_F(MainFormTest, AMissingAdditionalFileStopsTheStart) {
-  WriteDatabase("Lumbrel.ini",
-                {"[Main]", "Version=Lumbrel 3.06", "Files=1", "File0=нет такого.ini", ""});
+  WriteDatabase("Lumbrel.ini", {"[Main]", testsupport::VersionLine().c_str(), "Files=1",
+                                "File0=нет такого.ini", ""});
   try {
     Start();
     FAIL() << "the start went on";
@@ -192,11 +193,11 @@ TEST_F(MainFormTest, OutdatedDatabaseIsReplacedOnlyWhenTheUserAgrees) {
     const auto seen = User().MessageBoxesSeen();
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.front().text, "Базы даных настроек устарели, выполнить обновление ?");
-    EXPECT_EQ(seen.front().caption, "Lumbrel 3.06");
+    EXPECT_EQ(seen.front().caption, testsupport::Title());
     EXPECT_EQ(platform::FileExists(IniFolder() + "Lumbrel.bak"), c.replaced);
     database::TDIniFile current(MainDatabase());
     EXPECT_EQ(current.ReadString("Main", "Version", ""),
-              c.replaced ? "Lumbrel 3.06" : "Lumbrel 3.05");
+              c.replaced ? testsupport::Title() : "Lumbrel 3.05");
     EXPECT_EQ(TreeOutline().size(), c.replaced ? 21u : 1u);
     form_->Free();
     form_ = nullptr;
@@ -254,7 +255,7 @@ TEST_F(MainFormTest, EveryFactoryFrameBuildsWithoutAMessage) {
     SCOPED_TRACE(node->Text());
     form_->tvList->SetSelected(node);
     User().Pump();
-    EXPECT_EQ(form_->Caption(), "Lumbrel 3.06 : " + node->Text());
+    EXPECT_EQ(form_->Caption(), testsupport::Caption(node->Text()));
     if (seconds) User().Wait(std::atoi(seconds) * 1000);
   }
   EXPECT_TRUE(User().MessageBoxesSeen().empty());

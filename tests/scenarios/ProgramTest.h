@@ -12,8 +12,10 @@
 #include "UiDriver.h"
 #include "app/MainForm.h"
 #include "app/ProgramEnvironment.h"
+#include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
+#include "platform/Text.h"
 
 namespace uitest {
 
@@ -35,6 +37,11 @@ class ProgramTest : public UiTest {
 
   std::string IniFolder() const { return folder_.Path() + "ini" + platform::kPathDelimiter; }
   std::string MainDatabase() const { return IniFolder() + "Lumbrel.ini"; }
+  // The main database from UTF-8 text, in Windows-1251 as the program keeps it.
+  void WriteMainDatabase(const std::string& utf8) const {
+    (void)platform::MakeDirectory(IniFolder());
+    platform::WriteFileAtomically(MainDatabase(), text::ToCp1251(utf8));
+  }
   // Below HKEY_CURRENT_USER, as a database item names it.
   std::string ScratchKeyName() const { return "HKEY_CURRENT_USER\\" + scratch_; }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ProgramTest.h"
+#include "ProgramTitle.h"
 #include "SettingsFormTest.h"
 #include "TempFolder.h"
 #include "TestEnvironment.h"
@@ -76,7 +77,7 @@ TEST_F(SettingsFormScenario, ThePromptNeedsTextAndReturnsItAsTyped) {
       User().Pump();
       EXPECT_FALSE(p.bbOk->Enabled());
       EXPECT_EQ(p.lbTitle->Caption(), "Введите имя файла");
-      EXPECT_EQ(p.Caption(), "Lumbrel 3.06");
+      EXPECT_EQ(p.Caption(), testsupport::Title());
       User().PressKey(form, ui::vkReturn);
       EXPECT_TRUE(form.Visible()) << "Enter does nothing while OK is disabled";
       User().Type(*p.edText, " ");
@@ -116,7 +117,7 @@ TEST_F(SettingsFormScenario, NoAfterEditsAndOpenAgainShowsTheFileAsStored) {
   const auto seen = User().MessageBoxesSeen();
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].text, "Сохранить сделанные изменения?");
-  EXPECT_EQ(seen[0].caption, "Lumbrel 3.06");
+  EXPECT_EQ(seen[0].caption, testsupport::Title());
   EXPECT_EQ(settings->tvFrames->Items().Count(), nodes);
   EXPECT_NE(NodeTitled(*settings->tvFrames, "Проводник"), nullptr);
   EXPECT_FALSE(settings->bbOk->Enabled());
@@ -267,7 +268,7 @@ TEST_F(SettingsFormScenario, TheSelectedFrameIsSelectedAgainAfterTheEditor) {
   ASSERT_NE(form_->tvList->Selected(), nullptr);
   EXPECT_EQ(form_->tvList->Selected()->Text(), "О программе");
   EXPECT_NE(form_->CurrentFrame(), nullptr);
-  EXPECT_EQ(form_->Caption(), "Lumbrel 3.06 : О программе");
+  EXPECT_EQ(form_->Caption(), testsupport::Caption("О программе"));
   EXPECT_TRUE(form_->Visible());
 }
 
@@ -279,10 +280,10 @@ TEST_F(SettingsFormScenario, AFailedReloadLeavesTheCaptionWithoutAFrame) {
   User().Pump();
   form_->tvList->SetSelected(NodeTitled(*form_->tvList, "Проводник"));
   User().Pump();
-  ASSERT_EQ(form_->Caption(), "Lumbrel 3.06 : Проводник");
+  ASSERT_EQ(form_->Caption(), testsupport::Caption("Проводник"));
   User().AnswerNextModal([&](ui::TForm& form) {
     platform::WriteFileAtomically(
-        MainDatabase(), "[Main]\r\nVersion=Lumbrel 3.06\r\nFiles=1\r\nFile0=gone.ini\r\n");
+        MainDatabase(), testsupport::CurrentMainHeader() + "Files=1\r\nFile0=gone.ini\r\n");
     User().CloseByUser(form);
   });
   User().AnswerNextMessageBox(ui::idOk);
@@ -292,7 +293,7 @@ TEST_F(SettingsFormScenario, AFailedReloadLeavesTheCaptionWithoutAFrame) {
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].text,
             "File :" + folder_.Path() + "ini" + platform::kPathDelimiter + "gone.ini\n not found!");
-  EXPECT_EQ(form_->Caption(), "Lumbrel 3.06");
+  EXPECT_EQ(form_->Caption(), testsupport::Title());
   EXPECT_EQ(form_->CurrentFrame(), nullptr);
   EXPECT_TRUE(form_->Visible());
 }
@@ -378,7 +379,7 @@ TEST_F(SettingsFormTest, StartsWithThePathAndNoDocument) {
   form_ = new TSettingsForm(ui::Application, path);
   form_->Show();
   User().Pump();
-  EXPECT_EQ(form_->Caption(), "Lumbrel 3.06 : Редактор настроек");
+  EXPECT_EQ(form_->Caption(), testsupport::Caption("Редактор настроек"));
   EXPECT_EQ(form_->edIniFile->Text(), path);
   EXPECT_FALSE(form_->Opened());
   EXPECT_FALSE(form_->pRight->Visible());

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "ProgramTitle.h"
 #include "StartupPasswordTest.h"
 #include "UiDriver.h"
 #include "app/LoginForm.h"
@@ -84,7 +85,7 @@ TEST_P(PasswordAtStart, ThePromptComesFirstAndAWrongAnswerEndsTheProgramBeforeAn
     User().AnswerNextModal([&](ui::TForm& form) {
       auto* login = dynamic_cast<app::TLoginForm*>(&form);
       ASSERT_NE(login, nullptr);
-      EXPECT_EQ(login->Caption(), "Lumbrel 3.06 : login");
+      EXPECT_EQ(login->Caption(), testsupport::Caption("login"));
       EXPECT_FALSE(login->Owner() && static_cast<ui::TForm*>(login->Owner())->Visible());
       EXPECT_FALSE(platform::DirectoryExists(IniFolder()));
       if (!c.typed->empty()) User().Type(*login->edPassword, *c.typed);
@@ -118,7 +119,7 @@ class PasswordSettings : public StartupPasswordTest {
 TEST_F(PasswordSettings, WithNoPasswordTheDialogOpensAtOnceUncheckedAndEscWritesNothing) {
   Start();
   AnswerSettings([&](app::TLoginOptionsForm& options) {
-    EXPECT_EQ(options.Caption(), "Lumbrel 3.06 : пароль на вход");
+    EXPECT_EQ(options.Caption(), testsupport::Caption("пароль на вход"));
     EXPECT_EQ(options.ClientWidth(), 309);
     EXPECT_EQ(options.ClientHeight(), 95);
     EXPECT_EQ(options.cbUsePassword->Caption(), "Проверка пароля на входе");

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ProgramTest.h"
+#include "ProgramTitle.h"
 #include "SavedKeyTree.h"
 #include "UiDriver.h"
 #include "app/LoginForm.h"
@@ -70,7 +71,7 @@ class StartupPasswordTest : public ProgramTest {
     User().AnswerNextModal([this, typed, end](ui::TForm& form) {
       auto* login = dynamic_cast<app::TLoginForm*>(&form);
       ASSERT_NE(login, nullptr) << "the next window is no password prompt";
-      EXPECT_EQ(login->Caption(), "Lumbrel 3.06 : login");
+      EXPECT_EQ(login->Caption(), testsupport::Caption("login"));
       EXPECT_EQ(User().FocusedControl(), login->edPassword);
       if (!typed.empty()) User().Type(*login->edPassword, typed);
       EndPrompt(*login, end);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ProgramTitle.h"
 #include "TestEnvironment.h"
 #include "UiDriver.h"
 #include "core/GetTextForm.h"
@@ -69,7 +70,7 @@ class StorableTextScenario : public UiTest {
     EXPECT_EQ(form.ModalResult(), refused ? ui::mrNone : ui::mrOk);
     if (seen.size() == before) return {};
     EXPECT_EQ(seen.size(), before + 1);
-    EXPECT_EQ(seen.back().caption, "Lumbrel 3.06");
+    EXPECT_EQ(seen.back().caption, testsupport::Title());
     return seen.back().text;
   }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ProgramTest.h"
+#include "ProgramTitle.h"
 #include "UiDriver.h"
 #include "app/MainForm.h"
 #include "platform/Shell.h"
@@ -98,7 +99,7 @@ TEST_F(SystemCommands, ARefusedRequestShowsNothingAndTheProgramGoesOn) {
   EXPECT_TRUE(form_->Visible());
   EXPECT_FALSE(ui::Application->Terminated());
   EXPECT_NE(form_->CurrentFrame(), nullptr);
-  EXPECT_EQ(form_->Caption(), "Lumbrel 3.06 : О программе");
+  EXPECT_EQ(form_->Caption(), testsupport::Caption("О программе"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "MachineKeys.h"
 #include "ProgramTest.h"
+#include "ProgramTitle.h"
 #include "SavedKeyTree.h"
 #include "frames/InternetFrame.h"
 #include "frames/LogOnMessageFrame.h"
@@ -63,7 +64,7 @@ TEST_F(TuningFramesInProgram, EachNodeShowsItsFrameLoaded) {
   ASSERT_NE(internet, nullptr);
   EXPECT_EQ(internet->cmbTTL->Items().Count(), 2) << "loaded by its timer";
   EXPECT_EQ(internet->AdapterKey, kNetTrans + "\\0000");
-  EXPECT_EQ(form_->Caption(), "Lumbrel 3.06 : Интернет");
+  EXPECT_EQ(form_->Caption(), testsupport::Caption("Интернет"));
 
   Select("Модемы");
   auto* modems = dynamic_cast<frames::TModemsFrame*>(form_->CurrentFrame());

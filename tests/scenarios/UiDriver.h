@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ProgramTitle.h"
 #include "ui/ComboBox.h"
 #include "ui/Forms.h"
 #include "ui/ListBox.h"
@@ -204,7 +205,7 @@ class UiTest : public testing::Test {
  protected:
   void SetUp() override {
     scope_ = std::make_unique<ui::ApplicationScope>(MakeBackend());
-    ui::Application->SetTitle("Lumbrel 3.06");
+    ui::Application->SetTitle(testsupport::Title());
     driver_ = MakeDriver();
   }
   void TearDown() override {

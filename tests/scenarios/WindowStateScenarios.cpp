@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "ProgramTest.h"
+#include "ProgramTitle.h"
 #include "TestEnvironment.h"
 #include "UiDriver.h"
 #include "app/InterfaceOptions.h"
@@ -167,7 +168,7 @@ TEST_F(WindowStateTest, TheSavedIndexCountsCollapsedNodesAndSelectsOnlyWhenAsked
     if (c.expected) {
       ASSERT_NE(selected, nullptr);
       EXPECT_EQ(selected->Text(), c.expected);
-      EXPECT_EQ(form_->Caption(), std::string("Lumbrel 3.06 : ") + c.expected);
+      EXPECT_EQ(form_->Caption(), testsupport::Caption(c.expected));
     } else {
       EXPECT_EQ(selected, nullptr);
     }
@@ -198,7 +199,7 @@ TEST_F(WindowStateTest, TheDialogShowsTheStoredOptionsStackedByTag) {
   SetOption("FullExpand", false);
   Start();
   InOptions([&](app::TInterfaceOptions& dialog) {
-    EXPECT_EQ(dialog.Caption(), "Lumbrel 3.06 : настройки интерфейса");
+    EXPECT_EQ(dialog.Caption(), testsupport::Caption("настройки интерфейса"));
     EXPECT_TRUE(dialog.cbSavePos->Checked());
     EXPECT_FALSE(dialog.cbSaveSelFrame->Checked()) << "an absent value is off";
     EXPECT_FALSE(dialog.cbFullExpand->Checked());

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ProgramTitle.h"
 #include "SavedKeyTree.h"
 #include "TempFolder.h"
 #include "TestEnvironment.h"
@@ -147,7 +148,7 @@ class FolderDialogProcess : public testing::Test {
   // the installation path; the folder dialog, or null when none came up in
   // time.
   HWND Browse(testsupport::ChildProcess& lumbrel) {
-    mainWindow_ = testsupport::WaitForWindow(lumbrel.Id(), L"Lumbrel 3.06", 20000);
+    mainWindow_ = testsupport::WaitForWindow(lumbrel.Id(), testsupport::WideTitle(), 20000);
     EXPECT_NE(mainWindow_, nullptr) << "no main window";
     if (!mainWindow_) return nullptr;
     EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(mainWindow_) != FALSE; }, 10000));
@@ -158,7 +159,8 @@ class FolderDialogProcess : public testing::Test {
     // key by key as a user goes, until the caption names the frame.
     testsupport::MouseClick(testsupport::CenterOf(trees[0]));
     PressKey(VK_HOME);
-    for (int step = 0; step < 40 && TextOf(mainWindow_) != L"Lumbrel 3.06 : Пути"; ++step) {
+    for (int step = 0; step < 40 && TextOf(mainWindow_) != testsupport::WideCaption("Пути");
+         ++step) {
       const std::wstring before = TextOf(mainWindow_);
       PressKey(VK_DOWN);
       WaitUntil([&] { return TextOf(mainWindow_) != before; }, 1000);

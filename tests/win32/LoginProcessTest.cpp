@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "ProgramTitle.h"
 #include "SavedKeyTree.h"
 #include "TempFolder.h"
 #include "TestEnvironment.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-const std::wstring kPromptCaption = L"Lumbrel 3.06 : login";
+const std::wstring kPromptCaption = testsupport::WideCaption("login");
 
 struct Shown {
   DWORD processId;
@@ -137,7 +138,7 @@ TEST_F(LoginProcess, TheRightPasswordShowsTheMainWindow) {
   testsupport::ChildProcess lumbrel(program_);
   ASSERT_TRUE(lumbrel.Started());
   ASSERT_TRUE(AnswerPrompt(lumbrel, L"Пароль"));
-  HWND mainWindow = testsupport::WaitForWindow(lumbrel.Id(), L"Lumbrel 3.06", 20000);
+  HWND mainWindow = testsupport::WaitForWindow(lumbrel.Id(), testsupport::WideTitle(), 20000);
   ASSERT_NE(mainWindow, nullptr);
   const ULONGLONG deadline = GetTickCount64() + 20000;
   while (!IsWindowVisible(mainWindow) && GetTickCount64() < deadline) Sleep(10);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "ProgramTitle.h"
 #include "ReadOnlyKey.h"
 #include "StartupPasswordTest.h"
 #include "core/RegistryKeys.h"
@@ -42,7 +43,7 @@ TEST_F(LoginWindows, ThePromptIsATitleBarWithoutButtonsOverAHiddenFieldThatHasTh
   User().AnswerNextModal([&](ui::TForm& form) {
     auto& login = dynamic_cast<app::TLoginForm&>(form);
     HWND window = ui::win32::Handle(login);
-    EXPECT_EQ(WindowTextOf(window), L"Lumbrel 3.06 : login");
+    EXPECT_EQ(WindowTextOf(window), testsupport::WideCaption("login"));
     EXPECT_EQ(ClientRect(window).right, 335);
     EXPECT_EQ(ClientRect(window).bottom, 61);
     const LONG style = GetWindowLongW(window, GWL_STYLE);
@@ -65,7 +66,7 @@ TEST_F(LoginWindows, TheSettingDialogHasOnlyTheSystemMenuAndF4ShowsTheTypedChara
   Start();
   AnswerSettings([&](app::TLoginOptionsForm& options) {
     HWND window = ui::win32::Handle(options);
-    EXPECT_EQ(WindowTextOf(window), L"Lumbrel 3.06 : пароль на вход");
+    EXPECT_EQ(WindowTextOf(window), testsupport::WideCaption("пароль на вход"));
     EXPECT_EQ(ClientRect(window).right, 309);
     EXPECT_EQ(ClientRect(window).bottom, 95);
     const LONG style = GetWindowLongW(window, GWL_STYLE);
@@ -115,7 +116,7 @@ TEST_F(LoginWindows, AKeyTheUserMayOnlyReadKeepsThePasswordAndSaysWhy) {
     const auto seen = User().MessageBoxesSeen();
     ASSERT_EQ(seen.size(), seenBefore + 1);
     EXPECT_EQ(seen.back().text, "У вас нет прав администратора, пароль изменен не будет");
-    EXPECT_EQ(seen.back().caption, "Lumbrel 3.06");
+    EXPECT_EQ(seen.back().caption, testsupport::Title());
     EXPECT_EQ(Stored(), before);
   }
 }

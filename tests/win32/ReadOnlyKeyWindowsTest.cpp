@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "ProgramTest.h"
+#include "ProgramTitle.h"
 #include "ReadOnlyKey.h"
 #include "UiDriver.h"
 #include "app/MainForm.h"
@@ -43,7 +44,8 @@ class ReadOnlyKeyWindows : public ProgramTest {
   void Start() {
     const std::string key = "KeyName=HKEY_CURRENT_USER\\" + guarded_ + "\r\nKeyValue=Flag\r\n";
     const std::string text =
-        "[Main]\r\nVersion=Lumbrel 3.06\r\nFrames=1\r\nFrame0=F\r\n\r\n"
+        testsupport::CurrentMainHeader() +
+        "Frames=1\r\nFrame0=F\r\n\r\n"
         "[F]\r\nTitle=Рамка\r\nType=External\r\nItems=2\r\nItem0=I0\r\nItem1=I1\r\n\r\n"
         "[I0]\r\nType=CheckBox\r\nTitle=Защищённый\r\n" +
         key +
@@ -51,8 +53,7 @@ class ReadOnlyKeyWindows : public ProgramTest {
         "IfNoValue=0\r\nDefineStatus=1\r\nDeleteValue=0\r\n\r\n"
         "[I1]\r\nType=EditText\r\n" +
         key + "DWORD=1\r\n";
-    (void)platform::MakeDirectory(IniFolder());
-    platform::WriteFileAtomically(MainDatabase(), text::ToCp1251(text));
+    WriteMainDatabase(text);
     form_ = new app::TMainForm(ui::Application);
     form_->Show();
     User().Pump();

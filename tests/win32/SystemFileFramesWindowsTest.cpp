@@ -8,6 +8,7 @@
 
 #include "HeldOpenFile.h"
 #include "ProgramTest.h"
+#include "ProgramTitle.h"
 #include "SavedFile.h"
 #include "TempFolder.h"
 #include "UiDriver.h"
@@ -38,11 +39,11 @@ class SystemFileFramesWindows : public ProgramTest {
   // The main window showing the frame of the database's node `index`.
   void Start(int index) {
     const std::string text =
-        "[Main]\r\nVersion=Lumbrel 3.06\r\nFrames=2\r\nFrame0=A\r\nFrame1=B\r\n\r\n"
+        testsupport::CurrentMainHeader() +
+        "Frames=2\r\nFrame0=A\r\nFrame1=B\r\n\r\n"
         "[A]\r\nTitle=Параметры загрузки\r\nType=Internal\r\nNameFrame=msdosframe\r\n\r\n"
         "[B]\r\nTitle=Кеш-память\r\nType=Internal\r\nNameFrame=CacheSizeFrame\r\n";
-    (void)platform::MakeDirectory(IniFolder());
-    platform::WriteFileAtomically(MainDatabase(), text::ToCp1251(text));
+    WriteMainDatabase(text);
     form_ = new app::TMainForm(ui::Application);
     form_->Show();
     User().Pump();
@@ -140,7 +141,7 @@ TEST_F(SystemFileFramesWindows, AWriteBackThatIsRefusedLeavesTheFileAsItWas) {
       c.change(User(), frame);
       const auto seen = User().MessageBoxesSeen();
       ASSERT_EQ(seen.size(), before + 1);
-      EXPECT_EQ(seen.back().caption, "Lumbrel 3.06");
+      EXPECT_EQ(seen.back().caption, testsupport::Title());
       EXPECT_EQ(seen.back().text, "Cannot create file " + path);
       EXPECT_EQ(testsupport::ReadBytes(path), bytes);
       EXPECT_EQ(testsupport::FileAttributes(path), attributes);

@@ -18,6 +18,7 @@
 
 #include "SavedFile.h"
 #include "SavedKeyTree.h"
+#include "app/AppInfo.h"
 #include "frames/AutoStartFrame.h"
 #include "platform/Files.h"
 #include "platform/Registry.h"
@@ -194,7 +195,7 @@ int main() {
     }
 
     ui::ApplicationScope scope(ui::win32::CreateBackend());
-    ui::Application->SetTitle("Lumbrel 3.06");
+    ui::Application->SetTitle(app::kApplicationTitle);
     auto* form = new ui::TForm(ui::Application);
     form->SetClientWidth(480);
     form->SetClientHeight(380);

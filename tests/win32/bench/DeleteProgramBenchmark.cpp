@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppInfo.h"
 #include "frames/DeleteProgramFrame.h"
 #include "platform/Registry.h"
 #include "platform/Text.h"
@@ -95,7 +96,7 @@ void BareReading() {
 
 int main() {
   ui::ApplicationScope scope(ui::win32::CreateBackend());
-  ui::Application->SetTitle("Lumbrel 3.06");
+  ui::Application->SetTitle(app::kApplicationTitle);
   WriteEntries();
 
   auto* form = new ui::TForm(ui::Application);

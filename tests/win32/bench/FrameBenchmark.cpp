@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "SavedKeyTree.h"
+#include "app/AppInfo.h"
 #include "app/MainForm.h"
 #include "app/ProgramEnvironment.h"
 #include "database/DIniFile.h"
@@ -452,7 +453,7 @@ int main(int argc, char** argv) {
   Figures figures, listFigures;
   {
     ui::ApplicationScope scope(ui::win32::CreateBackend());
-    ui::Application->SetTitle("Lumbrel 3.06");
+    ui::Application->SetTitle(app::kApplicationTitle);
     app::ScopedEnvironment environment(app::ProgramEnvironment{
         std::string(folderText.begin(), folderText.end()),
         [&] { return platform::ResourceBytesOf(exeDir + "Lumbrel.exe", "INIDB", "ORIGINAL_DB"); }});

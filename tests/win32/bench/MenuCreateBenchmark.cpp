@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppInfo.h"
 #include "frames/MenuCreateFrame.h"
 #include "platform/Registry.h"
 #include "tests/win32/bench/BareRegistry.h"
@@ -151,7 +152,7 @@ double Milliseconds(F&& work) {
 int main() {
   constexpr int kRounds = 11;
   ui::ApplicationScope scope(ui::win32::CreateBackend());
-  ui::Application->SetTitle("Lumbrel 3.06");
+  ui::Application->SetTitle(app::kApplicationTitle);
   const std::vector<std::wstring> made = AddKeys();
 
   std::vector<double> build, bare, enumeration;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "SavedKeyTree.h"
+#include "app/AppInfo.h"
 #include "frames/InternetFrame.h"
 #include "frames/ModemsFrame.h"
 #include "platform/Registry.h"
@@ -162,7 +163,7 @@ int main() {
   FillModems();
 
   ui::ApplicationScope scope(ui::win32::CreateBackend());
-  ui::Application->SetTitle("Lumbrel 3.06");
+  ui::Application->SetTitle(app::kApplicationTitle);
   auto* form = new ui::TForm(ui::Application);
   form->SetClientWidth(400);
   form->SetClientHeight(400);

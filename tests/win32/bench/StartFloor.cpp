@@ -9,7 +9,9 @@
 #include <string>
 #include <utility>
 
+#include "app/AppInfo.h"
 #include "platform/PhaseMarks.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -57,9 +59,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
   RECT outer{0, 0, kClientWidth, kClientHeight};
   AdjustWindowRectEx(&outer, style, TRUE, 0);
-  HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"Lumbrel 3.06", style, CW_USEDEFAULT,
-                                CW_USEDEFAULT, outer.right - outer.left, outer.bottom - outer.top,
-                                nullptr, FloorMenu(), instance, nullptr);
+  HWND window =
+      CreateWindowExW(0, windowClass.lpszClassName, text::Widen(app::kApplicationTitle).c_str(),
+                      style, CW_USEDEFAULT, CW_USEDEFAULT, outer.right - outer.left,
+                      outer.bottom - outer.top, nullptr, FloorMenu(), instance, nullptr);
   HFONT font = CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0,
                            DEFAULT_QUALITY, 0, L"MS Sans Serif");
 

@@ -8,36 +8,21 @@
 #include <vector>
 
 #include "DatabaseFiles.h"
+#include "ProgramTitle.h"
+#include "ScriptedDatabaseDialogs.h"
 #include "TempFolder.h"
 #include "database/DatabaseInstaller.h"
 #include "platform/Exception.h"
+#include "platform/Text.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using testsupport::ReadBytes;
+using testsupport::ScriptedDialogs;
 using testsupport::WriteBytes;
 
-constexpr const char* kTitle = "Lumbrel 3.06";
-constexpr const char* kQuestion = "Базы даных настроек устарели, выполнить обновление ?";
-
-// Answers the question as the test says and keeps what the user was shown.
-class ScriptedDialogs : public database::TDatabaseDialogs {
- public:
-  explicit ScriptedDialogs(bool answer = false) : answer_(answer) {}
-
-  bool AskYesNo(const std::string& text, const std::string& caption) override {
-    questions.push_back(caption + " | " + text);
-    return answer_;
-  }
-  void ShowMessage(const std::string& text) override { messages.push_back(text); }
-
-  std::vector<std::string> questions;
-  std::vector<std::string> messages;
-
- private:
-  bool answer_;
-};
+const std::string kTitle = testsupport::Title();
 
 class DatabaseInstaller : public testing::Test {
  protected:
@@ -65,13 +50,7 @@ class DatabaseInstaller : public testing::Test {
   }
 
   // What every installation leaves: the factory copy with CR LF, restamped in place.
-  std::string Installed() const {
-    std::string expected = testsupport::WithCrLf(factory_);
-    const std::string old = "\r\nVersion=Lumbrel 3.05\r\n";
-    const size_t at = expected.find(old);
-    EXPECT_NE(at, std::string::npos);
-    return expected.replace(at, old.size(), "\r\nVersion=Lumbrel 3.06\r\n");
-  }
+  std::string Installed() const { return testsupport::Restamped(testsupport::WithCrLf(factory_)); }
 
   testsupport::TempFolder folder_;
   database::TDatabaseSetup setup_;
@@ -93,7 +72,7 @@ TEST_F(DatabaseInstaller, FirstStartCreatesTheFoldersAndTheStampedFactoryCopyWit
 }
 
 TEST_F(DatabaseInstaller, ACurrentDatabaseIsLeftAloneWithoutAQuestion) {
-  const std::string current = "[Main]\r\nVersion=Lumbrel 3.06\r\nFrames=0\r\n\r\n";
+  const std::string current = testsupport::CurrentMainHeader() + "Frames=0\r\n\r\n";
   WriteMain(current);
   ScriptedDialogs user(true);
   database::CheckDatabase(setup_, user);
@@ -104,7 +83,7 @@ TEST_F(DatabaseInstaller, ACurrentDatabaseIsLeftAloneWithoutAQuestion) {
 
 struct OutdatedCase {
   const char* name;
-  const char* database;
+  std::string database;
 };
 
 class OutdatedDatabase : public DatabaseInstaller,
@@ -115,7 +94,8 @@ TEST_P(OutdatedDatabase, NoKeepsTheFileAsItIs) {
   ScriptedDialogs user(false);
   database::CheckDatabase(setup_, user);
 
-  EXPECT_EQ(user.questions, (std::vector<std::string>{std::string(kTitle) + " | " + kQuestion}));
+  EXPECT_EQ(user.questions,
+            (std::vector<std::string>{kTitle + " | " + testsupport::kUpdateQuestion}));
   EXPECT_TRUE(user.messages.empty());
   EXPECT_EQ(ReadBytes(setup_.IniFileName), GetParam().database);
   EXPECT_EQ(IniFolderNames(), (std::vector<std::string>{"Lumbrel.ini"}));
@@ -139,12 +119,12 @@ TEST_P(OutdatedDatabase, YesMovesItToTheOneBackupAndInstallsTheFactoryCopy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stamps, OutdatedDatabase,
-    testing::Values(OutdatedCase{"NoVersion", "[Main]\r\nFrames=0\r\n\r\n"},
-                    OutdatedCase{"NoMainSection", "[0000]\r\nTitle=x\r\n\r\n"},
-                    OutdatedCase{"EmptyFile", ""},
-                    OutdatedCase{"PreviousVersion", "[Main]\r\nVersion=Lumbrel 3.05\r\n\r\n"},
-                    OutdatedCase{"LowerCase", "[Main]\r\nVersion=lumbrel 3.06\r\n\r\n"},
-                    OutdatedCase{"UpperCase", "[Main]\r\nVersion=LUMBREL 3.06\r\n\r\n"}),
+    testing::Values(
+        OutdatedCase{"NoVersion", "[Main]\r\nFrames=0\r\n\r\n"},
+        OutdatedCase{"NoMainSection", "[0000]\r\nTitle=x\r\n\r\n"}, OutdatedCase{"EmptyFile", ""},
+        OutdatedCase{"PreviousVersion", "[Main]\r\nVersion=Lumbrel 3.05\r\n\r\n"},
+        OutdatedCase{"LowerCase", "[Main]\r\nVersion=" + text::LowerAscii(kTitle) + "\r\n\r\n"},
+        OutdatedCase{"UpperCase", "[Main]\r\nVersion=" + text::UpperAscii(kTitle) + "\r\n\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DatabaseInstaller, ASecondUpgradeReplacesTheFirstBackup) {
@@ -257,16 +237,17 @@ const std::string kCp1251Title = "Title=\xCE\xEA";
 INSTANTIATE_TEST_SUITE_P(
     Factory, InstalledBytes,
     testing::Values(InstallCase{"MixedLineEnds",
-                                "[Main]\rVersion=Lumbrel 3.05\nFrames=0\r\n\n[A]\n" + kCp1251Title,
-                                "[Main]\r\nVersion=Lumbrel 3.06\r\nFrames=0\r\n\r\n[A]\r\n" +
+                                "[Main]\rVersion=" + std::string(testsupport::kFactoryStamp) +
+                                    "\nFrames=0\r\n\n[A]\n" + kCp1251Title,
+                                testsupport::CurrentMainHeader() + "Frames=0\r\n\r\n[A]\r\n" +
                                     kCp1251Title + "\r\n"},
                     InstallCase{"LfThenCrIsTwoLineEnds", "[Main]\n\rFrames=0\n",
-                                "[Main]\r\nVersion=Lumbrel 3.06\r\n\r\nFrames=0\r\n"},
+                                testsupport::CurrentMainHeader() + "\r\nFrames=0\r\n"},
                     InstallCase{"NoVersionGetsOneOnTop", "[Main]\r\nFrames=0\r\n\r\n",
-                                "[Main]\r\nVersion=Lumbrel 3.06\r\nFrames=0\r\n\r\n"},
-                    InstallCase{"AlreadyStamped", "[Main]\nVersion=Lumbrel 3.06\n",
-                                "[Main]\r\nVersion=Lumbrel 3.06\r\n"},
-                    InstallCase{"Empty", "", "[Main]\r\nVersion=Lumbrel 3.06\r\n\r\n"}),
+                                testsupport::CurrentMainHeader() + "Frames=0\r\n\r\n"},
+                    InstallCase{"AlreadyStamped", "[Main]\n" + testsupport::VersionLine() + "\n",
+                                testsupport::CurrentMainHeader()},
+                    InstallCase{"Empty", "", testsupport::CurrentMainHeader() + "\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DatabaseInstaller, InstallingReplacesAnExistingFileAndKeepsExistingFolders) {

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "ProgramTitle.h"
 #include "TempFolder.h"
 #include "TestEnvironment.h"
 #include "TestSupport.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-const std::wstring kCaption = L"Lumbrel 3.06";
+const std::wstring kCaption = testsupport::WideTitle();
 
 TEST(Smoke, SecondStartEndsAtOnceAndTheFirstClosesWithCodeZero) {
   // The program saves its window state on closing.
@@ -27,7 +28,7 @@ TEST(Smoke, SecondStartEndsAtOnceAndTheFirstClosesWithCodeZero) {
   testsupport::ChildProcess first(program);
   ASSERT_TRUE(first.Started());
   HWND mainWindow = testsupport::WaitForWindow(first.Id(), kCaption, 20000);
-  ASSERT_NE(mainWindow, nullptr) << "no main window captioned Lumbrel 3.06";
+  ASSERT_NE(mainWindow, nullptr) << "no main window captioned " << testsupport::Title();
 
   RECT client{};
   GetClientRect(mainWindow, &client);
@@ -92,7 +93,7 @@ TEST(Smoke, ADamagedDatabaseStartsAtOnceWithTheFirstTenThousandFramesAndOneMessa
   ASSERT_TRUE(CopyFileW((testsupport::ExecutableFolder() + L"Lumbrel.exe").c_str(), program.c_str(),
                         FALSE));
   ASSERT_TRUE(CreateDirectoryW((text::Widen(folder.Path()) + L"ini").c_str(), nullptr));
-  std::string database = "[Main]\r\nVersion=Lumbrel 3.06\r\nFrames=1\r\nFrame0=F0\r\n\r\n";
+  std::string database = testsupport::CurrentMainHeader() + "Frames=1\r\nFrame0=F0\r\n\r\n";
   for (int n = 0; n < 17; ++n) {
     const std::string next = std::to_string(n + 1);
     database.append("[F").append(std::to_string(n)).append("]\r\nTitle=Frame\r\nFrames=2\r\n");

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "ProgramTitle.h"
+#include "ScriptedDatabaseDialogs.h"
 #include "TempFolder.h"
 #include "TestSupport.h"
 #include "core/FrameTreeLoader.h"
@@ -17,7 +19,9 @@
 
 namespace {
 
-constexpr const char* kTitle = "Lumbrel 3.06";
+using testsupport::ScriptedDialogs;
+
+const std::string kTitle = testsupport::Title();
 
 // The ORIGINAL_DB resource of Lumbrel.exe beside the tests, read with the
 // executable mapped as data so that none of its code runs.
@@ -34,22 +38,6 @@ std::string FactoryResource() {
   FreeLibrary(image);
   return bytes;
 }
-
-class ScriptedDialogs : public database::TDatabaseDialogs {
- public:
-  explicit ScriptedDialogs(bool answer) : answer_(answer) {}
-  bool AskYesNo(const std::string& text, const std::string& caption) override {
-    questions.push_back(caption + " | " + text);
-    return answer_;
-  }
-  void ShowMessage(const std::string& text) override { messages.push_back(text); }
-
-  std::vector<std::string> questions;
-  std::vector<std::string> messages;
-
- private:
-  bool answer_;
-};
 
 class CountingTree : public app::TFrameTreeSink {
  public:
@@ -103,15 +91,7 @@ class InstallerOnDisk : public testing::Test {
   }
 
   // The resource is CR LF already; the installation only restamps it.
-  std::string Installed() const {
-    std::string expected = factory_;
-    const std::string old = "\r\nVersion=Lumbrel 3.05\r\n";
-    const size_t at = expected.find(old);
-    EXPECT_NE(at, std::string::npos);
-    return at == std::string::npos
-               ? expected
-               : expected.replace(at, old.size(), "\r\nVersion=Lumbrel 3.06\r\n");
-  }
+  std::string Installed() const { return testsupport::Restamped(factory_); }
 
   testsupport::TempFolder folder_;
   database::TDatabaseSetup setup_;
@@ -150,8 +130,7 @@ TEST_F(InstallerOnDisk, YesLeavesExactlyOneBackupAndARestampedDatabase) {
   database::CheckDatabase(setup_, user);
 
   EXPECT_EQ(user.questions,
-            (std::vector<std::string>{
-                "Lumbrel 3.06 | Базы даных настроек устарели, выполнить обновление ?"}));
+            (std::vector<std::string>{kTitle + " | " + testsupport::kUpdateQuestion}));
   EXPECT_EQ(user.messages,
             (std::vector<std::string>{"Старые базы данных записаны в\n" + Backup()}));
   EXPECT_EQ(platform::ReadWholeFile(Backup()), first);
@@ -168,7 +147,7 @@ TEST_F(InstallerOnDisk, YesLeavesExactlyOneBackupAndARestampedDatabase) {
 }
 
 TEST_F(InstallerOnDisk, NoLeavesTheOutdatedFile) {
-  const std::string old = "[Main]\r\nVersion=lumbrel 3.06\r\n\r\n";
+  const std::string old = "[Main]\r\nVersion=" + text::LowerAscii(kTitle) + "\r\n\r\n";
   WriteMain(old);
   ScriptedDialogs user(false);
   database::CheckDatabase(setup_, user);

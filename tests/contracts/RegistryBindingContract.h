@@ -26,10 +26,27 @@
 
 #include "database/DIniFile.h"
 #include "external/RegistryBinding.h"
+#include "platform/MemoryRegistry.h"
 #include "platform/Registry.h"
 #include "platform/Text.h"
 
 namespace binding_scenarios {
+
+// The in-memory store, which both executables have; `factorySource` names
+// the factory database's UTF-8 source where the executable finds it.
+template <std::string (*factorySource)()>
+struct MemoryStore {
+  static std::unique_ptr<platform::RegistryStore> Make() {
+    return std::make_unique<platform::MemoryRegistryStore>();
+  }
+  static std::string ScratchKey() { return "Software\\LumbrelTests\\Scratch"; }
+  static void Cleanup(platform::RegistryStore&, const std::string&) {}
+  static std::string FactorySource() { return factorySource(); }
+  static bool MakeReadOnly(platform::RegistryStore& store, const std::string& path) {
+    return static_cast<platform::MemoryRegistryStore&>(store).SetKeyReadOnly(
+        platform::RegistryRoot::CurrentUser, path, true);
+  }
+};
 
 using external::ItemKind;
 using platform::RegistryRoot;

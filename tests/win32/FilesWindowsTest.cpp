@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include "ProgramTitle.h"
 #include "TempFolder.h"
 #include "TestSupport.h"
 #include "database/DIniFile.h"
@@ -99,12 +100,12 @@ TEST_F(IniFileOnDisk, ANewFileInAFolderWithARussianNameIsCreatedAndReadBack) {
   EXPECT_FALSE(platform::FileExists(path));
   {
     database::TDIniFile ini(path);
-    ini.WriteString("Main", "Version", "Lumbrel 3.06");
+    ini.WriteString("Main", "Version", testsupport::Title());
     ini.WriteString("0001", "Title", "Меню \"Пуск\"");
   }
-  EXPECT_EQ(Read(path),
-            "[Main]\r\nVersion=Lumbrel 3.06\r\n\r\n[0001]\r\nTitle=\xCC\xE5\xED\xFE "
-            "\"\xCF\xF3\xF1\xEA\"\r\n\r\n");
+  EXPECT_EQ(Read(path), testsupport::CurrentMainHeader() +
+                            "\r\n[0001]\r\nTitle=\xCC\xE5\xED\xFE "
+                            "\"\xCF\xF3\xF1\xEA\"\r\n\r\n");
   EXPECT_EQ(database::TDIniFile(path).ReadString("0001", "title", ""), "Меню \"Пуск\"");
 
   const std::string backup = folder + "\\Lumbrel.bak";

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "ProgramTest.h"
+#include "ProgramTitle.h"
 #include "TestEnvironment.h"
 #include "TestSupport.h"
 #include "UiDriver.h"
@@ -67,11 +68,11 @@ class PluginFrameTest : public ProgramTest {
   // A main database: frame "D" of Type DLL on `dll`, frame "C" an External
   // frame of CheckBoxDll items on `checkBoxDlls`, and frame "S" showing nothing.
   void Start(const std::string& dll, const Lines& checkBoxDlls = {}) {
-    std::string db =
-        "[Main]\r\nVersion=Lumbrel 3.06\r\nFrames=3\r\nFrame0=D\r\nFrame1=C\r\n"
-        "Frame2=S\r\n\r\n[D]\r\nTitle=Модуль\r\nType=DLL\r\nDLL=" +
-        dll + "\r\n\r\n[C]\r\nTitle=Флажки\r\nType=External\r\nItems=" +
-        std::to_string(checkBoxDlls.size()) + "\r\n";
+    std::string db = testsupport::CurrentMainHeader() +
+                     "Frames=3\r\nFrame0=D\r\nFrame1=C\r\n"
+                     "Frame2=S\r\n\r\n[D]\r\nTitle=Модуль\r\nType=DLL\r\nDLL=" +
+                     dll + "\r\n\r\n[C]\r\nTitle=Флажки\r\nType=External\r\nItems=" +
+                     std::to_string(checkBoxDlls.size()) + "\r\n";
     for (size_t i = 0; i < checkBoxDlls.size(); ++i) {
       db += "Item" + std::to_string(i) + "=I" + std::to_string(i) + "\r\n";
     }
@@ -80,8 +81,7 @@ class PluginFrameTest : public ProgramTest {
             std::to_string(i) + "\r\nDLL=" + checkBoxDlls[i] + "\r\n";
     }
     db += "\r\n[S]\r\nTitle=Пусто\r\nType=Separator\r\n";
-    (void)platform::MakeDirectory(folder_.Path() + "ini");
-    platform::WriteFileAtomically(folder_.Path() + "ini\\Lumbrel.ini", text::ToCp1251(db));
+    WriteMainDatabase(db);
     form_ = new app::TMainForm(ui::Application);
     form_->Show();
     User().Pump();

@@ -1,5 +1,6 @@
 // The portable model's ownership and the headless backend's own promises:
 // an exact clock and a clear failure instead of a hang.
+#include "ProgramTitle.h"
 #include "UiDriver.h"
 #include "ui/ExtCtrls.h"
 #include "ui/StdCtrls.h"
@@ -59,9 +60,10 @@ TEST_F(Headless, AnUnscriptedModalFormOrMessageBoxFailsClearlyInsteadOfHanging) 
       [&](const std::string& message) { failures.push_back(message); });
   ui::TForm* dialog = NewForm();
   dialog->SetName("LoginForm");
-  dialog->SetCaption("Lumbrel 3.06 : login");
+  dialog->SetCaption(testsupport::Caption("login"));
   EXPECT_EQ(dialog->ShowModal(), ui::mrCancel);
-  EXPECT_EQ(ui::Application->MessageBox("Удалить?", "Lumbrel 3.06", ui::mb::kYesNo), ui::idNo);
+  EXPECT_EQ(ui::Application->MessageBox("Удалить?", testsupport::Title(), ui::mb::kYesNo),
+            ui::idNo);
   ASSERT_EQ(failures.size(), 2u);
   EXPECT_NE(failures[0].find("LoginForm"), std::string::npos) << failures[0];
   EXPECT_NE(failures[1].find("Удалить?"), std::string::npos) << failures[1];

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ProgramTest.h"
+#include "ProgramTitle.h"
 #include "ReadOnlyKey.h"
 #include "SavedKeyTree.h"
 #include "ShellNewKeys.h"
@@ -91,7 +92,7 @@ TEST_F(BuiltInFramesOnShow, TheFactoryNodesShowThePathsAndTheNewMenuFrames) {
     ASSERT_NE(node, nullptr);
     User().ClickNode(*form_->tvList, *node);
     User().Wait(200);
-    EXPECT_EQ(form_->Caption(), std::string("Lumbrel 3.06 : ") + row.title);
+    EXPECT_EQ(form_->Caption(), testsupport::Caption(row.title));
     ui::TFrame* frame = form_->CurrentFrame();
     if (row.paths) {
       auto* paths = dynamic_cast<frames::TEditPathsFrame*>(frame);

@@ -7,6 +7,8 @@
 
 #include "FrameOnShow.h"
 #include "ProgramTest.h"
+#include "ProgramTitle.h"
+#include "PumpingFrame.h"
 #include "TestEnvironment.h"
 #include "UiDriver.h"
 #include "app/MainForm.h"
@@ -87,7 +89,7 @@ TEST_F(FrameChangeTest, SelectionsQueuedWhileAFrameIsBuiltLeaveOnlyTheLastOne) {
   ui::TTreeNode* selected = form_->tvList->Selected();
   ASSERT_NE(selected, nullptr);
   ASSERT_EQ(selected->Text(), "Доступ к настройкам");
-  EXPECT_EQ(form_->Caption(), "Lumbrel 3.06 : Доступ к настройкам");
+  EXPECT_EQ(form_->Caption(), testsupport::Caption("Доступ к настройкам"));
   ASSERT_NE(form_->CurrentFrame(), nullptr);
   ASSERT_EQ(form_->MainPanel->ControlCount(), 1);
   EXPECT_EQ(form_->MainPanel->Controls(0), form_->CurrentFrame());
@@ -99,29 +101,9 @@ TEST_F(FrameChangeTest, SelectionsQueuedWhileAFrameIsBuiltLeaveOnlyTheLastOne) {
   EXPECT_TRUE(User().MessageBoxesSeen().empty());
 }
 
-// A built-in frame whose constructor lets the messages through, as several
-// of the program's frames do; what comes meanwhile is `duringBuild`.
-class PumpingFrame : public ui::TFrame {
- public:
-  static inline std::function<void()> duringBuild;
-  explicit PumpingFrame(ui::TComponent* owner) : TFrame(owner) {
-    if (duringBuild) duringBuild();
-    ui::Application->ProcessMessages();
-  }
-};
-
 TEST_F(FrameChangeTest, ANodeSelectedWhileAFrameConstructorPumpsIsTheOneShown) {
-  const frames::ScopedBuiltInFrame pumping(
-      {"PumpingFrame", "",
-       [](ui::TComponent* owner) -> ui::TFrame* { return new PumpingFrame(owner); }});
-  std::string content;
-  for (const char* line : {"[Main]", "Version=Lumbrel 3.06", "Frames=2", "Frame0=P", "Frame1=A", "",
-                           "[P]", "Title=насос", "Type=INTERNAL", "NameFrame=PumpingFrame", "",
-                           "[A]", "Title=о программе", "Type=INTERNAL", "NameFrame=AboutFrame"}) {
-    content += std::string(line) + "\r\n";
-  }
-  (void)platform::MakeDirectory(folder_.Path() + "ini");
-  platform::WriteFileAtomically(MainDatabase(), text::ToCp1251(content));
+  const ScopedPumpingFrame pumping;
+  WriteMainDatabase(PumpingThenAboutDatabase());
   form_ = new app::TMainForm(ui::Application);
   form_->Show();
   User().Pump();
@@ -144,7 +126,7 @@ TEST_F(FrameChangeTest, ANodeSelectedWhileAFrameConstructorPumpsIsTheOneShown) {
   EXPECT_EQ(builds, 1);
   EXPECT_TRUE(selectedWhileBuilding);
   EXPECT_EQ(form_->tvList->Selected(), about);
-  EXPECT_EQ(form_->Caption(), "Lumbrel 3.06 : о программе");
+  EXPECT_EQ(form_->Caption(), testsupport::Caption("о программе"));
   ASSERT_EQ(form_->MainPanel->ControlCount(), 1);
   EXPECT_EQ(form_->MainPanel->Controls(0), form_->CurrentFrame());
   EXPECT_NE(dynamic_cast<frames::TAboutFrame*>(form_->CurrentFrame()), nullptr);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "ProgramTitle.h"
 #include "TempFolder.h"
 #include "TestEnvironment.h"
 #include "TestSupport.h"
@@ -114,7 +115,7 @@ struct Program {
   bool copied;
 };
 
-const std::wstring kCaption = L"Lumbrel 3.06";
+const std::wstring kCaption = testsupport::WideTitle();
 
 // What a hand or another program may leave in the window state: a value of
 // the main window's and one of the editor's stored as text. The program

@@ -3,8 +3,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "TestSupport.h"
+#include "app/AppInfo.h"
 #include "platform/Exception.h"
 #include "platform/Resources.h"
 #include "platform/Text.h"
@@ -59,8 +61,16 @@ std::wstring VersionString(const std::string& info, std::wstring_view key) {
   return value;
 }
 
-// Windows compares the version as numbers, the user reads it as written.
+// Windows compares the version as numbers, the user reads it as written:
+// "3.06" is 3.6.0.0 to Windows.
 TEST(Resources, LumbrelExesVersionInformationAndManifestCarryTheProgramsVersion) {
+  const std::string typed = LUMBREL_VERSION;
+  const size_t dot = typed.find('.');
+  ASSERT_NE(dot, std::string::npos) << typed;
+  const int major = std::stoi(typed.substr(0, dot));
+  const int minor = std::stoi(typed.substr(dot + 1));
+  const std::string title = app::kApplicationTitle;
+
   const std::string info = platform::ResourceBytesOf(ProgramPath(), "#16", "#1");
   const DWORD signature = 0xFEEF04BD;
   const size_t at = info.find(std::string(reinterpret_cast<const char*>(&signature), 4));
@@ -68,18 +78,19 @@ TEST(Resources, LumbrelExesVersionInformationAndManifestCarryTheProgramsVersion)
   VS_FIXEDFILEINFO fixed;
   ASSERT_LE(at + sizeof fixed, info.size());
   std::memcpy(&fixed, info.data() + at, sizeof fixed);
-  EXPECT_EQ(fixed.dwFileVersionMS, MAKELONG(6, 3));
+  EXPECT_EQ(fixed.dwFileVersionMS, MAKELONG(minor, major));
   EXPECT_EQ(fixed.dwFileVersionLS, 0u);
-  EXPECT_EQ(fixed.dwProductVersionMS, MAKELONG(6, 3));
+  EXPECT_EQ(fixed.dwProductVersionMS, MAKELONG(minor, major));
   EXPECT_EQ(fixed.dwProductVersionLS, 0u);
-  EXPECT_EQ(VersionString(info, L"FileVersion"), L"3.06");
-  EXPECT_EQ(VersionString(info, L"ProductVersion"), L"3.06");
-  EXPECT_EQ(VersionString(info, L"ProductName"), L"Lumbrel 3.06");
+  EXPECT_EQ(VersionString(info, L"FileVersion"), text::Widen(typed));
+  EXPECT_EQ(VersionString(info, L"ProductVersion"), text::Widen(typed));
+  EXPECT_EQ(VersionString(info, L"ProductName"), text::Widen(title));
 
   const std::string manifest = platform::ResourceBytesOf(ProgramPath(), "#24", "#1");
-  EXPECT_NE(manifest.find(R"(name="Dravex.Lumbrel" version="3.6.0.0")"), std::string::npos)
-      << manifest;
-  EXPECT_NE(manifest.find("<description>Lumbrel 3.06</description>"), std::string::npos);
+  const std::string identity = R"(name="Dravex.Lumbrel" version=")" + std::to_string(major) + "." +
+                               std::to_string(minor) + R"(.0.0")";
+  EXPECT_NE(manifest.find(identity), std::string::npos) << manifest;
+  EXPECT_NE(manifest.find("<description>" + title + "</description>"), std::string::npos);
 }
 
 TEST(Resources, AMissingResourceOrFileIsAnErrorNamingWhatWasSought) {

@@ -1,7 +1,7 @@
 #include "TempFolder.h"
 #include "platform/Exception.h"
 #include "platform/MemoryRegistry.h"
-#include "tests/contracts/RegistryBindingScenarios.h"
+#include "tests/contracts/RegistryBindingContract.h"
 
 namespace {
 
@@ -9,18 +9,8 @@ using platform::MemoryRegistryStore;
 using platform::RegistryRoot;
 using platform::TRegistry;
 
-struct MemoryStore {
-  static std::unique_ptr<platform::RegistryStore> Make() {
-    return std::make_unique<MemoryRegistryStore>();
-  }
-  static std::string ScratchKey() { return "Software\\LumbrelTests\\Scratch"; }
-  static void Cleanup(platform::RegistryStore&, const std::string&) {}
-  static std::string FactorySource() { return LUMBREL_FACTORY_DB_SOURCE; }
-  static bool MakeReadOnly(platform::RegistryStore& store, const std::string& path) {
-    return static_cast<MemoryRegistryStore&>(store).SetKeyReadOnly(RegistryRoot::CurrentUser, path,
-                                                                   true);
-  }
-};
+std::string FactorySource() { return LUMBREL_FACTORY_DB_SOURCE; }
+using MemoryStore = binding_scenarios::MemoryStore<FactorySource>;
 
 // Keys that open and read as usual but refuse every write, as a key does that
 // is deleted or runs out of room after it was opened.

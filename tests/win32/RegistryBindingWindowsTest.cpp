@@ -7,7 +7,7 @@
 #include "TempFolder.h"
 #include "platform/MemoryRegistry.h"
 #include "platform/win32/Win32Registry.h"
-#include "tests/contracts/RegistryBindingScenarios.h"
+#include "tests/contracts/RegistryBindingContract.h"
 #include "tests/win32/TestSupport.h"
 
 namespace {
@@ -82,18 +82,7 @@ struct Win32Store {
   static inline std::vector<std::string> guarded;
 };
 
-struct MemoryStore {
-  static std::unique_ptr<platform::RegistryStore> Make() {
-    return std::make_unique<platform::MemoryRegistryStore>();
-  }
-  static std::string ScratchKey() { return "Software\\LumbrelTests\\Scratch"; }
-  static void Cleanup(platform::RegistryStore&, const std::string&) {}
-  static std::string FactorySource() { return FactorySourceBesideTheTests(); }
-  static bool MakeReadOnly(platform::RegistryStore& store, const std::string& path) {
-    return static_cast<platform::MemoryRegistryStore&>(store).SetKeyReadOnly(
-        RegistryRoot::CurrentUser, path, true);
-  }
-};
+using MemoryStore = binding_scenarios::MemoryStore<FactorySourceBesideTheTests>;
 
 }  // namespace
 

@@ -12,6 +12,8 @@
 
 #include "FrameOnShow.h"
 #include "ProgramTest.h"
+#include "ProgramTitle.h"
+#include "PumpingFrame.h"
 #include "TestEnvironment.h"
 #include "TuningFrameKeys.h"
 #include "UiDriver.h"
@@ -91,7 +93,7 @@ class FrameChangeTest : public ProgramTest {
     ui::TTreeNode* selected = form_->tvList->Selected();
     ASSERT_NE(selected, nullptr);
     ASSERT_EQ(selected->Text(), title);
-    EXPECT_EQ(form_->Caption(), "Lumbrel 3.06 : " + title);
+    EXPECT_EQ(form_->Caption(), testsupport::Caption(title));
     ASSERT_NE(form_->CurrentFrame(), nullptr);
     EXPECT_EQ(ChildWindows(Panel()), std::vector<HWND>{ui::win32::Handle(*form_->CurrentFrame())});
     std::vector<ui::TCheckBox*> boxes;
@@ -149,29 +151,9 @@ TEST_F(FrameChangeTest, AKeyThatArrivesWhileTheOldFrameIsDestroyedLeavesOneFrame
   ExpectOnlyTheSelectedFrame("Desktop");
 }
 
-// A built-in frame whose constructor lets the messages through, as several
-// of the program's frames do; what comes meanwhile is `duringBuild`.
-class PumpingFrame : public ui::TFrame {
- public:
-  static inline std::function<void()> duringBuild;
-  explicit PumpingFrame(ui::TComponent* owner) : TFrame(owner) {
-    if (duringBuild) duringBuild();
-    ui::Application->ProcessMessages();
-  }
-};
-
 TEST_F(FrameChangeTest, ADownKeyThatArrivesWhileAFrameConstructorPumpsShowsTheNextNode) {
-  const frames::ScopedBuiltInFrame pumping(
-      {"PumpingFrame", "",
-       [](ui::TComponent* owner) -> ui::TFrame* { return new PumpingFrame(owner); }});
-  std::string content;
-  for (const char* line : {"[Main]", "Version=Lumbrel 3.06", "Frames=2", "Frame0=P", "Frame1=A", "",
-                           "[P]", "Title=насос", "Type=INTERNAL", "NameFrame=PumpingFrame", "",
-                           "[A]", "Title=о программе", "Type=INTERNAL", "NameFrame=AboutFrame"}) {
-    content += std::string(line) + "\r\n";
-  }
-  (void)platform::MakeDirectory(folder_.Path() + "ini");
-  platform::WriteFileAtomically(MainDatabase(), text::ToCp1251(content));
+  const ScopedPumpingFrame pumping;
+  WriteMainDatabase(PumpingThenAboutDatabase());
   Start();
   SetFocus(Tree());
   int builds = 0;
@@ -184,7 +166,7 @@ TEST_F(FrameChangeTest, ADownKeyThatArrivesWhileAFrameConstructorPumpsShowsTheNe
 
   EXPECT_EQ(builds, 1);
   ASSERT_EQ(form_->tvList->Selected(), NodeAt(1));
-  EXPECT_EQ(form_->Caption(), "Lumbrel 3.06 : о программе");
+  EXPECT_EQ(form_->Caption(), testsupport::Caption("о программе"));
   ASSERT_NE(form_->CurrentFrame(), nullptr);
   EXPECT_NE(dynamic_cast<frames::TAboutFrame*>(form_->CurrentFrame()), nullptr);
   EXPECT_EQ(ChildWindows(Panel()), std::vector<HWND>{ui::win32::Handle(*form_->CurrentFrame())});
@@ -232,7 +214,7 @@ class BarePaints {
 TEST_F(FrameChangeTest, AChangeOfFrameDrawsThePanelOnlyWithTheNewFrameAndANodeWithoutOneClearsIt) {
   std::string content;
   for (const char* line : {"[Main]",
-                           "Version=Lumbrel 3.06",
+                           testsupport::VersionLine().c_str(),
                            "Frames=3",
                            "Frame0=A",
                            "Frame1=B",
@@ -263,8 +245,7 @@ TEST_F(FrameChangeTest, AChangeOfFrameDrawsThePanelOnlyWithTheNewFrameAndANodeWi
                            "Title=строка два"}) {
     content += std::string(line) + "\r\n";
   }
-  (void)platform::MakeDirectory(folder_.Path() + "ini");
-  platform::WriteFileAtomically(MainDatabase(), text::ToCp1251(content));
+  WriteMainDatabase(content);
   Start().tvList->SetSelected(NodeAt(0));
   User().Wait(100);
   ASSERT_NE(form_->CurrentFrame(), nullptr);
@@ -328,7 +309,7 @@ TEST_F(FrameChangeTest, AGroupBoxShowsNothingOfTheFrameBefore) {
        [](ui::TComponent* owner) -> ui::TFrame* { return new GroupBoxFrame(owner); }});
   std::string content;
   for (const char* line : {"[Main]",
-                           "Version=Lumbrel 3.06",
+                           testsupport::VersionLine().c_str(),
                            "Frames=2",
                            "Frame0=A",
                            "Frame1=G",
@@ -352,8 +333,7 @@ TEST_F(FrameChangeTest, AGroupBoxShowsNothingOfTheFrameBefore) {
                            "Title=ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ"}) {
     content += std::string(line) + "\r\n";
   }
-  (void)platform::MakeDirectory(folder_.Path() + "ini");
-  platform::WriteFileAtomically(MainDatabase(), text::ToCp1251(content));
+  WriteMainDatabase(content);
   Start().tvList->SetSelected(NodeAt(0));
   User().Wait(100);
   form_->tvList->SetSelected(NodeAt(1));

@@ -1,3 +1,4 @@
+#pragma once
 // The crypto primitives (BCrypt on Windows, OpenSSL and getrandom on Linux)
 // against the same published vectors in both builds.
 #include <gtest/gtest.h>
@@ -6,9 +7,9 @@
 
 #include "platform/Crypto.h"
 #include "platform/Exception.h"
-#include "tests/scenarios/Pbkdf2Vectors.h"
+#include "tests/contracts/Pbkdf2Vectors.h"
 
-namespace {
+namespace crypto_contract {
 
 TEST(Crypto, Pbkdf2HmacSha256MatchesThePublishedVectors) {
   for (const auto& vector : testvectors::kPbkdf2HmacSha256) {
@@ -56,4 +57,4 @@ TEST(Crypto, ConstantTimeEqualComparesEveryByte) {
   }
 }
 
-}  // namespace
+}  // namespace crypto_contract

@@ -2,13 +2,12 @@
 // backend only: under Wine the real list view takes some 16 s to fill with
 // that many rows, where the editor is to answer within 2 s. The editor's
 // other tests run on both backends (tests/scenarios/SettingsFormScenarios.cpp).
-#include "SettingsFormTest.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
 
+#include "SettingsFormTest.h"
 #include "TimeLimits.h"
 #include "database/DIniFile.h"
 

@@ -1,0 +1,2 @@
+// The crypto primitives on the posix part: OpenSSL and getrandom.
+#include "tests/contracts/CryptoContract.h"
