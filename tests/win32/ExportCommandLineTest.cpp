@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "JournalOfValues.h"
+#include "ProgramTitle.h"
 #include "SavedKeyTree.h"
 #include "TempFolder.h"
 #include "TestEnvironment.h"
@@ -222,7 +223,7 @@ TEST_F(ExportCommandLineTest, ARunningWindowDoesNotStopAnExportNorHearOfIt) {
   uitest::SavedProgramKey savedKey;
   testsupport::ChildProcess window(text::Widen(program_));
   ASSERT_TRUE(window.Started());
-  ASSERT_NE(testsupport::WaitForWindow(window.Id(), L"Lumbrel 3.06", 20000), nullptr);
+  ASSERT_NE(testsupport::WaitForWindow(window.Id(), testsupport::WideTitle(), 20000), nullptr);
   const std::string target = folder_.Path() + "Изменения.reg";
   const Outcome run = Start("/export reg \"" + target + "\"");
   EXPECT_EQ(run.exitCode, 0);
@@ -233,8 +234,9 @@ TEST_F(ExportCommandLineTest, ARunningWindowDoesNotStopAnExportNorHearOfIt) {
   std::pair<DWORD, int> search{window.Id(), 0};
   EnumWindows(CountOwnWindow, reinterpret_cast<LPARAM>(&search));
   EXPECT_GT(search.second, 0);
-  EXPECT_EQ(testsupport::CountWindows(window.Id(), L"Lumbrel 3.06"), 1);
-  PostMessageW(testsupport::WaitForWindow(window.Id(), L"Lumbrel 3.06", 1000), WM_CLOSE, 0, 0);
+  EXPECT_EQ(testsupport::CountWindows(window.Id(), testsupport::WideTitle()), 1);
+  PostMessageW(testsupport::WaitForWindow(window.Id(), testsupport::WideTitle(), 1000), WM_CLOSE, 0,
+               0);
   EXPECT_EQ(window.WaitForExit(10000), 0);
 }
 
