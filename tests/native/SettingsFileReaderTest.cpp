@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "JournalExportCases.h"
+#include "ManyValuesReg.h"
 #include "TempFolder.h"
 #include "core/JournalExport.h"
 #include "core/SettingsFileReader.h"
@@ -569,29 +570,7 @@ TEST(SettingsFileReader, EveryPolicyExportReadsBackAsItsPlacesOnBothSidesBothWay
 }
 
 TEST(SettingsFileReader, TenThousandValuesAreReadWellUnderASecond) {
-  std::string text = kHeader;
-  for (int key = 0; key < 100; ++key) {
-    text += "[HKEY_CURRENT_USER\\Software\\Lumbrel\\Many\\" + std::to_string(key) + "]\r\n";
-    for (int value = 0; value < 100; ++value) {
-      const std::string name = "\"Значение " + std::to_string(value) + "\"=";
-      switch (value % 4) {
-        case 0:
-          text += name + "\"текст " + std::to_string(value) + " с \\\"кавычками\\\"\"\r\n";
-          break;
-        case 1:
-          text += name + "dword:0000abcd\r\n";
-          break;
-        case 2:
-          text += name +
-                  "hex:00,01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,14,\\\r\n"
-                  "  15,16,17,18,19,1a,1b,1c,1d,1e,1f\r\n";
-          break;
-        default:
-          text += name + "-\r\n";
-      }
-    }
-  }
-  const std::string bytes = app::RegFileBytes(text);
+  const std::string bytes = app::RegFileBytes(testsupport::ManyValuesRegText());
   const auto start = std::chrono::steady_clock::now();
   const auto contents = app::ReadRegFile(bytes);
   const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
