@@ -119,12 +119,18 @@ struct RegText {
   bool ansi = false;
 };
 
+// Some editors end a UTF-16 file with a NUL character: it ends the text.
+void DropClosingNuls(std::string& text) {
+  while (!text.empty() && text.back() == '\0') text.pop_back();
+}
+
 RegText DecodeReg(std::string_view bytes) {
   const bool bom = bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE';
   const bool wideWithoutBom = bytes.size() >= 2 && bytes[0] != '\0' && bytes[1] == '\0';
   if (bom || wideWithoutBom) {
     if (bom) bytes.remove_prefix(2);
     RegText decoded{FromUtf16(bytes), false};
+    DropClosingNuls(decoded.text);
     if (bytes.size() % 2) {
       const auto lines = std::count(decoded.text.begin(), decoded.text.end(), '\n') + 1;
       LineError(static_cast<int>(lines), "файл в UTF-16 обрывается на половине символа");

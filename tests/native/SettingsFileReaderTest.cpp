@@ -192,13 +192,16 @@ std::vector<RegCase> RegCases() {
 
 SettingsFileContents ReadReg(const std::string& bytes) { return app::ReadRegFile(bytes); }
 
-TEST(SettingsFileReader, EveryFormOfARegFileInUtf16WithAndWithoutItsMarkAndEitherLineEnd) {
+TEST(SettingsFileReader,
+     EveryFormOfARegFileInUtf16WithAndWithoutItsMarkEitherLineEndAndClosingNuls) {
   for (const RegCase& one : RegCases()) {
     SCOPED_TRACE(one.what);
     std::string lf = kHeader + one.body;
     for (std::size_t at; (at = lf.find("\r\n")) != std::string::npos;) lf.erase(at, 1);
     for (const std::string& bytes :
-         {Wide(kHeader + one.body, true), Wide(kHeader + one.body, false), Wide(lf, true)}) {
+         {Wide(kHeader + one.body, true), Wide(kHeader + one.body, false), Wide(lf, true),
+          Wide(kHeader + one.body, true) + std::string(4, '\0'), kHeader + one.body,
+          "\xEF\xBB\xBF" + kHeader + one.body}) {
       const SettingsFileContents contents = ReadReg(bytes);
       EXPECT_EQ(Lines(contents), Lines(one.changes));
       EXPECT_TRUE(contents.notApplied.empty());
