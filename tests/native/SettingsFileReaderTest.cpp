@@ -4,9 +4,11 @@
 // own exports read back as exactly the places they were made of.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -569,6 +571,51 @@ TEST(SettingsFileReader, EveryPolicyExportReadsBackAsItsPlacesOnBothSidesBothWay
         EXPECT_TRUE(contents.notApplied.empty());
       }
     }
+  }
+}
+
+// Every case in one export: the sections of a key that several cases change
+// are one, so the places come back in another order, each once.
+TEST(SettingsFileReader, TheExportOfAllCasesAtOnceReadsBackAsAllTheirPlaces) {
+  std::vector<const app::JournalRecord*> records;
+  for (const exportcases::Case& one : exportcases::Cases()) {
+    for (const app::JournalRecord& record : one.records) records.push_back(&record);
+  }
+  for (const bool revert : {false, true}) {
+    SCOPED_TRACE(revert ? "откат" : "изменения");
+    std::vector<Want> reg;
+    std::vector<Want> pol;
+    std::set<std::string> sections;
+    for (const exportcases::Case& one : exportcases::Cases()) {
+      const auto& rows = (revert ? one.revert : one.live).rows;
+      for (const Row& row : exportcases::Carried(rows, app::ExportFormat::Reg)) {
+        const std::string at = text::UpperAscii(platform::RootKeyName(row.root) + "\\" + row.key);
+        if (sections.insert(at).second && row.act != Act::Remove) {
+          reg.push_back(Create(row.root, row.key));
+        }
+        if (row.act != Act::Create) reg.push_back(FromRow(row, row.root, row.key));
+      }
+      for (const Row& row : exportcases::Carried(rows, app::ExportFormat::Pol)) {
+        const bool classes = row.root == RegistryRoot::ClassesRoot;
+        pol.push_back(FromRow(row, classes ? kMachine : row.root,
+                              classes ? "Software\\Classes\\" + row.key : row.key));
+      }
+    }
+    auto sorted = [](std::vector<std::string> lines) {
+      std::sort(lines.begin(), lines.end());
+      return lines;
+    };
+    const auto regFile = app::ExportRecords(app::ExportFormat::Reg, records, revert);
+    EXPECT_EQ(sorted(Lines(app::ReadRegFile(regFile.files.at(0).bytes))), sorted(Lines(reg)));
+    std::vector<std::string> read;
+    for (const app::ExportFile& file :
+         app::ExportRecords(app::ExportFormat::Pol, records, revert).files) {
+      if (file.relativePath == "gpt.ini") continue;
+      const RegistryRoot side = file.relativePath.rfind("User", 0) == 0 ? kUser : kMachine;
+      for (const std::string& line : Lines(app::ReadPolFile(file.bytes, side)))
+        read.push_back(line);
+    }
+    EXPECT_EQ(sorted(read), sorted(Lines(pol)));
   }
 }
 
