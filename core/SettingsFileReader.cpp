@@ -1,6 +1,7 @@
 #include "core/SettingsFileReader.h"
 
 #include <algorithm>
+#include <new>
 
 #include "platform/Files.h"
 #include "platform/Registry.h"
@@ -76,19 +77,26 @@ struct Line {
   int number = 0;
 };
 
-std::vector<Line> SplitLines(std::string_view text) {
-  std::vector<Line> lines;
-  int number = 0;
-  while (!text.empty() || number == 0) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
+// The lines of a text one by one: a large file is not held twice.
+class Lines {
+ public:
+  explicit Lines(std::string_view text) : rest_(text) {}
+
+  std::optional<Line> Next() {
+    if (done_) return std::nullopt;
+    const std::size_t end = rest_.find('\n');
+    std::string_view line = rest_.substr(0, end);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back({line, ++number});
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
+    done_ = end == std::string_view::npos;
+    if (!done_) rest_.remove_prefix(end + 1);
+    return Line{line, ++number_};
   }
-  return lines;
-}
+
+ private:
+  std::string_view rest_;
+  int number_ = 0;
+  bool done_ = false;
+};
 
 [[noreturn]] void LineError(int line, const std::string& reason) {
   throw SettingsFileError("Строка " + std::to_string(line) + ": " + reason + ".");
@@ -146,17 +154,16 @@ RegText DecodeReg(std::string_view bytes) {
 
 class RegReader {
  public:
-  explicit RegReader(const RegText& decoded)
-      : ansi_(decoded.ansi), lines_(SplitLines(decoded.text)) {}
+  explicit RegReader(const RegText& decoded) : ansi_(decoded.ansi), lines_(decoded.text) {}
 
   SettingsFileContents Read() {
-    const std::string_view header = Trimmed(lines_.front().text);
+    const std::string_view header = Trimmed(lines_.Next()->text);
     if (header != (ansi_ ? kAnsiHeader : kUnicodeHeader)) {
       LineError(1, "файл начинается не с «" + std::string(kUnicodeHeader) + "» и не с «" +
                        std::string(kAnsiHeader) + "»");
     }
-    for (next_ = 1; next_ < lines_.size();) {
-      const Line line = lines_[next_++];
+    while (const std::optional<Line> next = lines_.Next()) {
+      const Line line = *next;
       const std::string_view text = TrimmedLeft(line.text);
       if (Trimmed(text).empty() || text.front() == ';') continue;
       if (text.front() == '[') {
@@ -330,10 +337,10 @@ class RegReader {
       text = TrimmedLeft(text);
       if (text.empty() || text.front() == ';') return data;
       if (text.front() == '\\' && Trimmed(text.substr(1)).empty()) {
-        if (next_ >= lines_.size()) LineError(number, "значение продолжается за концом файла");
-        const Line line = lines_[next_++];
-        number = line.number;
-        text = TrimmedLeft(line.text);
+        const std::optional<Line> line = lines_.Next();
+        if (!line) LineError(number, "значение продолжается за концом файла");
+        number = line->number;
+        text = TrimmedLeft(line->text);
         if (shown.size() <= kShownLineLimit) {
           shown.resize(shown.size() - 1);
           shown += Trimmed(text);
@@ -363,8 +370,7 @@ class RegReader {
   }
 
   bool ansi_ = false;
-  std::vector<Line> lines_;
-  std::size_t next_ = 0;
+  Lines lines_;
   // The open section's root and key; nothing before the first.
   std::optional<PlaceChange> section_;
   bool removed_ = false;
@@ -444,7 +450,8 @@ class PolReader {
     const std::uint32_t size = Number("размер данных");
     Expect(L';');
     if (size > bytes_.size() - at_) {
-      OffsetError(at_, "данные (" + std::to_string(size) + " байт) выходят за конец файла");
+      OffsetError(at_,
+                  "данные записи (размер " + std::to_string(size) + ") выходят за конец файла");
     }
     const std::string_view data = bytes_.substr(at_, size);
     at_ += size;
@@ -518,6 +525,10 @@ class PolReader {
   SettingsFileContents contents_;
 };
 
+// A file within the limit may still hold more changes than the memory of a
+// 32-bit process: it is refused whole, as any file that cannot be read.
+constexpr const char* kOutOfMemory = "Не хватает памяти, чтобы прочитать все изменения файла.";
+
 }  // namespace
 
 bool IsPolicyFile(std::string_view bytes) {
@@ -525,11 +536,20 @@ bool IsPolicyFile(std::string_view bytes) {
 }
 
 SettingsFileContents ReadRegFile(std::string_view bytes) {
-  return RegReader(DecodeReg(bytes)).Read();
+  try {
+    const RegText decoded = DecodeReg(bytes);
+    return RegReader(decoded).Read();
+  } catch (const std::bad_alloc&) {
+    throw SettingsFileError(kOutOfMemory);
+  }
 }
 
 SettingsFileContents ReadPolFile(std::string_view bytes, RegistryRoot root) {
-  return PolReader(bytes, root).Read();
+  try {
+    return PolReader(bytes, root).Read();
+  } catch (const std::bad_alloc&) {
+    throw SettingsFileError(kOutOfMemory);
+  }
 }
 
 SettingsFileContents ReadSettingsFile(const std::string& path,

@@ -417,7 +417,8 @@ TEST(SettingsFileReader, ARegistryPolThatCannotBeReadNamesTheByteAndTheReason) {
       {Pol(open), "Байт 12: файл обрывается: ожидается имя раздела."},
       {Pol(open + std::string(2, '\0') + Bytes(Units(",", false))), "Байт 14: ожидается «;»."},
       {Pol(good.substr(0, 16)), "Байт 22: файл обрывается: ожидается тип значения."},
-      {Pol(good.substr(0, good.size() - 6)), "Байт 34: данные (4 байт) выходят за конец файла."},
+      {Pol(good.substr(0, good.size() - 6)),
+       "Байт 34: данные записи (размер 4) выходят за конец файла."},
       {Pol(good.substr(0, good.size() - 2) + Bytes(Units(">", false))), "Байт 38: ожидается «]»."},
   };
   for (const auto& [bytes, message] : cases) {
