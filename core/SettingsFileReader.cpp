@@ -211,6 +211,8 @@ class RegReader {
 
   void Value(std::string_view text, int number) {
     if (!section_) LineError(number, "значение стоит раньше первого раздела «[…]»");
+    // Hex data may go on over the next lines; the change is told by its first.
+    const int first = number;
     const std::string_view start = Trimmed(text);
     std::string name;
     if (text.front() == '@') {
@@ -232,7 +234,7 @@ class RegReader {
       change.value = Data(text, number, shown);
     }
     if (removed_) {
-      contents_.notApplied.push_back("Строка " + std::to_string(number) + ": «" + ShownLine(start) +
+      contents_.notApplied.push_back("Строка " + std::to_string(first) + ": «" + ShownLine(shown) +
                                      "» стоит в удаляемом разделе и не применяется");
       return;
     }

@@ -240,14 +240,17 @@ TEST(SettingsFileReader, EachChangeKeepsItsLineAsTheUserReadsIt) {
 }
 
 TEST(SettingsFileReader, ValuesUnderARemovedKeyAreListedAsNotApplied) {
-  const auto contents = ReadReg(Wide(
-      kHeader + "[-HKEY_CURRENT_USER\\Software\\Old]\r\n\"A\"=\"a\"\r\n" + kKey + "\"B\"=-\r\n",
-      true));
+  const auto contents = ReadReg(
+      Wide(kHeader +
+               "[-HKEY_CURRENT_USER\\Software\\Old]\r\n\"A\"=\"a\"\r\n\"H\"=hex:01,\\\r\n  02\r\n" +
+               kKey + "\"B\"=-\r\n",
+           true));
   EXPECT_EQ(Lines(contents), Lines({Remove(kUser, "Software\\Old"), Create(kUser, kSoft),
                                     Delete(kUser, kSoft, "B")}));
   EXPECT_EQ(contents.notApplied,
-            std::vector<std::string>{
-                "Строка 4: «\"A\"=\"a\"» стоит в удаляемом разделе и не применяется"});
+            (std::vector<std::string>{
+                "Строка 4: «\"A\"=\"a\"» стоит в удаляемом разделе и не применяется",
+                "Строка 5: «\"H\"=hex:01,02» стоит в удаляемом разделе и не применяется"}));
 }
 
 struct ErrorCase {
