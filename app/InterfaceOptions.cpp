@@ -98,7 +98,8 @@ void TInterfaceOptions::FormResize(ui::TObject*) {
 
 void TInterfaceOptions::FormDestroy(ui::TObject*) {
   platform::TRegistry registry;
-  registry.OpenKey(kProgramKey, true);
+  // A key that cannot be made is reported by the first write.
+  (void)registry.OpenKey(kProgramKey, true);
   registry.WriteBool("SaveWindowPosition", cbSavePos->Checked());
   registry.WriteBool("SaveSelectedFrame", cbSaveSelFrame->Checked());
   registry.WriteBool("FullExpand", cbFullExpand->Checked());

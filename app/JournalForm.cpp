@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/JournalExportForm.h"
 #include "core/JournalExport.h"
+#include "core/JournalExportFiles.h"
 #include "core/JournalUndo.h"
 #include "platform/Exception.h"
 #include "platform/Files.h"
@@ -12,7 +14,7 @@
 namespace app {
 namespace {
 
-constexpr int kButtonTop = 32;
+constexpr int kButtonTop = 8;
 
 class FormUndoDialogs : public UndoDialogs {
  public:
@@ -31,22 +33,6 @@ const char* MarkOf(const JournalRecord& record) {
   if (record.undone) return kUndoneMark;
   return record.cannotUndo ? kCannotUndoMark : "";
 }
-
-// Sets a flag for its lifetime; false when it was set already.
-class BusyScope {
- public:
-  explicit BusyScope(bool& busy) : busy_(busy), entered_(!busy) { busy_ = true; }
-  ~BusyScope() {
-    if (entered_) busy_ = false;
-  }
-  BusyScope(const BusyScope&) = delete;
-  BusyScope& operator=(const BusyScope&) = delete;
-  bool Entered() const { return entered_; }
-
- private:
-  bool& busy_;
-  bool entered_;
-};
 
 // Parents first: each key of a removed tree and each of its values.
 void AddTreeDetails(const platform::Change& change, const std::string& path,
@@ -132,14 +118,6 @@ TJournalForm::TJournalForm(ui::TComponent* owner, TJournal& journal)
     column->SetWidth(width);
   }
 
-  cbOldStates = new ui::TCheckBox(this);
-  cbOldStates->SetName("cbOldStates");
-  cbOldStates->SetParent(pButtons);
-  cbOldStates->SetCaption("В файл .reg — прежние значения (файл отката)");
-  cbOldStates->SetShowHint(true);
-  cbOldStates->SetHint("Сохранить то, что было до отмеченных изменений, а не то, что стало");
-  cbOldStates->SetBounds(8, 8, 400, ui::metrics::kCheckBoxHeight);
-
   const auto addButton = [this](const char* name, const char* caption, const char* hint, int left,
                                 int width) {
     auto* button = new ui::TButton(this);
@@ -157,8 +135,10 @@ TJournalForm::TJournalForm(ui::TComponent* owner, TJournal& journal)
   bUndoSession = addButton("bUndoSession", "Отменить все за этот сеанс",
                            "Вернуть всё, что изменено с запуска программы", 154, 170);
   bUndoSession->OnClick = [this](ui::TObject* sender) { bUndoSessionClick(sender); };
-  bExport = addButton("bExport", "Сохранить как .reg…",
-                      "Отмеченные изменения реестра — в файл для других компьютеров", 330, 140);
+  bExport = addButton("bExport", "Для других компьютеров…",
+                      "Отмеченные изменения реестра — в файл .reg, папку групповой политики, "
+                      "сценарий Ansible или конфигурацию WinGet",
+                      330, 150);
   bExport->OnClick = [this](ui::TObject* sender) { bExportClick(sender); };
   bClose = addButton("bClose", "Закрыть", "Закрыть журнал", ClientWidth() - 8 - 90, 90);
   bClose->SetAnchors(ui::akRight | ui::akTop);
@@ -207,7 +187,7 @@ void TJournalForm::ShowRows() {
   // once, not once a row.
   byId_.clear();
   for (const JournalRecord& record : journal_.Records()) byId_[record.id] = &record;
-  const bool wasFilling = std::exchange(filling_, true);
+  const ui::FlagScope filling(filling_);
   lvChanges->Items().BeginUpdate();
   lvChanges->Items().Clear();
   rows_.clear();
@@ -231,7 +211,6 @@ void TJournalForm::ShowRows() {
     }
   }
   lvChanges->Items().EndUpdate();
-  filling_ = wasFilling;
 }
 
 void TJournalForm::AddGroupRow(const Group& group, bool opens) {
@@ -304,13 +283,12 @@ void TJournalForm::lvChangesChange(ui::TObject*, ui::TListItem* item, ui::TItemC
   Group& group = groups_[rows_[static_cast<std::size_t>(index)].group];
   if (item->Checked() == group.checked) return;
   group.checked = item->Checked();
-  const bool wasFilling = std::exchange(filling_, true);
+  const ui::FlagScope filling(filling_);
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     if (&groups_[rows_[i].group] == &group) {
       lvChanges->Items()[static_cast<int>(i)]->SetChecked(group.checked);
     }
   }
-  filling_ = wasFilling;
 }
 
 const JournalRecord* TJournalForm::Record(std::uint64_t id) const {
@@ -340,7 +318,7 @@ void TJournalForm::Undo(const std::vector<std::uint64_t>& ids) {
 }
 
 void TJournalForm::bUndoChosenClick(ui::TObject*) {
-  const BusyScope busy(busy_);
+  const ui::ReentryGuard busy(busy_);
   if (!busy.Entered()) return;
   const std::vector<std::uint64_t> chosen = ChosenRecords();
   if (chosen.empty()) {
@@ -359,7 +337,7 @@ void TJournalForm::bUndoChosenClick(ui::TObject*) {
 }
 
 void TJournalForm::bUndoSessionClick(ui::TObject*) {
-  const BusyScope busy(busy_);
+  const ui::ReentryGuard busy(busy_);
   if (!busy.Entered()) return;
   const std::vector<std::uint64_t> session = SessionChanges(journal_);
   if (session.empty()) {
@@ -369,31 +347,81 @@ void TJournalForm::bUndoSessionClick(ui::TObject*) {
   Undo(session);
 }
 
+namespace {
+
+struct SavedFileKind {
+  const char* extension;
+  const char* filter;
+  const char* title;
+};
+
+SavedFileKind FileKindOf(ExportFormat format) {
+  switch (format) {
+    case ExportFormat::Ansible:
+      return {"yml", "Сценарии Ansible (*.yml)|*.yml|Все файлы (*.*)|*.*",
+              "Сохранить как сценарий Ansible"};
+    case ExportFormat::WinGet:
+      return {"winget", "Конфигурации WinGet (*.winget)|*.winget|Все файлы (*.*)|*.*",
+              "Сохранить как конфигурацию WinGet"};
+    default:
+      return {"reg", "Файлы реестра (*.reg)|*.reg|Все файлы (*.*)|*.*", "Сохранить как .reg"};
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> TJournalForm::ExportTarget(ExportFormat format, bool revert) {
+  if (format == ExportFormat::Pol) {
+    std::string folder = lastPolicyFolder_;
+    if (!ui::SelectDirectory(folder)) return std::nullopt;
+    lastPolicyFolder_ = folder;
+    return folder;
+  }
+  const SavedFileKind kind = FileKindOf(format);
+  ui::Owned<ui::TOpenDialog> dialog(new ui::TOpenDialog(nullptr));
+  dialog->SetForSaving(true);
+  dialog->SetDefaultExt(kind.extension);
+  dialog->SetFilter(kind.filter);
+  dialog->SetTitle(kind.title);
+  dialog->SetFileName(std::string(revert ? "Откат." : "Изменения.") + kind.extension);
+  if (!dialog->Execute()) return std::nullopt;
+  return dialog->FileName();
+}
+
 void TJournalForm::bExportClick(ui::TObject*) {
-  const BusyScope busy(busy_);
+  const ui::ReentryGuard busy(busy_);
   if (!busy.Entered()) return;
   std::vector<const JournalRecord*> records;
   for (const std::uint64_t id : ChosenRecords()) {
     if (const JournalRecord* record = journal_.Find(id)) records.push_back(record);
   }
   if (records.empty()) {
-    ui::ShowMessage("Отметьте изменения, которые нужно сохранить в файл .reg.");
+    ui::ShowMessage("Отметьте изменения, которые нужно сохранить для других компьютеров.");
     return;
   }
-  const bool oldStates = cbOldStates->Checked();
-  const std::string text = RegFileText(records, oldStates);
-  ui::Owned<ui::TOpenDialog> dialog(new ui::TOpenDialog(nullptr));
-  dialog->SetForSaving(true);
-  dialog->SetDefaultExt("reg");
-  dialog->SetFilter("Файлы реестра (*.reg)|*.reg|Все файлы (*.*)|*.*");
-  dialog->SetTitle("Сохранить как .reg");
-  dialog->SetFileName(oldStates ? "Откат.reg" : "Изменения.reg");
-  if (!dialog->Execute()) return;
+  ExportFormat format;
+  bool revert;
+  {
+    ui::Owned<TJournalExportForm> form(new TJournalExportForm(this, records.size()));
+    form->SetFormat(lastFormat_);
+    form->SetRevert(lastRevert_);
+    if (form->ShowModal() != ui::mrOk) return;
+    format = lastFormat_ = form->Format();
+    revert = lastRevert_ = form->Revert();
+  }
+  const std::optional<std::string> target = ExportTarget(format, revert);
+  if (!target) return;
+  const ExportResult result = ExportRecords(format, records, revert);
   try {
     const TJournal::PauseScope pause(journal_);
-    platform::WriteFileAtomically(dialog->FileName(), RegFileBytes(text));
-  } catch (const platform::FileCreateError&) {
-    ui::ShowMessage("Не удалось записать файл " + dialog->FileName());
+    WriteExport(format, *target, result);
+  } catch (const ExportWriteError& error) {
+    ui::ShowMessage(error.Message());
+    return;
+  }
+  // What the format could not carry is told; a whole export needs no word.
+  if (!result.notCarried.empty()) {
+    ui::ShowMessage(ExportDoneMessage(*target, result.notCarried.size(), "\n"));
   }
 }
 

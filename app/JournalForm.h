@@ -1,17 +1,20 @@
 #pragma once
 // The window "Журнал изменений": the journal's records, newest first, with
-// undo of the chosen ones or of the whole session, and their export as a
-// registry file.
+// undo of the chosen ones or of the whole session, and their export for
+// other machines.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "core/Journal.h"
+#include "core/JournalExport.h"
 #include "ui/ExtCtrls.h"
 #include "ui/Forms.h"
+#include "ui/Guards.h"
 #include "ui/ListView.h"
 #include "ui/StdCtrls.h"
 
@@ -26,7 +29,6 @@ class TJournalForm : public ui::TForm {
   ui::TButton* bUndoChosen;
   ui::TButton* bUndoSession;
   ui::TButton* bExport;
-  ui::TCheckBox* cbOldStates;
   ui::TButton* bClose;
 
   // Something was undone: the frame on show must read the system again.
@@ -70,6 +72,8 @@ class TJournalForm : public ui::TForm {
   // The rows with a check mark; without any, the selected row.
   std::vector<std::uint64_t> ChosenRecords() const;
   void Undo(const std::vector<std::uint64_t>& ids);
+  // The file or, for a policy, the folder the user picks; nothing when cancelled.
+  std::optional<std::string> ExportTarget(ExportFormat format, bool revert);
 
   TJournal& journal_;
   std::vector<Group> groups_;
@@ -78,7 +82,11 @@ class TJournalForm : public ui::TForm {
   // The list is refilled: its check marks are not the user's.
   bool filling_ = false;
   // A command runs: its message boxes let other clicks through.
-  bool busy_ = false;
+  ui::ReentryFlag busy_;
+  // The export dialog starts where the last export of this window left it.
+  ExportFormat lastFormat_ = ExportFormat::Reg;
+  bool lastRevert_ = false;
+  std::string lastPolicyFolder_;
 };
 
 }  // namespace app

@@ -371,12 +371,8 @@ class TMainForm::TreeSink : public TFrameTreeSink {
 };
 
 void TMainForm::LoadDatabase(const std::string& path) {
-  FLoading = true;
   // A missing file ends the load with an error; the tree must not stay deaf.
-  struct LoadingGuard {
-    bool& loading;
-    ~LoadingGuard() { loading = false; }
-  } guard{FLoading};
+  const ui::FlagScope loading(FLoading);
   TreeSink sink(*tvList);
   tvList->Items().BeginUpdate();
   try {
@@ -407,31 +403,30 @@ bool TMainForm::ChangeWaiting() const {
 void TMainForm::RunPendingChanges() {
   // Building a frame lets the messages through, and with them key repeats
   // and commands; a nested build would leave its frame behind, unowned.
-  if (FChangingFrame) return;
-  struct ChangeGuard {
-    TMainForm& form;
-    ~ChangeGuard() {
-      form.FChangingFrame = false;
-      form.FPendingFrame = FrameRequest::None;
-      form.FOptionsPending = false;
+  const ui::ReentryGuard changing(FChangingFrame);
+  if (!changing.Entered()) return;
+  try {
+    while (ChangeWaiting()) {
+      if (std::exchange(FOptionsPending, false)) {
+        RunDatabaseEditor();
+        continue;
+      }
+      switch (std::exchange(FPendingFrame, FrameRequest::None)) {
+        case FrameRequest::SelectedNode:
+          ShowSelectedFrame();
+          break;
+        case FrameRequest::About:
+          ShowAboutFrame();
+          break;
+        case FrameRequest::None:
+          break;
+      }
     }
-  } guard{*this};
-  FChangingFrame = true;
-  while (ChangeWaiting()) {
-    if (std::exchange(FOptionsPending, false)) {
-      RunDatabaseEditor();
-      continue;
-    }
-    switch (std::exchange(FPendingFrame, FrameRequest::None)) {
-      case FrameRequest::SelectedNode:
-        ShowSelectedFrame();
-        break;
-      case FrameRequest::About:
-        ShowAboutFrame();
-        break;
-      case FrameRequest::None:
-        break;
-    }
+  } catch (...) {
+    // What was asked for meanwhile goes with the failed change.
+    FPendingFrame = FrameRequest::None;
+    FOptionsPending = false;
+    throw;
   }
 }
 

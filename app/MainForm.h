@@ -12,6 +12,7 @@
 #include "ui/ActnList.h"
 #include "ui/ExtCtrls.h"
 #include "ui/Forms.h"
+#include "ui/Guards.h"
 #include "ui/ImgList.h"
 #include "ui/Menus.h"
 #include "ui/SpeedButton.h"
@@ -219,19 +220,19 @@ class TMainForm : public ui::TForm {
   ui::TFrame* FCurrentFrame = nullptr;
   std::unique_ptr<database::TDIniFile> FCurrentIni;
   bool FLoading = false;
-  bool FChangingFrame = false;
+  ui::ReentryFlag FChangingFrame;
   FrameRequest FPendingFrame = FrameRequest::None;
   bool FOptionsPending = false;
   bool FFullExpand = false;
   bool FWindowStateRestored = false;
-  bool FLoginSettingsOpen = false;
+  ui::ReentryFlag FLoginSettingsOpen;
   std::unique_ptr<TJournal> FJournal;
   std::unique_ptr<platform::ScopedChangeSink> FJournalSink;
   // The title of the frame on show, for the journal.
   std::string FFrameTitle;
   std::optional<JournalContext> FItemContext;
   // An undo runs: its questions let another Ctrl+Z through.
-  bool FUndoing = false;
+  ui::ReentryFlag FUndoing;
 };
 
 }  // namespace app

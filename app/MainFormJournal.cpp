@@ -1,6 +1,8 @@
 // The main window's change journal: recording from the start, with the frame
 // on show and the item as each record's context; Ctrl+Z and the journal window.
+#include "app/AppInfo.h"
 #include "app/JournalForm.h"
+#include "app/JournalScope.h"
 #include "app/MainForm.h"
 #include "app/ProgramEnvironment.h"
 #include "core/JournalUndo.h"
@@ -12,44 +14,12 @@
 #include "ui/ListView.h"
 
 namespace app {
-namespace {
-
-bool Below(std::string_view path, std::string_view folder) {
-  return path.size() >= folder.size() && text::SameTextAscii(path.substr(0, folder.size()), folder);
-}
-
-// `path` is `key` or a key below it.
-bool AtOrBelow(std::string_view path, std::string_view key) {
-  return Below(path, key) && (path.size() == key.size() || path[key.size()] == '\\');
-}
-
-// The program's own settings and files are not the system's: the window
-// state, the password and the databases stay out of the journal. The
-// maker's key above the program's is made with it where there was none, and
-// an undo of that would take the program's settings along.
-bool ProgramOwn(const platform::Change& change, const std::string& iniFolder) {
-  switch (change.kind) {
-    case platform::ChangeKind::RegistryValue:
-    case platform::ChangeKind::RegistryKeyCreated:
-    case platform::ChangeKind::RegistryKeyRemoved: {
-      const std::string_view key = kProgramKey;
-      return (change.root == platform::RegistryRoot::CurrentUser ||
-              change.root == platform::RegistryRoot::LocalMachine) &&
-             AtOrBelow(change.path, key.substr(0, key.rfind('\\')));
-    }
-    default:
-      return Below(change.path, iniFolder) &&
-             (change.target.empty() || Below(change.target, iniFolder));
-  }
-}
-
-}  // namespace
 
 void TMainForm::StartJournal() {
   const std::string iniFolder = Environment().ExeDir + "ini" + platform::kPathDelimiter;
-  FJournal = std::make_unique<TJournal>(iniFolder + "journal.log");
+  FJournal = std::make_unique<TJournal>(iniFolder + kJournalFileName);
   FJournal->Ignores = [iniFolder](const platform::Change& change) {
-    return ProgramOwn(change, iniFolder);
+    return ProgramOwnChange(change, iniFolder);
   };
   FJournal->ContextOf = [this] { return JournalContextNow(); };
   FJournal->ActionOf = [] { return static_cast<std::uint64_t>(ui::EventNumber()); };
@@ -112,12 +82,9 @@ class MessageBoxUndoDialogs : public UndoDialogs {
 }  // namespace
 
 void TMainForm::UndoLastActionExecute(ui::TObject*) {
-  if (!FJournal || FUndoing) return;
-  FUndoing = true;
-  struct UndoingGuard {
-    bool& undoing;
-    ~UndoingGuard() { undoing = false; }
-  } guard{FUndoing};
+  if (!FJournal) return;
+  const ui::ReentryGuard undoing(FUndoing);
+  if (!undoing.Entered()) return;
   const std::vector<std::uint64_t> last = LastSessionChange(*FJournal);
   if (last.empty()) {
     ui::ShowMessage("За этот сеанс отменять нечего.");

@@ -28,12 +28,8 @@ bool TMainForm::PasswordAccepted() {
 void TMainForm::LoginSettingsActionExecute(ui::TObject*) {
   // Asked again through a message that the dialogs' loops let through: the
   // dialogs on show are the ones that answer.
-  if (FLoginSettingsOpen) return;
-  struct OpenGuard {
-    bool& open;
-    ~OpenGuard() { open = false; }
-  } guard{FLoginSettingsOpen};
-  FLoginSettingsOpen = true;
+  const ui::ReentryGuard open(FLoginSettingsOpen);
+  if (!open.Entered()) return;
   if (!PasswordAccepted()) return;
   ui::Owned<TLoginOptionsForm> options(new TLoginOptionsForm(this));
   options->ShowModal();

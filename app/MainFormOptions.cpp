@@ -20,9 +20,10 @@ void TMainForm::RunDatabaseEditor() {
   SaveWindowState();
   Hide();
   const std::string selectedTitle = tvList->Selected() ? tvList->Selected()->Text() : "";
-  FLoading = true;
-  tvList->Items().Clear();
-  FLoading = false;
+  {
+    const ui::FlagScope loading(FLoading);
+    tvList->Items().Clear();
+  }
   FreePlugins();
   FFrameList->Clear();
   // The records of the item controls die with the frame they describe.

@@ -1,18 +1,45 @@
-// Process entry: one instance at a time, then the main window until it closes.
+// Process entry: a command line's work without a window, or one instance at
+// a time of the main window until it closes.
 #include <windows.h>
 
 #include "app/AppInfo.h"
+#include "app/CommandLine.h"
 #include "app/MainForm.h"
+#include "platform/Console.h"
 #include "platform/Library.h"
 #include "platform/PhaseMarks.h"
 #include "platform/Process.h"
+#include "platform/Text.h"
 #include "ui/Forms.h"
 #include "ui/win32/Win32Backend.h"
+
+namespace {
+
+// The command line's request runs before the single-instance marker: a
+// script's export is not the interface and must not hand over to a window.
+int RunCommandLine(const app::CommandLineRequest& request) {
+  const app::CommandLineOutput output{
+      [](const std::string& line) {
+        (void)platform::WriteStandardLine(platform::StandardStream::Output, line);
+      },
+      [](const std::string& line) {
+        (void)platform::WriteStandardLine(platform::StandardStream::Error, line);
+      },
+  };
+  const std::string journal = platform::ExecutableFolder() + "ini\\" + app::kJournalFileName;
+  return app::RunCommandLine(request, journal, output);
+}
+
+}  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   platform::phases::Mark("process entry");
   // Before anything loads a DLL by name: none may come from the program's folder.
   platform::SetSafeDllSearchOrder();
+  std::vector<std::string> words = app::SplitCommandLine(text::Narrow(GetCommandLineW()));
+  words.erase(words.begin());
+  const app::CommandLineRequest request = app::ParseCommandLine(words);
+  if (request.kind != app::CommandLineRequest::Kind::Interface) return RunCommandLine(request);
   platform::SingleInstance marker(app::kSemaphoreName);
   if (!marker.IsFirst()) {
     platform::Beep(3000, 100);

@@ -6,10 +6,10 @@
 #include "core/FrameTreeWalk.h"
 #include "database/DIniFile.h"
 #include "database/DatabaseLists.h"
-#include "platform/Exception.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
+#include "ui/Exception.h"
 
 namespace app {
 namespace {

@@ -772,6 +772,16 @@ void TJournal::Load(std::string_view contents, const std::atomic<bool>& cancel) 
   session_ = lastSession + 1;
 }
 
+std::deque<JournalRecord> TJournal::ReadRecords(
+    const std::string& fileName, const std::function<bool(const platform::Change&)>& ignores) {
+  TJournal journal(fileName);
+  journal.loaded_ = true;
+  journal.Ignores = ignores;
+  const std::atomic<bool> never{false};
+  if (platform::FileExists(fileName)) journal.Load(platform::ReadWholeFile(fileName), never);
+  return std::move(journal.records_);
+}
+
 bool TJournal::DropFirstEvent() {
   std::size_t first = 0;
   while (first < lines_.size() && lines_[first].session == lines_.front().session &&

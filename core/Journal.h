@@ -111,6 +111,13 @@ class TJournal : public platform::ChangeSink {
   void ReadInBackground();
   bool Loaded() const { return loaded_; }
   bool Recording() const { return recording_; }
+  // The records of `fileName` as it stands, for a reader that changes
+  // nothing: the file is neither opened for writing nor trimmed. Changes
+  // that `ignores` leaves out are not read. A missing file has none; one that
+  // cannot be read throws FileOpenError.
+  static std::deque<JournalRecord> ReadRecords(
+      const std::string& fileName,
+      const std::function<bool(const platform::Change&)>& ignores = nullptr);
   // What the file holds reaches the disk: the system's session ends.
   void Flush();
   const std::string& FileName() const { return fileName_; }

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/JournalPlaces.h"
-#include "platform/Exception.h"
 #include "platform/RegistryStore.h"
+#include "ui/Exception.h"
 
 namespace app {
 

@@ -9,6 +9,7 @@
 #include "database/DatabaseLists.h"
 #include "editor/SettingsForm.h"
 #include "platform/Text.h"
+#include "ui/Guards.h"
 
 namespace editor {
 
@@ -169,7 +170,7 @@ void TSettingsForm::ShowFrameContent() {
   if (!tvFrames->Selected() || !FIni) return;
   const std::string section = SelectedSection();
   const std::string type = text::UpperAscii(FIni->ReadString(section, "Type", "Internal"));
-  FShowing = true;
+  const ui::FlagScope showing(FShowing);
   if (type == "INTERNAL") {
     lstInternalFrame->SetSelected(nullptr);
     pcTypeFrame->SetActivePage(tsInternal);
@@ -188,7 +189,6 @@ void TSettingsForm::ShowFrameContent() {
     pcTypeFrame->SetActivePage(tsDLL);
     edDllName->SetText(FIni->ReadString(section, "DLL", ""));
   }
-  FShowing = false;
 }
 
 void TSettingsForm::pcTypeFrameChange(ui::TObject*) {

@@ -149,7 +149,7 @@ std::unique_ptr<TRegistry> OpenItemKey(std::string_view keyName, bool canCreate)
 
 std::string ReadBinaryValue(const TRegistry& key, std::string_view name) {
   const int size = key.GetDataSize(name);
-  if (size <= 0) throw platform::RegistryError(name, "Error registry record");
+  if (size <= 0) throw platform::RegistryError("Error registry record");
   std::vector<std::uint8_t> data(static_cast<size_t>(size));
   const int read = key.ReadBinaryData(name, data);
   static constexpr char kDigits[] = "0123456789ABCDEF";

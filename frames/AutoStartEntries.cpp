@@ -159,7 +159,7 @@ Failure ClearOffMark(const TASHeader& to, std::optional<platform::RegistryValue>
   try {
     platform::TRegistry registry = RegistryFor(RegistryView::Native, place->root);
     if (!registry.OpenKey(place->key, false)) {
-      return platform::WriteRefused(place->root, place->key, place->name).Message();
+      return platform::WriteRefused(place->root, place->key).Message();
     }
     registry.WriteValue(place->name, on);
   } catch (const platform::RegistryError& error) {
@@ -233,7 +233,7 @@ Failure RemoveValue(const TASHeader& entry) {
     }
   }
   if (!ValueStands(entry)) return std::nullopt;
-  return platform::WriteRefused(RootOf(entry.Location), entry.Source, entry.Name).Message();
+  return platform::WriteRefused(RootOf(entry.Location), entry.Source).Message();
 }
 
 // Writes a value where none of its name stands; `from` is the entry being
@@ -421,7 +421,7 @@ Failure RewriteCommand(const TASHeader& entry) {
   try {
     platform::TRegistry registry = RegistryFor(entry);
     if (!registry.OpenKey(entry.Source, false)) {
-      return platform::WriteRefused(RootOf(entry.Location), entry.Source, entry.Name).Message();
+      return platform::WriteRefused(RootOf(entry.Location), entry.Source).Message();
     }
     WriteData(registry, entry);
   } catch (const platform::RegistryError& error) {

@@ -5,8 +5,8 @@
 
 #include "core/GetTextForm.h"
 #include "core/Journal.h"
-#include "frames/FlagScope.h"
 #include "ui/Dialogs.h"
+#include "ui/Guards.h"
 
 namespace frames {
 namespace {
@@ -90,7 +90,6 @@ TAutoStartFrame::TAutoStartFrame(ui::TComponent* owner) : TFrame(owner) {
 TAutoStartFrame::~TAutoStartFrame() {
   // The controls go after the entries, and may still report changes.
   Updating = true;
-  *alive_ = false;
   Timer->OnTimer = nullptr;
   if (lvMain) lvMain->OnChange = nullptr;
   edCmdLine->OnChange = nullptr;
@@ -162,7 +161,7 @@ void TAutoStartFrame::AddRow(const TASHeader& entry) {
 
 void TAutoStartFrame::FillList() {
   {
-    FlagScope updating(Updating);
+    ui::FlagScope updating(Updating);
     lvMain->Items().BeginUpdate();
     for (int i = 0; i < Entries.Count(); ++i) AddRow(Entries[i]);
     lvMain->Items().EndUpdate();
@@ -202,7 +201,7 @@ void TAutoStartFrame::lvMainChange(ui::TObject*, ui::TListItem*, ui::TItemChange
   UpdateTools();
   if (Updating) return;
   {
-    FlagScope updating(Updating);
+    ui::FlagScope updating(Updating);
     if (const int index = SelectedIndex(); index >= 0) edCmdLine->SetText(Entries[index].Command);
   }
   ApplyCheckChange();
@@ -218,7 +217,7 @@ void TAutoStartFrame::ApplyCheckChange() {
   if (index == Entries.Count()) return;
   Failure failure;
   {
-    FlagScope updating(Updating);
+    ui::FlagScope updating(Updating);
     ui::TListItem* row = lvMain->Items()[index];
     TASHeader changed = Entries[index];
     changed.Enabled = row->Checked();
@@ -247,7 +246,7 @@ void TAutoStartFrame::edCmdLineChange(ui::TObject*) {
   if (index < 0 || IsFolderEntry(Entries[index])) return;
   Failure failure;
   {
-    FlagScope updating(Updating);
+    ui::FlagScope updating(Updating);
     TASHeader changed = Entries[index];
     changed.Command = edCmdLine->Text();
     if (changed.Location == kIni) changed.Name = changed.Command;
@@ -268,7 +267,7 @@ void TAutoStartFrame::bbDeleteClick(ui::TObject*) {
   if (index < 0) return;
   Failure failure;
   {
-    FlagScope updating(Updating);
+    ui::FlagScope updating(Updating);
     const app::JournalNameScope named(Named(Entries[index]));
     failure = RemoveEntry(Entries[index]);
     if (!failure) {
@@ -296,9 +295,10 @@ void TAutoStartFrame::MoveInRegistryClick(ui::TObject* sender) {
     to.MarkedOff = false;
   }
   if (from.Location == kIni) {
-    const std::shared_ptr<bool> alive = alive_;
+    const ui::ReentryGuard asking(asking_);
+    if (!asking.Entered()) return;
     const std::optional<std::string> name = AskText("Введите название ключа", from.Name);
-    if (!*alive) return;
+    if (!asking.OwnerAlive()) return;
     if (!name) {
       UpdateTools();
       return;
@@ -308,7 +308,7 @@ void TAutoStartFrame::MoveInRegistryClick(ui::TObject* sender) {
   }
   Failure failure;
   {
-    FlagScope updating(Updating);
+    ui::FlagScope updating(Updating);
     const app::JournalNameScope named(
         Named(to, PlaceCaption(from.Location), PlaceCaption(to.Location)));
     failure = MoveEntry(from, to);
@@ -325,7 +325,8 @@ void TAutoStartFrame::MoveInRegistryClick(ui::TObject* sender) {
 
 void TAutoStartFrame::bbAddClick(ui::TObject*) {
   if (!lvMain) return;
-  const std::shared_ptr<bool> alive = alive_;
+  const ui::ReentryGuard asking(asking_);
+  if (!asking.Entered()) return;
   std::string path;
   {
     ui::Owned<ui::TOpenDialog> dialog(new ui::TOpenDialog(ui::Application));
@@ -333,7 +334,7 @@ void TAutoStartFrame::bbAddClick(ui::TObject*) {
     dialog->SetFilter("Программы (*.exe)|*.exe");
     dialog->SetInitialDir("c:\\");
     const bool chosen = dialog->Execute();
-    if (!*alive) return;
+    if (!asking.OwnerAlive()) return;
     if (!chosen) {
       UpdateTools();
       return;
@@ -341,7 +342,7 @@ void TAutoStartFrame::bbAddClick(ui::TObject*) {
     path = dialog->FileName();
   }
   const std::optional<std::string> name = AskText("Введите название программы", path);
-  if (!*alive) return;
+  if (!asking.OwnerAlive()) return;
   Failure failure;
   if (name) {
     const TASHeader entry{*name, kRegUser, CommandLineOf(path), kRunKey, true};
@@ -349,7 +350,7 @@ void TAutoStartFrame::bbAddClick(ui::TObject*) {
     failure = AddEntry(entry);
     if (!failure) {
       {
-        FlagScope updating(Updating);
+        ui::FlagScope updating(Updating);
         Entries.Add(entry);
         AddRow(entry);
       }

@@ -3,12 +3,11 @@
 // each: switched off and on, its command line edited, deleted, moved between
 // the personal and the common registry, or added. Every change is written at
 // once.
-#include <memory>
-
 #include "frames/AutoStartEntries.h"
 #include "ui/Buttons.h"
 #include "ui/ExtCtrls.h"
 #include "ui/Forms.h"
+#include "ui/Guards.h"
 #include "ui/ListView.h"
 #include "ui/StdCtrls.h"
 
@@ -54,9 +53,9 @@ class TAutoStartFrame : public ui::TFrame {
   // The change events that the frame's own changes of the list view and the
   // edit raise are ignored while this is set.
   bool Updating = false;
-  // Cleared by the destructor: a handler that let a modal window run checks
-  // it before it touches the frame again.
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  // Held while a prompt or the file dialog runs; a handler that let its
+  // modal loop run asks it whether the frame is still there.
+  ui::ReentryFlag asking_;
 };
 
 }  // namespace frames

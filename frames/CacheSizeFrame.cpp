@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "database/DIniFile.h"
-#include "frames/FlagScope.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "ui/Guards.h"
 
 namespace frames {
 namespace {
@@ -139,7 +139,7 @@ ui::TEdit* TCacheSizeFrame::AddField(int tag) {
 }
 
 void TCacheSizeFrame::LoadValues() {
-  const FlagScope updating(Updating);
+  const ui::FlagScope updating(Updating);
   {
     const database::TDIniFile document(SystemIniPath);
     edMin->SetText(document.ReadString(kSection, kMinKey, "0"));
@@ -195,7 +195,7 @@ void TCacheSizeFrame::edCacheChange(ui::TObject* sender) {
     return;
   }
   try {
-    const FlagScope updating(Updating);
+    const ui::FlagScope updating(Updating);
     WriteCache(sender, min, max, chunk);
   } catch (...) {
     ShowStoredValues();

@@ -281,7 +281,7 @@ void TDeleteProgramFrame::bbDeleteListClick(ui::TObject*) {
   std::optional<platform::RegistryError> refused;
   if (!registry.DeleteKey(program.Key) &&
       platform::RegistryViewStore(program.View).OpenKey(program.Root, program.Key, false, true)) {
-    refused = platform::WriteRefused(program.Root, program.Key, "");
+    refused = platform::WriteRefused(program.Root, program.Key);
   }
   for (Source& source : sources_) {
     if (source.root == program.Root && source.view == program.View) source.stale = true;

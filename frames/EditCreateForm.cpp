@@ -105,7 +105,7 @@ std::string WriteRefusal(const std::string& path) {
   for (std::string_view key = path; !key.empty();) {
     if (registry.OpenKeyReadOnly(key)) {
       if (registry.OpenKey(key, false)) return {};
-      return platform::WriteRefused(platform::RegistryRoot::ClassesRoot, key, "").Message();
+      return platform::WriteRefused(platform::RegistryRoot::ClassesRoot, key).Message();
     }
     const std::size_t slash = key.find_last_of('\\');
     key = key.substr(0, slash == std::string_view::npos ? 0 : slash);
@@ -395,12 +395,8 @@ void TEditCreateForm::ChooseFile(ui::TRadioButton& choice, std::string& name, ui
   // The file dialog would take the release from the button before it selects
   // itself, so it is selected first.
   choice.SetChecked(true);
-  if (FChoosing) return;
-  FChoosing = true;
-  struct Done {
-    bool& flag;
-    ~Done() { flag = false; }
-  } done{FChoosing};
+  const ui::ReentryGuard choosing(FChoosing);
+  if (!choosing.Entered()) return;
   if (OpenDialog->Execute()) {
     name = OpenDialog->FileName();
     shown.SetCaption(name);

@@ -13,6 +13,7 @@
 #include "ui/Dialogs.h"
 #include "ui/ExtCtrls.h"
 #include "ui/Forms.h"
+#include "ui/Guards.h"
 #include "ui/Memo.h"
 #include "ui/StdCtrls.h"
 
@@ -105,7 +106,7 @@ class TEditCreateForm : public ui::TForm {
   const ShellNewEntries* FEntries;
   bool FModified = false;
   // Set while the file dialog runs: its modal loop lets a second click through.
-  bool FChoosing = false;
+  ui::ReentryFlag FChoosing;
 };
 
 }  // namespace frames

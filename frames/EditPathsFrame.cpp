@@ -5,7 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "frames/FlagScope.h"
 #include "platform/Registry.h"
 #include "ui/Dialogs.h"
 
@@ -223,7 +222,7 @@ void TEditPathsFrame::TimerTimer(ui::TObject*) {
   FrameResize(this);
   MainPanel->SetVisible(true);
   {
-    FlagScope updating(Updating);
+    ui::FlagScope updating(Updating);
     edInstallPath->SetText(ReadPath(platform::RegistryRoot::LocalMachine, kSetupKey, kSourcePath));
     lstFolders->Items().Assign(FolderDisplayNames);
   }
@@ -253,7 +252,7 @@ std::string TEditPathsFrame::SelectedValueName() const {
 }
 
 void TEditPathsFrame::lstFoldersClick(ui::TObject*) {
-  FlagScope updating(Updating);
+  ui::FlagScope updating(Updating);
   const std::string name = SelectedValueName();
   // A read that fails leaves no other row's path in the field to be edited.
   edFolder->SetText("");
@@ -287,7 +286,7 @@ void TEditPathsFrame::edInstallPathChange(ui::TObject*) {
               edInstallPath->Text());
   } catch (...) {
     ShowStored([this] {
-      FlagScope updating(Updating);
+      ui::FlagScope updating(Updating);
       edInstallPath->SetText(
           ReadPath(platform::RegistryRoot::LocalMachine, kSetupKey, kSourcePath));
     });
@@ -310,8 +309,9 @@ void TEditPathsFrame::bbInstallPathClick(ui::TObject*) { Browse(*edInstallPath);
 
 void TEditPathsFrame::Browse(ui::TEdit& edit) {
   // The dialog is modal and pumps: a second click meanwhile opens no second one.
-  if (Updating || Browsing) return;
-  FlagScope browsing(Browsing);
+  if (Updating) return;
+  const ui::ReentryGuard browsing(Browsing);
+  if (!browsing.Entered()) return;
   std::string folder = edit.Text();
   if (ui::SelectDirectory(folder)) edit.SetText(folder);
 }

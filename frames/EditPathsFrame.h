@@ -9,6 +9,7 @@
 #include "ui/Buttons.h"
 #include "ui/ExtCtrls.h"
 #include "ui/Forms.h"
+#include "ui/Guards.h"
 #include "ui/ListBox.h"
 #include "ui/StdCtrls.h"
 
@@ -55,7 +56,8 @@ class TEditPathsFrame : public ui::TFrame {
 
   // Set while the frame fills its own fields: their changes write nothing.
   bool Updating = false;
-  bool Browsing = false;
+  // Held while the folder dialog runs.
+  ui::ReentryFlag Browsing;
 };
 
 }  // namespace frames

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Registry.h"
+#include "ui/Guards.h"
 
 namespace frames {
 namespace {
@@ -40,7 +41,7 @@ std::uint32_t StoredMask() {
 THideDiskFrame::THideDiskFrame(ui::TComponent* owner) : TFrame(owner) {
   SetName("HideDiskFrame");
   SetBounds(0, 0, 185, 205);
-  Updating = true;
+  const ui::FlagScope updating(Updating);
 
   MainPanel = new ui::TGroupBox(this);
   MainPanel->SetName("MainPanel");
@@ -63,7 +64,6 @@ THideDiskFrame::THideDiskFrame(ui::TComponent* owner) : TFrame(owner) {
   CheckBoxes[2]->SetShowHint(true);
 
   ShowMask(StoredMask());
-  Updating = false;
 }
 
 void THideDiskFrame::ShowMask(std::uint32_t mask) {
@@ -82,9 +82,10 @@ void THideDiskFrame::ChangeDiskStatus(ui::TObject*) {
     WriteMask(mask);
   } catch (...) {
     // The boxes show what the system keeps, not what it refused.
-    Updating = true;
-    ShowMask(StoredMask());
-    Updating = false;
+    {
+      const ui::FlagScope updating(Updating);
+      ShowMask(StoredMask());
+    }
     throw;
   }
 }

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "frames/FlagScope.h"
 #include "platform/Registry.h"
 #include "platform/Shell.h"
+#include "ui/Guards.h"
 #include "ui/ImgList.h"
 
 namespace frames {
@@ -246,7 +246,7 @@ void TInternetFrame::MainPanelResize(ui::TObject*) {
 void TInternetFrame::TimerTimer(ui::TObject*) {
   Timer->SetEnabled(false);
   Timer->OnTimer = nullptr;
-  FlagScope updating(Updating);
+  ui::FlagScope updating(Updating);
   Load();
 }
 

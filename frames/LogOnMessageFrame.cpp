@@ -1,11 +1,11 @@
 #include "frames/LogOnMessageFrame.h"
 
-#include "frames/FlagScope.h"
 #include "platform/Exception.h"
 #include "platform/Files.h"
 #include "platform/Registry.h"
 #include "platform/Resources.h"
 #include "ui/Backend.h"
+#include "ui/Guards.h"
 
 namespace frames {
 namespace {
@@ -195,7 +195,7 @@ TLogOnMessageFrame::TLogOnMessageFrame(ui::TComponent* owner) : TFrame(owner) {
   edText->SetShowHint(true);
 
   {
-    FlagScope updating(Updating);
+    ui::FlagScope updating(Updating);
     LoadNotice();
     LoadAutoLogOn();
   }
@@ -246,7 +246,7 @@ void TLogOnMessageFrame::WriteOrReload(const std::function<void()>& write,
   } catch (...) {
     // The frame shows what the system keeps, not what it refused.
     {
-      FlagScope updating(Updating);
+      ui::FlagScope updating(Updating);
       (this->*reload)();
     }
     throw;
@@ -276,7 +276,7 @@ void TLogOnMessageFrame::SpeedButton1Click(ui::TObject*) {
 
 void TLogOnMessageFrame::SpeedButton2Click(ui::TObject*) {
   {
-    FlagScope updating(Updating);
+    ui::FlagScope updating(Updating);
     edTitle->SetText("");
     edText->SetText("");
   }
@@ -288,7 +288,7 @@ void TLogOnMessageFrame::SpeedButton2Click(ui::TObject*) {
         registry.OpenKeyForWriting(kNoticeKey);
         for (const char* name : {kNoticeText, kNoticeCaption}) {
           if (registry.ValueExists(name) && !registry.DeleteValue(name)) {
-            throw platform::WriteRefused(platform::RegistryRoot::LocalMachine, kNoticeKey, name);
+            throw platform::WriteRefused(platform::RegistryRoot::LocalMachine, kNoticeKey);
           }
         }
       },
@@ -328,7 +328,7 @@ void TLogOnMessageFrame::DisableAutoLogOn() {
   logOn.WriteString(kAutoLogOn, "0");
   // Left behind, the companion would switch automatic logon on again.
   if (registered && !run.DeleteValue(kCompanionRunValue)) {
-    throw platform::WriteRefused(platform::RegistryRoot::LocalMachine, kRunKey, kCompanionRunValue);
+    throw platform::WriteRefused(platform::RegistryRoot::LocalMachine, kRunKey);
   }
 }
 

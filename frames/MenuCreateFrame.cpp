@@ -2,7 +2,6 @@
 
 #include "core/ProgramImages.h"
 #include "frames/EditCreateForm.h"
-#include "frames/FlagScope.h"
 #include "platform/Registry.h"
 
 namespace frames {
@@ -137,8 +136,8 @@ void TMenuCreateFrame::sbEditClick(ui::TObject*) {
 void TMenuCreateFrame::sbAddClick(ui::TObject*) { RunEditor(-1); }
 
 void TMenuCreateFrame::RunEditor(int row) {
-  if (FEditing) return;
-  FlagScope editing(FEditing);
+  const ui::ReentryGuard editing(FEditing);
+  if (!editing.Entered()) return;
   {
     ui::Owned<TEditCreateForm> editor(new TEditCreateForm(this));
     if (row >= 0) {

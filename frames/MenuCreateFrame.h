@@ -4,6 +4,7 @@
 #include "frames/ShellNewEntries.h"
 #include "ui/ExtCtrls.h"
 #include "ui/Forms.h"
+#include "ui/Guards.h"
 #include "ui/ImgList.h"
 #include "ui/ListBox.h"
 #include "ui/SpeedButton.h"
@@ -46,7 +47,7 @@ class TMenuCreateFrame : public ui::TFrame {
   ShellNewEntries FEntries;
   bool FBuilt = false;
   // Set while the editor runs: its modal loop lets a second click through.
-  bool FEditing = false;
+  ui::ReentryFlag FEditing;
 };
 
 }  // namespace frames

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "frames/FlagScope.h"
 #include "platform/Registry.h"
+#include "ui/Guards.h"
 
 namespace frames {
 namespace {
@@ -110,7 +110,7 @@ void TModemsFrame::TimerTimer(ui::TObject*) {
 
 void TModemsFrame::LoadModems() {
   {
-    FlagScope updating(Updating);
+    ui::FlagScope updating(Updating);
     lstModems->Items().Clear();
     edModemInit->SetText("");
     ModemKeys.clear();
@@ -141,7 +141,7 @@ void TModemsFrame::LoadModems() {
 
 void TModemsFrame::lstModemsClick(ui::TObject*) {
   if (Updating || ModemKeys.empty()) return;
-  FlagScope updating(Updating);
+  ui::FlagScope updating(Updating);
   ShowInitStrings();
 }
 

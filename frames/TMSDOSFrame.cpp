@@ -4,10 +4,10 @@
 #include <optional>
 
 #include "database/DIniFile.h"
-#include "frames/FlagScope.h"
 #include "frames/MsdosSysPath.h"
 #include "platform/Exception.h"
 #include "platform/Files.h"
+#include "ui/Guards.h"
 
 namespace frames {
 namespace {
@@ -218,7 +218,7 @@ void TMSDOSFrame::pNoLoadResize(ui::TObject*) {
 }
 
 void TMSDOSFrame::LoadOptions() {
-  const FlagScope updating(Updating);
+  const ui::FlagScope updating(Updating);
   const database::TDIniFile document(FMsdosSysPath);
   for (ui::TCheckBox* box :
        {cbNoPicture, cbNoScanDisk, cbNetSafe, cbNoF8, cbEnablePrewOS, cbLoadPrewOS, cbAlwaysMenu,

@@ -1,7 +1,7 @@
 #pragma once
-// The program's error class. The component layer reports it (ui::Exception is
-// this class), but it lives here so that platform services can raise it while
-// knowing nothing of the layers above.
+// The program's error class. The component layer reports it (ui/Exception.h
+// names it there), but it lives here so that platform services can raise it
+// while knowing nothing of the layers above.
 #include <exception>
 #include <string>
 #include <string_view>
@@ -38,17 +38,7 @@ class FileCreateError : public Exception {
 // A registry value could not be read or written as asked.
 class RegistryError : public Exception {
  public:
-  RegistryError(std::string_view valueName, std::string message)
-      : Exception(std::move(message)), valueName_(valueName) {}
-
-  const std::string& ValueName() const noexcept { return valueName_; }
-
- private:
-  std::string valueName_;
+  using Exception::Exception;
 };
 
 }  // namespace platform
-
-namespace ui {
-using Exception = platform::Exception;
-}  // namespace ui

@@ -32,6 +32,8 @@ void WriteFileAtomically(std::string_view path, std::string_view contents);
 [[nodiscard]] bool RenameFile(std::string_view from, std::string_view to);
 // Creates one folder; its parent must exist.
 [[nodiscard]] bool MakeDirectory(std::string_view path);
+// Removes a folder that holds nothing; fails for any other.
+[[nodiscard]] bool RemoveEmptyDirectory(std::string_view path);
 
 // The read-only attribute (on posix: the owner's write permission).
 bool IsReadOnly(std::string_view path);

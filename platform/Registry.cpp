@@ -12,7 +12,7 @@ namespace {
 std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
 
 [[noreturn]] void ThrowWrongType(std::string_view name) {
-  throw RegistryError(name, "Registry value " + Quoted(name) + " has the wrong data type");
+  throw RegistryError("Registry value " + Quoted(name) + " has the wrong data type");
 }
 
 std::vector<std::uint8_t> EncodeString(std::string_view value) {
@@ -60,7 +60,7 @@ std::string RootKeyName(RegistryRoot root) {
   return {};
 }
 
-RegistryError WriteRefused(RegistryRoot root, std::string_view path, std::string_view valueName) {
+RegistryError WriteRefused(RegistryRoot root, std::string_view path) {
   std::string message =
       "Не удалось записать в реестр: " + RootKeyName(root) + "\\" + std::string(path);
   // Only the user's rights are an administrator's matter: a name too long or
@@ -68,7 +68,7 @@ RegistryError WriteRefused(RegistryRoot root, std::string_view path, std::string
   if (LastRegistryRefusal() == RegistryRefusal::AccessDenied) {
     message += "\nДля этого изменения нужны права администратора.";
   }
-  return RegistryError(valueName, std::move(message));
+  return RegistryError(std::move(message));
 }
 
 TRegistry::TRegistry() : TRegistry(CurrentRegistryStore()) {}
@@ -140,7 +140,7 @@ bool TRegistry::OpenKeyReadOnly(std::string_view path) { return Open(path, false
 // explain leaves it at Other, never at a refusal seen before.
 void TRegistry::OpenKeyForWriting(std::string_view path) {
   NoteRegistryRefusal(RegistryRefusal::Other);
-  if (!OpenKey(path, true)) throw WriteRefused(root_, TrimBackslashes(path), "");
+  if (!OpenKey(path, true)) throw WriteRefused(root_, TrimBackslashes(path));
 }
 
 void TRegistry::CloseKey() {
@@ -198,7 +198,7 @@ std::optional<TRegistry::StringValue> TRegistry::ReadStringValue(std::string_vie
 
 std::int32_t TRegistry::ReadInteger(std::string_view name) const {
   const auto value = key_ ? key_->QueryValue(name) : std::nullopt;
-  if (!value) throw RegistryError(name, "Registry value " + Quoted(name) + " not found");
+  if (!value) throw RegistryError("Registry value " + Quoted(name) + " not found");
   if (value->type != registry_type::Integer || value->data.size() > 4) ThrowWrongType(name);
   std::uint32_t bits = 0;
   for (size_t i = 0; i < value->data.size(); ++i) bits |= std::uint32_t{value->data[i]} << (8 * i);
@@ -216,7 +216,7 @@ int TRegistry::ReadBinaryData(std::string_view name, std::span<std::uint8_t> buf
     ThrowWrongType(name);
   }
   if (value->data.size() > buffer.size()) {
-    throw RegistryError(name, "Registry value " + Quoted(name) + " does not fit the buffer");
+    throw RegistryError("Registry value " + Quoted(name) + " does not fit the buffer");
   }
   if (!value->data.empty()) std::memcpy(buffer.data(), value->data.data(), value->data.size());
   return static_cast<int>(value->data.size());
@@ -228,7 +228,7 @@ std::optional<RegistryValue> TRegistry::ReadValue(std::string_view name) const {
 
 void TRegistry::Write(std::string_view name, std::uint32_t type,
                       std::span<const std::uint8_t> data) {
-  if (!key_) throw RegistryError(name, "Cannot write registry value " + Quoted(name));
+  if (!key_) throw RegistryError("Cannot write registry value " + Quoted(name));
   std::optional<RecordedChange> change;
   if (ChangeSink* sink = CurrentChangeSink()) {
     change.emplace(*sink, InView(RegistryValueChange(
@@ -242,7 +242,7 @@ void TRegistry::Write(std::string_view name, std::uint32_t type,
     change->Made(made);
     if (made) seenValue_.emplace(name, RegistryValue{type, {data.begin(), data.end()}});
   }
-  if (!made) throw WriteRefused(root_, currentPath_, name);
+  if (!made) throw WriteRefused(root_, currentPath_);
 }
 
 void TRegistry::WriteValue(std::string_view name, const RegistryValue& value) {

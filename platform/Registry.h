@@ -25,7 +25,7 @@ std::string RootKeyName(RegistryRoot root);
 // The error of a change that the registry refused in the key `path` below
 // `root`, just after the store's refusal: when the store denied access, the
 // text says that the change needs an administrator.
-RegistryError WriteRefused(RegistryRoot root, std::string_view path, std::string_view valueName);
+RegistryError WriteRefused(RegistryRoot root, std::string_view path);
 
 // Names and texts are UTF-8. Reads and writes that cannot be done as asked
 // throw RegistryError, whose text names the value.
@@ -47,8 +47,8 @@ class TRegistry {
   // changes nothing); the key opened before is closed. With `create`, every
   // missing key on the path is created. OpenKey asks for write access, which a
   // user who may only read the key is refused: reads use OpenKeyReadOnly.
-  bool OpenKey(std::string_view path, bool create);
-  bool OpenKeyReadOnly(std::string_view path);
+  [[nodiscard]] bool OpenKey(std::string_view path, bool create);
+  [[nodiscard]] bool OpenKeyReadOnly(std::string_view path);
   // OpenKey with `create` for a change about to be made; a refusal throws
   // WriteRefused.
   void OpenKeyForWriting(std::string_view path);
@@ -96,9 +96,9 @@ class TRegistry {
   void WriteValue(std::string_view name, const RegistryValue& value);
 
   // Never throws; false when the value was not there or could not be deleted.
-  bool DeleteValue(std::string_view name);
+  [[nodiscard]] bool DeleteValue(std::string_view name);
   // Removes the key with all its sub-keys; the path is relative to the root.
-  bool DeleteKey(std::string_view path);
+  [[nodiscard]] bool DeleteKey(std::string_view path);
 
   // Names of the open key's sub-keys or values in the registry's order; empty
   // when no key is open.

@@ -29,8 +29,6 @@ void NoteRegistryRefusal(RegistryRefusal refusal) { lastRefusal = refusal; }
 
 RegistryStore& CurrentRegistryStore() { return current ? *current : DefaultRegistryStore(); }
 
-void SetCurrentRegistryStore(RegistryStore* store) { current = store; }
-
 std::vector<RegistryView> RegistryViews() {
   if (Redirected32Store()) return {RegistryView::Native, RegistryView::Redirected32};
   return {RegistryView::Native};
@@ -40,8 +38,6 @@ RegistryStore& RegistryViewStore(RegistryView view) {
   RegistryStore* store = view == RegistryView::Redirected32 ? Redirected32Store() : nullptr;
   return store ? *store : CurrentRegistryStore();
 }
-
-void SetRedirected32Store(RegistryStore* store) { redirected32 = store; }
 
 RegistryView ViewOf(const RegistryStore& store) {
   const RegistryStore* redirected = Redirected32Store();

@@ -90,8 +90,6 @@ class RegistryStore {
 // The store that TRegistry uses by default: the Windows registry on Windows,
 // a process-wide in-memory registry elsewhere.
 RegistryStore& CurrentRegistryStore();
-// Tests swap the store; null brings back the platform's own.
-void SetCurrentRegistryStore(RegistryStore* store);
 
 // 64-bit Windows keeps two registries for the machine's software keys
 // (HKEY_LOCAL_MACHINE\Software and the classes below it): the native one, and
@@ -107,8 +105,6 @@ std::vector<RegistryView> RegistryViews();
 // Native: the current store. Redirected32: its store where the system keeps
 // one, else the current store.
 RegistryStore& RegistryViewStore(RegistryView view);
-// Tests give a store for the redirected view; null brings back the platform's.
-void SetRedirected32Store(RegistryStore* store);
 // The view that `store` stands for: Redirected32 only for the redirected
 // view's own store where the system keeps two.
 RegistryView ViewOf(const RegistryStore& store);

@@ -47,7 +47,8 @@ class ScopedShell {
   Shell* previous_;
 };
 
-// Keeps every request and answers each with `Succeeds()`; for tests.
+// Keeps every request and answers each as SetSucceeds says (yes unless
+// told otherwise); for tests.
 class RecordingShell : public Shell {
  public:
   enum class Kind { Open, StartCommandLine, LogOff, Restart };
@@ -66,7 +67,6 @@ class RecordingShell : public Shell {
 
   const std::vector<Request>& Requests() const { return requests_; }
   void SetSucceeds(bool succeeds) { succeeds_ = succeeds; }
-  bool Succeeds() const { return succeeds_; }
 
  private:
   bool Record(Request request);

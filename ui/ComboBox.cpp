@@ -2,6 +2,7 @@
 
 #include "ui/Backend.h"
 #include "ui/Dispatch.h"
+#include "ui/Guards.h"
 #include "ui/StdCtrls.h"
 
 namespace ui {
@@ -35,9 +36,8 @@ void TComboBox::ItemsChanged(TStrings::Change change, int index) {
 }
 
 void TComboBox::ShowItemText() {
-  settingText_ = true;
+  const FlagScope settingText(settingText_);
   SetText(itemIndex_ >= 0 ? items_[itemIndex_] : std::string());
-  settingText_ = false;
 }
 
 void TComboBox::SetItemIndex(int index) {
@@ -71,9 +71,10 @@ void TComboBox::NativeSelect(int index) {
   Dispatch([&] {
     if (!Enabled() || index < 0 || index >= items_.Count()) return;
     itemIndex_ = index;
-    settingText_ = true;
-    SetText(items_[index]);
-    settingText_ = false;
+    {
+      const FlagScope settingText(settingText_);
+      SetText(items_[index]);
+    }
     Click();
     if (OnChange) OnChange(this);
   });
@@ -93,9 +94,10 @@ void TComboBox::NativeEditChange(const std::string& text) {
     if (!Enabled() || style_ == csDropDownList) return;
     itemIndex_ = -1;
     if (text == Text()) return;
-    settingText_ = true;
-    SetTextFromNative(text);
-    settingText_ = false;
+    {
+      const FlagScope settingText(settingText_);
+      SetTextFromNative(text);
+    }
     if (OnChange) OnChange(this);
   });
 }

@@ -6,8 +6,8 @@
 #include <exception>
 #include <new>
 
-#include "platform/Exception.h"
 #include "ui/Dispatch.h"
+#include "ui/Exception.h"
 #include "ui/Menus.h"
 #include "ui/StdCtrls.h"
 
@@ -154,6 +154,29 @@ void TForm::SetBorderIcons(TBorderIcons icons) {
   if (auto* peer = PeerAs<FormPeer>()) peer->BorderChanged();
   SetClientWidth(width);
   SetClientHeight(height);
+}
+
+void TForm::SetMenu(TMainMenu* menu) {
+  if (menu_ == menu) return;
+  if (menu && menu->form_ && menu->form_ != this) menu->form_->SetMenu(nullptr);
+  const int width = ClientWidth(), height = ClientHeight();
+  if (TMainMenu* old = menu_) {
+    RemoveShortCutHandler(old);
+    menu_ = nullptr;
+    old->form_ = nullptr;
+    if (old->Peer()) old->Peer()->FormChanged();
+  }
+  menu_ = menu;
+  if (menu_) {
+    menu_->form_ = this;
+    AddShortCutHandler(menu_, [menu](TShortCut shortCut) { return menu->IsShortCut(shortCut); });
+    if (menu_->Peer()) menu_->Peer()->FormChanged();
+  }
+  // The menu bar takes its height from the window, not from the client area.
+  if (!Destroying()) {
+    SetClientWidth(width);
+    SetClientHeight(height);
+  }
 }
 
 void TForm::VisibleChanged() {

@@ -8,6 +8,7 @@
 
 #include "ui/Backend.h"
 #include "ui/Controls.h"
+#include "ui/Exception.h"
 
 // Where <windows.h> came first, its MessageBox macro would rename
 // TApplication::MessageBox; the method keeps its name everywhere.
@@ -115,7 +116,6 @@ class TForm : public TWinControl {
 
  private:
   void DoClose(TCloseAction& action);
-  TButton* FindButton(bool cancel) const;
 
   TPosition position_ = poDesigned;
   TFormBorderStyle borderStyle_ = bsSizeable;
@@ -281,7 +281,6 @@ class ApplicationScope {
   ~ApplicationScope();
   ApplicationScope(const ApplicationScope&) = delete;
   ApplicationScope& operator=(const ApplicationScope&) = delete;
-  Backend& GetBackend() { return *backend_; }
 
  private:
   std::unique_ptr<Backend> backend_;

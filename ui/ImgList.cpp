@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/Exception.h"
+#include "ui/Exception.h"
 
 namespace ui {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/Exception.h"
 #include "platform/Text.h"
 #include "ui/Backend.h"
 #include "ui/Dispatch.h"
+#include "ui/Exception.h"
 #include "ui/PlaceNear.h"
 
 namespace ui {

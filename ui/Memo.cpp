@@ -2,6 +2,7 @@
 
 #include "ui/Backend.h"
 #include "ui/Dispatch.h"
+#include "ui/Guards.h"
 
 namespace ui {
 
@@ -20,9 +21,10 @@ void TMemo::LinesChanged() {
 }
 
 void TMemo::TextChanged() {
-  loadingLines_ = true;
-  lines_.SetText(Text());
-  loadingLines_ = false;
+  {
+    const FlagScope loadingLines(loadingLines_);
+    lines_.SetText(Text());
+  }
   TEdit::TextChanged();
 }
 

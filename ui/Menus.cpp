@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/Exception.h"
 #include "ui/Backend.h"
 #include "ui/Controls.h"
 #include "ui/Dispatch.h"
+#include "ui/Exception.h"
 #include "ui/Forms.h"
 
 namespace ui {
@@ -195,29 +195,6 @@ void TPopupMenu::Popup(int x, int y) {
   popupY_ = y;
   if (OnPopup) OnPopup(this);
   if (Peer()) Peer()->Popup(x, y);
-}
-
-void TForm::SetMenu(TMainMenu* menu) {
-  if (menu_ == menu) return;
-  if (menu && menu->form_ && menu->form_ != this) menu->form_->SetMenu(nullptr);
-  const int width = ClientWidth(), height = ClientHeight();
-  if (TMainMenu* old = menu_) {
-    RemoveShortCutHandler(old);
-    menu_ = nullptr;
-    old->form_ = nullptr;
-    if (old->Peer()) old->Peer()->FormChanged();
-  }
-  menu_ = menu;
-  if (menu_) {
-    menu_->form_ = this;
-    AddShortCutHandler(menu_, [menu](TShortCut shortCut) { return menu->IsShortCut(shortCut); });
-    if (menu_->Peer()) menu_->Peer()->FormChanged();
-  }
-  // The menu bar takes its height from the window, not from the client area.
-  if (!Destroying()) {
-    SetClientWidth(width);
-    SetClientHeight(height);
-  }
 }
 
 }  // namespace ui

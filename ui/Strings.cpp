@@ -1,6 +1,6 @@
 #include "ui/Strings.h"
 
-#include "platform/Exception.h"
+#include "ui/Exception.h"
 
 namespace ui {
 

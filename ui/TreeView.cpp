@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/Exception.h"
 #include "ui/Backend.h"
 #include "ui/Dispatch.h"
+#include "ui/Exception.h"
 #include "ui/PlaceNear.h"
 
 namespace ui {

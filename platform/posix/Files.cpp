@@ -183,6 +183,8 @@ bool detail::SystemRenameFile(std::string_view from, std::string_view to) {
 
 bool MakeDirectory(std::string_view path) { return mkdir(std::string(path).c_str(), 0777) == 0; }
 
+bool RemoveEmptyDirectory(std::string_view path) { return rmdir(std::string(path).c_str()) == 0; }
+
 bool IsReadOnly(std::string_view path) {
   struct stat info {};
   return Stat(path, info) && !(info.st_mode & S_IWUSR);

@@ -6,11 +6,12 @@
 
 #include "platform/Exception.h"
 #include "platform/Text.h"
+#include "platform/win32/Handles.h"
 
 namespace platform {
 
 struct AppendFile::Handle {
-  HANDLE file = INVALID_HANDLE_VALUE;
+  FileHandle file;
   std::uint64_t end = 0;
 };
 
@@ -19,20 +20,18 @@ AppendFile::AppendFile(std::string_view path) : handle_(std::make_unique<Handle>
   // is appended would go to a file that no longer has a name. Written at its
   // end from the one place that writes it, plain writes cost less than
   // appending ones.
-  handle_->file =
-      CreateFileW(text::Widen(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                  nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  handle_->file = FileHandle(CreateFileW(text::Widen(path).c_str(), GENERIC_WRITE,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                                         FILE_ATTRIBUTE_NORMAL, nullptr));
   LARGE_INTEGER end{};
-  if (Open() && SetFilePointerEx(handle_->file, LARGE_INTEGER{}, &end, FILE_END)) {
+  if (Open() && SetFilePointerEx(handle_->file.Get(), LARGE_INTEGER{}, &end, FILE_END)) {
     handle_->end = static_cast<std::uint64_t>(end.QuadPart);
   }
 }
 
-AppendFile::~AppendFile() {
-  if (Open()) CloseHandle(handle_->file);
-}
+AppendFile::~AppendFile() = default;
 
-bool AppendFile::Open() const { return handle_->file != INVALID_HANDLE_VALUE; }
+bool AppendFile::Open() const { return static_cast<bool>(handle_->file); }
 
 std::uint64_t AppendFile::End() const { return handle_->end; }
 
@@ -41,7 +40,7 @@ bool AppendFile::Append(std::string_view bytes) {
   while (!bytes.empty()) {
     DWORD written = 0;
     const DWORD chunk = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
-    if (!WriteFile(handle_->file, bytes.data(), chunk, &written, nullptr) || written == 0) {
+    if (!WriteFile(handle_->file.Get(), bytes.data(), chunk, &written, nullptr) || written == 0) {
       return false;
     }
     bytes.remove_prefix(written);
@@ -50,26 +49,23 @@ bool AppendFile::Append(std::string_view bytes) {
 }
 
 void AppendFile::Flush() {
-  if (Open()) FlushFileBuffers(handle_->file);
+  if (Open()) FlushFileBuffers(handle_->file.Get());
 }
 
 bool AppendFile::Lost() const {
   FILE_STANDARD_INFO information{};
   return Open() &&
-         GetFileInformationByHandleEx(handle_->file, FileStandardInfo, &information,
+         GetFileInformationByHandleEx(handle_->file.Get(), FileStandardInfo, &information,
                                       sizeof information) &&
          (information.NumberOfLinks == 0 || information.DeletePending);
 }
 
 FilePart ReadFileTail(std::string_view path, std::uint64_t end, std::uint64_t length) {
-  const HANDLE file =
-      CreateFileW(text::Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) throw FileOpenError(path);
-  struct Closer {
-    HANDLE file;
-    ~Closer() { CloseHandle(file); }
-  } closer{file};
+  const FileHandle owned(CreateFileW(text::Widen(path).c_str(), GENERIC_READ,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!owned) throw FileOpenError(path);
+  const HANDLE file = owned.Get();
   LARGE_INTEGER size{};
   if (!GetFileSizeEx(file, &size)) throw FileOpenError(path);
   end = std::min(end, static_cast<std::uint64_t>(size.QuadPart));

@@ -4,30 +4,10 @@
 
 #include "platform/Exception.h"
 #include "platform/Text.h"
+#include "platform/win32/Handles.h"
 
 namespace platform {
 namespace {
-
-class FileHandle {
- public:
-  explicit FileHandle(HANDLE handle) : handle_(handle) {}
-  ~FileHandle() {
-    if (Valid()) CloseHandle(handle_);
-  }
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-
-  bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-  HANDLE Get() const { return handle_; }
-  bool Close() {
-    const bool closed = CloseHandle(handle_) != 0;
-    handle_ = INVALID_HANDLE_VALUE;
-    return closed;
-  }
-
- private:
-  HANDLE handle_;
-};
 
 DWORD Attributes(std::string_view path) { return GetFileAttributesW(text::Widen(path).c_str()); }
 
@@ -75,7 +55,7 @@ std::string ReadWholeFile(std::string_view path) {
   FileHandle file(CreateFileW(text::Widen(path).c_str(), GENERIC_READ,
                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.Valid()) throw FileOpenError(path);
+  if (!file) throw FileOpenError(path);
   LARGE_INTEGER size{};
   if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart > 0x7FFFFFFF) throw FileOpenError(path);
   std::string contents(static_cast<size_t>(size.QuadPart), '\0');
@@ -106,7 +86,7 @@ void detail::SystemWriteFileAtomically(std::string_view path, std::string_view c
     FileHandle probe(CreateFileW(target.c_str(), GENERIC_WRITE | DELETE,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!probe.Valid()) throw FileCreateError(path);
+    if (!probe) throw FileCreateError(path);
   }
 
   wchar_t temporary[MAX_PATH + 16];
@@ -116,8 +96,7 @@ void detail::SystemWriteFileAtomically(std::string_view path, std::string_view c
   {
     FileHandle file(CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
-    placed = file.Valid() && WriteAll(file.Get(), contents) && FlushFileBuffers(file.Get()) &&
-             file.Close();
+    placed = file && WriteAll(file.Get(), contents) && FlushFileBuffers(file.Get()) && file.Close();
   }
   if (placed) {
     placed = replacing ? ReplaceFileW(target.c_str(), temporary, nullptr,
@@ -149,6 +128,10 @@ bool MakeDirectory(std::string_view path) {
   return CreateDirectoryW(text::Widen(path).c_str(), nullptr) != 0;
 }
 
+bool RemoveEmptyDirectory(std::string_view path) {
+  return RemoveDirectoryW(text::Widen(path).c_str()) != 0;
+}
+
 bool IsReadOnly(std::string_view path) {
   const DWORD attributes = Attributes(path);
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
@@ -176,14 +159,13 @@ bool detail::SystemSetAttributes(std::string_view path, FileAttributes attribute
 std::vector<FolderEntry> ListFolder(std::string_view pattern) {
   std::vector<FolderEntry> entries;
   WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW(text::Widen(pattern).c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return entries;
+  const FindHandle search(FindFirstFileW(text::Widen(pattern).c_str(), &found));
+  if (!search) return entries;
   do {
     const std::wstring_view name = found.cFileName;
     if (name == L"." || name == L"..") continue;
     entries.push_back({text::Narrow(name), FileAttributes(found.dwFileAttributes)});
-  } while (FindNextFileW(search, &found));
-  FindClose(search);
+  } while (FindNextFileW(search.Get(), &found));
   return entries;
 }
 

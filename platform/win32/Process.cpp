@@ -3,13 +3,13 @@
 #include "platform/Process.h"
 
 #include "platform/Text.h"
+#include "platform/win32/Handles.h"
 
 namespace platform {
 
 SingleInstance::SingleInstance(std::string_view name) {
   const std::wstring wide = text::Widen(name);
-  if (HANDLE existing = OpenSemaphoreW(SEMAPHORE_ALL_ACCESS, FALSE, wide.c_str())) {
-    CloseHandle(existing);
+  if (const KernelHandle existing{OpenSemaphoreW(SEMAPHORE_ALL_ACCESS, FALSE, wide.c_str())}) {
     first_ = false;
     return;
   }

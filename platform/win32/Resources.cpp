@@ -4,6 +4,7 @@
 
 #include "platform/Exception.h"
 #include "platform/Text.h"
+#include "platform/win32/Handles.h"
 
 namespace platform {
 namespace {
@@ -42,17 +43,13 @@ std::string ResourceBytes(std::string_view type, std::string_view name) {
 std::string ResourceBytesOf(std::string_view modulePath, std::string_view type,
                             std::string_view name) {
   const std::wstring path = text::Widen(modulePath);
-  HMODULE module = LoadLibraryExW(path.c_str(), nullptr,
-                                  LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  const LoadedModule module(LoadLibraryExW(
+      path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
   if (!module) {
     throw Exception("Cannot read the resources of " + std::string(modulePath) + " (error " +
                     std::to_string(GetLastError()) + ")");
   }
-  struct Unload {
-    HMODULE module;
-    ~Unload() { FreeLibrary(module); }
-  } unload{module};
-  return ReadResource(module, type, name, modulePath);
+  return ReadResource(module.Get(), type, name, modulePath);
 }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/Text.h"
+#include "platform/win32/Handles.h"
 #include "platform/win32/SystemLibrary.h"
 
 namespace platform {
@@ -44,18 +45,17 @@ class ComForShell {
 // A restart needs the shutdown privilege, which the token holds but leaves
 // disabled; without it the request would be refused.
 bool EnableShutdownPrivilege() {
-  HANDLE token = nullptr;
-  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) {
+  KernelHandle token;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY,
+                        token.Receive())) {
     return false;
   }
   TOKEN_PRIVILEGES privileges{};
   privileges.PrivilegeCount = 1;
   privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
-  bool enabled = LookupPrivilegeValueW(nullptr, SE_SHUTDOWN_NAME, &privileges.Privileges[0].Luid) &&
-                 AdjustTokenPrivileges(token, FALSE, &privileges, 0, nullptr, nullptr) &&
-                 GetLastError() == ERROR_SUCCESS;  // not ERROR_NOT_ALL_ASSIGNED
-  CloseHandle(token);
-  return enabled;
+  return LookupPrivilegeValueW(nullptr, SE_SHUTDOWN_NAME, &privileges.Privileges[0].Luid) &&
+         AdjustTokenPrivileges(token.Get(), FALSE, &privileges, 0, nullptr, nullptr) &&
+         GetLastError() == ERROR_SUCCESS;  // not ERROR_NOT_ALL_ASSIGNED
 }
 
 class Win32Shell : public Shell {
@@ -90,8 +90,8 @@ class Win32Shell : public Shell {
                                            nullptr, nullptr, &startup, &process)) {
       return false;
     }
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    // The program runs on by itself: nothing here waits for it.
+    const KernelHandle thread(process.hThread), started(process.hProcess);
     return true;
   }
 

@@ -3,6 +3,7 @@
 #include "platform/win32/Win32Registry.h"
 
 #include "platform/Text.h"
+#include "platform/win32/Handles.h"
 
 namespace platform {
 namespace {
@@ -49,10 +50,7 @@ std::vector<std::string> EnumerateSubKeys(HKEY key) {
 
 class Win32Key : public RegistryKey {
  public:
-  explicit Win32Key(HKEY key) : key_(key) {}
-  ~Win32Key() override { RegCloseKey(key_); }
-  Win32Key(const Win32Key&) = delete;
-  Win32Key& operator=(const Win32Key&) = delete;
+  explicit Win32Key(RegistryKeyHandle key) : key_(std::move(key)) {}
 
   std::optional<RegistryValue> QueryValue(std::string_view name) override {
     const std::wstring wide = text::Widen(name);
@@ -61,7 +59,8 @@ class Win32Key : public RegistryKey {
     // Most values fit: one call, not one for the size and one for the data.
     value.data.resize(256);
     DWORD size = static_cast<DWORD>(value.data.size());
-    LONG result = RegQueryValueExW(key_, wide.c_str(), nullptr, &type, value.data.data(), &size);
+    LONG result =
+        RegQueryValueExW(key_.Get(), wide.c_str(), nullptr, &type, value.data.data(), &size);
     if (result == ERROR_SUCCESS) {
       value.data.resize(size);
       value.type = type;
@@ -70,7 +69,7 @@ class Win32Key : public RegistryKey {
     // The value may grow between the two calls.
     while (result == ERROR_SUCCESS || result == ERROR_MORE_DATA) {
       value.data.resize(size);
-      result = RegQueryValueExW(key_, wide.c_str(), nullptr, &type,
+      result = RegQueryValueExW(key_.Get(), wide.c_str(), nullptr, &type,
                                 value.data.empty() ? nullptr : value.data.data(), &size);
       if (result == ERROR_SUCCESS) {
         value.data.resize(size);
@@ -94,23 +93,23 @@ class Win32Key : public RegistryKey {
       guarded.insert(guarded.end(), {0xFF, 0xFF});
       data = std::span<const std::uint8_t>(guarded.data(), data.size());
     }
-    return Succeeded(RegSetValueExW(key_, text::Widen(name).c_str(), 0, type, data.data(),
+    return Succeeded(RegSetValueExW(key_.Get(), text::Widen(name).c_str(), 0, type, data.data(),
                                     static_cast<DWORD>(data.size())));
   }
 
   bool DeleteValue(std::string_view name) override {
-    return Succeeded(RegDeleteValueW(key_, text::Widen(name).c_str()));
+    return Succeeded(RegDeleteValueW(key_.Get(), text::Widen(name).c_str()));
   }
 
-  std::vector<std::string> SubKeyNames() override { return EnumerateSubKeys(key_); }
+  std::vector<std::string> SubKeyNames() override { return EnumerateSubKeys(key_.Get()); }
 
   std::vector<std::string> ValueNames() override {
     std::vector<std::string> names;
     std::wstring name(16384, L'\0');  // the registry's limit for a value name
     for (DWORD index = 0;; ++index) {
       DWORD length = static_cast<DWORD>(name.size());
-      if (RegEnumValueW(key_, index, name.data(), &length, nullptr, nullptr, nullptr, nullptr) !=
-          ERROR_SUCCESS) {
+      if (RegEnumValueW(key_.Get(), index, name.data(), &length, nullptr, nullptr, nullptr,
+                        nullptr) != ERROR_SUCCESS) {
         break;
       }
       names.push_back(text::Narrow(std::wstring_view(name.data(), length)));
@@ -119,17 +118,20 @@ class Win32Key : public RegistryKey {
   }
 
  private:
-  HKEY key_;
+  RegistryKeyHandle key_;
 };
 
 bool DeleteTree(HKEY parent, const std::wstring& path, REGSAM view) {
-  HKEY key = nullptr;
-  if (!Succeeded(RegOpenKeyExW(parent, path.c_str(), 0, KEY_ALL_ACCESS | view, &key))) {
-    return false;
+  {  // the key is closed before it is deleted
+    RegistryKeyHandle key;
+    if (!Succeeded(RegOpenKeyExW(parent, path.c_str(), 0, KEY_ALL_ACCESS | view, key.Receive()))) {
+      return false;
+    }
+    // Names first: deleting while enumerating would shift the indexes.
+    for (const std::string& child : EnumerateSubKeys(key.Get())) {
+      DeleteTree(key.Get(), text::Widen(child), view);
+    }
   }
-  // Names first: deleting while enumerating would shift the indexes.
-  for (const std::string& child : EnumerateSubKeys(key)) DeleteTree(key, text::Widen(child), view);
-  RegCloseKey(key);
   return Succeeded(RegDeleteKeyExW(parent, path.c_str(), view, 0));
 }
 
@@ -138,39 +140,32 @@ constexpr DWORD kWatchedChanges = REG_NOTIFY_CHANGE_NAME | REG_NOTIFY_CHANGE_LAS
 // The system signals the event once per arming; each report arms it again.
 class Win32KeyWatch : public RegistryKeyWatch {
  public:
-  Win32KeyWatch(HKEY key, HANDLE event) : key_(key), event_(event) {}
-  ~Win32KeyWatch() override {
-    RegCloseKey(key_);
-    CloseHandle(event_);
-  }
-  Win32KeyWatch(const Win32KeyWatch&) = delete;
-  Win32KeyWatch& operator=(const Win32KeyWatch&) = delete;
+  Win32KeyWatch(RegistryKeyHandle key, KernelHandle event)
+      : key_(std::move(key)), event_(std::move(event)) {}
 
-  static std::unique_ptr<Win32KeyWatch> Start(HKEY key) {
-    const HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    if (!event) {
-      RegCloseKey(key);
-      return nullptr;
-    }
-    auto watch = std::make_unique<Win32KeyWatch>(key, event);
+  static std::unique_ptr<Win32KeyWatch> Start(RegistryKeyHandle key) {
+    KernelHandle event(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    if (!event) return nullptr;
+    auto watch = std::make_unique<Win32KeyWatch>(std::move(key), std::move(event));
     if (!watch->Arm()) return nullptr;
     return watch;
   }
 
   bool Changed() override {
-    if (WaitForSingleObject(event_, 0) != WAIT_OBJECT_0) return false;
-    ResetEvent(event_);
+    if (WaitForSingleObject(event_.Get(), 0) != WAIT_OBJECT_0) return false;
+    ResetEvent(event_.Get());
     (void)Arm();  // a key deleted meanwhile reports no more, which is its truth
     return true;
   }
 
  private:
   bool Arm() {
-    return RegNotifyChangeKeyValue(key_, TRUE, kWatchedChanges, event_, TRUE) == ERROR_SUCCESS;
+    return RegNotifyChangeKeyValue(key_.Get(), TRUE, kWatchedChanges, event_.Get(), TRUE) ==
+           ERROR_SUCCESS;
   }
 
-  HKEY key_;
-  HANDLE event_;
+  RegistryKeyHandle key_;
+  KernelHandle event_;
 };
 
 }  // namespace
@@ -180,25 +175,25 @@ Win32RegistryStore::Win32RegistryStore(RegistryView view)
 
 std::unique_ptr<RegistryKeyWatch> Win32RegistryStore::WatchKey(RegistryRoot root,
                                                                std::string_view path) {
-  HKEY key = nullptr;
-  if (RegOpenKeyExW(RootHandle(root), text::Widen(path).c_str(), 0, KEY_NOTIFY | view_, &key) !=
-      ERROR_SUCCESS) {
+  RegistryKeyHandle key;
+  if (RegOpenKeyExW(RootHandle(root), text::Widen(path).c_str(), 0, KEY_NOTIFY | view_,
+                    key.Receive()) != ERROR_SUCCESS) {
     return nullptr;
   }
-  return Win32KeyWatch::Start(key);
+  return Win32KeyWatch::Start(std::move(key));
 }
 
 std::unique_ptr<RegistryKey> Win32RegistryStore::OpenKey(RegistryRoot root, std::string_view path,
                                                          bool create, bool readOnly) {
   const std::wstring wide = text::Widen(path);
   const REGSAM access = (readOnly ? KEY_READ : KEY_ALL_ACCESS) | view_;
-  HKEY key = nullptr;
-  const LONG result = create
-                          ? RegCreateKeyExW(RootHandle(root), wide.c_str(), 0, nullptr,
-                                            REG_OPTION_NON_VOLATILE, access, nullptr, &key, nullptr)
-                          : RegOpenKeyExW(RootHandle(root), wide.c_str(), 0, access, &key);
+  RegistryKeyHandle key;
+  const LONG result =
+      create ? RegCreateKeyExW(RootHandle(root), wide.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                               access, nullptr, key.Receive(), nullptr)
+             : RegOpenKeyExW(RootHandle(root), wide.c_str(), 0, access, key.Receive());
   if (!Succeeded(result)) return nullptr;
-  return std::make_unique<Win32Key>(key);
+  return std::make_unique<Win32Key>(std::move(key));
 }
 
 bool Win32RegistryStore::DeleteKey(RegistryRoot root, std::string_view path) {

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "core/ProgramImages.h"
-#include "platform/Exception.h"
 #include "ui/ActnList.h"
+#include "ui/Exception.h"
 #include "ui/ImgList.h"
 
 namespace {

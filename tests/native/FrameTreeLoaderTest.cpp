@@ -9,7 +9,7 @@
 #include "TempFolder.h"
 #include "TimeLimits.h"
 #include "core/FrameTreeLoader.h"
-#include "platform/Exception.h"
+#include "ui/Exception.h"
 
 namespace {
 

@@ -28,7 +28,7 @@ class ProgramTest : public UiTest {
     if (form_) form_->Free();
     form_ = nullptr;
     platform::TRegistry registry;
-    registry.DeleteKey(scratch_);
+    (void)registry.DeleteKey(scratch_);  // a test that wrote nothing left no key
     environment_.reset();
     UiTest::TearDown();
   }

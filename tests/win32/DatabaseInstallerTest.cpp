@@ -11,9 +11,9 @@
 #include "TestSupport.h"
 #include "core/FrameTreeLoader.h"
 #include "database/DatabaseInstaller.h"
-#include "platform/Exception.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
+#include "ui/Exception.h"
 
 namespace {
 

@@ -86,7 +86,9 @@ TEST_F(GetTextFormWindows, TheLabelShowsEveryPromptWholeInsideTheWindow) {
       POINT corner{formClient.right, formClient.bottom};
       ClientToScreen(window, &corner);
       // The window takes its width from the prompt as it is made.
-      if (!*face) EXPECT_LE(labelRect.right, corner.x) << "the label runs past the window";
+      if (!*face) {
+        EXPECT_LE(labelRect.right, corner.x) << "the label runs past the window";
+      }
       form->Hide();
     }
   }

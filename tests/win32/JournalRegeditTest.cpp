@@ -10,6 +10,7 @@
 #include "SavedKeyTree.h"
 #include "TempFolder.h"
 #include "UiDriver.h"
+#include "app/JournalExportForm.h"
 #include "app/JournalForm.h"
 #include "core/Journal.h"
 #include "platform/ChangeSink.h"
@@ -114,12 +115,20 @@ TEST_F(JournalRegeditTest, TheNewStatesImportedGiveTheChangedKeyAndTheRevertFile
     for (int i = 0; i < form->lvChanges->Items().Count(); ++i) {
       User().ToggleCheck(*form->lvChanges, i);
     }
-    User().AnswerNextOpenDialog(changes);
-    User().Click(*form->bExport);
-    User().Click(*form->cbOldStates);
-    User().AnswerNextOpenDialog(revert);
-    User().Click(*form->bExport);
-    User().Pump();
+    // The export dialog offers the registry file first; its check box turns
+    // the file into the revert file.
+    for (const bool oldStates : {false, true}) {
+      User().AnswerNextModal([&](ui::TForm& shown) {
+        auto& dialog = dynamic_cast<app::TJournalExportForm&>(shown);
+        User().Pump();
+        EXPECT_TRUE(dialog.rbReg->Checked());
+        if (oldStates) User().Click(*dialog.cbRevert);
+        User().Click(*dialog.bSave);
+      });
+      User().AnswerNextOpenDialog(oldStates ? revert : changes);
+      User().Click(*form->bExport);
+      User().Pump();
+    }
   }
   const std::string bytes = testsupport::ReadBytes(changes);
   ASSERT_GE(bytes.size(), 2u);

@@ -178,7 +178,7 @@ class ScopedSystemDpi {
     if (had_) {
       registry.WriteInteger(kValue, previous_);
     } else {
-      registry.DeleteValue(kValue);
+      (void)registry.DeleteValue(kValue);  // a destructor has no one to tell
     }
   }
 

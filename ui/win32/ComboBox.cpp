@@ -23,13 +23,13 @@ class ComboBoxWindow : public WindowPeer<ItemsPeer> {
     const RECT place = Placement(Dpi());
     auto rowHeight = static_cast<int>(SendMessageW(handle_, CB_GETITEMHEIGHT, 0, 0));
     if (rowHeight <= 0) rowHeight = Scale(13);
-    Syncing syncing(syncing_);
+    const FlagScope syncing(syncing_);
     SetWindowPos(handle_, nullptr, place.left, place.top, place.right - place.left,
                  place.bottom - place.top + rowHeight * comboBox_.DropDownCount() + 2,
                  SWP_NOZORDER | SWP_NOACTIVATE);
   }
   void ItemsChanged() override {
-    Syncing syncing(syncing_);
+    const FlagScope syncing(syncing_);
     SendMessageW(handle_, CB_RESETCONTENT, 0, 0);
     for (const std::string& item : comboBox_.Items().Vector()) {
       SendMessageW(handle_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text::Widen(item).c_str()));
@@ -37,13 +37,13 @@ class ComboBoxWindow : public WindowPeer<ItemsPeer> {
     ItemIndexChanged();
   }
   void ItemIndexChanged() override {
-    Syncing syncing(syncing_);
+    const FlagScope syncing(syncing_);
     SendMessageW(handle_, CB_SETCURSEL, static_cast<WPARAM>(comboBox_.ItemIndex()), 0);
     // Selecting no item clears the box: a typed text stays.
     if (comboBox_.Style() == csDropDown) SyncText();
   }
   void TextChanged() override {
-    Syncing syncing(syncing_);
+    const FlagScope syncing(syncing_);
     SyncText();
   }
   void OnCommand(WORD code) override {

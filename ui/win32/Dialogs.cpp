@@ -194,9 +194,10 @@ class FolderDialogWindow {
   // drive is gone). The drive list shows the drive of what the list shows.
   // By value: `folder` may be one of the entries the list is refilled from.
   void Navigate(std::wstring folder) {
-    navigating_ = true;
-    SetWindowTextW(name_, folder.c_str());
-    navigating_ = false;
+    {
+      const FlagScope navigating(navigating_);
+      SetWindowTextW(name_, folder.c_str());
+    }
     const std::wstring shown = text::Widen(NearestExistingFolder(text::Narrow(folder)));
     if (shown.empty()) {
       ListDrives();

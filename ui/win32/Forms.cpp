@@ -62,10 +62,11 @@ class FrameWindow : public WindowPeer<FramePeer> {
     // The bar's own messages are many while a frame fills: only changes go out.
     if (visible != shown_ || info.nMax != told_.nMax || info.nPage != told_.nPage ||
         info.nPos != told_.nPos) {
-      syncing_ = true;
-      if (visible != shown_) ShowScrollBar(handle_, SB_VERT, visible ? TRUE : FALSE);
-      if (visible) SetScrollInfo(handle_, SB_VERT, &info, TRUE);
-      syncing_ = false;
+      {
+        const FlagScope syncing(syncing_);
+        if (visible != shown_) ShowScrollBar(handle_, SB_VERT, visible ? TRUE : FALSE);
+        if (visible) SetScrollInfo(handle_, SB_VERT, &info, TRUE);
+      }
       shown_ = visible;
       told_ = info;
     }
@@ -166,12 +167,11 @@ DWORD FormWindow::ExStyle() const {
 
 void FormWindow::BorderChanged() {
   const DWORD visible = GetWindowLongW(handle_, GWL_STYLE) & WS_VISIBLE;
-  syncing_ = true;
+  const FlagScope syncing(syncing_);
   SetWindowLongW(handle_, GWL_STYLE, static_cast<LONG>(Style() | visible));
   SetWindowLongW(handle_, GWL_EXSTYLE, static_cast<LONG>(ExStyle()));
   SetWindowPos(handle_, nullptr, 0, 0, 0, 0,
                SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  syncing_ = false;
 }
 
 TRect FormWindow::FrameInsets() const {
@@ -184,10 +184,9 @@ TRect FormWindow::FrameInsets() const {
 // A form's place is in screen pixels; only its size follows the DPI.
 void FormWindow::SyncBounds() {
   const TRect bounds = form_.BoundsRect();
-  syncing_ = true;
+  const FlagScope syncing(syncing_);
   SetWindowPos(handle_, nullptr, bounds.Left, bounds.Top, Scale(bounds.Width()),
                Scale(bounds.Height()), SWP_NOZORDER | SWP_NOACTIVATE);
-  syncing_ = false;
 }
 
 void FormWindow::PlaceOnFirstShow() {
@@ -224,10 +223,11 @@ TRect FormWindow::ScreenBounds() const {
 // The window gets the size in pixels exactly, which 96-DPI pixels may not
 // express at every DPI; the form follows it.
 void FormWindow::SetScreenBounds(const TRect& bounds) {
-  syncing_ = true;
-  SetWindowPos(handle_, nullptr, bounds.Left, bounds.Top, bounds.Width(), bounds.Height(),
-               SWP_NOZORDER | SWP_NOACTIVATE);
-  syncing_ = false;
+  {
+    const FlagScope syncing(syncing_);
+    SetWindowPos(handle_, nullptr, bounds.Left, bounds.Top, bounds.Width(), bounds.Height(),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   ReportBounds();
 }
 
@@ -291,11 +291,12 @@ bool FormWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& 
       return false;
     case 0x02E0: {  // WM_DPICHANGED: the window moved to a monitor of another DPI.
       const RECT* suggested = reinterpret_cast<const RECT*>(lparam);
-      syncing_ = true;
-      SetWindowPos(handle_, nullptr, suggested->left, suggested->top,
-                   suggested->right - suggested->left, suggested->bottom - suggested->top,
-                   SWP_NOZORDER | SWP_NOACTIVATE);
-      syncing_ = false;
+      {
+        const FlagScope syncing(syncing_);
+        SetWindowPos(handle_, nullptr, suggested->left, suggested->top,
+                     suggested->right - suggested->left, suggested->bottom - suggested->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+      }
       SyncFont();
       RefreshDescendants(form_);
       UpdateTooltipDelay();

@@ -21,12 +21,12 @@ class ListBoxWindow : public WindowPeer<ListBoxPeer> {
     SetWindowLongPtrW(handle_, GWL_EXSTYLE,
                       listBox_.BorderStyle() == bsSingle ? exStyle | WS_EX_CLIENTEDGE
                                                          : exStyle & ~LONG_PTR{WS_EX_CLIENTEDGE});
-    Syncing syncing(syncing_);
+    const FlagScope syncing(syncing_);
     SetWindowPos(handle_, nullptr, 0, 0, 0, 0,
                  SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   void ItemsChanged() override {
-    Syncing syncing(syncing_);
+    const FlagScope syncing(syncing_);
     SendMessageW(handle_, WM_SETREDRAW, FALSE, 0);
     SendMessageW(handle_, LB_RESETCONTENT, 0, 0);
     for (const std::string& item : listBox_.Items().Vector()) {
@@ -38,7 +38,7 @@ class ListBoxWindow : public WindowPeer<ListBoxPeer> {
     ItemIndexChanged();
   }
   void ItemIndexChanged() override {
-    Syncing syncing(syncing_);
+    const FlagScope syncing(syncing_);
     SendMessageW(handle_, LB_SETCURSEL, static_cast<WPARAM>(listBox_.ItemIndex()), 0);
   }
   // A new font resets the row height.

@@ -18,7 +18,7 @@ class ListViewWindow : public WindowPeer<ListViewPeer> {
   explicit ListViewWindow(TListView& view) : WindowPeer(view), view_(view) {
     CreateChild(WC_LISTVIEWW, WS_TABSTOP | LVS_SHAREIMAGELISTS | LVS_SINGLESEL | Style(),
                 WS_EX_CLIENTEDGE);
-    Syncing syncing(syncing_);
+    const FlagScope syncing(syncing_);
     SendMessageW(handle_, LVM_SETEXTENDEDLISTVIEWSTYLE, kExtendedMask, ExtendedStyle());
     if (view_.Items().Updating()) UpdatingChanged();
     ColumnsChanged();
@@ -40,7 +40,7 @@ class ListViewWindow : public WindowPeer<ListViewPeer> {
   }
 
   void ColumnsChanged() override {
-    Syncing syncing(syncing_);
+    const FlagScope syncing(syncing_);
     while (SendMessageW(handle_, LVM_DELETECOLUMN, 0, 0)) {
     }
     for (int i = 0; i < view_.Columns().Count(); ++i) {
@@ -59,7 +59,7 @@ class ListViewWindow : public WindowPeer<ListViewPeer> {
   }
 
   void StyleChanged() override {
-    Syncing syncing(syncing_);
+    const FlagScope syncing(syncing_);
     SetStyleBits(handle_, LVS_TYPEMASK | LVS_SHOWSELALWAYS, Style());
     SendMessageW(handle_, LVM_SETEXTENDEDLISTVIEWSTYLE, kExtendedMask, ExtendedStyle());
     // Check boxes switched on start unchecked: show the rows' own state.
@@ -67,7 +67,7 @@ class ListViewWindow : public WindowPeer<ListViewPeer> {
   }
 
   void ItemInserted(int index) override {
-    Syncing syncing(syncing_);
+    const FlagScope syncing(syncing_);
     const TListItem* item = view_.Items()[index];
     std::wstring caption = text::Widen(item->Caption());
     LVITEMW row{};
@@ -79,7 +79,7 @@ class ListViewWindow : public WindowPeer<ListViewPeer> {
   }
 
   void ItemDeleted(int index) override {
-    Syncing syncing(syncing_);
+    const FlagScope syncing(syncing_);
     if (index < 0) {
       SendMessageW(handle_, LVM_DELETEALLITEMS, 0, 0);
     } else {
@@ -89,7 +89,7 @@ class ListViewWindow : public WindowPeer<ListViewPeer> {
 
   void ItemChanged(int index) override {
     if (suspended_) return;
-    Syncing syncing(syncing_);
+    const FlagScope syncing(syncing_);
     const TListItem* item = view_.Items()[index];
     SetCellText(index, 0, item->Caption());
     const int cells = std::max(item->SubItems().Count(), view_.Columns().Count() - 1);

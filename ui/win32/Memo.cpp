@@ -112,7 +112,7 @@ class MemoWindow : public WindowPeer<MemoPeer> {
            now.bottom - now.top != place.bottom - place.top;
   }
   void SetWindowTextEmpty() {
-    Syncing syncing(syncing_);
+    const FlagScope syncing(syncing_);
     SetWindowTextW(handle_, L"");
   }
   void StartFeeding() {
@@ -134,7 +134,7 @@ class MemoWindow : public WindowPeer<MemoPeer> {
     if (end < feed_.size() && (feed_[end - 1] == L'\r' || IS_HIGH_SURROGATE(feed_[end - 1]))) ++end;
     const std::wstring slice = feed_.substr(fed_, end - fed_);
     {
-      Syncing syncing(syncing_);
+      const FlagScope syncing(syncing_);
       // Appending scrolls to the caret at the end: the view stays where it was.
       const LRESULT top = SendMessageW(handle_, EM_GETFIRSTVISIBLELINE, 0, 0);
       SendMessageW(handle_, EM_SETSEL, fed_, fed_);

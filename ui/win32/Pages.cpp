@@ -15,17 +15,18 @@ class PageControlWindow : public WindowPeer<PageControlPeer> {
     TabsChanged();
   }
   void TabsChanged() override {
-    syncing_ = true;
-    SendMessageW(handle_, TCM_DELETEALLITEMS, 0, 0);
-    for (int i = 0; i < pageControl_.PageCount(); ++i) {
-      std::wstring caption = WindowText(pageControl_.Pages(i)->Caption());
-      TCITEMW item{};
-      item.mask = TCIF_TEXT;
-      item.pszText = caption.data();
-      SendMessageW(handle_, TCM_INSERTITEMW, static_cast<WPARAM>(i),
-                   reinterpret_cast<LPARAM>(&item));
+    {
+      const FlagScope syncing(syncing_);
+      SendMessageW(handle_, TCM_DELETEALLITEMS, 0, 0);
+      for (int i = 0; i < pageControl_.PageCount(); ++i) {
+        std::wstring caption = WindowText(pageControl_.Pages(i)->Caption());
+        TCITEMW item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = caption.data();
+        SendMessageW(handle_, TCM_INSERTITEMW, static_cast<WPARAM>(i),
+                     reinterpret_cast<LPARAM>(&item));
+      }
     }
-    syncing_ = false;
     ActivePageChanged();
   }
   void ActivePageChanged() override {

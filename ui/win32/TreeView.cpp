@@ -15,7 +15,7 @@ class TreeViewWindow : public WindowPeer<TreeViewPeer> {
   explicit TreeViewWindow(TTreeView& tree) : WindowPeer(tree), tree_(tree) {
     CreateChild(WC_TREEVIEWW, WS_TABSTOP | TVS_HASBUTTONS | TVS_LINESATROOT | Style(),
                 WS_EX_CLIENTEDGE);
-    Syncing syncing(syncing_);
+    const FlagScope syncing(syncing_);
     SendMessageW(handle_, TVM_SETINDENT, static_cast<WPARAM>(Scale(tree_.Indent())), 0);
     for (TTreeNode* node = tree_.Items().GetFirstNode(); node; node = node->GetNextSibling()) {
       InsertBranch(*node);
@@ -24,12 +24,12 @@ class TreeViewWindow : public WindowPeer<TreeViewPeer> {
   }
 
   void NodeInserted(TTreeNode& node) override {
-    Syncing syncing(syncing_);
+    const FlagScope syncing(syncing_);
     InsertBranch(node);
   }
 
   void NodeRemoving(TTreeNode& node) override {
-    Syncing syncing(syncing_);
+    const FlagScope syncing(syncing_);
     auto found = items_.find(&node);
     if (found == items_.end()) return;
     SendMessageW(handle_, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(found->second));
@@ -39,13 +39,13 @@ class TreeViewWindow : public WindowPeer<TreeViewPeer> {
   // One message for all: removing ten thousand top-level items one by one
   // makes the control lay out the rest after each.
   void AllNodesRemoving() override {
-    Syncing syncing(syncing_);
+    const FlagScope syncing(syncing_);
     SendMessageW(handle_, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
     items_.clear();
   }
 
   void NodeTextChanged(TTreeNode& node) override {
-    Syncing syncing(syncing_);
+    const FlagScope syncing(syncing_);
     std::wstring text = text::Widen(node.Text());
     TVITEMW item{};
     item.mask = TVIF_HANDLE | TVIF_TEXT;
@@ -55,13 +55,13 @@ class TreeViewWindow : public WindowPeer<TreeViewPeer> {
   }
 
   void NodeExpandedChanged(TTreeNode& node) override {
-    Syncing syncing(syncing_);
+    const FlagScope syncing(syncing_);
     SendMessageW(handle_, TVM_EXPAND, node.Expanded() ? TVE_EXPAND : TVE_COLLAPSE,
                  reinterpret_cast<LPARAM>(ItemOf(&node)));
   }
 
   void SelectionChanged() override {
-    Syncing syncing(syncing_);
+    const FlagScope syncing(syncing_);
     HTREEITEM item = ItemOf(tree_.Selected());
     SendMessageW(handle_, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
     if (item) SendMessageW(handle_, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item));
@@ -135,7 +135,7 @@ class TreeViewWindow : public WindowPeer<TreeViewPeer> {
     // The window selects its first node when it gets the focus without a
     // selection; the object keeps none, as on the headless backend.
     {
-      Syncing syncing(syncing_);
+      const FlagScope syncing(syncing_);
       result = CallOriginal(message, wparam, lparam);
       if (SendMessageW(handle_, TVM_GETNEXTITEM, TVGN_CARET, 0)) {
         SendMessageW(handle_, TVM_SELECTITEM, TVGN_CARET, 0);

@@ -86,7 +86,8 @@ std::string MessageBoxText(const std::string& text) {
   // Room is left for the icon and the box's margins.
   const int maxWidth = std::max<int>(200, (work.right - work.left) * 3 / 4);
   const Font font(CreateFontIndirectW(&metrics.lfMessageFont));
-  HDC screen = GetDC(nullptr);
+  const ScreenDc screenDc(GetDC(nullptr));
+  HDC screen = screenDc.get();
   HGDIOBJ old = SelectObject(screen, font.get());
   const auto widthOf = [screen](std::string_view piece) {
     const std::wstring wide = text::Widen(std::string(piece));
@@ -96,7 +97,6 @@ std::string MessageBoxText(const std::string& text) {
   };
   std::string broken = BreakLongRuns(text, maxWidth, widthOf);
   SelectObject(screen, old);
-  ReleaseDC(nullptr, screen);
   return broken;
 }
 
@@ -225,10 +225,7 @@ TSize Win32Backend::MeasureText(const TFont& font, std::string_view text) {
 }
 
 int Win32Backend::ScrollBarWidth() {
-  HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
-  return MulDiv(GetSystemMetrics(SM_CXVSCROLL), metrics::kDesignDpi, dpi > 0 ? dpi : 96);
+  return MulDiv(GetSystemMetrics(SM_CXVSCROLL), metrics::kDesignDpi, DpiOf(nullptr));
 }
 
 void Win32Backend::HintHidePauseChanged() {

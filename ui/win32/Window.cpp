@@ -53,9 +53,8 @@ int DpiOf(HWND window) {
   if (getDpiForWindow && window) {
     if (const UINT dpi = getDpiForWindow(window)) return static_cast<int>(dpi);
   }
-  HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
+  const ScreenDc screen(GetDC(nullptr));
+  const int dpi = GetDeviceCaps(screen.get(), LOGPIXELSY);
   return dpi > 0 ? dpi : metrics::kDesignDpi;
 }
 
@@ -190,9 +189,10 @@ void NativeWindow::CreateTopLevel(const wchar_t* className, DWORD style, DWORD e
 }
 
 void NativeWindow::InitialSync() {
-  syncing_ = true;
-  SetWindowTextW(handle_, WindowText(control_.Text()).c_str());
-  syncing_ = false;
+  {
+    const FlagScope syncing(syncing_);
+    SetWindowTextW(handle_, WindowText(control_.Text()).c_str());
+  }
   SyncFont();
   SyncHint();
 }
@@ -213,10 +213,9 @@ RECT NativeWindow::Placement(int dpi) const {
 
 void NativeWindow::SyncBounds() {
   const RECT place = Placement(Dpi());
-  syncing_ = true;
+  const FlagScope syncing(syncing_);
   SetWindowPos(handle_, nullptr, place.left, place.top, place.right - place.left,
                place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
-  syncing_ = false;
 }
 
 void NativeWindow::SyncVisible() {
@@ -269,9 +268,10 @@ bool ExposeDisposedAreas() {
 void NativeWindow::SyncEnabled() { EnableWindow(handle_, control_.Enabled() ? TRUE : FALSE); }
 
 void NativeWindow::SyncText() {
-  syncing_ = true;
-  SetWindowTextW(handle_, WindowText(control_.Text()).c_str());
-  syncing_ = false;
+  {
+    const FlagScope syncing(syncing_);
+    SetWindowTextW(handle_, WindowText(control_.Text()).c_str());
+  }
   InvalidateRect(handle_, nullptr, TRUE);
 }
 

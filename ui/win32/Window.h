@@ -9,11 +9,13 @@
 
 #include "ui/Backend.h"
 #include "ui/Controls.h"
+#include "ui/Guards.h"
 #include "ui/win32/Gdi.h"
 
 namespace ui::win32 {
 
-// The DPI of the monitor the window is on (96 when the system cannot say).
+// The DPI of the monitor the window is on, the screen's for none (96 when
+// the system cannot say).
 int DpiOf(HWND window);
 // One font per look and DPI, kept for the life of the backend.
 HFONT FontFor(const TFont& font, int dpi);
@@ -26,20 +28,6 @@ std::string TextOfWindow(HWND window);
 void SetStyleBits(HWND window, DWORD mask, DWORD bits);
 // Fills the client area with the face colour of dialogs.
 void FillFace(HWND window, HDC dc);
-
-// Sets a flag for the length of a scope: the peer's own change to its
-// window, whose notifications are the echo of code and not the user.
-class Syncing {
- public:
-  explicit Syncing(bool& flag) : flag_(flag), before_(flag) { flag_ = true; }
-  ~Syncing() { flag_ = before_; }
-  Syncing(const Syncing&) = delete;
-  Syncing& operator=(const Syncing&) = delete;
-
- private:
-  bool& flag_;
-  bool before_;
-};
 
 class NativeWindow {
  public:

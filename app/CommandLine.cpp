@@ -1,0 +1,193 @@
+#include "app/CommandLine.h"
+
+#include <deque>
+#include <optional>
+
+#include "app/JournalScope.h"
+#include "core/JournalExportFiles.h"
+#include "platform/Paths.h"
+#include "platform/Text.h"
+
+namespace app {
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+constexpr const char* kHelpHint = " Справка: Lumbrel.exe /?";
+
+std::optional<ExportFormat> FormatNamed(const std::string& name) {
+  const std::string folded = text::LowerAscii(name);
+  if (folded == "reg") return ExportFormat::Reg;
+  if (folded == "pol") return ExportFormat::Pol;
+  if (folded == "ansible") return ExportFormat::Ansible;
+  if (folded == "winget") return ExportFormat::WinGet;
+  return std::nullopt;
+}
+
+CommandLineRequest Wrong(std::string error) {
+  CommandLineRequest request;
+  request.kind = CommandLineRequest::Kind::Wrong;
+  request.error = std::move(error);
+  return request;
+}
+
+bool IsOption(const std::string& word) { return !word.empty() && word[0] == '/'; }
+
+CommandLineRequest ParseExport(const std::vector<std::string>& words) {
+  CommandLineRequest request;
+  request.kind = CommandLineRequest::Kind::Export;
+  std::vector<std::string> operands;
+  for (const std::string& word : words) {
+    if (text::SameTextAscii(word, "/revert")) {
+      request.revert = true;
+    } else if (IsOption(word)) {
+      return Wrong("Неизвестный параметр «" + word + "»." + kHelpHint);
+    } else if (operands.size() == 2) {
+      return Wrong("Лишний параметр «" + word + "»." + kHelpHint);
+    } else {
+      operands.push_back(word);
+    }
+  }
+  if (operands.empty()) {
+    return Wrong(std::string("Не указан формат: reg, pol, ansible или winget.") + kHelpHint);
+  }
+  const auto format = FormatNamed(operands[0]);
+  if (!format) {
+    return Wrong("Неизвестный формат «" + operands[0] + "»: нужен reg, pol, ansible или winget.");
+  }
+  request.format = *format;
+  if (operands.size() < 2 || operands[1].empty()) {
+    return Wrong(std::string("Не указано, куда сохранить.") + kHelpHint);
+  }
+  request.target = operands[1];
+  return request;
+}
+
+int Export(const CommandLineRequest& request, const std::string& journalFile,
+           const CommandLineOutput& output) {
+  std::deque<JournalRecord> records;
+  try {
+    const std::string iniFolder = platform::ExtractFilePath(journalFile);
+    records = TJournal::ReadRecords(journalFile, [&iniFolder](const platform::Change& change) {
+      return ProgramOwnChange(change, iniFolder);
+    });
+  } catch (const platform::FileOpenError&) {
+    output.error("Lumbrel: Не удалось прочитать журнал " + journalFile + ".");
+    return kExitFailed;
+  }
+  std::vector<const JournalRecord*> chosen;
+  chosen.reserve(records.size());
+  for (const JournalRecord& record : records) chosen.push_back(&record);
+  const ExportResult result = ExportRecords(request.format, chosen, request.revert);
+  try {
+    WriteExport(request.format, request.target, result);
+  } catch (const ExportWriteError& error) {
+    output.error("Lumbrel: " + error.Message());
+    return kExitFailed;
+  }
+  output.out("Lumbrel: " + ExportDoneMessage(request.target, result.notCarried.size()));
+  return kExitDone;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitCommandLine(std::string_view commandLine) {
+  std::vector<std::string> words;
+  size_t at = 0;
+  // The program's name knows no escapes: a quote only opens and closes it.
+  std::string name;
+  if (at < commandLine.size() && commandLine[at] == '"') {
+    const size_t end = commandLine.find('"', at + 1);
+    name = commandLine.substr(at + 1, end == std::string_view::npos ? end : end - at - 1);
+    at = end == std::string_view::npos ? commandLine.size() : end + 1;
+  }
+  while (at < commandLine.size() && !IsBlank(commandLine[at])) name.push_back(commandLine[at++]);
+  words.push_back(name);
+  for (;;) {
+    while (at < commandLine.size() && IsBlank(commandLine[at])) ++at;
+    if (at >= commandLine.size()) break;
+    std::string word;
+    bool quoted = false;
+    while (at < commandLine.size() && (quoted || !IsBlank(commandLine[at]))) {
+      size_t backslashes = 0;
+      while (at < commandLine.size() && commandLine[at] == '\\') {
+        ++backslashes;
+        ++at;
+      }
+      if (at < commandLine.size() && commandLine[at] == '"') {
+        word.append(backslashes / 2, '\\');
+        if (backslashes % 2) {
+          word.push_back('"');
+        } else if (quoted && at + 1 < commandLine.size() && commandLine[at + 1] == '"') {
+          // "" inside quotes is one quote character, and the quotes go on.
+          word.push_back('"');
+          ++at;
+        } else {
+          quoted = !quoted;
+        }
+        ++at;
+      } else {
+        word.append(backslashes, '\\');
+        if (backslashes == 0) word.push_back(commandLine[at++]);
+      }
+    }
+    words.push_back(std::move(word));
+  }
+  return words;
+}
+
+CommandLineRequest ParseCommandLine(const std::vector<std::string>& arguments) {
+  if (arguments.empty()) return {};
+  const std::string& first = arguments[0];
+  if (first == "/?" || first == "-?" || text::SameTextAscii(first, "/help")) {
+    CommandLineRequest request;
+    request.kind = CommandLineRequest::Kind::Usage;
+    return request;
+  }
+  if (text::SameTextAscii(first, "/export")) {
+    return ParseExport(std::vector<std::string>(arguments.begin() + 1, arguments.end()));
+  }
+  return Wrong("Неизвестный параметр «" + first + "»." + kHelpHint);
+}
+
+std::vector<std::string> UsageLines() {
+  return {
+      "Lumbrel.exe /export <формат> <куда> [/revert]",
+      "  Сохраняет действующие изменения всего журнала (ini\\journal.log рядом с программой)",
+      "  для других компьютеров. Окно не открывается, журнал только читается.",
+      "  reg      файл реестра (.reg)",
+      "  pol      папка групповой политики: Machine\\Registry.pol, User\\Registry.pol, gpt.ini",
+      "           (создаётся, если её нет)",
+      "  ansible  сценарий Ansible (.yml)",
+      "  winget   конфигурация WinGet (.winget)",
+      "  /revert  прежние значения тех же мест: откат к состоянию до изменений",
+      "  Чего формат перенести не может, перечислено в файле «<куда>.не перенесено.txt».",
+      "Код завершения: 0 - сохранено, 1 - журнал не прочитан или не записан результат,",
+      "2 - ошибка в параметрах. Без параметров программа открывает своё окно.",
+  };
+}
+
+int RunCommandLine(const CommandLineRequest& request, const std::string& journalFile,
+                   const CommandLineOutput& output) {
+  switch (request.kind) {
+    case CommandLineRequest::Kind::Interface:
+      return kExitDone;
+    case CommandLineRequest::Kind::Usage:
+      for (const std::string& line : UsageLines()) output.out(line);
+      return kExitDone;
+    case CommandLineRequest::Kind::Wrong:
+      output.error("Lumbrel: " + request.error);
+      return kExitWrongArguments;
+    case CommandLineRequest::Kind::Export:
+      break;
+  }
+  try {
+    return Export(request, journalFile, output);
+  } catch (const std::exception&) {
+    // No exception may end a script's run without its line and code.
+    output.error("Lumbrel: Экспорт не выполнен из-за внутренней ошибки; ничего не записано.");
+    return kExitFailed;
+  }
+}
+
+}  // namespace app
