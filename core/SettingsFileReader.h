@@ -44,9 +44,16 @@ inline constexpr std::uint64_t kSettingsFileLimit = 64ull * 1024 * 1024;
 // The bytes begin as a Registry.pol of version 1.
 bool IsPolicyFile(std::string_view bytes);
 // "Windows Registry Editor Version 5.00" (UTF-16 LE, with or without its
-// byte order mark) or "REGEDIT4" (Windows-1251).
+// byte order mark, or UTF-8 as a text editor saves it) or "REGEDIT4"
+// (Windows-1251). Each [key] line is a CreateKey, as the system's import
+// creates it, also where values follow; values under a [-key] are listed in
+// notApplied. Strings are stored as the registry keeps them, UTF-16 LE with
+// their NUL, in both forms: the ANSI form's hex(1), hex(2) and hex(7) bytes
+// are converted so.
 SettingsFileContents ReadRegFile(std::string_view bytes);
-// A Registry.pol names no root: the caller says which side it is for.
+// A Registry.pol names no root: the caller says which side it is for. A
+// machine's Software\Classes stays there (HKEY_LOCAL_MACHINE), where the
+// classes of every user are kept.
 SettingsFileContents ReadPolFile(std::string_view bytes, platform::RegistryRoot root);
 // The file at `path`, by its content; one over kSettingsFileLimit is refused.
 // A policy file needs `polRoot`.
