@@ -9,6 +9,7 @@
 
 #include "SavedKeyTree.h"
 #include "TempFolder.h"
+#include "TestSupport.h"
 #include "UiDriver.h"
 #include "app/JournalExportForm.h"
 #include "app/JournalForm.h"
@@ -28,26 +29,6 @@ using testsupport::SnapshotKeyTree;
 std::string NewKey() {
   const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
   return "Software\\LumbrelTests\\regedit-" + std::to_string(ticks);
-}
-
-// The system's registry editor, silent, on one file; its exit code.
-long ImportWithRegedit(const std::string& file) {
-  const std::wstring editor = text::Widen(platform::WindowsDirectory()) + L"\\regedit.exe";
-  std::wstring commandLine = L"\"" + editor + L"\" /s \"" + text::Widen(file) + L"\"";
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessW(editor.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      nullptr, &startup, &process)) {
-    return -2;
-  }
-  const bool ended = WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0;
-  DWORD code = 0;
-  GetExitCodeProcess(process.hProcess, &code);
-  if (!ended) TerminateProcess(process.hProcess, 1);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return ended ? static_cast<long>(code) : -1;
 }
 
 // Puts the tree back past the journal, as another machine would have it.
@@ -136,9 +117,9 @@ TEST_F(JournalRegeditTest, TheNewStatesImportedGiveTheChangedKeyAndTheRevertFile
   ASSERT_TRUE(platform::FileExists(revert));
 
   Restore(key_, before);
-  ASSERT_EQ(ImportWithRegedit(changes), 0);
+  ASSERT_EQ(testsupport::ImportWithRegedit(changes), 0);
   EXPECT_EQ(SnapshotKeyTree(RegistryRoot::CurrentUser, key_), after);
-  ASSERT_EQ(ImportWithRegedit(revert), 0);
+  ASSERT_EQ(testsupport::ImportWithRegedit(revert), 0);
   EXPECT_EQ(SnapshotKeyTree(RegistryRoot::CurrentUser, key_), before);
 }
 

@@ -10,6 +10,7 @@
 #include "AutoStartFrameTest.h"
 #include "SavedKeyTree.h"
 #include "TempFolder.h"
+#include "TestSupport.h"
 #include "UiDriver.h"
 #include "core/Journal.h"
 #include "core/JournalExport.h"
@@ -75,26 +76,6 @@ void WriteIn(RegistryView view, const std::string& path, const std::string& name
   }
   data.insert(data.end(), {0, 0});
   ASSERT_TRUE(key->SetValue(name, platform::registry_type::String, data));
-}
-
-// The system's registry editor, silent, on one file; its exit code.
-long ImportWithRegedit(const std::string& file) {
-  const std::wstring editor = text::Widen(platform::WindowsDirectory()) + L"\\regedit.exe";
-  std::wstring commandLine = L"\"" + editor + L"\" /s \"" + text::Widen(file) + L"\"";
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessW(editor.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      nullptr, &startup, &process)) {
-    return -2;
-  }
-  const bool ended = WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0;
-  DWORD code = 0;
-  GetExitCodeProcess(process.hProcess, &code);
-  if (!ended) TerminateProcess(process.hProcess, 1);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return ended ? static_cast<long>(code) : -1;
 }
 
 constexpr char kEntryName[] = "Lumbrel.JournalWow64";
@@ -184,7 +165,7 @@ TEST_F(JournalViews, Wow64AnEntryOfThe32BitViewRemovedAndUndoneComesBackInThatVi
       .DeleteKey(RegistryRoot::LocalMachine, EntryKey());
   const std::string file = folder_.File("Откат.reg");
   testsupport::WriteBytes(file, app::RegFileBytes(revert));
-  ASSERT_EQ(ImportWithRegedit(file), 0);
+  ASSERT_EQ(testsupport::ImportWithRegedit(file), 0);
   EXPECT_EQ(TreeIn(RegistryView::Redirected32, EntryKey()), before);
   EXPECT_EQ(TreeIn(RegistryView::Native, EntryKey()), namesake);
 }

@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "platform/Files.h"
+#include "platform/Text.h"
+
 namespace testsupport {
 
 std::wstring ExecutableFolder() {
@@ -112,6 +115,25 @@ HWND WaitForWindow(DWORD processId, const std::wstring& caption, DWORD milliseco
     Sleep(50);
   } while (GetTickCount64() < deadline);
   return nullptr;
+}
+
+long ImportWithRegedit(const std::string& file) {
+  const std::wstring editor = text::Widen(platform::WindowsDirectory()) + L"\\regedit.exe";
+  std::wstring commandLine = L"\"" + editor + L"\" /s \"" + text::Widen(file) + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(editor.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      nullptr, &startup, &process)) {
+    return -2;
+  }
+  const bool ended = WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0;
+  DWORD code = 0;
+  GetExitCodeProcess(process.hProcess, &code);
+  if (!ended) TerminateProcess(process.hProcess, 1);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return ended ? static_cast<long>(code) : -1;
 }
 
 }  // namespace testsupport

@@ -40,4 +40,8 @@ POINT CenterOf(HWND window);
 int CountWindows(DWORD processId, const std::wstring& caption);
 HWND WaitForWindow(DWORD processId, const std::wstring& caption, DWORD milliseconds);
 
+// The system's registry editor, silent, on one file: its exit code; -1 when
+// it did not end within a minute, -2 when it did not start.
+long ImportWithRegedit(const std::string& file);
+
 }  // namespace testsupport
