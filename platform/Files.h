@@ -1,6 +1,7 @@
 #pragma once
 // Files and folders. Paths are UTF-8 (Windows paths on Win32). The names avoid
 // DeleteFile, CreateDirectory and the like, which <windows.h> defines as macros.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,9 @@ bool DirectoryExists(std::string_view path);
 
 // The whole contents of a file. Throws FileOpenError when it cannot be read.
 std::string ReadWholeFile(std::string_view path);
+// The size in bytes of an existing file; nothing for a folder or nothing.
+// Lets a caller refuse a file too large before reading any of it.
+std::optional<std::uint64_t> FileSize(std::string_view path);
 
 // Replaces the file at `path` by `contents`, or creates it. The data goes to a
 // temporary file in the same folder, is flushed to disk, and then takes the old

@@ -105,6 +105,12 @@ bool DirectoryExists(std::string_view path) {
   return Stat(path, info) && S_ISDIR(info.st_mode);
 }
 
+std::optional<std::uint64_t> FileSize(std::string_view path) {
+  struct stat info {};
+  if (!Stat(path, info) || S_ISDIR(info.st_mode)) return std::nullopt;
+  return static_cast<std::uint64_t>(info.st_size);
+}
+
 std::string ReadWholeFile(std::string_view path) {
   FileDescriptor file(open(std::string(path).c_str(), O_RDONLY | O_CLOEXEC));
   struct stat info {};

@@ -164,9 +164,22 @@ TYPED_TEST_P(FilesContract, WindowsDirectoryCanBeReplacedForAWhile) {
   EXPECT_EQ(platform::WindowsDirectory(), system);
 }
 
+TYPED_TEST_P(FilesContract, SizeIsTheFilesByteCountAndNothingForAFolderOrNothing) {
+  const std::string empty = this->File("empty.reg");
+  const std::string full = this->File("full.pol");
+  WriteBytes(empty, "");
+  WriteBytes(full, std::string(70000, '\x7F'));
+  ASSERT_TRUE(platform::MakeDirectory(this->File("Machine")));
+  EXPECT_EQ(platform::FileSize(empty), 0u);
+  EXPECT_EQ(platform::FileSize(full), 70000u);
+  EXPECT_EQ(platform::FileSize(this->File("Machine")), std::nullopt);
+  EXPECT_EQ(platform::FileSize(this->File("absent.reg")), std::nullopt);
+}
+
 REGISTER_TYPED_TEST_SUITE_P(FilesContract, AttributeSetsRoundTripOnARealFile,
                             ListingFindsHiddenFilesAndSubfoldersByPattern,
                             CopyMakesNewFilesOnlyAndLeavesAnExistingTargetAlone,
-                            ShortPathNamesTheSameFile, WindowsDirectoryCanBeReplacedForAWhile);
+                            ShortPathNamesTheSameFile, WindowsDirectoryCanBeReplacedForAWhile,
+                            SizeIsTheFilesByteCountAndNothingForAFolderOrNothing);
 
 }  // namespace files_contract
