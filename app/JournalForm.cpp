@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/ApplyFileForm.h"
 #include "app/JournalExportForm.h"
 #include "core/JournalExport.h"
 #include "core/JournalExportFiles.h"
@@ -104,7 +105,12 @@ TJournalForm::TJournalForm(ui::TComponent* owner, TJournal& journal)
   };
   SetKeyPreview(true);
   // Whatever else is held: Ctrl may still be down from the Ctrl+J that opened the window.
-  OnKeyDown = [this](ui::TObject*, ui::TKey& key, ui::TShiftState) {
+  OnKeyDown = [this](ui::TObject*, ui::TKey& key, ui::TShiftState shift) {
+    if (key == 'O' && (shift & ui::ssCtrl)) {
+      key = 0;
+      bApplyFileClick(this);
+      return;
+    }
     if (key != ui::vkReturn || ActiveControl() != lvChanges) return;
     if (lvChanges->ItemIndex() < 0) return;
     ToggleRow(lvChanges->ItemIndex());
@@ -140,6 +146,11 @@ TJournalForm::TJournalForm(ui::TComponent* owner, TJournal& journal)
                       "сценарий Ansible или конфигурацию WinGet",
                       330, 150);
   bExport->OnClick = [this](ui::TObject* sender) { bExportClick(sender); };
+  bApplyFile = addButton("bApplyFile", "Применить файл…",
+                         "Показать, что изменит файл .reg или Registry.pol, и применить его "
+                         "(Ctrl+O)",
+                         486, 120);
+  bApplyFile->OnClick = [this](ui::TObject* sender) { bApplyFileClick(sender); };
   bClose = addButton("bClose", "Закрыть", "Закрыть журнал", ClientWidth() - 8 - 90, 90);
   bClose->SetAnchors(ui::akRight | ui::akTop);
   bClose->SetCancel(true);
@@ -423,6 +434,16 @@ void TJournalForm::bExportClick(ui::TObject*) {
   if (!result.notCarried.empty()) {
     ui::ShowMessage(ExportDoneMessage(*target, result.notCarried.size(), "\n"));
   }
+}
+
+void TJournalForm::bApplyFileClick(ui::TObject*) {
+  const ui::ReentryGuard busy(busy_);
+  if (!busy.Entered()) return;
+  const std::optional<std::string> path = ChooseSettingsFile();
+  if (!path || !ApplySettingsFile(this, *path, &journal_)) return;
+  FillList();
+  // The frame on show reads the system again, as after an undo.
+  if (OnUndone) OnUndone();
 }
 
 }  // namespace app
