@@ -3,10 +3,16 @@
 #include <utility>
 #include <vector>
 
+#include "app/CommandLine.h"
+#include "app/JournalScope.h"
+#include "app/LoginForm.h"
 #include "core/SettingsFileReader.h"
+#include "platform/ChangeSink.h"
 #include "platform/Exception.h"
 #include "platform/Files.h"
+#include "platform/Paths.h"
 #include "ui/Dialogs.h"
+#include "ui/Dispatch.h"
 
 namespace app {
 namespace {
@@ -34,7 +40,8 @@ std::string FileNameOf(const std::string& path) {
 
 }  // namespace
 
-TApplyFileForm::TApplyFileForm(ui::TComponent* owner, std::string path, TJournal* journal)
+TApplyFileForm::TApplyFileForm(ui::TComponent* owner, std::string path, TJournal* journal,
+                               std::optional<platform::RegistryRoot> policyRoot)
     : TForm(owner), path_(std::move(path)), journal_(journal), policy_(PolicyFileAt(path_)) {
   SetName("ApplyFileForm");
   SetCaption(ui::Application->Title() + " : Применение файла " + FileNameOf(path_));
@@ -71,7 +78,9 @@ TApplyFileForm::TApplyFileForm(ui::TComponent* owner, std::string path, TJournal
     rbMachine = addRoot("rbMachine", "Для компьютера (HKEY_LOCAL_MACHINE)", kMargin);
     rbUser = addRoot("rbUser", "Для пользователя (HKEY_CURRENT_USER)", kMargin + 280);
     // The folder the file lies in says which side it was made for.
-    const bool user = PolicyRootOf(path_) == platform::RegistryRoot::CurrentUser;
+    const bool user =
+        policyRoot.value_or(PolicyRootOf(path_).value_or(platform::RegistryRoot::LocalMachine)) ==
+        platform::RegistryRoot::CurrentUser;
     (user ? rbUser : rbMachine)->SetChecked(true);
   }
 
@@ -205,15 +214,40 @@ std::optional<std::string> ChooseSettingsFile() {
   return dialog->FileName();
 }
 
-bool ApplySettingsFile(ui::TComponent* owner, const std::string& path, TJournal* journal) {
+bool ApplySettingsFile(ui::TComponent* owner, const std::string& path, TJournal* journal,
+                       std::optional<platform::RegistryRoot> policyRoot) {
   try {
-    ui::Owned<TApplyFileForm> form(new TApplyFileForm(owner, path, journal));
+    ui::Owned<TApplyFileForm> form(new TApplyFileForm(owner, path, journal, policyRoot));
     form->ShowModal();
     return form->Applied();
   } catch (const SettingsFileError& error) {
     ui::ShowMessage(error.Message());
     return false;
   }
+}
+
+int RunApplyWindow(const std::string& path, std::optional<platform::RegistryRoot> policyRoot,
+                   const std::string& journalFile) {
+  // Applying changes settings: the password is asked as for the main window.
+  if (PasswordValueStored()) {
+    ui::Owned<TLoginForm> login;
+    try {
+      login.reset(new TLoginForm(nullptr));
+    } catch (const ui::Exception&) {
+      // No password is set after all.
+    }
+    if (login && login->ShowModal() != ui::mrOk) return kExitFailed;
+  }
+  const std::string iniFolder = platform::ExtractFilePath(journalFile);
+  TJournal journal(journalFile);
+  journal.Ignores = [&iniFolder](const platform::Change& change) {
+    return ProgramOwnChange(change, iniFolder);
+  };
+  journal.ActionOf = [] { return static_cast<std::uint64_t>(ui::EventNumber()); };
+  const platform::ScopedChangeSink recording(journal);
+  ApplySettingsFile(nullptr, path, &journal, policyRoot);
+  journal.Flush();
+  return kExitDone;
 }
 
 }  // namespace app

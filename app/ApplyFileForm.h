@@ -18,8 +18,10 @@ namespace app {
 class TApplyFileForm : public ui::TForm {
  public:
   // Reads the file at once; a file that cannot be read throws
-  // SettingsFileError and no window is made. `journal` may be null.
-  TApplyFileForm(ui::TComponent* owner, std::string path, TJournal* journal);
+  // SettingsFileError and no window is made. `journal` may be null. A
+  // policy file's root is `policyRoot`, else the one its folder names.
+  TApplyFileForm(ui::TComponent* owner, std::string path, TJournal* journal,
+                 std::optional<platform::RegistryRoot> policyRoot = std::nullopt);
 
   // Only for a policy file, which names no root.
   ui::TLabel* lRoot;
@@ -57,6 +59,12 @@ std::optional<std::string> ChooseSettingsFile();
 
 // Shows the preview of `path` over `owner`, or tells why the file cannot be
 // read; true when something was applied.
-bool ApplySettingsFile(ui::TComponent* owner, const std::string& path, TJournal* journal);
+bool ApplySettingsFile(ui::TComponent* owner, const std::string& path, TJournal* journal,
+                       std::optional<platform::RegistryRoot> policyRoot = std::nullopt);
+
+// "/apply" without "/quiet": the start-up password when set, then the
+// preview alone, recorded in the journal file `journalFile`; the exit code.
+int RunApplyWindow(const std::string& path, std::optional<platform::RegistryRoot> policyRoot,
+                   const std::string& journalFile);
 
 }  // namespace app
