@@ -8,6 +8,7 @@
 #include "core/JournalExport.h"
 #include "core/JournalExportFiles.h"
 #include "core/JournalUndo.h"
+#include "core/SettingsFileApply.h"
 #include "platform/Exception.h"
 #include "platform/Files.h"
 #include "ui/Dialogs.h"
@@ -59,6 +60,10 @@ std::string BelowKey(const std::string& place, const std::string& key) {
   const std::size_t name = key.rfind('\\');
   if (name == std::string::npos || place.compare(0, key.size(), key) != 0) return place;
   return key.substr(name + 1) + place.substr(key.size());
+}
+
+bool IsFileApply(const JournalRecord& record) {
+  return record.context.setting.rfind(AppliedFileName(""), 0) == 0;
 }
 
 bool OpensToTree(const JournalRecord& record) {
@@ -184,7 +189,11 @@ void TJournalForm::BuildGroups() {
     // The writes of one event that undo one record are that undo, one row.
     const bool sameUndo = previous && it->undoes && it->undoes == previous->undoes &&
                           it->session == previous->session && it->action == previous->action;
-    if (sameUndo) {
+    // The writes of one settings file's apply are that apply, one row.
+    const bool sameApply = previous && !it->undoes && !previous->undoes &&
+                           it->session == previous->session && it->action == previous->action &&
+                           IsFileApply(*it) && it->context.setting == previous->context.setting;
+    if (sameUndo || sameApply) {
       groups_.back().records.push_back(it->id);
     } else {
       groups_.push_back(Group{{it->id}, holds(open, it->id), holds(checked, it->id)});

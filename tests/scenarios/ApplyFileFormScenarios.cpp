@@ -132,6 +132,29 @@ TEST_F(ApplyFileFormTest, ApplyWritesTheCheckedRowsAndOneUndoGivesBackEveryValue
   EXPECT_EQ(KeyTreeListing(RegistryRoot::CurrentUser, key_), before);
 }
 
+TEST_F(ApplyFileFormTest, TheJournalWindowShowsTheApplyAsOneRowThatItsUndoTakesBackWhole) {
+  const std::string before = KeyTreeListing(RegistryRoot::CurrentUser, key_);
+  ui::Owned<app::TJournalForm> form(new app::TJournalForm(nullptr, *journal_));
+  form->Show();
+  User().Pump();
+  User().AnswerNextOpenDialog(regFile_);
+  User().AnswerNextModal([&](ui::TForm& modal) {
+    User().Pump();
+    User().Click(*dynamic_cast<app::TApplyFileForm&>(modal).bApply);
+  });
+  User().PressKey(*form, 'O', ui::ssCtrl);
+  User().Pump();
+  ASSERT_EQ(form->lvChanges->Items().Count(), 1);
+  EXPECT_EQ(form->RowRecords(0).size(), 3u);
+  EXPECT_EQ(form->lvChanges->Items()[0]->SubItems()[1], "Применён файл Настройки.reg");
+  form->ToggleRow(0);
+  EXPECT_EQ(form->lvChanges->Items().Count(), 4);
+  User().ToggleCheck(*form->lvChanges, 0);
+  User().Click(*form->bUndoChosen);
+  User().Pump();
+  EXPECT_EQ(KeyTreeListing(RegistryRoot::CurrentUser, key_), before);
+}
+
 TEST_F(ApplyFileFormTest, APolicyFileAsksItsRootPreselectedFromItsFolderAndReadsItAgainOnAChange) {
   // "PReg", version 1, one record [key;name;REG_DWORD;4;1] in UTF-16 LE.
   const auto utf16 = [](const std::string& text) {
