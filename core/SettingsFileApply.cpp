@@ -279,6 +279,46 @@ void Write(const PlaceChange& change) {
   }
 }
 
+// The key of a run of value rows stays open for writing: a file's values come
+// key by key, and opening the key again for each would double the apply.
+class KeyWriter {
+ public:
+  bool Holds(const PlaceChange& change) const {
+    return !openId_.empty() && openId_ == KeyId(change.root, change.key);
+  }
+  platform::TRegistry& Open(const PlaceChange& change) {
+    if (!Holds(change)) {
+      openId_.clear();
+      registry_.SetRootKey(change.root);
+      registry_.OpenKeyForWriting(change.key);
+      openId_ = KeyId(change.root, change.key);
+    }
+    return registry_;
+  }
+  void Close() {
+    openId_.clear();
+    registry_.CloseKey();
+  }
+
+ private:
+  platform::TRegistry registry_;
+  std::string openId_;
+};
+
+bool IsValueRow(const PlaceChange& change) {
+  return change.action == PlaceAction::SetValue || change.action == PlaceAction::DeleteValue;
+}
+
+// Throws the registry's refusal, which names the key.
+void WriteValue(KeyWriter& writer, const PlaceChange& change) {
+  platform::TRegistry& registry = writer.Open(change);
+  if (change.action == PlaceAction::SetValue) {
+    registry.WriteValue(change.name, change.value);
+  } else if (!registry.DeleteValue(change.name) && registry.ValueExists(change.name)) {
+    throw platform::WriteRefused(change.root, change.key);
+  }
+}
+
 void WriteTree(RegistryRoot root, const std::string& key, const RegistryTree& tree) {
   platform::TRegistry registry;
   registry.SetRootKey(root);
@@ -362,11 +402,26 @@ ApplyOutcome ApplyRows(const std::vector<ApplyRow>& rows, const std::string& pat
   ApplyOutcome outcome;
   std::vector<Before> written;
   written.reserve(rows.size());
+  KeyWriter writer;
   for (const auto& row : rows) {
-    Before before = TakeBefore(row);
+    const bool value = IsValueRow(row.change);
+    Before before;
+    if (value && writer.Holds(row.change)) {
+      // The key is there, open: the value's state is read where it is written.
+      before.row = &row;
+      before.value = writer.Open(row.change).ReadValue(row.change.name);
+    } else {
+      writer.Close();
+      before = TakeBefore(row);
+    }
     try {
-      Write(row.change);
+      if (value) {
+        WriteValue(writer, row.change);
+      } else {
+        Write(row.change);
+      }
     } catch (const std::exception& error) {
+      writer.Close();
       // The refused write may have made keys on its way.
       PutBack(before);
       for (auto it = written.rbegin(); it != written.rend(); ++it) PutBack(*it);

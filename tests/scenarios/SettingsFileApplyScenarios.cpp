@@ -4,6 +4,8 @@
 // the keys byte for byte as before, and a refusal midway that leaves nothing.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -248,6 +250,33 @@ TEST_F(SettingsFileApplyTest, AWriteRefusedMidwayPutsBackWhatTheApplyWroteAndNam
   EXPECT_EQ(KeyTreeListing(RegistryRoot::CurrentUser, key_), before);
   // What the journal holds of it changes nothing: no undo is left to make.
   EXPECT_TRUE(app::LastSessionChange(*journal_).empty());
+}
+
+// The figures measured under Wine; the native build runs under sanitizers
+// and is only reported.
+TEST_F(SettingsFileApplyTest, TenThousandValuesArePreviewedWithinASecondAndAppliedWithinFive) {
+  std::string body = "[" + Full() + "\\Many]\r\n";
+  for (int i = 0; i < 10000; ++i) {
+    body += "\"Value " + std::to_string(i) + "\"=dword:" + std::to_string(10000000 + i) + "\r\n";
+  }
+  const app::SettingsFileContents contents = app::ReadRegFile(Reg(body));
+  Record();
+  using Clock = std::chrono::steady_clock;
+  const auto started = Clock::now();
+  const ApplyPreview preview = app::PreviewSettingsFile(contents);
+  const auto previewed = Clock::now();
+  const app::ApplyOutcome outcome = app::ApplyRows(preview.rows, "many.reg", journal_.get());
+  const auto applied = Clock::now();
+  ASSERT_TRUE(outcome.applied) << outcome.message;
+  EXPECT_EQ(outcome.written, 10001u);
+  const double previewMs = std::chrono::duration<double, std::milli>(previewed - started).count();
+  const double applyMs = std::chrono::duration<double, std::milli>(applied - previewed).count();
+  std::printf("[ measured ] 10000 values: preview %.0f ms, apply %.0f ms\n", previewMs, applyMs);
+#if defined(_WIN32)
+  EXPECT_LE(previewMs, 1000.0);
+  EXPECT_LE(applyMs, 5000.0);
+#endif
+  EXPECT_TRUE(app::PreviewSettingsFile(contents).rows.empty());
 }
 
 }  // namespace
