@@ -4,7 +4,10 @@
 #include <optional>
 
 #include "app/JournalScope.h"
+#include "app/LoginForm.h"
 #include "core/JournalExportFiles.h"
+#include "core/SettingsFileApply.h"
+#include "platform/ChangeSink.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
 
@@ -61,6 +64,71 @@ CommandLineRequest ParseExport(const std::vector<std::string>& words) {
   }
   request.target = operands[1];
   return request;
+}
+
+CommandLineRequest ParseApply(const std::vector<std::string>& words) {
+  CommandLineRequest request;
+  request.kind = CommandLineRequest::Kind::Apply;
+  bool named = false;
+  for (const std::string& word : words) {
+    if (text::SameTextAscii(word, "/quiet")) {
+      request.quiet = true;
+    } else if (text::SameTextAscii(word, "/machine") || text::SameTextAscii(word, "/user")) {
+      const auto root = text::SameTextAscii(word, "/user") ? platform::RegistryRoot::CurrentUser
+                                                           : platform::RegistryRoot::LocalMachine;
+      if (request.policyRoot && *request.policyRoot != root) {
+        return Wrong(std::string("Укажите что-то одно: /machine или /user.") + kHelpHint);
+      }
+      request.policyRoot = root;
+    } else if (IsOption(word)) {
+      return Wrong("Неизвестный параметр «" + word + "»." + kHelpHint);
+    } else if (named) {
+      return Wrong("Лишний параметр «" + word + "»." + kHelpHint);
+    } else {
+      request.target = word;
+      named = true;
+    }
+  }
+  if (request.target.empty()) {
+    return Wrong(std::string("Не указан файл, который нужно применить.") + kHelpHint);
+  }
+  return request;
+}
+
+// The whole file or nothing, recorded in the journal as one change that the
+// journal window takes back later.
+int QuietApply(const CommandLineRequest& request, const std::string& journalFile,
+               const CommandLineOutput& output) {
+  if (PasswordValueStored()) {
+    output.error(std::string("Lumbrel: ") + kQuietPasswordMessage + ".");
+    return kExitPasswordSet;
+  }
+  const auto root = request.policyRoot ? request.policyRoot : PolicyRootOf(request.target);
+  ApplyPreview preview;
+  try {
+    preview = PreviewSettingsFile(ReadSettingsFile(request.target, root));
+  } catch (const SettingsFileError& error) {
+    output.error("Lumbrel: " + error.Message());
+    return kExitFailed;
+  }
+  const std::string iniFolder = platform::ExtractFilePath(journalFile);
+  TJournal journal(journalFile);
+  journal.Ignores = [&iniFolder](const platform::Change& change) {
+    return ProgramOwnChange(change, iniFolder);
+  };
+  journal.ContextOf = [] { return JournalContext{"Командная строка", "", "", ""}; };
+  const platform::ScopedChangeSink recording(journal);
+  const ApplyOutcome outcome = ApplyRows(preview.rows, request.target, &journal);
+  journal.Flush();
+  if (!outcome.applied) {
+    output.error("Lumbrel: " + outcome.message);
+    return kExitRefused;
+  }
+  output.out("Lumbrel: " + AppliedFileName(request.target) + ": изменений " +
+             std::to_string(outcome.written) + ", строк без изменений " +
+             std::to_string(preview.unchanged) + ".");
+  for (const std::string& line : preview.notApplied) output.out("Lumbrel: " + line);
+  return kExitDone;
 }
 
 int Export(const CommandLineRequest& request, const std::string& journalFile,
@@ -147,6 +215,9 @@ CommandLineRequest ParseCommandLine(const std::vector<std::string>& arguments) {
   if (text::SameTextAscii(first, "/export")) {
     return ParseExport(std::vector<std::string>(arguments.begin() + 1, arguments.end()));
   }
+  if (text::SameTextAscii(first, "/apply")) {
+    return ParseApply(std::vector<std::string>(arguments.begin() + 1, arguments.end()));
+  }
   return Wrong("Неизвестный параметр «" + first + "»." + kHelpHint);
 }
 
@@ -163,7 +234,15 @@ std::vector<std::string> UsageLines() {
       "  /revert  прежние значения тех же мест: откат к состоянию до изменений",
       "  Чего формат перенести не может, перечислено в файле «<куда>.не перенесено.txt».",
       "Код завершения: 0 - сохранено, 1 - журнал не прочитан или не записан результат,",
-      "2 - ошибка в параметрах. Без параметров программа открывает своё окно.",
+      "2 - ошибка в параметрах.",
+      "Lumbrel.exe /apply <файл> [/quiet] [/machine|/user]",
+      "  Показывает, что изменит файл .reg или Registry.pol, и применяет отмеченное.",
+      "  /quiet    без окна: весь файл или ничего; при пароле запуска не выполняется",
+      "  /machine  Registry.pol для компьютера (HKEY_LOCAL_MACHINE)",
+      "  /user     Registry.pol для пользователя (HKEY_CURRENT_USER)",
+      "Код завершения /apply /quiet: 0 - применено, 1 - файл не прочитан,",
+      "2 - ошибка в параметрах, 3 - место отказало в записи (ничего не осталось записано),",
+      "4 - задан пароль запуска. Без параметров программа открывает своё окно.",
   };
 }
 
@@ -180,6 +259,13 @@ int RunCommandLine(const CommandLineRequest& request, const std::string& journal
       return kExitWrongArguments;
     case CommandLineRequest::Kind::Export:
       break;
+    case CommandLineRequest::Kind::Apply:
+      try {
+        return QuietApply(request, journalFile, output);
+      } catch (const std::exception&) {
+        output.error("Lumbrel: Файл не применён из-за внутренней ошибки.");
+        return kExitFailed;
+      }
   }
   try {
     return Export(request, journalFile, output);

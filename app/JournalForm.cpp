@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/ApplyFileForm.h"
 #include "app/JournalExportForm.h"
 #include "core/JournalExport.h"
 #include "core/JournalExportFiles.h"
 #include "core/JournalUndo.h"
+#include "core/SettingsFileApply.h"
 #include "platform/Exception.h"
 #include "platform/Files.h"
 #include "ui/Dialogs.h"
@@ -60,6 +62,10 @@ std::string BelowKey(const std::string& place, const std::string& key) {
   return key.substr(name + 1) + place.substr(key.size());
 }
 
+bool IsFileApply(const JournalRecord& record) {
+  return record.context.setting.rfind(AppliedFileName(""), 0) == 0;
+}
+
 bool OpensToTree(const JournalRecord& record) {
   const auto& tree = record.change.oldTree;
   return record.change.kind == platform::ChangeKind::RegistryKeyRemoved && tree &&
@@ -104,7 +110,12 @@ TJournalForm::TJournalForm(ui::TComponent* owner, TJournal& journal)
   };
   SetKeyPreview(true);
   // Whatever else is held: Ctrl may still be down from the Ctrl+J that opened the window.
-  OnKeyDown = [this](ui::TObject*, ui::TKey& key, ui::TShiftState) {
+  OnKeyDown = [this](ui::TObject*, ui::TKey& key, ui::TShiftState shift) {
+    if (key == 'O' && (shift & ui::ssCtrl)) {
+      key = 0;
+      bApplyFileClick(this);
+      return;
+    }
     if (key != ui::vkReturn || ActiveControl() != lvChanges) return;
     if (lvChanges->ItemIndex() < 0) return;
     ToggleRow(lvChanges->ItemIndex());
@@ -140,6 +151,11 @@ TJournalForm::TJournalForm(ui::TComponent* owner, TJournal& journal)
                       "сценарий Ansible или конфигурацию WinGet",
                       330, 150);
   bExport->OnClick = [this](ui::TObject* sender) { bExportClick(sender); };
+  bApplyFile = addButton("bApplyFile", "Применить файл…",
+                         "Показать, что изменит файл .reg или Registry.pol, и применить его "
+                         "(Ctrl+O)",
+                         486, 120);
+  bApplyFile->OnClick = [this](ui::TObject* sender) { bApplyFileClick(sender); };
   bClose = addButton("bClose", "Закрыть", "Закрыть журнал", ClientWidth() - 8 - 90, 90);
   bClose->SetAnchors(ui::akRight | ui::akTop);
   bClose->SetCancel(true);
@@ -173,7 +189,11 @@ void TJournalForm::BuildGroups() {
     // The writes of one event that undo one record are that undo, one row.
     const bool sameUndo = previous && it->undoes && it->undoes == previous->undoes &&
                           it->session == previous->session && it->action == previous->action;
-    if (sameUndo) {
+    // The writes of one settings file's apply are that apply, one row.
+    const bool sameApply = previous && !it->undoes && !previous->undoes &&
+                           it->session == previous->session && it->action == previous->action &&
+                           IsFileApply(*it) && it->context.setting == previous->context.setting;
+    if (sameUndo || sameApply) {
       groups_.back().records.push_back(it->id);
     } else {
       groups_.push_back(Group{{it->id}, holds(open, it->id), holds(checked, it->id)});
@@ -423,6 +443,16 @@ void TJournalForm::bExportClick(ui::TObject*) {
   if (!result.notCarried.empty()) {
     ui::ShowMessage(ExportDoneMessage(*target, result.notCarried.size(), "\n"));
   }
+}
+
+void TJournalForm::bApplyFileClick(ui::TObject*) {
+  const ui::ReentryGuard busy(busy_);
+  if (!busy.Entered()) return;
+  const std::optional<std::string> path = ChooseSettingsFile();
+  if (!path || !ApplySettingsFile(this, *path, &journal_)) return;
+  FillList();
+  // The frame on show reads the system again, as after an undo.
+  if (OnUndone) OnUndone();
 }
 
 }  // namespace app

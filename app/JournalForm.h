@@ -29,6 +29,7 @@ class TJournalForm : public ui::TForm {
   ui::TButton* bUndoChosen;
   ui::TButton* bUndoSession;
   ui::TButton* bExport;
+  ui::TButton* bApplyFile;
   ui::TButton* bClose;
 
   // Something was undone: the frame on show must read the system again.
@@ -37,6 +38,8 @@ class TJournalForm : public ui::TForm {
   void bUndoChosenClick(ui::TObject* sender);
   void bUndoSessionClick(ui::TObject* sender);
   void bExportClick(ui::TObject* sender);
+  // Ctrl+O as well: the preview of a settings file the user picks.
+  void bApplyFileClick(ui::TObject* sender);
 
   // The records that a row stands for: a row of its own, or an event's row
   // and the rows it opens to.

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/AppInfo.h"
+#include "app/ApplyFileForm.h"
 #include "app/CommandLine.h"
 #include "app/MainForm.h"
 #include "platform/Console.h"
@@ -39,7 +40,22 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   std::vector<std::string> words = app::SplitCommandLine(text::Narrow(GetCommandLineW()));
   words.erase(words.begin());
   const app::CommandLineRequest request = app::ParseCommandLine(words);
-  if (request.kind != app::CommandLineRequest::Kind::Interface) return RunCommandLine(request);
+  const bool previewAlone = request.kind == app::CommandLineRequest::Kind::Apply && !request.quiet;
+  if (request.kind != app::CommandLineRequest::Kind::Interface && !previewAlone) {
+    return RunCommandLine(request);
+  }
+  if (previewAlone) {
+    // The preview alone, not the main window: no instance to hand over to.
+    ui::ApplicationScope scope(ui::win32::CreateBackend());
+    ui::Application->SetTitle(app::kApplicationTitle);
+    try {
+      return app::RunApplyWindow(request.target, request.policyRoot,
+                                 platform::ExecutableFolder() + "ini\\" + app::kJournalFileName);
+    } catch (...) {
+      ui::Application->HandleException(std::current_exception());
+      return app::kExitFailed;
+    }
+  }
   platform::SingleInstance marker(app::kSemaphoreName);
   if (!marker.IsFirst()) {
     platform::Beep(3000, 100);

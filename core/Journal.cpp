@@ -977,6 +977,13 @@ const std::optional<RegistryValue>* TJournal::KnownValue(platform::RegistryView 
   // Only this event's records count, which need no older ones read.
   if (pending_ || records_.empty() || !ActionOf) return nullptr;
   const std::uint64_t action = ActionOf();
+  // A value this event has not written to is not known: an event of
+  // thousands of writes, a settings file applied, needs no look back for each.
+  if (placesEvent_ == std::make_pair(session_, action) &&
+      !eventPlaces_.count(PlaceKey(platform::RegistryValueChange(
+          root, std::string(path), std::string(name), std::nullopt, std::nullopt)))) {
+    return nullptr;
+  }
   for (auto it = records_.rbegin(); it != records_.rend(); ++it) {
     if (it->session != session_ || it->action != action) break;
     const Change& change = it->change;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -239,3 +240,52 @@ TEST(CommandLine, TheProgramsOwnChangesOfAnOlderFileAreNotExported) {
 }
 
 }  // namespace
+
+TEST(CommandLine, AnApplyNamesItsFileWithoutAWindowOrAPolicysRootAndRefusesTheRest) {
+  const auto machine = platform::RegistryRoot::LocalMachine;
+  const auto user = platform::RegistryRoot::CurrentUser;
+  const struct {
+    Words arguments;
+    const char* target;
+    bool quiet;
+    std::optional<platform::RegistryRoot> root;
+    const char* error;
+  } cases[] = {
+      {{"/apply", "C:\\Файлы\\a.reg"}, "C:\\Файлы\\a.reg", false, std::nullopt, ""},
+      {{"/APPLY", "/Quiet", "a.reg"}, "a.reg", true, std::nullopt, ""},
+      {{"/apply", "Registry.pol", "/quiet", "/user"}, "Registry.pol", true, user, ""},
+      {{"/apply", "/machine", "Registry.pol", "/machine"}, "Registry.pol", false, machine, ""},
+      {{"/apply"},
+       "",
+       false,
+       std::nullopt,
+       "Не указан файл, который нужно применить. Справка: Lumbrel.exe /?"},
+      {{"/apply", "a.pol", "/user", "/machine"},
+       "",
+       false,
+       std::nullopt,
+       "Укажите что-то одно: /machine или /user. Справка: Lumbrel.exe /?"},
+      {{"/apply", "a.reg", "b.reg"},
+       "",
+       false,
+       std::nullopt,
+       "Лишний параметр «b.reg». Справка: Lumbrel.exe /?"},
+      {{"/apply", "a.reg", "/silent"},
+       "",
+       false,
+       std::nullopt,
+       "Неизвестный параметр «/silent». Справка: Lumbrel.exe /?"},
+  };
+  for (const auto& c : cases) {
+    const CommandLineRequest request = app::ParseCommandLine(c.arguments);
+    const bool wrong = *c.error != '\0';
+    EXPECT_EQ(request.kind,
+              wrong ? CommandLineRequest::Kind::Wrong : CommandLineRequest::Kind::Apply)
+        << c.arguments[0];
+    EXPECT_EQ(request.error, c.error);
+    if (wrong) continue;
+    EXPECT_EQ(request.target, c.target);
+    EXPECT_EQ(request.quiet, c.quiet);
+    EXPECT_EQ(request.policyRoot, c.root);
+  }
+}

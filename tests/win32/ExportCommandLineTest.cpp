@@ -14,6 +14,7 @@
 
 #include "JournalOfValues.h"
 #include "ProgramTitle.h"
+#include "ReadOnlyKey.h"
 #include "SavedKeyTree.h"
 #include "TempFolder.h"
 #include "TestEnvironment.h"
@@ -23,7 +24,9 @@
 #include "app/PasswordVerifier.h"
 #include "core/JournalExport.h"
 #include "core/JournalExportFiles.h"
+#include "core/JournalUndo.h"
 #include "core/RegistryKeys.h"
+#include "platform/ChangeSink.h"
 #include "platform/Files.h"
 #include "platform/Registry.h"
 #include "platform/Text.h"
@@ -275,3 +278,95 @@ TEST_F(ExportCommandLineTest, TenThousandRecordsAreExportedWithinASecond) {
 }
 
 }  // namespace
+
+// "/apply <file> /quiet": the whole file or nothing, recorded in the journal
+// beside the program as one change that the journal window takes back.
+class ApplyCommandLineTest : public ExportCommandLineTest {
+ protected:
+  void SetUp() override {
+    ExportCommandLineTest::SetUp();
+    platform::WriteFileAtomically(JournalFile(), "");
+    platform::TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey(key_, true));
+    registry.WriteString("Changed", "old");
+    registry.WriteString("Same", "same");
+    registry.WriteInteger("Deleted", 5);
+    file_ = folder_.Path() + "Настройки отдела.reg";
+    const std::string full = "HKEY_CURRENT_USER\\" + key_;
+    platform::WriteFileAtomically(
+        file_, "REGEDIT4\r\n\r\n[" + full +
+                   "]\r\n\"Changed\"=\"new\"\r\n\"Same\"=\"same\"\r\n\"Deleted\"=-\r\n"
+                   "\"New\"=dword:00000007\r\n\r\n[" +
+                   full + "\\Locked]\r\n\"Inside\"=\"x\"\r\n");
+  }
+
+  const std::string key_ = "Software\\LumbrelTests\\cli-apply";
+  testsupport::SavedKeyTree saved_{platform::RegistryRoot::CurrentUser, key_};
+  std::string file_;
+};
+
+TEST_F(ApplyCommandLineTest, QuietWritesTheWholeFileAndTheJournalTakesItBackAsOneChange) {
+  const std::string before = testsupport::KeyTreeListing(platform::RegistryRoot::CurrentUser, key_);
+  const Outcome run = Start("/apply \"" + file_ + "\" /quiet");
+  EXPECT_EQ(run.exitCode, 0) << run.error;
+  EXPECT_EQ(run.windowsSeen, 0);
+  EXPECT_EQ(run.out, Lines({"Lumbrel: Применён файл Настройки отдела.reg: изменений 5, строк без "
+                            "изменений 2."}));
+  {
+    platform::TRegistry registry;
+    ASSERT_TRUE(registry.OpenKeyReadOnly(key_));
+    EXPECT_EQ(registry.ReadString("Changed"), "new");
+    EXPECT_FALSE(registry.ValueExists("Deleted"));
+    EXPECT_EQ(registry.ReadInteger("New"), 7);
+    ASSERT_TRUE(registry.OpenKeyReadOnly(key_ + "\\Locked"));
+    EXPECT_EQ(registry.ReadString("Inside"), "x");
+  }
+  // A later run: the journal's records of the apply, one event, undone together.
+  app::TJournal journal(JournalFile());
+  ASSERT_FALSE(journal.Records().empty());
+  std::vector<std::uint64_t> ids;
+  for (const app::JournalRecord& record : journal.Records()) {
+    EXPECT_EQ(record.context.setting, "Применён файл Настройки отдела.reg");
+    EXPECT_EQ(record.action, journal.Records().front().action);
+    ids.push_back(record.id);
+  }
+  const platform::ScopedChangeSink recording(journal);
+  struct : app::UndoDialogs {
+    bool AskOverwrite(const std::string&) override { return false; }
+    void ShowMessage(const std::string& text) override { ADD_FAILURE() << text; }
+  } dialogs;
+  EXPECT_EQ(app::UndoRecords(journal, ids, dialogs), static_cast<int>(ids.size()));
+  EXPECT_EQ(testsupport::KeyTreeListing(platform::RegistryRoot::CurrentUser, key_), before);
+}
+
+TEST_F(ApplyCommandLineTest, QuietEndsWithThreeWhenAPlaceRefusesAndLeavesNothingWritten) {
+  {
+    platform::TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey(key_ + "\\Locked", true));
+  }
+  const std::string before = testsupport::KeyTreeListing(platform::RegistryRoot::CurrentUser, key_);
+  const testsupport::ReadOnlyKey locked(HKEY_CURRENT_USER, text::Widen(key_ + "\\Locked"));
+  ASSERT_TRUE(locked.Applied());
+  const Outcome run = Start("/apply \"" + file_ + "\" /quiet");
+  EXPECT_EQ(run.exitCode, 3);
+  EXPECT_EQ(run.windowsSeen, 0);
+  EXPECT_NE(run.error.find("HKEY_CURRENT_USER\\" + key_ + "\\Locked : Inside"), std::string::npos)
+      << run.error;
+  EXPECT_EQ(testsupport::KeyTreeListing(platform::RegistryRoot::CurrentUser, key_), before);
+}
+
+TEST_F(ApplyCommandLineTest, QuietWithAStartUpPasswordEndsWithFourAndWritesNothing) {
+  testsupport::SavedKeyTree savedMachineKey{platform::RegistryRoot::LocalMachine, app::kProgramKey};
+  {
+    platform::TRegistry registry;
+    registry.SetRootKey(platform::RegistryRoot::LocalMachine);
+    ASSERT_TRUE(registry.OpenKey(app::kProgramKey, true));
+    registry.WriteString(app::kPasswordValue, app::MakePasswordVerifier("Пароль", 1000));
+  }
+  const std::string before = testsupport::KeyTreeListing(platform::RegistryRoot::CurrentUser, key_);
+  const Outcome run = Start("/apply \"" + file_ + "\" /quiet");
+  EXPECT_EQ(run.exitCode, 4);
+  EXPECT_EQ(run.windowsSeen, 0);
+  EXPECT_EQ(run.error, Lines({"Lumbrel: Для применения без окна снимите пароль запуска."}));
+  EXPECT_EQ(testsupport::KeyTreeListing(platform::RegistryRoot::CurrentUser, key_), before);
+}

@@ -1,0 +1,253 @@
+#include "app/ApplyFileForm.h"
+
+#include <utility>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/JournalScope.h"
+#include "app/LoginForm.h"
+#include "core/SettingsFileReader.h"
+#include "platform/ChangeSink.h"
+#include "platform/Exception.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "ui/Dialogs.h"
+#include "ui/Dispatch.h"
+
+namespace app {
+namespace {
+
+constexpr int kMargin = 8;
+constexpr int kButtonTop = 8;
+constexpr int kButtonWidth = 90;
+
+// The file begins as a Registry.pol: its root must be asked for. A file that
+// cannot be read is no policy here; its reading tells why.
+bool PolicyFileAt(const std::string& path) {
+  const auto size = platform::FileSize(path);
+  if (!size || *size > kSettingsFileLimit) return false;
+  try {
+    return IsPolicyFile(platform::ReadWholeFile(path));
+  } catch (const platform::Exception&) {
+    return false;
+  }
+}
+
+std::string FileNameOf(const std::string& path) {
+  const auto cut = path.find_last_of("\\/");
+  return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+}  // namespace
+
+TApplyFileForm::TApplyFileForm(ui::TComponent* owner, std::string path, TJournal* journal,
+                               std::optional<platform::RegistryRoot> policyRoot)
+    : TForm(owner), path_(std::move(path)), journal_(journal), policy_(PolicyFileAt(path_)) {
+  SetName("ApplyFileForm");
+  SetCaption(ui::Application->Title() + " : Применение файла " + FileNameOf(path_));
+  SetPosition(ui::poDesktopCenter);
+  Font().SetName("MS Sans Serif");
+  Font().SetSize(8);
+  SetClientWidth(760);
+  SetClientHeight(400);
+
+  lRoot = nullptr;
+  rbMachine = nullptr;
+  rbUser = nullptr;
+  ui::TPanel* pRoot = nullptr;
+  if (policy_) {
+    pRoot = new ui::TPanel(this);
+    pRoot->SetName("pRoot");
+    pRoot->SetParent(this);
+    pRoot->SetAlign(ui::alTop);
+    pRoot->SetHeight(2 * kMargin + 13 + 4 + ui::metrics::kCheckBoxHeight);
+    lRoot = new ui::TLabel(this);
+    lRoot->SetName("lRoot");
+    lRoot->SetParent(pRoot);
+    lRoot->SetCaption(
+        "Для компьютера (HKEY_LOCAL_MACHINE) или для пользователя (HKEY_CURRENT_USER)?");
+    lRoot->SetBounds(kMargin, kMargin, 600, 13);
+    const auto addRoot = [&](const char* name, const char* caption, int left) {
+      auto* button = new ui::TRadioButton(this);
+      button->SetName(name);
+      button->SetParent(pRoot);
+      button->SetCaption(caption);
+      button->SetBounds(left, kMargin + 17, 260, ui::metrics::kCheckBoxHeight);
+      return button;
+    };
+    rbMachine = addRoot("rbMachine", "Для компьютера (HKEY_LOCAL_MACHINE)", kMargin);
+    rbUser = addRoot("rbUser", "Для пользователя (HKEY_CURRENT_USER)", kMargin + 280);
+    // The folder the file lies in says which side it was made for.
+    const bool user =
+        policyRoot.value_or(PolicyRootOf(path_).value_or(platform::RegistryRoot::LocalMachine)) ==
+        platform::RegistryRoot::CurrentUser;
+    (user ? rbUser : rbMachine)->SetChecked(true);
+  }
+
+  pButtons = new ui::TPanel(this);
+  pButtons->SetName("pButtons");
+  pButtons->SetParent(this);
+  pButtons->SetAlign(ui::alBottom);
+  pButtons->SetHeight(kButtonTop + ui::metrics::kButtonHeight + 8);
+
+  lvRows = new ui::TListView(this);
+  lvRows->SetName("lvRows");
+  lvRows->SetParent(this);
+  lvRows->SetAlign(ui::alClient);
+  lvRows->SetViewStyle(ui::vsReport);
+  lvRows->SetCheckBoxes(true);
+  lvRows->SetRowSelect(true);
+  lvRows->SetHideSelection(false);
+  lvRows->SetShowHint(true);
+  lvRows->SetHint(
+      "Изменения, которые файл внесёт на этом компьютере; снимите отметку с тех, "
+      "что применять не нужно");
+  const std::pair<const char*, int> columns[] = {{"Место", 360}, {"Сейчас", 180}, {"Станет", 196}};
+  for (const auto& [caption, width] : columns) {
+    ui::TListColumn* column = lvRows->Columns().Add();
+    column->SetCaption(caption);
+    column->SetWidth(width);
+  }
+
+  lUnchanged = new ui::TLabel(this);
+  lUnchanged->SetName("lUnchanged");
+  lUnchanged->SetParent(pButtons);
+  lUnchanged->SetBounds(kMargin, kButtonTop + 5, 500, 13);
+
+  bApply = new ui::TButton(this);
+  bApply->SetName("bApply");
+  bApply->SetParent(pButtons);
+  bApply->SetCaption("Применить");
+  bApply->SetShowHint(true);
+  bApply->SetHint("Записать отмеченные изменения; Ctrl+Z в главном окне вернёт всё сразу");
+  bApply->SetDefault(true);
+  bApply->SetBounds(ClientWidth() - kMargin - 2 * kButtonWidth - 6, kButtonTop, kButtonWidth,
+                    ui::metrics::kButtonHeight);
+  bApply->SetAnchors(ui::akRight | ui::akTop);
+  bApply->OnClick = [this](ui::TObject* sender) { bApplyClick(sender); };
+  bCancel = new ui::TButton(this);
+  bCancel->SetName("bCancel");
+  bCancel->SetParent(pButtons);
+  bCancel->SetCaption("Отмена");
+  bCancel->SetShowHint(true);
+  bCancel->SetHint("Закрыть, ничего не записав");
+  bCancel->SetCancel(true);
+  bCancel->SetModalResult(ui::mrCancel);
+  bCancel->SetBounds(ClientWidth() - kMargin - kButtonWidth, kButtonTop, kButtonWidth,
+                     ui::metrics::kButtonHeight);
+  bCancel->SetAnchors(ui::akRight | ui::akTop);
+
+  Read();
+  if (policy_) {
+    // Set after the first reading: the preselected button's click is no change.
+    rbMachine->OnClick = [this](ui::TObject*) { Read(); };
+    rbUser->OnClick = [this](ui::TObject*) { Read(); };
+  }
+  SetActiveControl(lvRows);
+}
+
+void TApplyFileForm::Read() {
+  std::optional<platform::RegistryRoot> root;
+  if (policy_) {
+    root = rbUser->Checked() ? platform::RegistryRoot::CurrentUser
+                             : platform::RegistryRoot::LocalMachine;
+  }
+  preview_ = PreviewSettingsFile(ReadSettingsFile(path_, root));
+  ShowRows();
+}
+
+void TApplyFileForm::ShowRows() {
+  lvRows->Items().BeginUpdate();
+  lvRows->Items().Clear();
+  for (const ApplyRow& row : preview_.rows) {
+    ui::TListItem* item = lvRows->Items().Add();
+    item->SetCaption(row.place);
+    item->SubItems().Add(row.now);
+    item->SubItems().Add(row.mayWrite ? row.becomes
+                                      : row.becomes + " — " + std::string(kNeedsAdministrator));
+    item->SetChecked(row.mayWrite);
+  }
+  lvRows->Items().EndUpdate();
+  std::string summary =
+      "Изменений: " + std::to_string(preview_.rows.size()) +
+      ". Строк файла, которые ничего не меняют: " + std::to_string(preview_.unchanged) + ".";
+  if (!preview_.notApplied.empty()) {
+    summary += " Не применяется: " + std::to_string(preview_.notApplied.size()) + ".";
+    lUnchanged->SetShowHint(true);
+    std::string hint;
+    for (const auto& line : preview_.notApplied) hint += (hint.empty() ? "" : "\r\n") + line;
+    lUnchanged->SetHint(hint);
+  }
+  lUnchanged->SetCaption(summary);
+}
+
+void TApplyFileForm::bApplyClick(ui::TObject*) {
+  const ui::ReentryGuard busy(busy_);
+  if (!busy.Entered()) return;
+  std::vector<ApplyRow> chosen;
+  for (int i = 0; i < lvRows->Items().Count(); ++i) {
+    if (lvRows->Items()[i]->Checked()) chosen.push_back(preview_.rows[static_cast<size_t>(i)]);
+  }
+  if (chosen.empty()) {
+    ui::ShowMessage(preview_.rows.empty() ? "Файл ничего не меняет на этом компьютере."
+                                          : "Отметьте изменения, которые нужно применить.");
+    return;
+  }
+  // Every write of this click is one event of the journal: nothing between
+  // them lets another event in.
+  const ApplyOutcome outcome = ApplyRows(chosen, path_, journal_);
+  if (!outcome.applied) {
+    ui::ShowMessage(outcome.message);
+    return;
+  }
+  applied_ = true;
+  SetModalResult(ui::mrOk);
+}
+
+std::optional<std::string> ChooseSettingsFile() {
+  ui::Owned<ui::TOpenDialog> dialog(new ui::TOpenDialog(nullptr));
+  dialog->SetFilter(
+      "Файлы настроек (*.reg; *.pol)|*.reg;*.pol|Файлы реестра (*.reg)|*.reg|"
+      "Файлы политики (*.pol)|*.pol|Все файлы (*.*)|*.*");
+  dialog->SetTitle("Применить файл");
+  if (!dialog->Execute()) return std::nullopt;
+  return dialog->FileName();
+}
+
+bool ApplySettingsFile(ui::TComponent* owner, const std::string& path, TJournal* journal,
+                       std::optional<platform::RegistryRoot> policyRoot) {
+  try {
+    ui::Owned<TApplyFileForm> form(new TApplyFileForm(owner, path, journal, policyRoot));
+    form->ShowModal();
+    return form->Applied();
+  } catch (const SettingsFileError& error) {
+    ui::ShowMessage(error.Message());
+    return false;
+  }
+}
+
+int RunApplyWindow(const std::string& path, std::optional<platform::RegistryRoot> policyRoot,
+                   const std::string& journalFile) {
+  // Applying changes settings: the password is asked as for the main window.
+  if (PasswordValueStored()) {
+    ui::Owned<TLoginForm> login;
+    try {
+      login.reset(new TLoginForm(nullptr));
+    } catch (const ui::Exception&) {
+      // No password is set after all.
+    }
+    if (login && login->ShowModal() != ui::mrOk) return kExitFailed;
+  }
+  const std::string iniFolder = platform::ExtractFilePath(journalFile);
+  TJournal journal(journalFile);
+  journal.Ignores = [&iniFolder](const platform::Change& change) {
+    return ProgramOwnChange(change, iniFolder);
+  };
+  journal.ActionOf = [] { return static_cast<std::uint64_t>(ui::EventNumber()); };
+  const platform::ScopedChangeSink recording(journal);
+  ApplySettingsFile(nullptr, path, &journal, policyRoot);
+  journal.Flush();
+  return kExitDone;
+}
+
+}  // namespace app

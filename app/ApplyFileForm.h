@@ -1,0 +1,70 @@
+#pragma once
+// The window "Применение файла": what a settings file would change on this
+// machine, each place with its state now and after, every row checked; the
+// checked rows are applied as one change of the journal, or nothing is.
+#include <optional>
+#include <string>
+
+#include "core/Journal.h"
+#include "core/SettingsFileApply.h"
+#include "ui/ExtCtrls.h"
+#include "ui/Forms.h"
+#include "ui/Guards.h"
+#include "ui/ListView.h"
+#include "ui/StdCtrls.h"
+
+namespace app {
+
+class TApplyFileForm : public ui::TForm {
+ public:
+  // Reads the file at once; a file that cannot be read throws
+  // SettingsFileError and no window is made. `journal` may be null. A
+  // policy file's root is `policyRoot`, else the one its folder names.
+  TApplyFileForm(ui::TComponent* owner, std::string path, TJournal* journal,
+                 std::optional<platform::RegistryRoot> policyRoot = std::nullopt);
+
+  // Only for a policy file, which names no root.
+  ui::TLabel* lRoot;
+  ui::TRadioButton* rbMachine;
+  ui::TRadioButton* rbUser;
+  ui::TListView* lvRows;
+  ui::TPanel* pButtons;
+  ui::TLabel* lUnchanged;
+  ui::TButton* bApply;
+  ui::TButton* bCancel;
+
+  bool IsPolicy() const { return policy_; }
+  const ApplyPreview& Preview() const { return preview_; }
+  // The last apply wrote every checked row.
+  bool Applied() const { return applied_; }
+
+  void bApplyClick(ui::TObject* sender);
+
+ private:
+  // Reads the file for the root chosen and fills the rows, every one checked
+  // that may be written.
+  void Read();
+  void ShowRows();
+
+  std::string path_;
+  TJournal* journal_;
+  bool policy_ = false;
+  ApplyPreview preview_;
+  bool applied_ = false;
+  ui::ReentryFlag busy_;
+};
+
+// The file the user picks for applying; nothing when cancelled.
+std::optional<std::string> ChooseSettingsFile();
+
+// Shows the preview of `path` over `owner`, or tells why the file cannot be
+// read; true when something was applied.
+bool ApplySettingsFile(ui::TComponent* owner, const std::string& path, TJournal* journal,
+                       std::optional<platform::RegistryRoot> policyRoot = std::nullopt);
+
+// "/apply" without "/quiet": the start-up password when set, then the
+// preview alone, recorded in the journal file `journalFile`; the exit code.
+int RunApplyWindow(const std::string& path, std::optional<platform::RegistryRoot> policyRoot,
+                   const std::string& journalFile);
+
+}  // namespace app
