@@ -1,6 +1,6 @@
 // The exports read back by readers that share nothing with the program:
 // Samba's PReg parser, ansible-core's syntax check and the module's own
-// argument specification, and a YAML parser, each checking that the places
+// description of its arguments, and a YAML parser, each checking that the places
 // of every case come back with their keys, names, types and bytes. The
 // checkers are the scripts of tests/tools, run with the system's Python,
 // which has the Debian packages they read with.

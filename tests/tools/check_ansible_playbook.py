@@ -1,6 +1,6 @@
 """Checks a playbook with ansible-core itself: its syntax by
 ansible-playbook, every win_regedit task's arguments by the module's own
-argument specification, and the places the tasks set against the expected
+description of its arguments, and the places the tasks set against the expected
 ones, read back as the module writes them.
 
 usage: check_ansible_playbook.py <playbook> <rows> [<playbook> <rows>...]"""
@@ -17,15 +17,15 @@ from export_rows import Row, compare, multi_utf16, read_rows, utf16
 MODULE = 'ansible.windows.win_regedit'
 TYPES = {'none': 0, 'string': 1, 'expandstring': 2, 'binary': 3, 'dword': 4,
          'multistring': 7, 'qword': 11}
-SPEC_KEYS = ('type', 'choices', 'aliases', 'default', 'required', 'elements')
+CHECKED_KEYS = ('type', 'choices', 'aliases', 'default', 'required', 'elements')
 
 
 def module_validator():
     doc = subprocess.run(['ansible-doc', '-j', MODULE], check=True, capture_output=True)
     options = json.loads(doc.stdout)[MODULE]['doc']['options']
-    spec = {name: {key: value for key, value in option.items() if key in SPEC_KEYS}
-            for name, option in options.items()}
-    return ArgumentSpecValidator(spec)
+    arguments = {name: {key: value for key, value in option.items() if key in CHECKED_KEYS}
+                 for name, option in options.items()}
+    return ArgumentSpecValidator(arguments)
 
 
 def data_bytes(kind, data):
