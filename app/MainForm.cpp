@@ -4,6 +4,7 @@
 
 #include "app/AppInfo.h"
 #include "app/ProgramEnvironment.h"
+#include "app/SettingsSearchForm.h"
 #include "core/FrameTreeLoader.h"
 #include "core/ProgramImages.h"
 #include "database/DatabaseInstaller.h"
@@ -164,6 +165,10 @@ void TMainForm::CreateActions() {
   UndoLastAction = AddAction("UndoLastAction", "Отменить изменение",
                              "Вернуть то, что было до последнего изменения за этот сеанс",
                              ui::ShortCut('Z', ui::ssCtrl), -1, &TMainForm::UndoLastActionExecute);
+  FindSettingAction =
+      AddAction("FindSettingAction", "Найти настройку…",
+                "Найти настройку по названию, подсказке или месту в реестре",
+                ui::ShortCut('F', ui::ssCtrl), -1, &TMainForm::FindSettingActionExecute);
 }
 
 void TMainForm::CreateMenu() {
@@ -186,7 +191,7 @@ void TMainForm::CreateMenu() {
     }
   };
   addMenu("Свойства", {OptionsAction, InterfaceOptionsAction, LoginSettingsAction, nullptr,
-                       JournalAction, UndoLastAction, nullptr, ExitAction});
+                       FindSettingAction, JournalAction, UndoLastAction, nullptr, ExitAction});
   addMenu("Помощь", {AboutAction, nullptr, HelpAction});
   SetMenu(MainMenu1);
 }
@@ -373,6 +378,7 @@ class TMainForm::TreeSink : public TFrameTreeSink {
 void TMainForm::LoadDatabase(const std::string& path) {
   // A missing file ends the load with an error; the tree must not stay deaf.
   const ui::FlagScope loading(FLoading);
+  ++FDatabaseGeneration;
   TreeSink sink(*tvList);
   tvList->Items().BeginUpdate();
   try {
@@ -384,6 +390,7 @@ void TMainForm::LoadDatabase(const std::string& path) {
   platform::phases::Mark("database read");
   tvList->Items().EndUpdate();
   platform::phases::Mark("tree built");
+  if (FSearchForm) FSearchForm->Refresh();
 }
 
 void TMainForm::tvListChange(ui::TObject*, ui::TTreeNode*) {
@@ -456,6 +463,7 @@ void TMainForm::ShowSelectedFrame() {
   platform::phases::Mark("frame shown");
   ui::Application->ProcessMessages();
   platform::phases::Mark("frame painted");
+  FocusPendingSetting(index);
 }
 
 }  // namespace app

@@ -7,6 +7,7 @@
 
 #include "core/FrameList.h"
 #include "core/Journal.h"
+#include "core/SettingsIndex.h"
 #include "database/DIniFile.h"
 #include "platform/Library.h"
 #include "ui/ActnList.h"
@@ -26,6 +27,8 @@ struct TItemInfo;
 }  // namespace external
 
 namespace app {
+
+class TSettingsSearchForm;
 
 class TMainForm : public ui::TForm {
  public:
@@ -58,6 +61,7 @@ class TMainForm : public ui::TForm {
   ui::TAction* StartControlPanelAction;
   ui::TAction* JournalAction;
   ui::TAction* UndoLastAction;
+  ui::TAction* FindSettingAction;
   // The status strip's notice that the journal is not being written.
   ui::TPanel* pJournal;
 
@@ -81,6 +85,13 @@ class TMainForm : public ui::TForm {
   void JournalActionExecute(ui::TObject* sender);
   // Undoes the last change of this session; Ctrl+Z.
   void UndoLastActionExecute(ui::TObject* sender);
+  // The window "Поиск настроек"; Ctrl+F.
+  void FindSettingActionExecute(ui::TObject* sender);
+  // Selects the node of a found setting's frame, shows the frame and
+  // focuses the setting's control once it stands.
+  void GoToSetting(const SettingRow& row);
+  // Null until Ctrl+F first opens it.
+  TSettingsSearchForm* SearchForm() const { return FSearchForm; }
   void FormClose(ui::TObject* sender, ui::TCloseAction& action);
   void FormDestroy(ui::TObject* sender);
   void FormEndSession(ui::TObject* sender);
@@ -233,6 +244,20 @@ class TMainForm : public ui::TForm {
   std::optional<JournalContext> FItemContext;
   // An undo runs: its questions let another Ctrl+Z through.
   ui::ReentryFlag FUndoing;
+
+  // The search's rows, from the tree's records and what plug-ins described.
+  SettingsIndex BuildSettingsIndex() const;
+  // Changes with every load of the tree and every plug-in's description.
+  unsigned SettingsGeneration() const;
+  // The control of a setting in the frame on show; null when it has none.
+  ui::TControl* SettingControl(const SettingRow& row) const;
+  // Once the frame of FFrameList[index] stands: the setting the search
+  // asked for gets the focus and its mark.
+  void FocusPendingSetting(size_t index);
+  void ShowSearchStatus(const std::string& text);
+  TSettingsSearchForm* FSearchForm = nullptr;
+  unsigned FDatabaseGeneration = 0;
+  std::optional<SettingRow> FPendingSetting;
 };
 
 }  // namespace app

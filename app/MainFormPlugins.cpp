@@ -93,15 +93,29 @@ bool TMainForm::CreateDescribedItems(const external::ItemFunctions& items,
   // library's count is held to the limit of a database's, so that a wrong
   // one (0xFFFFFFFF) cannot make the frame build until memory runs out.
   const auto limit = static_cast<std::uint32_t>(database::kListLimit);
+  // What the library described, for the search: it is asked only here.
+  std::vector<DescribedPluginItem> described;
+  const auto remember = [&] {
+    PluginDescriptions::Session().Remember(frameRecord.DllPath, std::move(described));
+  };
   for (std::uint32_t n = 0; n < items.GetItemCount(); ++n) {
-    if (n == limit) return true;
+    if (n == limit) {
+      remember();
+      return true;
+    }
     items.GetItemInfo(static_cast<std::int32_t>(n), info.get());
+    if (info->ItemKind >= external::ikLabel && info->ItemKind <= external::ikEdit) {
+      described.push_back({static_cast<int>(FItemList->Count()),
+                           external::FieldText(info->ItemTitle),
+                           external::FieldText(info->ItemHint)});
+    }
     top = CreateDescribedItem(*info, static_cast<int>(FItemList->Count()), top);
     auto item = std::make_unique<TFrameHeader>();
     item->FileName = frameRecord.FileName;
     item->Module.Refer(frameRecord.Module.View());
     FItemList->Add(std::move(item));
   }
+  remember();
   return false;
 }
 

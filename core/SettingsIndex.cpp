@@ -213,15 +213,19 @@ SettingsIndex SettingsIndex::Build(const TFrameList& frames, const BuiltInSettin
         index.Add(std::move(row), setting.hint, setting.path);
       }
     } else if (type == "dll") {
+      const std::string library = ini.ReadString(section, "DLL", "");
+      index.rows_.back().row.library = library;
       const auto* items = plugins.Find(record.DllPath);
       if (!items) continue;
       for (const DescribedPluginItem& item : *items) {
-        SettingRow row{SettingKind::Plugin,
-                       i,
-                       item.title,
-                       frame.frameTitle,
-                       "dll\\" + ini.ReadString(section, "DLL", ""),
-                       std::to_string(item.index)};
+        SettingRow row;
+        row.kind = SettingKind::Plugin;
+        row.frame = i;
+        row.name = item.title;
+        row.frameTitle = frame.frameTitle;
+        row.where = "dll\\" + library;
+        row.target = std::to_string(item.index);
+        row.library = library;
         index.Add(std::move(row), item.hint, "");
       }
     }

@@ -38,6 +38,8 @@ struct SettingRow {
   std::string frameTitle;
   std::string where;
   std::string target;
+  // The plug-in library's file of a DLL frame's rows; empty for the others.
+  std::string library;
 };
 
 // What a built-in frame says of one of its settings, as the index takes it.

@@ -1,0 +1,167 @@
+#include "app/SettingsSearchForm.h"
+
+#include <algorithm>
+
+#include "core/WindowState.h"
+
+namespace app {
+namespace {
+
+constexpr int kStatusHeight = 19;
+constexpr int kMargin = 4;
+
+WindowPlace SearchPlace() { return {.subkey = "SettingsSearchForm"}; }
+
+std::string CountText(size_t found, size_t shown) {
+  if (found == 0) return "Ничего не найдено";
+  std::string text = "Найдено: " + std::to_string(found);
+  if (shown < found) text += ", показаны первые " + std::to_string(shown);
+  return text;
+}
+
+}  // namespace
+
+TSettingsSearchForm::TSettingsSearchForm(ui::TComponent* owner) : TForm(owner) {
+  SetName("SettingsSearchForm");
+  SetCaption(ui::Application->Title() + " : Поиск настроек");
+  SetPosition(ui::poDesktopCenter);
+  Font().SetName("MS Sans Serif");
+  Font().SetSize(8);
+  SetClientWidth(620);
+  SetClientHeight(360);
+
+  auto* pQuery = new ui::TPanel(this);
+  pQuery->SetParent(this);
+  pQuery->SetAlign(ui::alTop);
+  pQuery->SetHeight(ui::metrics::kEditHeight + 2 * kMargin);
+  edQuery = new ui::TEdit(this);
+  edQuery->SetName("edQuery");
+  edQuery->SetBounds(kMargin, kMargin, ClientWidth() - 2 * kMargin, ui::metrics::kEditHeight);
+  edQuery->SetAnchors(ui::akLeft | ui::akTop | ui::akRight);
+  edQuery->SetShowHint(true);
+  edQuery->SetHint(
+      "Слова названия или подсказки в любом порядке, имя параметра или место в реестре "
+      "(Policies\\Explorer\\NoFind)");
+  edQuery->OnChange = [this](ui::TObject* sender) { edQueryChange(sender); };
+  edQuery->SetParent(pQuery);
+
+  pStatus = new ui::TPanel(this);
+  pStatus->SetParent(this);
+  pStatus->SetAlign(ui::alBottom);
+  pStatus->SetHeight(kStatusHeight);
+  pStatus->SetBevelOuter(ui::bvLowered);
+  lbStatus = new ui::TLabel(this);
+  lbStatus->SetName("lbStatus");
+  lbStatus->SetBounds(kMargin, 3, ClientWidth() - 2 * kMargin, ui::metrics::kLabelHeight);
+  lbStatus->SetAnchors(ui::akLeft | ui::akTop | ui::akRight);
+  lbStatus->SetEndEllipsis(true);
+  lbStatus->SetParent(pStatus);
+
+  lvResults = new ui::TListView(this);
+  lvResults->SetName("lvResults");
+  lvResults->SetAlign(ui::alClient);
+  lvResults->SetViewStyle(ui::vsReport);
+  lvResults->SetRowSelect(true);
+  lvResults->SetHideSelection(false);
+  for (const char* caption : {"Настройка", "Фрейм", "Где"}) {
+    lvResults->Columns().Add()->SetCaption(caption);
+  }
+  lvResults->OnDblClick = [this](ui::TObject*) { GoToChosen(); };
+  lvResults->OnResize = [this](ui::TObject*) { FitColumns(); };
+  lvResults->SetParent(this);
+  FitColumns();
+
+  SetKeyPreview(true);
+  OnKeyDown = [this](ui::TObject*, ui::TKey& key, ui::TShiftState) {
+    if (key == ui::vkEscape) {
+      key = 0;
+      Close();
+    } else if (key == ui::vkReturn) {
+      key = 0;
+      GoToChosen();
+    } else if (key == ui::vkDown && ActiveControl() == edQuery && lvResults->Items().Count() > 0) {
+      // From the query down into the results, as in a list that drops down.
+      key = 0;
+      if (lvResults->ItemIndex() < 0) lvResults->SetItemIndex(0);
+      lvResults->SetFocus();
+    }
+  };
+  OnClose = [this](ui::TObject*, ui::TCloseAction&) { SaveWindowState(); };
+  RestoreWindowState();
+  Search();
+}
+
+TSettingsSearchForm::~TSettingsSearchForm() = default;
+
+void TSettingsSearchForm::FitColumns() {
+  // The setting's name takes the most, the place the rest.
+  const int width = lvResults->ClientWidth() - 4;
+  const int name = width * 40 / 100;
+  const int frame = width * 22 / 100;
+  lvResults->Columns()[0]->SetWidth(name);
+  lvResults->Columns()[1]->SetWidth(frame);
+  lvResults->Columns()[2]->SetWidth(width - name - frame);
+}
+
+void TSettingsSearchForm::Refresh() {
+  if (index_ && IndexGeneration && IndexGeneration() != generation_) Search();
+}
+
+void TSettingsSearchForm::Open() {
+  Refresh();
+  Show();
+  SetActiveControl(edQuery);
+  if (edQuery->CanFocus()) edQuery->SetFocus();
+}
+
+const SettingsIndex& TSettingsSearchForm::Index() {
+  const unsigned generation = IndexGeneration ? IndexGeneration() : 0;
+  if (!index_ || generation != generation_) {
+    index_ = BuildIndex ? BuildIndex() : SettingsIndex();
+    generation_ = generation;
+  }
+  return *index_;
+}
+
+void TSettingsSearchForm::edQueryChange(ui::TObject*) { Search(); }
+
+void TSettingsSearchForm::Search() {
+  const std::string query = edQuery->Text();
+  if (query.find_first_not_of(" \t") == std::string::npos) {
+    found_.clear();
+    lvResults->Items().Clear();
+    lbStatus->SetCaption("Введите слова названия, подсказки или место в реестре");
+    return;
+  }
+  const SettingsIndex& index = Index();
+  found_ = index.Find(query);
+  const size_t shown = std::min(found_.size(), kShownRows);
+  lvResults->Items().BeginUpdate();
+  lvResults->Items().Clear();
+  for (size_t i = 0; i < shown; ++i) {
+    const SettingRow& row = index.Row(found_[i]);
+    ui::TListItem* item = lvResults->Items().Add();
+    item->SetCaption(row.name);
+    item->SubItems().Add(row.frameTitle);
+    item->SubItems().Add(row.kind == SettingKind::Frame ? "фрейм" : row.where);
+  }
+  lvResults->Items().EndUpdate();
+  if (shown > 0) lvResults->SetItemIndex(0);
+  lbStatus->SetCaption(CountText(found_.size(), shown));
+}
+
+void TSettingsSearchForm::GoToChosen() {
+  Refresh();
+  if (lvResults->Items().Count() == 0 || !index_) return;
+  const int chosen = std::max(lvResults->ItemIndex(), 0);
+  const SettingRow row = index_->Row(found_[static_cast<size_t>(chosen)]);
+  if (OnGo) OnGo(row);
+}
+
+void TSettingsSearchForm::ShowStatus(const std::string& text) { lbStatus->SetCaption(text); }
+
+void TSettingsSearchForm::RestoreWindowState() { RestoreWindowPlace(*this, SearchPlace()); }
+
+void TSettingsSearchForm::SaveWindowState() { SaveWindowPlace(*this, SearchPlace()); }
+
+}  // namespace app
