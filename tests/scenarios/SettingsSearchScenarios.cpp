@@ -1,0 +1,136 @@
+// The search of settings in the main window: Ctrl+F, a query typed key by
+// key, and Enter on a row showing its frame with the control focused.
+#include <string>
+#include <vector>
+
+#include "ProgramTest.h"
+#include "ProgramTitle.h"
+#include "UiDriver.h"
+#include "app/MainForm.h"
+#include "app/SettingMark.h"
+#include "app/SettingsSearchForm.h"
+#include "ui/StdCtrls.h"
+
+namespace uitest {
+namespace {
+
+class SettingsSearchTest : public ProgramTest {
+ protected:
+  // The program on the factory database, with the search window open.
+  void StartAndOpenSearch() {
+    form_ = new app::TMainForm(ui::Application);
+    form_->Show();
+    User().Pump();
+    User().PressKey(*form_, 'F', ui::ssCtrl);
+    search_ = form_->SearchForm();
+    ASSERT_NE(search_, nullptr);
+    EXPECT_TRUE(search_->Visible());
+    EXPECT_EQ(User().FocusedControl(), search_->edQuery);
+  }
+  // The query typed anew, key by key.
+  void Query(const std::string& text) {
+    User().Replace(*search_->edQuery, "");
+    User().Type(*search_->edQuery, text);
+  }
+  std::vector<std::string> Column(int column) const {
+    std::vector<std::string> texts;
+    const ui::TListItems& items = search_->lvResults->Items();
+    for (int i = 0; i < items.Count(); ++i) {
+      texts.push_back(column == 0 ? items[i]->Caption() : items[i]->SubItems()[column - 1]);
+    }
+    return texts;
+  }
+  std::string FirstName() const {
+    const auto names = Column(0);
+    return names.empty() ? std::string() : names.front();
+  }
+  app::TSettingsSearchForm* search_ = nullptr;
+};
+
+const std::string kNoFind = "Убрать из меню пункт \"Поиск\"";
+const std::string kStartMenu = "Меню \"Пуск\"";
+
+TEST_F(SettingsSearchTest, EveryKindOfTextFindsItsSettingAsTheUserTypes) {
+  StartAndOpenSearch();
+  struct Case {
+    const char* query;
+    std::string first;
+  };
+  const Case cases[] = {
+      // Caption words in any order and any case.
+      {"поиск убрать", kNoFind},
+      {"ПУНКТ поис", kNoFind},
+      // A word of the hint only.
+      {"Win+F", kNoFind},
+      // The value's name, and the place by its tail.
+      {"NoFind", kNoFind},
+      {"Policies\\Explorer\\NoFind", kNoFind},
+      // "ё" and "е" are one letter: the hint says "перестаёт".
+      {"перестает открываться", "Диалог \"Сеть\" недоступен"},
+      // A frame's title is a row of its own, first when it is the whole name.
+      {"кеш-память", "Кеш-память"},
+  };
+  for (const Case& c : cases) {
+    Query(c.query);
+    EXPECT_EQ(FirstName(), c.first) << c.query;
+  }
+  // Every row of a place's tail has it; the status line counts them.
+  Query("Policies\\Explorer\\NoFind");
+  EXPECT_EQ(Column(0), std::vector<std::string>{kNoFind});
+  EXPECT_EQ(Column(1), std::vector<std::string>{kStartMenu});
+  EXPECT_EQ(search_->lbStatus->Caption(), "Найдено: 1");
+  Query("такого нет нигде");
+  EXPECT_EQ(search_->lvResults->Items().Count(), 0);
+  EXPECT_EQ(search_->lbStatus->Caption(), "Ничего не найдено");
+}
+
+TEST_F(SettingsSearchTest, EnterShowsAnItemsFrameWithItsControlFocusedAndMarked) {
+  StartAndOpenSearch();
+  Query("NoFind");
+  User().PressKey(*search_, ui::vkReturn);
+  User().Pump();
+  EXPECT_EQ(form_->Caption(), testsupport::Title() + " : " + kStartMenu);
+  ASSERT_NE(form_->tvList->Selected(), nullptr);
+  EXPECT_EQ(form_->tvList->Selected()->Text(), kStartMenu);
+  auto* box = dynamic_cast<ui::TCheckBox*>(User().FocusedControl());
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->Caption(), kNoFind);
+  const auto* mark = form_->CurrentFrame()->FindComponent("SettingMark");
+  ASSERT_NE(mark, nullptr);
+  // The search window stays open, and says where it led.
+  EXPECT_TRUE(search_->Visible());
+  EXPECT_EQ(search_->lbStatus->Caption(), "«" + kNoFind + "»: фрейм «" + kStartMenu + "»");
+  // The mark goes after a second.
+  User().Wait(1200);
+  EXPECT_FALSE(dynamic_cast<const app::TSettingMark*>(mark)->Shown());
+}
+
+TEST_F(SettingsSearchTest, EnterOnAFramesRowSelectsItsNodeBelowCollapsedParents) {
+  StartAndOpenSearch();
+  Query("кеш-память");
+  ASSERT_GT(search_->lvResults->Items().Count(), 0);
+  User().DoubleClickItem(*search_->lvResults, 0);
+  User().Pump();
+  EXPECT_EQ(form_->Caption(), testsupport::Title() + " : Кеш-память");
+  ui::TTreeNode* selected = form_->tvList->Selected();
+  ASSERT_NE(selected, nullptr);
+  EXPECT_EQ(selected->Text(), "Кеш-память");
+  for (ui::TTreeNode* parent = selected->Parent(); parent; parent = parent->Parent()) {
+    EXPECT_TRUE(parent->Expanded()) << parent->Text();
+  }
+  EXPECT_EQ(User().FocusedControl(), form_->tvList);
+}
+
+TEST_F(SettingsSearchTest, EscClosesTheWindowAndCtrlFBringsItBackWithItsQuery) {
+  StartAndOpenSearch();
+  Query("NoFind");
+  User().PressKey(*search_, ui::vkEscape);
+  EXPECT_FALSE(search_->Visible());
+  User().PressKey(*form_, 'F', ui::ssCtrl);
+  EXPECT_EQ(form_->SearchForm(), search_);
+  EXPECT_TRUE(search_->Visible());
+  EXPECT_EQ(FirstName(), kNoFind);
+}
+
+}  // namespace
+}  // namespace uitest
