@@ -5,7 +5,7 @@
 
 #include "platform/Text.h"
 
-namespace app {
+namespace core {
 namespace regtype = platform::registry_type;
 using platform::RegistryValue;
 
@@ -158,4 +158,4 @@ std::string YamlScalar(std::string_view utf8) {
   return out + "\"";
 }
 
-}  // namespace app
+}  // namespace core

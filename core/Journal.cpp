@@ -15,7 +15,7 @@
 #include "platform/Registry.h"
 #include "platform/Text.h"
 
-namespace app {
+namespace core {
 namespace {
 
 using platform::Change;
@@ -1207,4 +1207,4 @@ std::string ShownPlace(const Change& change) {
   }
 }
 
-}  // namespace app
+}  // namespace core

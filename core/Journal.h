@@ -21,7 +21,7 @@
 #include "platform/AppendFile.h"
 #include "platform/ChangeSink.h"
 
-namespace app {
+namespace core {
 
 // Where a record was made, as the user knows it.
 struct JournalContext {
@@ -266,4 +266,4 @@ std::string ShownPlace(const platform::Change& change);
 // the machine's software in the redirected view is below Software\WOW6432Node.
 std::string ViewKeyPath(const platform::Change& change);
 
-}  // namespace app
+}  // namespace core

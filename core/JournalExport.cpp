@@ -11,7 +11,7 @@
 #include "platform/Registry.h"
 #include "platform/Text.h"
 
-namespace app {
+namespace core {
 namespace {
 
 using platform::RegistryValue;
@@ -166,4 +166,4 @@ ExportResult ExportRecords(ExportFormat format, const std::vector<const JournalR
   return result;
 }
 
-}  // namespace app
+}  // namespace core

@@ -9,7 +9,7 @@
 #include "platform/Registry.h"
 #include "platform/Text.h"
 
-namespace app {
+namespace core {
 namespace {
 
 using platform::Change;
@@ -266,4 +266,4 @@ std::string ShownChangePlace(const PlaceChange& change) {
   }
 }
 
-}  // namespace app
+}  // namespace core

@@ -8,7 +8,7 @@
 #include "platform/Files.h"
 #include "platform/Registry.h"
 
-namespace app {
+namespace core {
 namespace {
 
 using platform::Change;
@@ -320,4 +320,4 @@ std::vector<std::uint64_t> SessionChanges(const TJournal& journal) {
   return ids;
 }
 
-}  // namespace app
+}  // namespace core

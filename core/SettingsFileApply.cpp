@@ -9,7 +9,7 @@
 #include "platform/Registry.h"
 #include "platform/Text.h"
 
-namespace app {
+namespace core {
 namespace {
 
 using platform::RegistryRoot;
@@ -443,4 +443,4 @@ ApplyOutcome ApplyRows(const std::vector<ApplyRow>& rows, const std::string& pat
   return outcome;
 }
 
-}  // namespace app
+}  // namespace core
