@@ -7,6 +7,7 @@
 #include "app/JournalExportForm.h"
 #include "core/JournalExport.h"
 #include "core/JournalExportFiles.h"
+#include "core/JournalTexts.h"
 #include "core/JournalUndo.h"
 #include "core/SettingsFileApply.h"
 #include "platform/Exception.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/JournalTexts.h"
 #include "platform/Text.h"
 
 namespace core {

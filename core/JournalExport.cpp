@@ -6,6 +6,7 @@
 #include "core/AnsibleExport.h"
 #include "core/ExportText.h"
 #include "core/JournalPlaces.h"
+#include "core/JournalTexts.h"
 #include "core/PolicyExport.h"
 #include "core/WinGetExport.h"
 #include "platform/Registry.h"

@@ -6,6 +6,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "core/JournalTexts.h"
 #include "platform/Registry.h"
 #include "platform/Text.h"
 

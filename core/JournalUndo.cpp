@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/JournalTexts.h"
 #include "platform/Exception.h"
 #include "platform/Files.h"
 #include "platform/Registry.h"

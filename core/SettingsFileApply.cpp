@@ -5,6 +5,7 @@
 #include <set>
 #include <utility>
 
+#include "core/JournalTexts.h"
 #include "platform/ChangeSink.h"
 #include "platform/Registry.h"
 #include "platform/Text.h"

@@ -9,6 +9,7 @@
 #include "ProgramTest.h"
 #include "SavedKeyTree.h"
 #include "app/MainForm.h"
+#include "core/JournalTexts.h"
 
 namespace uitest {
 namespace {

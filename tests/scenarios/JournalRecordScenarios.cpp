@@ -11,6 +11,7 @@
 #include "TempFolder.h"
 #include "core/Journal.h"
 #include "core/JournalExport.h"
+#include "core/JournalTexts.h"
 #include "core/JournalUndo.h"
 #include "platform/ChangeSink.h"
 #include "platform/MemoryRegistry.h"

@@ -11,6 +11,7 @@
 #include "TempFolder.h"
 #include "app/JournalForm.h"
 #include "app/MainForm.h"
+#include "core/JournalTexts.h"
 #include "core/RegistryKeys.h"
 #include "database/DIniFile.h"
 #include "frames/FrameCatalogue.h"

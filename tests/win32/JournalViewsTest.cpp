@@ -14,6 +14,7 @@
 #include "UiDriver.h"
 #include "core/Journal.h"
 #include "core/JournalExport.h"
+#include "core/JournalTexts.h"
 #include "core/JournalUndo.h"
 #include "frames/DeleteProgramFrame.h"
 #include "platform/ChangeSink.h"
