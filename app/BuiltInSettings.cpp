@@ -9,9 +9,9 @@ frames::FrameSettings SettingsOf(const frames::BuiltInFrame&) {
   return {};
 }
 
-DescribedSetting Describe(const frames::FrameSetting& setting) {
-  DescribedSetting described{std::string(setting.control), std::string(setting.name),
-                             std::string(setting.hint), "", ""};
+core::DescribedSetting Describe(const frames::FrameSetting& setting) {
+  core::DescribedSetting described{std::string(setting.control), std::string(setting.name),
+                                   std::string(setting.hint), "", ""};
   const frames::SettingPlace& place = setting.place;
   std::string path(place.key);
   if (!place.value.empty()) path += "\\" + std::string(place.value);
@@ -26,8 +26,8 @@ DescribedSetting Describe(const frames::FrameSetting& setting) {
   return described;
 }
 
-std::vector<DescribedSetting> BuiltInSettings(const std::string& nameFrame) {
-  std::vector<DescribedSetting> settings;
+std::vector<core::DescribedSetting> BuiltInSettings(const std::string& nameFrame) {
+  std::vector<core::DescribedSetting> settings;
   const frames::BuiltInFrame* frame = frames::FindBuiltInFrame(nameFrame);
   if (!frame) return settings;
   for (const frames::FrameSetting& setting : SettingsOf(*frame)) {

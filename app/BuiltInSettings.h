@@ -13,9 +13,9 @@ namespace app {
 // The settings a catalogue row describes; the one place the search reads them.
 frames::FrameSettings SettingsOf(const frames::BuiltInFrame& frame);
 // One setting's texts: its place shown as "root\key\value" or "file: section\key".
-DescribedSetting Describe(const frames::FrameSetting& setting);
+core::DescribedSetting Describe(const frames::FrameSetting& setting);
 // The settings of the built-in frame a database names; none for a name the
 // catalogue does not know.
-std::vector<DescribedSetting> BuiltInSettings(const std::string& nameFrame);
+std::vector<core::DescribedSetting> BuiltInSettings(const std::string& nameFrame);
 
 }  // namespace app

@@ -43,22 +43,23 @@ void TMainForm::FindSettingActionExecute(ui::TObject*) {
     FSearchForm = new TSettingsSearchForm(this);
     FSearchForm->BuildIndex = [this] { return BuildSettingsIndex(); };
     FSearchForm->IndexGeneration = [this] { return SettingsGeneration(); };
-    FSearchForm->OnGo = [this](const SettingRow& row) { GoToSetting(row); };
+    FSearchForm->OnGo = [this](const core::SettingRow& row) { GoToSetting(row); };
   }
   FSearchForm->Open();
 }
 
 unsigned TMainForm::SettingsGeneration() const {
-  return FDatabaseGeneration + PluginDescriptions::Session().Generation();
+  return FDatabaseGeneration + core::PluginDescriptions::Session().Generation();
 }
 
-SettingsIndex TMainForm::BuildSettingsIndex() const {
-  return SettingsIndex::Build(*FFrameList, BuiltInSettings, PluginDescriptions::Session());
+core::SettingsIndex TMainForm::BuildSettingsIndex() const {
+  return core::SettingsIndex::Build(*FFrameList, BuiltInSettings,
+                                    core::PluginDescriptions::Session());
 }
 
-void TMainForm::GoToSetting(const SettingRow& row) {
+void TMainForm::GoToSetting(const core::SettingRow& row) {
   if (!FFrameList || row.frame >= FFrameList->Count()) return;
-  const TFrameHeader& record = (*FFrameList)[row.frame];
+  const core::TFrameHeader& record = (*FFrameList)[row.frame];
   if (!row.library.empty() && !platform::FileExists(record.DllPath)) {
     ShowSearchStatus("Фрейм «" + row.frameTitle + "» показать нельзя: нет модуля " +
                      record.DllPath);
@@ -85,15 +86,15 @@ void TMainForm::ShowSearchStatus(const std::string& text) {
   if (FSearchForm) FSearchForm->ShowStatus(text);
 }
 
-ui::TControl* TMainForm::SettingControl(const SettingRow& row) const {
+ui::TControl* TMainForm::SettingControl(const core::SettingRow& row) const {
   if (!FCurrentFrame) return nullptr;
   switch (row.kind) {
-    case SettingKind::Frame:
+    case core::SettingKind::Frame:
       return nullptr;
-    case SettingKind::BuiltIn:
+    case core::SettingKind::BuiltIn:
       return dynamic_cast<ui::TControl*>(FindOwned(*FCurrentFrame, row.target));
-    case SettingKind::Item:
-    case SettingKind::Plugin:
+    case core::SettingKind::Item:
+    case core::SettingKind::Plugin:
       break;
   }
   // An item's controls carry its record's index: a label and its field share
@@ -102,7 +103,7 @@ ui::TControl* TMainForm::SettingControl(const SettingRow& row) const {
   for (int i = 0; i < FCurrentFrame->ControlCount(); ++i) {
     ui::TControl* control = FCurrentFrame->Controls(i);
     const auto tag = static_cast<size_t>(control->Tag());
-    const bool ours = row.kind == SettingKind::Plugin
+    const bool ours = row.kind == core::SettingKind::Plugin
                           ? std::to_string(control->Tag()) == row.target
                           : tag < FItemList->Count() && (*FItemList)[tag].Section == row.target;
     if (!ours) continue;
@@ -121,9 +122,9 @@ void TMainForm::FocusPendingSetting(size_t index) {
     FPendingSetting.reset();
     return;
   }
-  const SettingRow row = std::move(*FPendingSetting);
+  const core::SettingRow row = std::move(*FPendingSetting);
   FPendingSetting.reset();
-  if (row.kind == SettingKind::Frame) {
+  if (row.kind == core::SettingKind::Frame) {
     if (tvList->CanFocus()) tvList->SetFocus();
     ShowSearchStatus("Показан фрейм «" + row.frameTitle + "»");
     return;
@@ -134,7 +135,7 @@ void TMainForm::FocusPendingSetting(size_t index) {
   }
   ui::TControl* control = SettingControl(row);
   if (!control) {
-    ShowSearchStatus(row.kind == SettingKind::Plugin
+    ShowSearchStatus(row.kind == core::SettingKind::Plugin
                          ? "Модуль фрейма «" + row.frameTitle + "» не описал эту настройку"
                          : "Во фрейме «" + row.frameTitle + "» нет элемента этой настройки");
     return;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/WindowState.h"
+#include "forms/WindowState.h"
 
 namespace app {
 namespace {
@@ -10,7 +10,7 @@ namespace {
 constexpr int kStatusHeight = 19;
 constexpr int kMargin = 4;
 
-WindowPlace SearchPlace() { return {.subkey = "SettingsSearchForm"}; }
+forms::WindowPlace SearchPlace() { return {.subkey = "SettingsSearchForm"}; }
 
 std::string CountText(size_t found, size_t shown) {
   if (found == 0) return "Ничего не найдено";
@@ -114,10 +114,10 @@ void TSettingsSearchForm::Open() {
   if (edQuery->CanFocus()) edQuery->SetFocus();
 }
 
-const SettingsIndex& TSettingsSearchForm::Index() {
+const core::SettingsIndex& TSettingsSearchForm::Index() {
   const unsigned generation = IndexGeneration ? IndexGeneration() : 0;
   if (!index_ || generation != generation_) {
-    index_ = BuildIndex ? BuildIndex() : SettingsIndex();
+    index_ = BuildIndex ? BuildIndex() : core::SettingsIndex();
     generation_ = generation;
   }
   return *index_;
@@ -133,17 +133,17 @@ void TSettingsSearchForm::Search() {
     lbStatus->SetCaption("Введите слова названия, подсказки или место в реестре");
     return;
   }
-  const SettingsIndex& index = Index();
+  const core::SettingsIndex& index = Index();
   found_ = index.Find(query);
   const size_t shown = std::min(found_.size(), kShownRows);
   lvResults->Items().BeginUpdate();
   lvResults->Items().Clear();
   for (size_t i = 0; i < shown; ++i) {
-    const SettingRow& row = index.Row(found_[i]);
+    const core::SettingRow& row = index.Row(found_[i]);
     ui::TListItem* item = lvResults->Items().Add();
     item->SetCaption(row.name);
     item->SubItems().Add(row.frameTitle);
-    item->SubItems().Add(row.kind == SettingKind::Frame ? "фрейм" : row.where);
+    item->SubItems().Add(row.kind == core::SettingKind::Frame ? "фрейм" : row.where);
   }
   lvResults->Items().EndUpdate();
   if (shown > 0) lvResults->SetItemIndex(0);
@@ -154,14 +154,14 @@ void TSettingsSearchForm::GoToChosen() {
   Refresh();
   if (lvResults->Items().Count() == 0 || !index_) return;
   const int chosen = std::max(lvResults->ItemIndex(), 0);
-  const SettingRow row = index_->Row(found_[static_cast<size_t>(chosen)]);
+  const core::SettingRow row = index_->Row(found_[static_cast<size_t>(chosen)]);
   if (OnGo) OnGo(row);
 }
 
 void TSettingsSearchForm::ShowStatus(const std::string& text) { lbStatus->SetCaption(text); }
 
-void TSettingsSearchForm::RestoreWindowState() { RestoreWindowPlace(*this, SearchPlace()); }
+void TSettingsSearchForm::RestoreWindowState() { forms::RestoreWindowPlace(*this, SearchPlace()); }
 
-void TSettingsSearchForm::SaveWindowState() { SaveWindowPlace(*this, SearchPlace()); }
+void TSettingsSearchForm::SaveWindowState() { forms::SaveWindowPlace(*this, SearchPlace()); }
 
 }  // namespace app

@@ -29,10 +29,10 @@ class TSettingsSearchForm : public ui::TForm {
 
   // The rows to search, built at the first search and again whenever the
   // generation it was built at is no longer IndexGeneration's.
-  std::function<SettingsIndex()> BuildIndex;
+  std::function<core::SettingsIndex()> BuildIndex;
   std::function<unsigned()> IndexGeneration;
   // Shows the frame of a row with its setting focused.
-  std::function<void(const SettingRow&)> OnGo;
+  std::function<void(const core::SettingRow&)> OnGo;
 
   // Brings the window up with the query focused, its results up to date.
   void Open();
@@ -43,7 +43,7 @@ class TSettingsSearchForm : public ui::TForm {
   void GoToChosen();
   // The status line's text in place of the count, until the next keystroke.
   void ShowStatus(const std::string& text);
-  const SettingsIndex& Index();
+  const core::SettingsIndex& Index();
   // The rows of the index the list shows, in its order.
   const std::vector<size_t>& Found() const { return found_; }
 
@@ -57,7 +57,7 @@ class TSettingsSearchForm : public ui::TForm {
   void RestoreWindowState();
   void SaveWindowState();
 
-  std::optional<SettingsIndex> index_;
+  std::optional<core::SettingsIndex> index_;
   unsigned generation_ = 0;
   std::vector<size_t> found_;
 };

@@ -9,7 +9,7 @@
 #include "platform/Exception.h"
 #include "platform/Text.h"
 
-namespace app {
+namespace core {
 namespace {
 
 // The second byte of a two-byte UTF-8 Cyrillic letter, its first 0xD0 or 0xD1.
@@ -273,4 +273,4 @@ std::vector<size_t> SettingsIndex::Find(std::string_view query) const {
   return found;
 }
 
-}  // namespace app
+}  // namespace core

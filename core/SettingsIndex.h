@@ -12,7 +12,7 @@
 
 #include "core/FrameList.h"
 
-namespace app {
+namespace core {
 
 // Text folded for search: Latin and Cyrillic letters in lower case, "ё" as
 // "е"; the rest as it is.
@@ -111,4 +111,4 @@ class SettingsIndex {
   std::vector<Entry> rows_;
 };
 
-}  // namespace app
+}  // namespace core

@@ -14,9 +14,9 @@
 
 namespace {
 
-using app::SettingKind;
-using app::SettingRow;
-using app::SettingsIndex;
+using core::SettingKind;
+using core::SettingRow;
+using core::SettingsIndex;
 
 TEST(SettingsSearchFold, LatinAndCyrillicFoldToLowerCaseAndYoToYe) {
   const std::pair<const char*, const char*> cases[] = {
@@ -28,7 +28,7 @@ TEST(SettingsSearchFold, LatinAndCyrillicFoldToLowerCaseAndYoToYe) {
       {"HKEY_CURRENT_USER\\Software", "hkey_current_user\\software"},
       {"«Создать» 12%", "«создать» 12%"},
   };
-  for (const auto& [text, folded] : cases) EXPECT_EQ(app::FoldForSearch(text), folded) << text;
+  for (const auto& [text, folded] : cases) EXPECT_EQ(core::FoldForSearch(text), folded) << text;
 }
 
 // Rows in tree order: a frame, then its settings.
@@ -109,7 +109,7 @@ TEST_F(SettingsFindTest, RanksExactNamesThenWordStartsThenInnerParts) {
             (std::vector<std::string>{"Кеш", "Ёмкость кеша", "Размер кеша", "Перекеширование"}));
 }
 
-class RecordingSink : public app::TFrameTreeSink {
+class RecordingSink : public core::TFrameTreeSink {
  public:
   void AddRootNode(const std::string&, size_t) override {}
   void AddChildNode(size_t, const std::string&, size_t) override {}
@@ -136,19 +136,19 @@ TEST(SettingsIndexBuild, EveryFrameAndSettingOfTheTreeIsARowInTreeOrder) {
                      "[C]\r\nTitle=Вложенный\r\n\r\n"
                      "[B]\r\nTitle=Кеш\r\nType=Internal\r\nNameFrame=CacheSizeFrame\r\n\r\n"
                      "[D]\r\nTitle=Модуль\r\nType=DLL\r\nDLL=plug.dll\r\n\r\n"));
-  app::TFrameList frames;
+  core::TFrameList frames;
   RecordingSink sink;
-  app::LoadDatabase(ini + "main.ini", folder.Path(), frames, sink);
+  core::LoadDatabase(ini + "main.ini", folder.Path(), frames, sink);
   ASSERT_EQ(frames.Count(), 4u);  // E, C below it, B, D
 
   std::vector<std::string> asked;
-  const app::BuiltInSettingsOf builtIn = [&](const std::string& name) {
+  const core::BuiltInSettingsOf builtIn = [&](const std::string& name) {
     asked.push_back(name);
-    return std::vector<app::DescribedSetting>{{"edMax", "Наибольший кеш", "КБ",
-                                               "system.ini: vcache\\MaxFileCache",
-                                               "system.ini\\vcache\\MaxFileCache"}};
+    return std::vector<core::DescribedSetting>{{"edMax", "Наибольший кеш", "КБ",
+                                                "system.ini: vcache\\MaxFileCache",
+                                                "system.ini\\vcache\\MaxFileCache"}};
   };
-  app::PluginDescriptions plugins;
+  core::PluginDescriptions plugins;
   plugins.Remember(frames[3].DllPath, {{0, "Флажок модуля", "подсказка"}, {2, "Поле", ""}});
   const SettingsIndex index = SettingsIndex::Build(frames, builtIn, plugins);
 
@@ -189,7 +189,7 @@ TEST(SettingsIndexBuild, EveryFrameAndSettingOfTheTreeIsARowInTreeOrder) {
   EXPECT_EQ(index.Find("подсказка"), std::vector<size_t>{7});
 
   // A plug-in whose frame was not built this session gives its title only.
-  const SettingsIndex unbuilt = SettingsIndex::Build(frames, builtIn, app::PluginDescriptions());
+  const SettingsIndex unbuilt = SettingsIndex::Build(frames, builtIn, core::PluginDescriptions());
   EXPECT_EQ(unbuilt.Count(), index.Count() - 2);
 }
 

@@ -46,7 +46,7 @@ double Time(const std::function<void()>& step) {
   return Milliseconds(Clock::now() - start);
 }
 
-class NoTree : public app::TFrameTreeSink {
+class NoTree : public core::TFrameTreeSink {
  public:
   void AddRootNode(const std::string&, size_t) override {}
   void AddChildNode(size_t, const std::string&, size_t) override {}
@@ -93,23 +93,23 @@ std::string ManyItems() {
 }
 
 struct Loaded {
-  app::TFrameList frames;
+  core::TFrameList frames;
   void Load(const std::string& path, const std::string& exeDir) {
     NoTree tree;
-    app::LoadDatabase(path, exeDir, frames, tree);
+    core::LoadDatabase(path, exeDir, frames, tree);
   }
 };
 
-app::SettingsIndex Build(const app::TFrameList& frames) {
-  return app::SettingsIndex::Build(frames, app::BuiltInSettings,
-                                   app::PluginDescriptions::Session());
+core::SettingsIndex Build(const core::TFrameList& frames) {
+  return core::SettingsIndex::Build(frames, app::BuiltInSettings,
+                                    core::PluginDescriptions::Session());
 }
 
 // Every row's texts as they are shown, one string each, for the bare scan.
-std::vector<std::string> RowTexts(const app::SettingsIndex& index) {
+std::vector<std::string> RowTexts(const core::SettingsIndex& index) {
   std::vector<std::string> texts;
   for (size_t i = 0; i < index.Count(); ++i) {
-    const app::SettingRow& row = index.Row(i);
+    const core::SettingRow& row = index.Row(i);
     texts.push_back(row.name + "\n" + row.frameTitle + "\n" + row.where);
   }
   return texts;
@@ -160,7 +160,7 @@ int main() {
   Loaded many;
   many.Load(manyPath, folder);
   std::vector<double> manyBuild;
-  app::SettingsIndex index;
+  core::SettingsIndex index;
   for (int round = 0; round < kRounds; ++round) {
     manyBuild.push_back(Time([&] { index = Build(many.frames); }));
   }
