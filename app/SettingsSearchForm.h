@@ -49,7 +49,7 @@ class TSettingsSearchForm : public ui::TForm {
 
   // Rows beyond this are counted, not listed: a word of one letter must not
   // fill the list with the whole index at every keystroke.
-  static constexpr size_t kShownRows = 500;
+  static constexpr size_t kShownRows = 100;
 
  private:
   void Search();

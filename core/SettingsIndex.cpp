@@ -41,6 +41,30 @@ std::vector<std::string_view> Words(std::string_view text) {
   return words;
 }
 
+// Whether `text` holds the words of `joined` (one blank apart), whatever
+// blanks stand between and around them.
+bool SameWords(std::string_view text, std::string_view joined) {
+  size_t t = 0;
+  size_t j = 0;
+  const auto skipBlanks = [&] {
+    while (t < text.size() && IsSpace(text[t])) ++t;
+  };
+  skipBlanks();
+  while (t < text.size()) {
+    if (IsSpace(text[t])) {
+      skipBlanks();
+      if (t == text.size()) break;
+      if (j >= joined.size() || joined[j] != ' ') return false;
+      ++j;
+      continue;
+    }
+    if (j >= joined.size() || joined[j] != text[t]) return false;
+    ++t;
+    ++j;
+  }
+  return j == joined.size();
+}
+
 std::string JoinWords(const std::vector<std::string_view>& words) {
   std::string joined;
   for (std::string_view word : words) {
@@ -115,11 +139,7 @@ void AddExternalItem(SettingsIndex& index, const database::TDIniFile& ini, const
   index.Add(std::move(row), other, path);
 }
 
-}  // namespace
-
-std::string FoldForSearch(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
+void AppendFolded(std::string& out, std::string_view utf8) {
   for (size_t i = 0; i < utf8.size(); ++i) {
     const auto c = static_cast<unsigned char>(utf8[i]);
     if (c >= 'A' && c <= 'Z') {
@@ -132,6 +152,14 @@ std::string FoldForSearch(std::string_view utf8) {
       out.push_back(static_cast<char>(c));
     }
   }
+}
+
+}  // namespace
+
+std::string FoldForSearch(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  AppendFolded(out, utf8);
   return out;
 }
 
@@ -166,13 +194,14 @@ void PluginDescriptions::Clear() {
 
 void SettingsIndex::Add(SettingRow row, std::string_view otherTexts, std::string_view path) {
   Entry entry;
-  entry.foldedName = JoinWords(Words(FoldForSearch(row.name)));
-  entry.foldedPath = FoldForSearch(path);
-  entry.foldedAll = entry.foldedName;
-  entry.foldedAll += '\n';
-  entry.foldedAll += FoldForSearch(otherTexts);
-  entry.foldedAll += '\n';
-  entry.foldedAll += entry.foldedPath;
+  entry.folded.reserve(row.name.size() + otherTexts.size() + path.size() + 2);
+  AppendFolded(entry.folded, row.name);
+  entry.nameLength = entry.folded.size();
+  entry.folded += '\n';
+  AppendFolded(entry.folded, otherTexts);
+  entry.folded += '\n';
+  entry.pathStart = entry.folded.size();
+  AppendFolded(entry.folded, path);
   entry.row = std::move(row);
   rows_.push_back(std::move(entry));
 }
@@ -250,17 +279,17 @@ std::vector<size_t> SettingsIndex::Find(std::string_view query) const {
   std::vector<size_t> ranked[3];
   for (size_t i = 0; i < rows_.size(); ++i) {
     const Entry& entry = rows_[i];
-    const bool all =
-        std::all_of(
-            words.begin(), words.end(),
-            [&](std::string_view w) { return entry.foldedAll.find(w) != std::string::npos; }) &&
-        std::all_of(paths.begin(), paths.end(),
-                    [&](std::string_view p) { return PathMatches(entry.foldedPath, p); });
+    const bool all = std::all_of(words.begin(), words.end(),
+                                 [&](std::string_view w) {
+                                   return entry.folded.find(w) != std::string::npos;
+                                 }) &&
+                     std::all_of(paths.begin(), paths.end(),
+                                 [&](std::string_view p) { return PathMatches(entry.Path(), p); });
     if (!all) continue;
-    if (paths.empty() && entry.foldedName == whole) {
+    if (paths.empty() && SameWords(entry.Name(), whole)) {
       ranked[0].push_back(i);
     } else if (!words.empty() && std::all_of(words.begin(), words.end(), [&](std::string_view w) {
-                 return HasWordStartingWith(entry.foldedName, w);
+                 return HasWordStartingWith(entry.Name(), w);
                })) {
       ranked[1].push_back(i);
     } else {

@@ -102,11 +102,12 @@ class SettingsIndex {
  private:
   struct Entry {
     SettingRow row;
-    // Its words one blank apart, as the query's are compared with it.
-    std::string foldedName;
-    // The folded name, the other texts and the place, one after the other.
-    std::string foldedAll;
-    std::string foldedPath;
+    // The name, the other texts and the place, folded, a line break between.
+    std::string folded;
+    size_t nameLength = 0;
+    size_t pathStart = 0;
+    std::string_view Name() const { return std::string_view(folded).substr(0, nameLength); }
+    std::string_view Path() const { return std::string_view(folded).substr(pathStart); }
   };
   std::vector<Entry> rows_;
 };

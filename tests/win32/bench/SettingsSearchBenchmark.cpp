@@ -17,6 +17,7 @@
 #include "app/SettingsSearchForm.h"
 #include "core/FrameTreeLoader.h"
 #include "core/SettingsIndex.h"
+#include "database/DIniFile.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
 #include "platform/Resources.h"
@@ -165,6 +166,10 @@ int main() {
     manyBuild.push_back(Time([&] { index = Build(many.frames); }));
   }
   const std::vector<std::string> texts = RowTexts(index);
+  std::vector<double> parse;
+  for (int round = 0; round < kRounds; ++round) {
+    parse.push_back(Time([&] { database::TDIniFile ini(manyPath); }));
+  }
 
   std::vector<double> find, bare, window;
   size_t found = 0;
@@ -201,6 +206,7 @@ int main() {
               Median(factoryBuild), kRounds);
   std::printf("index, %d items (%zu rows): %.2f ms (median of %d)\n", kFrames * kItemsPerFrame,
               index.Count(), Median(manyBuild), kRounds);
+  std::printf("  of which the file read: %.2f ms (median of %d)\n", Median(parse), kRounds);
   std::printf("keystroke over %zu rows, %zu keystrokes:\n", index.Count(), find.size());
   std::printf("  search:            median %.2f ms, slowest %.2f ms\n", Median(find),
               slowest(find));
