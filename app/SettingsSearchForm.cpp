@@ -1,6 +1,9 @@
 #include "app/SettingsSearchForm.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string_view>
+#include <utility>
 
 #include "forms/WindowState.h"
 
@@ -17,6 +20,36 @@ std::string CountText(size_t found, size_t shown) {
   std::string text = "Найдено: " + std::to_string(found);
   if (shown < found) text += ", показаны первые " + std::to_string(shown);
   return text;
+}
+
+// A registry place as the column has room for: the root's short name and the
+// last parts of the key, which tell one setting from its neighbours.
+std::string ShortPlace(const std::string& place) {
+  static const std::pair<std::string_view, std::string_view> kRoots[] = {
+      {"HKEY_CURRENT_USER", "HKCU"}, {"HKEY_LOCAL_MACHINE", "HKLM"},  {"HKEY_CLASSES_ROOT", "HKCR"},
+      {"HKEY_USERS", "HKU"},         {"HKEY_CURRENT_CONFIG", "HKCC"}, {"HKEY_DYN_DATA", "HKDD"}};
+  const size_t slash = place.find('\\');
+  if (slash == std::string::npos) return place;
+  const std::string_view root = std::string_view(place).substr(0, slash);
+  const auto known = std::find_if(std::begin(kRoots), std::end(kRoots),
+                                  [&](const auto& pair) { return pair.first == root; });
+  if (known == std::end(kRoots)) return place;
+  std::string_view rest = std::string_view(place).substr(slash + 1);
+  constexpr int kLastParts = 3;
+  size_t start = rest.size();
+  int parts = 0;
+  while (parts < kLastParts && start != std::string_view::npos && start > 0) {
+    start = rest.rfind('\\', start - 1);
+    ++parts;
+  }
+  std::string shown(known->second);
+  if (parts == kLastParts && start != std::string_view::npos) {
+    shown += "\\…";
+    rest = rest.substr(start);
+  } else {
+    shown += "\\";
+  }
+  return shown + std::string(rest);
 }
 
 }  // namespace
@@ -143,7 +176,7 @@ void TSettingsSearchForm::Search() {
     ui::TListItem* item = lvResults->Items().Add();
     item->SetCaption(row.name);
     item->SubItems().Add(row.frameTitle);
-    item->SubItems().Add(row.kind == core::SettingKind::Frame ? "фрейм" : row.where);
+    item->SubItems().Add(row.kind == core::SettingKind::Frame ? "фрейм" : ShortPlace(row.where));
   }
   lvResults->Items().EndUpdate();
   if (shown > 0) lvResults->SetItemIndex(0);

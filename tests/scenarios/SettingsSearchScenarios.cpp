@@ -78,6 +78,8 @@ TEST_F(SettingsSearchTest, EveryKindOfTextFindsItsSettingAsTheUserTypes) {
   Query("Policies\\Explorer\\NoFind");
   EXPECT_EQ(Column(0), std::vector<std::string>{kNoFind});
   EXPECT_EQ(Column(1), std::vector<std::string>{kStartMenu});
+  // The place by its root's short name and its last parts.
+  EXPECT_EQ(Column(2), std::vector<std::string>{"HKCU\\…\\Policies\\Explorer\\NoFind"});
   EXPECT_EQ(search_->lbStatus->Caption(), "Найдено: 1");
   Query("такого нет нигде");
   EXPECT_EQ(search_->lvResults->Items().Count(), 0);
