@@ -134,5 +134,26 @@ TEST_F(SettingsSearchTest, EscClosesTheWindowAndCtrlFBringsItBackWithItsQuery) {
   EXPECT_EQ(FirstName(), kNoFind);
 }
 
+TEST_F(SettingsSearchTest, TheIndexFollowsTheDatabaseTheEditorLeaves) {
+  const std::string first =
+      testsupport::CurrentMainHeader() + "Frames=1\r\nFrame0=A\r\n\r\n[A]\r\nTitle=Первая\r\n\r\n";
+  WriteMainDatabase(first);
+  StartAndOpenSearch();
+  Query("вторая");
+  EXPECT_EQ(search_->lvResults->Items().Count(), 0);
+  // Another database behind the editor, which the main window reloads when it closes.
+  WriteMainDatabase(testsupport::CurrentMainHeader() +
+                    "Frames=2\r\nFrame0=A\r\nFrame1=B\r\n\r\n[A]\r\nTitle=Первая\r\n\r\n"
+                    "[B]\r\nTitle=Вторая рамка\r\n\r\n");
+  User().AnswerNextModal([&](ui::TForm& editor) { User().CloseByUser(editor); });
+  User().PressKey(*form_, ui::vkF4);
+  User().Pump();
+  // The open window searched its query again over the new tree.
+  EXPECT_EQ(Column(0), std::vector<std::string>{"Вторая рамка"});
+  User().PressKey(*search_, ui::vkReturn);
+  User().Pump();
+  EXPECT_EQ(form_->Caption(), testsupport::Title() + " : Вторая рамка");
+}
+
 }  // namespace
 }  // namespace uitest
