@@ -9,6 +9,8 @@
 #include "app/MainForm.h"
 #include "app/SettingMark.h"
 #include "app/SettingsSearchForm.h"
+#include "core/RegistryKeys.h"
+#include "platform/Registry.h"
 #include "ui/StdCtrls.h"
 
 namespace uitest {
@@ -153,6 +155,27 @@ TEST_F(SettingsSearchTest, TheIndexFollowsTheDatabaseTheEditorLeaves) {
   User().PressKey(*search_, ui::vkReturn);
   User().Pump();
   EXPECT_EQ(form_->Caption(), testsupport::Title() + " : Вторая рамка");
+}
+
+TEST_F(SettingsSearchTest, TheWindowComesBackWhereTheUserLeftIt) {
+  {
+    platform::TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey(core::kProgramKey, true));
+    registry.WriteBool("SaveWindowPosition", true);
+  }
+  StartAndOpenSearch();
+  const ui::TRect moved{40, 60, 40 + 700, 60 + 420};
+  search_->SetScreenBounds(moved);
+  User().ResizeByUser(*search_, search_->ClientWidth(), search_->ClientHeight());
+  const ui::TRect left = search_->ScreenBounds();
+  User().PressKey(*search_, ui::vkEscape);
+  form_->Free();
+  form_ = nullptr;
+  StartAndOpenSearch();
+  EXPECT_EQ(search_->ScreenBounds(), left);
+  // The columns share the wider list.
+  const auto& columns = search_->lvResults->Columns();
+  EXPECT_GT(columns[0]->Width() + columns[1]->Width() + columns[2]->Width(), 600);
 }
 
 }  // namespace
