@@ -253,8 +253,9 @@ class TMainForm : public ui::TForm {
   unsigned SettingsGeneration() const;
   // The control of a setting in the frame on show; null when it has none.
   ui::TControl* SettingControl(const core::SettingRow& row) const;
-  // Once the frame of FFrameList[index] stands: the setting the search
-  // asked for gets the focus and its mark.
+  // Once the frame of FFrameList[index] stands: the search's list follows
+  // what a plug-in described, and the setting it asked for gets the focus
+  // and its mark.
   void FocusPendingSetting(size_t index);
   void ShowSearchStatus(const std::string& text);
   TSettingsSearchForm* FSearchForm = nullptr;

@@ -116,6 +116,8 @@ ui::TControl* TMainForm::SettingControl(const core::SettingRow& row) const {
 }
 
 void TMainForm::FocusPendingSetting(size_t index) {
+  // A plug-in's frame just built may have described what the search lists.
+  if (FSearchForm) FSearchForm->Refresh();
   if (!FPendingSetting) return;
   // Another frame came first: the user went elsewhere meanwhile.
   if (FPendingSetting->frame != index) {

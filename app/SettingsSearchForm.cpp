@@ -136,8 +136,12 @@ void TSettingsSearchForm::FitColumns() {
   lvResults->Columns()[2]->SetWidth(width - name - frame);
 }
 
-void TSettingsSearchForm::Refresh() {
-  if (index_ && IndexGeneration && IndexGeneration() != generation_) Search();
+bool TSettingsSearchForm::Refresh() {
+  if (index_ && (IndexGeneration ? IndexGeneration() : 0) == generation_) return false;
+  // Made at once, so that the next keystroke finds it ready.
+  (void)Index();
+  Search();
+  return true;
 }
 
 void TSettingsSearchForm::Open() {
@@ -184,8 +188,8 @@ void TSettingsSearchForm::Search() {
 }
 
 void TSettingsSearchForm::GoToChosen() {
-  Refresh();
-  if (lvResults->Items().Count() == 0 || !index_) return;
+  // Rows of an index out of date lead nowhere: the list is made anew first.
+  if (Refresh() || lvResults->Items().Count() == 0) return;
   const int chosen = std::max(lvResults->ItemIndex(), 0);
   const core::SettingRow row = index_->Row(found_[static_cast<size_t>(chosen)]);
   if (OnGo) OnGo(row);

@@ -36,8 +36,9 @@ class TSettingsSearchForm : public ui::TForm {
 
   // Brings the window up with the query focused, its results up to date.
   void Open();
-  // Searches again when the index is out of date: the database was reloaded.
-  void Refresh();
+  // Makes the index and searches again when the index is missing or out of
+  // date (the database was reloaded); true when it did.
+  bool Refresh();
   void edQueryChange(ui::TObject* sender);
   // The row chosen in the list, or the first when none is: Enter, double click.
   void GoToChosen();
