@@ -11,6 +11,7 @@
 #include "app/SettingsSearchForm.h"
 #include "core/RegistryKeys.h"
 #include "platform/Registry.h"
+#include "ui/Menus.h"
 #include "ui/StdCtrls.h"
 
 namespace uitest {
@@ -123,6 +124,25 @@ TEST_F(SettingsSearchTest, EnterOnAFramesRowSelectsItsNodeBelowCollapsedParents)
     EXPECT_TRUE(parent->Expanded()) << parent->Text();
   }
   EXPECT_EQ(User().FocusedControl(), form_->tvList);
+}
+
+TEST_F(SettingsSearchTest, TheMenuCommandOpensTheWindowUnderItsShortcut) {
+  form_ = new app::TMainForm(ui::Application);
+  form_->Show();
+  User().Pump();
+  ui::TMenuItem* properties = form_->MainMenu1->Items()->Items(0);
+  ui::TMenuItem* find = nullptr;
+  for (int i = 0; i < properties->Count(); ++i) {
+    if (properties->Items(i)->Action() == form_->FindSettingAction) find = properties->Items(i);
+  }
+  ASSERT_NE(find, nullptr);
+  EXPECT_EQ(find->Caption(), "Найти настройку…");
+  EXPECT_EQ(find->ShortCut(), ui::ShortCut('F', ui::ssCtrl));
+  User().ChooseMenuItem(*find);
+  ASSERT_NE(form_->SearchForm(), nullptr);
+  EXPECT_TRUE(form_->SearchForm()->Visible());
+  EXPECT_EQ(form_->SearchForm()->Caption(), testsupport::Caption("Поиск настроек"));
+  EXPECT_FALSE(form_->SearchForm()->Modal());
 }
 
 TEST_F(SettingsSearchTest, EscClosesTheWindowAndCtrlFBringsItBackWithItsQuery) {
