@@ -37,6 +37,7 @@ struct SettingRow {
   std::string name;
   std::string frameTitle;
   std::string where;
+  // The control in the frame, as SettingKind says; empty for a frame's row.
   std::string target;
   // The plug-in library's file of a DLL frame's rows; empty for the others.
   std::string library;
