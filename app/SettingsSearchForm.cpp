@@ -173,14 +173,27 @@ void TSettingsSearchForm::Search() {
   const core::SettingsIndex& index = Index();
   found_ = index.Find(query);
   const size_t shown = std::min(found_.size(), kShownRows);
-  lvResults->Items().BeginUpdate();
-  lvResults->Items().Clear();
+  ui::TListItems& items = lvResults->Items();
+  items.BeginUpdate();
+  // The rows there are take the new texts: a row made anew costs the list
+  // view more than one changed, and many rows go faster at once than singly.
+  if (static_cast<int>(shown) < items.Count() / 2) items.Clear();
+  while (items.Count() > static_cast<int>(shown)) items.Delete(items.Count() - 1);
   for (size_t i = 0; i < shown; ++i) {
     const core::SettingRow& row = index.Row(found_[i]);
-    ui::TListItem* item = lvResults->Items().Add();
+    const std::string where =
+        row.kind == core::SettingKind::Frame ? "фрейм" : ShortPlace(row.where);
+    if (static_cast<int>(i) < items.Count()) {
+      ui::TListItem* item = items[static_cast<int>(i)];
+      item->SetCaption(row.name);
+      item->SubItems().SetStrings(0, row.frameTitle);
+      item->SubItems().SetStrings(1, where);
+      continue;
+    }
+    ui::TListItem* item = items.Add();
     item->SetCaption(row.name);
     item->SubItems().Add(row.frameTitle);
-    item->SubItems().Add(row.kind == core::SettingKind::Frame ? "фрейм" : ShortPlace(row.where));
+    item->SubItems().Add(where);
   }
   lvResults->Items().EndUpdate();
   if (shown > 0) lvResults->SetItemIndex(0);
