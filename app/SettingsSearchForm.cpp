@@ -105,7 +105,7 @@ TSettingsSearchForm::TSettingsSearchForm(ui::TComponent* owner) : TForm(owner) {
   FitColumns();
 
   SetKeyPreview(true);
-  OnKeyDown = [this](ui::TObject*, ui::TKey& key, ui::TShiftState) {
+  OnKeyDown = [this](ui::TObject*, ui::TKey& key, ui::TShiftState shift) {
     if (key == ui::vkEscape) {
       key = 0;
       Close();
@@ -117,6 +117,11 @@ TSettingsSearchForm::TSettingsSearchForm(ui::TComponent* owner) : TForm(owner) {
       key = 0;
       if (lvResults->ItemIndex() < 0) lvResults->SetItemIndex(0);
       lvResults->SetFocus();
+    } else if ((key == ui::vkUp && ActiveControl() == lvResults && lvResults->ItemIndex() <= 0) ||
+               (key == 'F' && (shift & ui::ssCtrl))) {
+      // Back up to the query from the first row, or by the key that opened the window.
+      key = 0;
+      edQuery->SetFocus();
     }
   };
   OnClose = [this](ui::TObject*, ui::TCloseAction&) { SaveWindowState(); };

@@ -145,6 +145,24 @@ TEST_F(SettingsSearchTest, TheMenuCommandOpensTheWindowUnderItsShortcut) {
   EXPECT_FALSE(form_->SearchForm()->Modal());
 }
 
+TEST_F(SettingsSearchTest, DownAndUpMoveBetweenTheQueryAndTheResults) {
+  StartAndOpenSearch();
+  Query("убрать");
+  ASSERT_GT(search_->lvResults->Items().Count(), 2);
+  User().PressKey(*search_, ui::vkDown);
+  EXPECT_EQ(User().FocusedControl(), search_->lvResults);
+  EXPECT_EQ(search_->lvResults->ItemIndex(), 0);
+  User().PressKey(*search_, ui::vkUp);
+  EXPECT_EQ(User().FocusedControl(), search_->edQuery);
+  // Below the first row, Up is the list's own.
+  User().PressKey(*search_, ui::vkDown);
+  User().ClickItem(*search_->lvResults, 2);
+  User().PressKey(*search_, ui::vkUp);
+  EXPECT_EQ(User().FocusedControl(), search_->lvResults);
+  User().PressKey(*search_, 'F', ui::ssCtrl);
+  EXPECT_EQ(User().FocusedControl(), search_->edQuery);
+}
+
 TEST_F(SettingsSearchTest, EscClosesTheWindowAndCtrlFBringsItBackWithItsQuery) {
   StartAndOpenSearch();
   Query("NoFind");
