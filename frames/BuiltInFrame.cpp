@@ -1,5 +1,7 @@
 #include "frames/BuiltInFrame.h"
 
+#include <string>
+
 namespace frames {
 
 TBuiltInFrame::TBuiltInFrame(ui::TComponent* owner, FrameSettings settings)
@@ -9,13 +11,22 @@ TBuiltInFrame::TBuiltInFrame(ui::TComponent* owner, FrameSettings settings)
 }
 
 TBuiltInFrame::~TBuiltInFrame() {
-  // A tick that came now would load into a frame half taken apart.
+  // A tick that came now would load into a frame half taken apart, and the
+  // controls taken apart after this write nothing.
   if (loadTimer_) loadTimer_->OnTimer = nullptr;
+  filling_ = true;
 }
 
 const FrameSetting* TBuiltInFrame::SettingOf(const ui::TComponent& control) const {
   if (control.Name().empty()) return nullptr;
   return FindFrameSetting(settings_, control.Name());
+}
+
+void TBuiltInFrame::ApplySetting(ui::TControl& control, std::string_view name) const {
+  control.SetName(std::string(name));
+  if (const FrameSetting* setting = FindFrameSetting(settings_, name)) {
+    control.SetHint(std::string(setting->hint));
+  }
 }
 
 void TBuiltInFrame::Build(LoadTime when) {

@@ -5,6 +5,7 @@
 // way everywhere, a modal step run through one guard, hints shown, and its
 // settings described for the journal and the search.
 #include <functional>
+#include <string_view>
 #include <utility>
 
 #include "frames/FrameSettings.h"
@@ -53,6 +54,10 @@ class TBuiltInFrame : public ui::TFrame {
   // Fills the controls from the system. Runs only inside the filling scope;
   // showing writes nothing and creates no key.
   virtual void Load() = 0;
+
+  // Gives `control` the component name and the hint of its row in the
+  // settings table, whose `control` is `name`.
+  void ApplySetting(ui::TControl& control, std::string_view name) const;
 
   // For filling outside Load (a frame that clears its fields before it
   // writes): the change handlers are still while it lives.

@@ -26,17 +26,18 @@ ui::TFrame* Make(ui::TComponent* owner) {
 constexpr CatalogueFrame kBuiltInFrames[] = {
     {"AboutFrame", "О программе", Make<TAboutFrame>},
     {"AutoStartFrame", "Настройки автозапуска программ", Make<TAutoStartFrame>},
-    {"CacheSizeFrame", "Размеры кешей Винды", Make<TCacheSizeFrame>},
+    {"CacheSizeFrame", "Размеры кешей Винды", Make<TCacheSizeFrame>, TCacheSizeFrame::kSettings},
     {"DeleteProgramFrame", "Удаление программ", Make<TDeleteProgramFrame>},
     {"EditPathsFrame", "Пути к системным каталогам", Make<TEditPathsFrame>},
     {"HideDiskFrame", "Скрыть диски от проводника", Make<THideDiskFrame>,
      THideDiskFrame::kSettings},
-    {"InternetFrame", "Настройки связанные с доступом в интернет", Make<TInternetFrame>},
+    {"InternetFrame", "Настройки связанные с доступом в интернет", Make<TInternetFrame>,
+     TInternetFrame::kSettings},
     {"LogOnMessageFrame", "Сообщение перед авторизацией (входом в систему)",
-     Make<TLogOnMessageFrame>},
+     Make<TLogOnMessageFrame>, TLogOnMessageFrame::kSettings},
     {"MenuCreateFrame", "Меню проводника \"Создать\"", Make<TMenuCreateFrame>},
-    {"ModemsFrame", "Строка инициализации модема", Make<TModemsFrame>},
-    {"MSDOSFrame", "Параметры файла MSDOS.SYS", Make<TMSDOSFrame>},
+    {"ModemsFrame", "Строка инициализации модема", Make<TModemsFrame>, TModemsFrame::kSettings},
+    {"MSDOSFrame", "Параметры файла MSDOS.SYS", Make<TMSDOSFrame>, TMSDOSFrame::kSettings},
 };
 
 std::vector<const CatalogueFrame*>& ScopedFrames() {

@@ -5,14 +5,12 @@
 #include "platform/Registry.h"
 #include "platform/Resources.h"
 #include "ui/Backend.h"
-#include "ui/Guards.h"
 
 namespace frames {
 namespace {
 
-// The notice lives under this key whatever the system.
-constexpr const char* kNoticeKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Winlogon";
-constexpr const char* kLogOnKey = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon";
+constexpr const char* kNoticeKey = TLogOnMessageFrame::kNoticeKey;
+constexpr const char* kLogOnKey = TLogOnMessageFrame::kLogOnKey;
 constexpr const char* kRunKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 constexpr const char* kNoticeText = "LegalNoticeText";
 constexpr const char* kNoticeCaption = "LegalNoticeCaption";
@@ -127,78 +125,78 @@ std::string CompanionProgramImage() {
   return platform::ResourceBytes("COMPANION", "ENABLEAUTOLOGONNT");
 }
 
-TLogOnMessageFrame::TLogOnMessageFrame(ui::TComponent* owner) : TFrame(owner) {
+TLogOnMessageFrame::TLogOnMessageFrame(ui::TComponent* owner) : TBuiltInFrame(owner, kSettings) {
   SetName("LogOnMessageFrame");
   SetBounds(0, 0, 320, 240);
+  Build(LoadTime::AtOnce);
+}
 
+void TLogOnMessageFrame::BuildControls() {
   MainPanel = new ui::TPanel(this);
+  MainPanel->SetName("MainPanel");
   MainPanel->SetParent(this);
   MainPanel->SetAlign(ui::alClient);
 
   Panel3 = new ui::TPanel(this);
+  Panel3->SetName("Panel3");
   Panel3->SetParent(MainPanel);
   Panel3->SetAlign(ui::alBottom);
   Panel3->SetHeight(25);
   cbEnableAutoLogOnNT = new ui::TCheckBox(this);
+  ApplySetting(*cbEnableAutoLogOnNT, "cbEnableAutoLogOnNT");
   cbEnableAutoLogOnNT->SetParent(Panel3);
   cbEnableAutoLogOnNT->SetAlign(ui::alClient);
   cbEnableAutoLogOnNT->SetCaption("Автоматический вход в NT (без пароля)");
-  cbEnableAutoLogOnNT->SetHint("Должен быть установлен пользователь и его пароль по умолчанию");
-  cbEnableAutoLogOnNT->SetShowHint(true);
 
   MainGroupBox = new ui::TGroupBox(this);
+  MainGroupBox->SetName("MainGroupBox");
   MainGroupBox->SetParent(MainPanel);
   MainGroupBox->SetAlign(ui::alClient);
   MainGroupBox->SetCaption(" Текст перед вводом пароля ");
 
   Panel1 = new ui::TPanel(this);
+  Panel1->SetName("Panel1");
   Panel1->SetParent(MainGroupBox);
   Panel1->SetAlign(ui::alTop);
   Panel1->SetHeight(42);
   Panel2 = new ui::TPanel(this);
+  Panel2->SetName("Panel2");
   Panel2->SetParent(Panel1);
   Panel2->SetAlign(ui::alLeft);
   Panel2->SetWidth(72);
 
   Glyphs = new ui::TImageList(this);
+  Glyphs->SetName("Glyphs");
   AddPreviewGlyph(*Glyphs);
   AddClearGlyph(*Glyphs);
   SpeedButton1 = new ui::TSpeedButton(this);
+  SpeedButton1->SetName("SpeedButton1");
   SpeedButton1->SetParent(Panel2);
   SpeedButton1->SetBounds(8, 10, 23, 22);
   SpeedButton1->SetImages(Glyphs);
   SpeedButton1->SetImageIndex(0);
   SpeedButton1->SetHint("Посмотреть, как будет выглядеть сообщение");
-  SpeedButton1->SetShowHint(true);
   SpeedButton2 = new ui::TSpeedButton(this);
+  ApplySetting(*SpeedButton2, "SpeedButton2");
   SpeedButton2->SetParent(Panel2);
   SpeedButton2->SetBounds(40, 10, 23, 22);
   SpeedButton2->SetImages(Glyphs);
   SpeedButton2->SetImageIndex(1);
-  SpeedButton2->SetHint("Очистить все поля\n(не выводить сообщение)");
-  SpeedButton2->SetShowHint(true);
 
   pTitle = new ui::TPanel(this);
+  pTitle->SetName("pTitle");
   pTitle->SetParent(Panel1);
   pTitle->SetAlign(ui::alClient);
   edTitle = new ui::TEdit(this);
+  ApplySetting(*edTitle, "edTitle");
   edTitle->SetParent(pTitle);
   edTitle->SetTop(10);
-  edTitle->SetHint("Заголовок сообщения");
-  edTitle->SetShowHint(true);
 
   edText = new ui::TMemo(this);
+  ApplySetting(*edText, "edText");
   edText->SetParent(MainGroupBox);
   edText->SetAlign(ui::alClient);
   edText->SetScrollBars(ui::ssVertical);
-  edText->SetHint("Текст сообщения");
-  edText->SetShowHint(true);
-
-  {
-    ui::FlagScope updating(Updating);
-    LoadNotice();
-    LoadAutoLogOn();
-  }
 
   const auto changed = [this](ui::TObject* sender) { edTextChange(sender); };
   edTitle->OnChange = changed;
@@ -208,6 +206,11 @@ TLogOnMessageFrame::TLogOnMessageFrame(ui::TComponent* owner) : TFrame(owner) {
   cbEnableAutoLogOnNT->OnClick = [this](ui::TObject* sender) { cbEnableAutoLogOnNTClick(sender); };
   pTitle->OnResize = [this](ui::TObject* sender) { pTitleResize(sender); };
   pTitleResize(pTitle);
+}
+
+void TLogOnMessageFrame::Load() {
+  LoadNotice();
+  LoadAutoLogOn();
 }
 
 void TLogOnMessageFrame::LoadNotice() {
@@ -239,67 +242,51 @@ void TLogOnMessageFrame::LoadAutoLogOn() {
   cbEnableAutoLogOnNT->SetChecked(on);
 }
 
-void TLogOnMessageFrame::WriteOrReload(const std::function<void()>& write,
-                                       void (TLogOnMessageFrame::*reload)()) {
-  try {
-    write();
-  } catch (...) {
-    // The frame shows what the system keeps, not what it refused.
-    {
-      ui::FlagScope updating(Updating);
-      (this->*reload)();
-    }
-    throw;
-  }
-}
-
 void TLogOnMessageFrame::pTitleResize(ui::TObject*) {
   edTitle->SetBounds(2, edTitle->Top(), pTitle->Width() - 4, edTitle->Height());
 }
 
 void TLogOnMessageFrame::edTextChange(ui::TObject*) {
-  if (Updating) return;
-  WriteOrReload(
-      [this] {
-        platform::TRegistry registry = MachineRegistry();
-        registry.OpenKeyForWriting(kNoticeKey);
-        registry.WriteString(kNoticeText, StoredText(edText->Text()));
-        registry.WriteString(kNoticeCaption, edTitle->Text());
-      },
-      &TLogOnMessageFrame::LoadNotice);
+  if (Filling()) return;
+  WriteChange([this] {
+    platform::TRegistry registry = MachineRegistry();
+    registry.OpenKeyForWriting(kNoticeKey);
+    registry.WriteString(kNoticeText, StoredText(edText->Text()));
+    registry.WriteString(kNoticeCaption, edTitle->Text());
+  });
 }
 
 void TLogOnMessageFrame::SpeedButton1Click(ui::TObject*) {
   // Owned by the main window, which stays disabled while it shows.
-  ui::Application->MessageBox(edText->Text(), edTitle->Text(), ui::mb::kOk | ui::mb::kIconWarning);
+  (void)RunModal([this] {
+    ui::Application->MessageBox(edText->Text(), edTitle->Text(),
+                                ui::mb::kOk | ui::mb::kIconWarning);
+  });
 }
 
 void TLogOnMessageFrame::SpeedButton2Click(ui::TObject*) {
   {
-    ui::FlagScope updating(Updating);
+    const auto filling = FillingScope();
     edTitle->SetText("");
     edText->SetText("");
   }
-  WriteOrReload(
-      [] {
-        platform::TRegistry registry = MachineRegistry();
-        // Without the key there is no notice to remove, and none is made.
-        if (!registry.OpenKeyReadOnly(kNoticeKey)) return;
-        registry.OpenKeyForWriting(kNoticeKey);
-        for (const char* name : {kNoticeText, kNoticeCaption}) {
-          if (registry.ValueExists(name) && !registry.DeleteValue(name)) {
-            throw platform::WriteRefused(platform::RegistryRoot::LocalMachine, kNoticeKey);
-          }
-        }
-      },
-      &TLogOnMessageFrame::LoadNotice);
+  WriteChange([] {
+    platform::TRegistry registry = MachineRegistry();
+    // Without the key there is no notice to remove, and none is made.
+    if (!registry.OpenKeyReadOnly(kNoticeKey)) return;
+    registry.OpenKeyForWriting(kNoticeKey);
+    for (const char* name : {kNoticeText, kNoticeCaption}) {
+      if (registry.ValueExists(name) && !registry.DeleteValue(name)) {
+        throw platform::WriteRefused(platform::RegistryRoot::LocalMachine, kNoticeKey);
+      }
+    }
+  });
 }
 
 void TLogOnMessageFrame::cbEnableAutoLogOnNTClick(ui::TObject*) {
-  if (Updating) return;
+  if (Filling()) return;
   const bool on = cbEnableAutoLogOnNT->Checked();
-  WriteOrReload([this, on] { on ? EnableAutoLogOn() : DisableAutoLogOn(); },
-                &TLogOnMessageFrame::LoadAutoLogOn);
+  WriteChange([this, on] { on ? EnableAutoLogOn() : DisableAutoLogOn(); });
 }
 
 // Both keys are opened for writing before either is written: a key that
@@ -311,7 +298,7 @@ void TLogOnMessageFrame::EnableAutoLogOn() {
   run.OpenKeyForWriting(kRunKey);
   const std::string path = CompanionProgramPath();
   const bool installed = InstallCompanion(path, CompanionProgramImage());
-  if (!installed) ui::ShowMessage("Can not open file " + path);
+  if (!installed) (void)RunModal([&path] { ui::ShowMessage("Can not open file " + path); });
   logOn.WriteString(kAutoLogOn, "1");
   // Logon runs whatever stands at the path: only our own image is registered.
   if (!installed) return;
