@@ -313,7 +313,7 @@ void TMainForm::ShowFrame(ui::TFrame* frame) {
 
 void TMainForm::CreateInternalFrame(const std::string& name) {
   DiscardFrame();
-  const frames::BuiltInFrame* frame = frames::FindBuiltInFrame(name);
+  const frames::CatalogueFrame* frame = frames::FindBuiltInFrame(name);
   if (frame && frame->create) ShowFrame(frame->create(MainPanel));
   MainPanelResize(MainPanel);
 }

@@ -281,7 +281,7 @@ void TSettingsForm::CreateContentPages() {
   lstInternalFrame->SetSortType(ui::stText);
   AddColumn(*lstInternalFrame, "Название", 110);
   AddColumn(*lstInternalFrame, "Примечание", 200);
-  for (const frames::BuiltInFrame& row : frames::BuiltInFrames()) {
+  for (const frames::CatalogueFrame& row : frames::BuiltInFrames()) {
     ui::TListItem* item = lstInternalFrame->Items().Add();
     item->SetCaption(row.name);
     item->SubItems().Add(row.note);

@@ -126,6 +126,7 @@ void TControl::SetParent(TWinControl* parent) {
   parent_ = parent;
   parent->InsertControl(this);
   ApplyParentFont();
+  if (parentShowHint_) ApplyShowHint(parent->showHint_);
   UpdateAnchorMargins();
   // Laid out first: the windows of the control and of its children are
   // then made in their places, not made and moved.
@@ -279,10 +280,26 @@ void TControl::SetHint(const std::string& hint) {
 }
 
 void TControl::SetShowHint(bool show) {
+  parentShowHint_ = false;
+  ApplyShowHint(show);
+}
+
+void TControl::SetParentShowHint(bool parentShowHint) {
+  parentShowHint_ = parentShowHint;
+  if (parentShowHint_ && parent_) ApplyShowHint(parent_->showHint_);
+}
+
+void TControl::ApplyShowHint(bool show) {
   if (showHint_ == show) return;
   showHint_ = show;
   if (peer_) peer_->HintChanged();
   HintChanged();
+  if (auto* container = dynamic_cast<TWinControl*>(this)) {
+    for (int i = 0; i < container->ControlCount(); ++i) {
+      TControl* child = container->Controls(i);
+      if (child->parentShowHint_) child->ApplyShowHint(show);
+    }
+  }
 }
 
 void TControl::SetParentFont(bool parentFont) {

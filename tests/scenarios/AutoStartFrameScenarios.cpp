@@ -18,7 +18,7 @@ namespace type = platform::registry_type;
 constexpr unsigned kHidden = FileAttributes::Hidden;
 
 TEST_F(AutoStartFrameTest, TheCatalogueMakesItAndItListsOnTheFirstTickOnly) {
-  const frames::BuiltInFrame* found = frames::FindBuiltInFrame("autostartframe");
+  const frames::CatalogueFrame* found = frames::FindBuiltInFrame("autostartframe");
   ASSERT_NE(found, nullptr);
   ASSERT_NE(found->create, nullptr);
   form_ = NewForm();

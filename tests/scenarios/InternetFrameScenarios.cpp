@@ -58,7 +58,7 @@ class InternetFrameTest : public UiTest {
 };
 
 TEST_F(InternetFrameTest, TheCatalogueBuildsItByItsName) {
-  const frames::BuiltInFrame* entry = frames::FindBuiltInFrame("InternetFrame");
+  const frames::CatalogueFrame* entry = frames::FindBuiltInFrame("InternetFrame");
   ASSERT_NE(entry, nullptr);
   ASSERT_NE(entry->create, nullptr);
   Adapter("0000", "TCP/IP");

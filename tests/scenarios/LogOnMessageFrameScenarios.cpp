@@ -51,7 +51,7 @@ class LogOnMessageFrameTest : public UiTest {
 };
 
 TEST_F(LogOnMessageFrameTest, TheCatalogueBuildsItByItsName) {
-  const frames::BuiltInFrame* entry = frames::FindBuiltInFrame("LogOnMessageFrame");
+  const frames::CatalogueFrame* entry = frames::FindBuiltInFrame("LogOnMessageFrame");
   ASSERT_NE(entry, nullptr);
   ASSERT_NE(entry->create, nullptr);
   ui::TFrame* frame = entry->create(NewForm());

@@ -73,7 +73,7 @@ class ModemsFrameTest : public UiTest {
 };
 
 TEST_F(ModemsFrameTest, TheCatalogueBuildsItByItsName) {
-  const frames::BuiltInFrame* entry = frames::FindBuiltInFrame("modemsframe");
+  const frames::CatalogueFrame* entry = frames::FindBuiltInFrame("modemsframe");
   ASSERT_NE(entry, nullptr);
   ASSERT_NE(entry->create, nullptr);
   ui::TFrame* frame = entry->create(NewForm());
