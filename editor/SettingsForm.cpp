@@ -68,8 +68,6 @@ void TSettingsForm::CreateControls() {
   SetName("SettingsForm");
   SetBorderIcons(ui::biSystemMenu);
   SetPosition(ui::poScreenCenter);
-  Font().SetName("MS Sans Serif");
-  Font().SetSize(8);
   SetCaption("Базы данных");
   SetBounds(0, 0, 533, 417);
   OnDestroy = [this](ui::TObject* sender) { FormDestroy(sender); };

@@ -337,12 +337,15 @@ void TControl::SetFocus() {
   peer_->SetFocus();
 }
 
-void TControl::Click() {
-  if (OnClick) OnClick(this);
-}
+void TControl::Click() { RaiseEvent(OnClick, this); }
 
-void TControl::SizeChanged() {
-  if (OnResize) OnResize(this);
+void TControl::SizeChanged() { RaiseEvent(OnResize, this); }
+
+bool TControl::BeingDestroyed() const {
+  for (const TControl* up = this; up; up = up->parent_) {
+    if (up->TComponent::BeingDestroyed()) return true;
+  }
+  return false;
 }
 
 void TControl::VisibleChanged() {}
@@ -358,15 +361,11 @@ void TControl::NativeClick() {
 }
 
 void TControl::NativeDblClick() {
-  Dispatch([&] {
-    if (OnDblClick) OnDblClick(this);
-  });
+  Dispatch([&] { RaiseEvent(OnDblClick, this); });
 }
 
 void TControl::NativeMouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-  Dispatch([&] {
-    if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
-  });
+  Dispatch([&] { RaiseEvent(OnMouseUp, this, button, shift, x, y); });
 }
 
 void TControl::NativeFocused() {

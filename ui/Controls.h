@@ -168,6 +168,9 @@ class TControl : public TComponent {
   // neither for a shortcut nor for Tab, Enter or Esc.
   virtual bool WantsKey(TKey key, TShiftState shift) const;
 
+  // Also while a parent is: a parent takes apart children it does not own.
+  bool BeingDestroyed() const override;
+
   ControlPeer* Peer() const { return peer_.get(); }
   bool HandleAllocated() const { return peer_ != nullptr; }
 

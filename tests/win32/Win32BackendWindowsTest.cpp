@@ -145,12 +145,14 @@ TEST_F(Win32Backend, ABitButtonShowsThePictureOfItsKindBesideItsCaption) {
   EXPECT_EQ(PixelsOfColour(ui::win32::Handle(*ok), green), 0);
 }
 
-// The dialog font, and the "MS Sans Serif" of the program's main window.
+// The dialog font, and the "MS Sans Serif" of the program's forms, which
+// every form has unless it sets another.
 TEST_F(Win32Backend, TheEightPointFontsGiveThe13_17_21PixelHeights) {
-  for (const char* face : {"", "MS Sans Serif"}) {
+  for (const char* face : {"MS Shell Dlg 2", ""}) {
     SCOPED_TRACE(face);
     ui::TForm* form = NewForm();
     if (*face) form->Font().SetName(face);
+    if (!*face) EXPECT_EQ(form->Font().Name(), "MS Sans Serif");
     auto* label = Add<ui::TLabel>(form, 8);
     label->SetCaption("Подсказка :");
     auto* box = Add<ui::TCheckBox>(form, 30);
