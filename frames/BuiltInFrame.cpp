@@ -10,13 +10,6 @@ TBuiltInFrame::TBuiltInFrame(ui::TComponent* owner, FrameSettings settings)
   SetShowHint(true);
 }
 
-TBuiltInFrame::~TBuiltInFrame() {
-  // A tick that came now would load into a frame half taken apart, and the
-  // controls taken apart after this write nothing.
-  if (loadTimer_) loadTimer_->OnTimer = nullptr;
-  filling_ = true;
-}
-
 const FrameSetting* TBuiltInFrame::SettingOf(const ui::TComponent& control) const {
   if (control.Name().empty()) return nullptr;
   return FindFrameSetting(settings_, control.Name());

@@ -28,8 +28,6 @@ class TBuiltInFrame : public ui::TFrame {
   // The one delay of that tick, for every frame.
   static constexpr int kLoadDelay = 10;
 
-  ~TBuiltInFrame() override;
-
   // What the frame writes, setting by setting: its catalogue row's table.
   FrameSettings Settings() const { return settings_; }
   // The setting `control` writes through, by its component name; null for

@@ -1,7 +1,6 @@
 #include "frames/CacheSizeFrame.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -10,6 +9,8 @@
 #include "database/DIniFile.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "platform/SystemPlaces.h"
+#include "platform/Text.h"
 
 namespace frames {
 namespace {
@@ -29,26 +30,6 @@ constexpr int kInfoTag = 4;
 constexpr int kGapAfterInfo = 40;
 constexpr int kGap = 4;
 
-// Decimal digits after an optional sign, within 64 bits.
-std::optional<std::int64_t> Decimal(std::string_view text) {
-  if (text.starts_with('+')) {
-    text.remove_prefix(1);
-    if (text.starts_with('-')) return std::nullopt;
-  }
-  std::int64_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-    return std::nullopt;
-  }
-  return value;
-}
-
-// Digits after an optional sign: a number, whatever its size.
-bool IsDecimalText(std::string_view text) {
-  if (text.starts_with('+') || text.starts_with('-')) text.remove_prefix(1);
-  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
 // What the user is told of a number that no 32-bit field holds.
 std::string OutOfRangeMessage(const std::string& text) {
   if (text.starts_with('-')) {
@@ -61,8 +42,8 @@ std::string OutOfRangeMessage(const std::string& text) {
 
 // A number typed into a field; one outside 32 bits is none.
 std::optional<std::int32_t> TypedNumber(std::string_view text) {
-  const auto value = Decimal(text);
-  if (!value || *value < INT32_MIN || *value > INT32_MAX) return std::nullopt;
+  const auto value = text::DecimalNumber(text, INT32_MIN, INT32_MAX);
+  if (!value) return std::nullopt;
   return static_cast<std::int32_t>(*value);
 }
 
@@ -71,7 +52,7 @@ std::optional<std::int32_t> TypedNumber(std::string_view text) {
 std::optional<std::int32_t> StoredMegabytes(std::string_view text) {
   if (const auto kilobytes = database::ParseInteger(text)) return *kilobytes / 1024;
   const size_t blanks = std::min(text.find_first_not_of(' '), text.size());
-  const auto kilobytes = Decimal(text.substr(blanks));
+  const auto kilobytes = text::DecimalNumber(text.substr(blanks));
   if (!kilobytes || *kilobytes / 1024 < INT32_MIN || *kilobytes / 1024 > INT32_MAX) {
     return std::nullopt;
   }
@@ -93,10 +74,7 @@ void WriteSize(database::TDIniFile& document, const char* key, std::int32_t mega
 TCacheSizeFrame::TCacheSizeFrame(ui::TComponent* owner) : TBuiltInFrame(owner, kSettings) {
   SetName("CacheSizeFrame");
   SetBounds(0, 0, 320, 240);
-  const std::string windows = platform::WindowsDirectory();
-  systemIniPath_ = windows;
-  if (!windows.ends_with(platform::kPathDelimiter)) systemIniPath_ += platform::kPathDelimiter;
-  systemIniPath_ += "system.ini";
+  systemIniPath_ = platform::WindowsFile(platform::kSystemIni);
   Build(LoadTime::AtOnce);
 }
 
@@ -165,7 +143,7 @@ void TCacheSizeFrame::edCacheChange(ui::TObject* sender) {
   std::vector<std::string> outOfRange;
   const auto value = [&badFields, &outOfRange](const ui::TEdit& field) -> std::int32_t {
     if (const auto number = TypedNumber(field.Text())) return *number;
-    if (IsDecimalText(field.Text())) {
+    if (text::IsDecimalText(field.Text())) {
       outOfRange.push_back(OutOfRangeMessage(field.Text()));
     } else if (!field.Text().empty()) {
       ++badFields;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "frames/BuiltInFrame.h"
+#include "platform/SystemPlaces.h"
 #include "ui/StdCtrls.h"
 
 namespace frames {
@@ -21,15 +22,15 @@ class TCacheSizeFrame : public TBuiltInFrame {
       {"edMin",
        "Минимум, Мб",
        kHint,
-       {SettingPlace::Kind::File, {}, "system.ini", "vcache\\MinFileCache"}},
+       {SettingPlace::Kind::File, {}, platform::kSystemIni, "vcache\\MinFileCache"}},
       {"edMax",
        "Максимум, Мб",
        kHint,
-       {SettingPlace::Kind::File, {}, "system.ini", "vcache\\MaxFileCache"}},
+       {SettingPlace::Kind::File, {}, platform::kSystemIni, "vcache\\MaxFileCache"}},
       {"edChunk",
        "ChunkSize",
        kHint,
-       {SettingPlace::Kind::File, {}, "system.ini", "vcache\\ChunkSize"}},
+       {SettingPlace::Kind::File, {}, platform::kSystemIni, "vcache\\ChunkSize"}},
   };
 
   ui::TLabel* Label1 = nullptr;

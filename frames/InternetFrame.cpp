@@ -1,6 +1,6 @@
 #include "frames/InternetFrame.h"
 
-#include <charconv>
+#include <climits>
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
@@ -9,6 +9,8 @@
 
 #include "platform/Registry.h"
 #include "platform/Shell.h"
+#include "platform/SystemPlaces.h"
+#include "platform/Text.h"
 #include "ui/ImgList.h"
 
 namespace frames {
@@ -63,23 +65,6 @@ constexpr std::int64_t kLargestWindow = 0xFFFFFFFF;
 std::int64_t WindowFor(int mtu) { return kSegmentsPerWindow * (std::int64_t{mtu} - kHeaderSize); }
 
 bool IsStorableWindow(std::int64_t window) { return window >= 0 && window <= kLargestWindow; }
-
-// Digits with an optional sign: a number, whatever its size.
-bool IsDecimalText(std::string_view text) {
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
-  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
-std::optional<int> DecimalInteger(const std::string& text) {
-  const char* first = text.data();
-  const char* last = first + text.size();
-  // A plus sign reads as a number too, as the classic conversion has it.
-  if (first != last && *first == '+') ++first;
-  int value = 0;
-  const auto [end, error] = std::from_chars(first, last, value);
-  if (first == last || error != std::errc() || end != last) return std::nullopt;
-  return value;
-}
 
 // A value of the open key as the frame shows it: absent, a text, or of
 // another type, which no field can show as it is.
@@ -239,8 +224,7 @@ void TInternetFrame::Load() {
   FindAdapterKey();
   // Read only: a frame that shows makes no key; the first change makes the
   // key it writes to.
-  platform::TRegistry registry;
-  registry.SetRootKey(platform::RegistryRoot::LocalMachine);
+  platform::TRegistry registry = platform::RegistryAt(platform::RegistryRoot::LocalMachine);
   std::vector<std::string> unreadable;
   const auto read = [&registry, &unreadable](const std::string& name) {
     const StoredText value = ReadText(registry, name);
@@ -291,8 +275,7 @@ void TInternetFrame::ShowUnreadable(const std::vector<std::string>& places) {
 }
 
 void TInternetFrame::FindAdapterKey() {
-  platform::TRegistry registry;
-  registry.SetRootKey(platform::RegistryRoot::LocalMachine);
+  platform::TRegistry registry = platform::RegistryAt(platform::RegistryRoot::LocalMachine);
   std::vector<std::string> names;
   if (registry.OpenKeyReadOnly(kNetTransKey)) registry.GetKeyNames(names);
   // Every match is taken: the last one listed wins.
@@ -306,11 +289,15 @@ void TInternetFrame::FindAdapterKey() {
   }
 }
 
-std::optional<int> TInternetFrame::Mtu() const { return DecimalInteger(cmbMTU->Text()); }
+std::optional<int> TInternetFrame::Mtu() const {
+  const auto mtu = text::DecimalNumber(cmbMTU->Text(), INT_MIN, INT_MAX);
+  if (!mtu) return std::nullopt;
+  return static_cast<int>(*mtu);
+}
 
 int TInternetFrame::MtuOrThrow() const {
   const std::optional<int> mtu = Mtu();
-  if (!mtu && IsDecimalText(cmbMTU->Text())) {
+  if (!mtu && text::IsDecimalText(cmbMTU->Text())) {
     throw ui::Exception("Значение MTU \"" + cmbMTU->Text() + "\" вне допустимого диапазона");
   }
   if (!mtu) {
@@ -334,8 +321,7 @@ void TInternetFrame::InternetPropertyChange(ui::TObject* sender) {
 }
 
 void TInternetFrame::WriteValue(ui::TObject* sender) {
-  platform::TRegistry registry;
-  registry.SetRootKey(platform::RegistryRoot::LocalMachine);
+  platform::TRegistry registry = platform::RegistryAt(platform::RegistryRoot::LocalMachine);
   // Only the key of the value written is opened, and made when missing: a
   // change of one value creates no other key.
   if (sender == cmbMTU) {

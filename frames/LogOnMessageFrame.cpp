@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 #include "platform/Registry.h"
 #include "platform/Resources.h"
+#include "platform/SystemPlaces.h"
 #include "ui/Backend.h"
 
 namespace frames {
@@ -11,37 +12,12 @@ namespace {
 
 constexpr const char* kNoticeKey = TLogOnMessageFrame::kNoticeKey;
 constexpr const char* kLogOnKey = TLogOnMessageFrame::kLogOnKey;
-constexpr const char* kRunKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+constexpr const char* kRunKey = platform::kRunKey;
 constexpr const char* kNoticeText = "LegalNoticeText";
 constexpr const char* kNoticeCaption = "LegalNoticeCaption";
 constexpr const char* kAutoLogOn = "AutoAdminLogon";
 constexpr const char* kCompanionRunValue = "EnableAutoLogOnNT";
 constexpr const char* kCompanionFileName = "EnableAutoLogOnNT.exe";
-
-// The memo keeps '\n'; Windows' edit fields and the notice keep CR LF.
-std::string ShownText(const std::string& stored) {
-  std::string shown;
-  for (size_t i = 0; i < stored.size(); ++i) {
-    if (stored[i] == '\r' && i + 1 < stored.size() && stored[i + 1] == '\n') continue;
-    shown += stored[i];
-  }
-  return shown;
-}
-
-std::string StoredText(const std::string& text) {
-  std::string stored;
-  for (char c : ShownText(text)) {
-    if (c == '\n') stored += '\r';
-    stored += c;
-  }
-  return stored;
-}
-
-platform::TRegistry MachineRegistry() {
-  platform::TRegistry registry;
-  registry.SetRootKey(platform::RegistryRoot::LocalMachine);
-  return registry;
-}
 
 // True when the file at `path` is `image`, byte for byte.
 bool HoldsImage(const std::string& path, const std::string& image) {
@@ -115,11 +91,7 @@ void AddClearGlyph(ui::TImageList& images) {
 
 }  // namespace
 
-std::string CompanionProgramPath() {
-  std::string path = platform::WindowsDirectory();
-  if (path.empty() || path.back() != '\\') path += '\\';
-  return path + kCompanionFileName;
-}
+std::string CompanionProgramPath() { return platform::WindowsFile(kCompanionFileName); }
 
 std::string CompanionProgramImage() {
   return platform::ResourceBytes("COMPANION", "ENABLEAUTOLOGONNT");
@@ -214,13 +186,13 @@ void TLogOnMessageFrame::Load() {
 }
 
 void TLogOnMessageFrame::LoadNotice() {
-  platform::TRegistry registry = MachineRegistry();
+  platform::TRegistry registry = platform::RegistryAt(platform::RegistryRoot::LocalMachine);
   // Read only: showing creates nothing, and a missing key is no notice.
   (void)registry.OpenKeyReadOnly(kNoticeKey);
   edText->SetText("");
   edTitle->SetText("");
   try {
-    edText->SetText(ShownText(registry.ReadString(kNoticeText)));
+    edText->SetText(ui::MemoText(registry.ReadString(kNoticeText)));
     edTitle->SetText(registry.ReadString(kNoticeCaption));
   } catch (const platform::RegistryError&) {
     // A notice part that is no text: neither part is shown.
@@ -230,7 +202,7 @@ void TLogOnMessageFrame::LoadNotice() {
 }
 
 void TLogOnMessageFrame::LoadAutoLogOn() {
-  platform::TRegistry registry = MachineRegistry();
+  platform::TRegistry registry = platform::RegistryAt(platform::RegistryRoot::LocalMachine);
   bool on = false;
   if (registry.OpenKeyReadOnly(kLogOnKey) && registry.ValueExists(kAutoLogOn)) {
     const auto type = registry.GetDataType(kAutoLogOn);
@@ -249,9 +221,9 @@ void TLogOnMessageFrame::pTitleResize(ui::TObject*) {
 void TLogOnMessageFrame::edTextChange(ui::TObject*) {
   if (Filling()) return;
   WriteChange([this] {
-    platform::TRegistry registry = MachineRegistry();
+    platform::TRegistry registry = platform::RegistryAt(platform::RegistryRoot::LocalMachine);
     registry.OpenKeyForWriting(kNoticeKey);
-    registry.WriteString(kNoticeText, StoredText(edText->Text()));
+    registry.WriteString(kNoticeText, ui::CrLfText(edText->Text()));
     registry.WriteString(kNoticeCaption, edTitle->Text());
   });
 }
@@ -271,7 +243,7 @@ void TLogOnMessageFrame::SpeedButton2Click(ui::TObject*) {
     edText->SetText("");
   }
   WriteChange([] {
-    platform::TRegistry registry = MachineRegistry();
+    platform::TRegistry registry = platform::RegistryAt(platform::RegistryRoot::LocalMachine);
     // Without the key there is no notice to remove, and none is made.
     if (!registry.OpenKeyReadOnly(kNoticeKey)) return;
     registry.OpenKeyForWriting(kNoticeKey);
@@ -292,9 +264,9 @@ void TLogOnMessageFrame::cbEnableAutoLogOnNTClick(ui::TObject*) {
 // Both keys are opened for writing before either is written: a key that
 // refuses leaves both values, and the Windows folder, as they were.
 void TLogOnMessageFrame::EnableAutoLogOn() {
-  platform::TRegistry logOn = MachineRegistry();
+  platform::TRegistry logOn = platform::RegistryAt(platform::RegistryRoot::LocalMachine);
   logOn.OpenKeyForWriting(kLogOnKey);
-  platform::TRegistry run = MachineRegistry();
+  platform::TRegistry run = platform::RegistryAt(platform::RegistryRoot::LocalMachine);
   run.OpenKeyForWriting(kRunKey);
   const std::string path = CompanionProgramPath();
   const bool installed = InstallCompanion(path, CompanionProgramImage());
@@ -306,10 +278,10 @@ void TLogOnMessageFrame::EnableAutoLogOn() {
 }
 
 void TLogOnMessageFrame::DisableAutoLogOn() {
-  platform::TRegistry logOn = MachineRegistry();
+  platform::TRegistry logOn = platform::RegistryAt(platform::RegistryRoot::LocalMachine);
   logOn.OpenKeyForWriting(kLogOnKey);
   // A Run key without the companion is neither needed nor made.
-  platform::TRegistry run = MachineRegistry();
+  platform::TRegistry run = platform::RegistryAt(platform::RegistryRoot::LocalMachine);
   const bool registered = run.OpenKeyReadOnly(kRunKey) && run.ValueExists(kCompanionRunValue);
   if (registered) run.OpenKeyForWriting(kRunKey);
   logOn.WriteString(kAutoLogOn, "0");

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "frames/BuiltInFrame.h"
+#include "platform/SystemPlaces.h"
 #include "ui/ExtCtrls.h"
 #include "ui/ImgList.h"
 #include "ui/Memo.h"
@@ -23,10 +24,8 @@ class TLogOnMessageFrame : public TBuiltInFrame {
   explicit TLogOnMessageFrame(ui::TComponent* owner);
 
   // The notice lives under this key whatever the system.
-  static constexpr const char* kNoticeKey =
-      "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Winlogon";
-  static constexpr const char* kLogOnKey =
-      "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon";
+  static constexpr const char* kNoticeKey = platform::kWinlogonKey;
+  static constexpr const char* kLogOnKey = platform::kWinlogonNtKey;
   static constexpr FrameSetting kSettings[] = {
       {"cbEnableAutoLogOnNT",
        "Автоматический вход в NT (без пароля)",

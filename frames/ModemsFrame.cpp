@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/Registry.h"
+#include "platform/SystemPlaces.h"
 
 namespace frames {
 namespace {
@@ -105,8 +106,7 @@ void TModemsFrame::Load() {
   edModemInit->SetText("");
   modemKeys_.clear();
 
-  platform::TRegistry registry;
-  registry.SetRootKey(platform::RegistryRoot::LocalMachine);
+  platform::TRegistry registry = platform::RegistryAt(platform::RegistryRoot::LocalMachine);
   std::vector<std::string> names;
   if (registry.OpenKeyReadOnly(kModemClassKey)) registry.GetKeyNames(names);
   std::vector<std::string> models;
@@ -139,8 +139,7 @@ void TModemsFrame::ShowInitStrings() {
   std::vector<std::string> lines;
   bool allText = true;
   const int row = lstModems->ItemIndex();
-  platform::TRegistry registry;
-  registry.SetRootKey(platform::RegistryRoot::LocalMachine);
+  platform::TRegistry registry = platform::RegistryAt(platform::RegistryRoot::LocalMachine);
   if (row >= 0 && row < static_cast<int>(modemKeys_.size()) &&
       registry.OpenKeyReadOnly(modemKeys_[static_cast<size_t>(row)] + "\\Init")) {
     std::vector<std::string> names;
@@ -168,8 +167,7 @@ void TModemsFrame::WriteInitStrings() {
   const int row = lstModems->ItemIndex();
   if (row < 0 || row >= static_cast<int>(modemKeys_.size())) return;
   const std::string initKey = modemKeys_[static_cast<size_t>(row)] + "\\Init";
-  platform::TRegistry registry;
-  registry.SetRootKey(platform::RegistryRoot::LocalMachine);
+  platform::TRegistry registry = platform::RegistryAt(platform::RegistryRoot::LocalMachine);
   registry.OpenKeyForWriting(initKey);
   // The new strings go in before the old ones go out, so that a write that
   // fails half-way leaves the modem with strings, never with none.
