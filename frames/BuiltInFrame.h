@@ -61,11 +61,11 @@ class TBuiltInFrame : public ui::TFrame {
   // writes): the change handlers are still while it lives.
   [[nodiscard]] ui::FlagScope FillingScope() { return ui::FlagScope(filling_); }
 
-  // Runs one change's writes. When the system refuses one (a registry key,
-  // a file, any ui::Exception), the frame reloads what it shows, so that it
-  // shows what the system kept, `then` runs (what the change has to tell
-  // besides), and the refusal goes on to the event's fence, which tells the
-  // user its text once. Without a refusal `then` runs after the writes.
+  // Runs one change's writes. When one fails (a registry key or a file
+  // refuses it, or any other error), the frame reloads what it shows, so
+  // that it shows what the system kept, `then` runs (what the change has to
+  // tell besides), and the error goes on to the event's fence, which tells
+  // the user its text once. Without a failure `then` runs after the writes.
   void WriteChange(const std::function<void()>& write, const std::function<void()>& then = {});
 
   // Runs a modal step (a prompt, a file or folder dialog, a message box):
