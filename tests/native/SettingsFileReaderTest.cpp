@@ -626,7 +626,7 @@ TEST(SettingsFileReader, TheExportOfAllCasesAtOnceReadsBackAsAllTheirPlaces) {
 }
 
 // The native tests are a debug build, often beside other work: the goal of a
-// second is the limit; the Win32 benchmark times the optimized reader.
+// second is the limit; the Win32 tests time the program's own build.
 TEST(SettingsFileReader, TenThousandValuesAreReadWithinASecond) {
   const std::string bytes = core::RegFileBytes(testsupport::ManyValuesRegText());
   const auto start = std::chrono::steady_clock::now();
