@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "core/Journal.h"
-#include "core/ProgramImages.h"
+#include "forms/ProgramImages.h"
 #include "platform/PhaseMarks.h"
 #include "platform/Process.h"
 #include "platform/Shell.h"
@@ -77,7 +77,7 @@ TDeleteProgramFrame::TDeleteProgramFrame(ui::TComponent* owner) : TFrame(owner) 
   bbDelete->SetName("bbDelete");
   bbDelete->SetParent(pButtons);
   bbDelete->SetCaption("Удалить");
-  bbDelete->SetGlyph(app::ProgramPicture(app::piUninstall));
+  bbDelete->SetGlyph(forms::ProgramPicture(forms::piUninstall));
   bbDelete->SetHint("Запустить программу удаления");
   bbDelete->SetShowHint(true);
   bbDelete->SetEnabled(false);
@@ -87,7 +87,7 @@ TDeleteProgramFrame::TDeleteProgramFrame(ui::TComponent* owner) : TFrame(owner) 
   bbDeleteList->SetName("bbDeleteList");
   bbDeleteList->SetParent(pButtons);
   bbDeleteList->SetCaption("Удалить из списка");
-  bbDeleteList->SetGlyph(app::ProgramPicture(app::piRemoveEntry));
+  bbDeleteList->SetGlyph(forms::ProgramPicture(forms::piRemoveEntry));
   bbDeleteList->SetHint("Убрать запись из реестра, не удаляя программу");
   bbDeleteList->SetShowHint(true);
   bbDeleteList->SetEnabled(false);
@@ -214,7 +214,7 @@ void TDeleteProgramFrame::bbDeleteListClick(ui::TObject*) {
   const TDProgramHeader& program = programs_[static_cast<size_t>(selected)];
   platform::TRegistry registry = platform::RegistryAt(program.Root, program.View);
   // The journal names the program, not the button.
-  const app::JournalNameScope named({{}, program.DisplayName, {}, {}});
+  const core::JournalNameScope named({{}, program.DisplayName, {}, {}});
   std::optional<platform::RegistryError> refused;
   if (!registry.DeleteKey(program.Key) &&
       platform::RegistryViewStore(program.View).OpenKey(program.Root, program.Key, false, true)) {
