@@ -1,13 +1,13 @@
 #include "app/BuiltInSettings.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "platform/Registry.h"
 
 namespace app {
 
-frames::FrameSettings SettingsOf(const frames::BuiltInFrame&) {
-  // The catalogue does not carry the frames' tables yet.
-  return {};
-}
+frames::FrameSettings SettingsOf(const frames::CatalogueFrame& frame) { return frame.settings; }
 
 core::DescribedSetting Describe(const frames::FrameSetting& setting) {
   core::DescribedSetting described{std::string(setting.control), std::string(setting.name),
@@ -28,10 +28,16 @@ core::DescribedSetting Describe(const frames::FrameSetting& setting) {
 
 std::vector<core::DescribedSetting> BuiltInSettings(const std::string& nameFrame) {
   std::vector<core::DescribedSetting> settings;
-  const frames::BuiltInFrame* frame = frames::FindBuiltInFrame(nameFrame);
+  const frames::CatalogueFrame* frame = frames::FindBuiltInFrame(nameFrame);
   if (!frame) return settings;
   for (const frames::FrameSetting& setting : SettingsOf(*frame)) {
-    settings.push_back(Describe(setting));
+    core::DescribedSetting described = Describe(setting);
+    // A field and its button may write one setting: the search lists it once.
+    const bool listed =
+        std::any_of(settings.begin(), settings.end(), [&](const core::DescribedSetting& before) {
+          return before.name == described.name && before.path == described.path;
+        });
+    if (!listed) settings.push_back(std::move(described));
   }
   return settings;
 }

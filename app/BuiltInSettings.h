@@ -11,7 +11,7 @@
 namespace app {
 
 // The settings a catalogue row describes; the one place the search reads them.
-frames::FrameSettings SettingsOf(const frames::BuiltInFrame& frame);
+frames::FrameSettings SettingsOf(const frames::CatalogueFrame& frame);
 // One setting's texts: its place shown as "root\key\value" or "file: section\key".
 core::DescribedSetting Describe(const frames::FrameSetting& setting);
 // The settings of the built-in frame a database names; none for a name the

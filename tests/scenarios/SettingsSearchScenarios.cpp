@@ -10,6 +10,8 @@
 #include "app/SettingMark.h"
 #include "app/SettingsSearchForm.h"
 #include "core/RegistryKeys.h"
+#include "frames/FrameCatalogue.h"
+#include "frames/FrameSettings.h"
 #include "platform/Registry.h"
 #include "ui/Menus.h"
 #include "ui/StdCtrls.h"
@@ -108,6 +110,83 @@ TEST_F(SettingsSearchTest, EnterShowsAnItemsFrameWithItsControlFocusedAndMarked)
   // The mark goes after a second.
   User().Wait(1200);
   EXPECT_FALSE(dynamic_cast<const app::TSettingMark*>(mark)->Shown());
+}
+
+TEST_F(SettingsSearchTest, BuiltInFramesSettingsAreFoundByTheirTablesTexts) {
+  StartAndOpenSearch();
+  struct Case {
+    const char* query;
+    std::string name, frame, where;
+  };
+  const Case cases[] = {
+      {"MaxMTU", "MTU (Maximum Transmission Unit)", "Интернет", "HKLM\\…\\Class\\NetTrans\\MaxMTU"},
+      {"оптимальным 576", "MTU (Maximum Transmission Unit)", "Интернет",
+       "HKLM\\…\\Class\\NetTrans\\MaxMTU"},
+      {"vcache\\MaxFileCache", "Максимум, Мб", "Кеш-память", "system.ini: vcache\\MaxFileCache"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.query);
+    Query(c.query);
+    ASSERT_FALSE(Column(0).empty());
+    EXPECT_EQ(Column(0).front(), c.name);
+    EXPECT_EQ(Column(1).front(), c.frame);
+    EXPECT_EQ(Column(2).front(), c.where);
+  }
+  // A field and the button beside it write one setting: one row.
+  Query("RWIN");
+  EXPECT_EQ(Column(0), std::vector<std::string>{"RWIN (TCP Receive Window)"});
+  // The cache frame reads system.ini, which every machine has.
+  Query("vcache\\MaxFileCache");
+  User().PressKey(*search_, ui::vkReturn);
+  User().Pump();
+  EXPECT_EQ(form_->Caption(), testsupport::Caption("Кеш-память"));
+  ASSERT_NE(User().FocusedControl(), nullptr);
+  EXPECT_EQ(User().FocusedControl()->Name(), "edMax");
+  EXPECT_EQ(User().FocusedControl()->Owner(), form_->CurrentFrame());
+}
+
+// A built-in frame the program does not have, its field far below the
+// frame's visible height, with a settings table of its own.
+class ProbeFrame : public ui::TFrame {
+ public:
+  explicit ProbeFrame(ui::TComponent* owner) : TFrame(owner) {
+    edProbe = new ui::TEdit(this);
+    edProbe->SetName("edProbe");
+    edProbe->SetBounds(4, 900, 120, ui::metrics::kEditHeight);
+    edProbe->SetParent(this);
+  }
+  static constexpr frames::FrameSetting kSettings[] = {
+      {"edProbe",
+       "Пробная настройка",
+       "Подсказка пробы",
+       {frames::SettingPlace::Kind::Registry, platform::RegistryRoot::LocalMachine,
+        "Software\\LumbrelProbe", "ProbeValue"}},
+  };
+  ui::TEdit* edProbe;
+};
+
+ui::TFrame* MakeProbeFrame(ui::TComponent* owner) { return new ProbeFrame(owner); }
+
+TEST_F(SettingsSearchTest, AControlBelowTheFramesHeightIsScrolledIntoView) {
+  const frames::ScopedBuiltInFrame probe{
+      {"SearchProbeFrame", "Проба поиска", &MakeProbeFrame, ProbeFrame::kSettings}};
+  WriteMainDatabase(testsupport::CurrentMainHeader() +
+                    "Frames=1\r\nFrame0=P\r\n\r\n[P]\r\nTitle=Проба\r\nType=Internal\r\n"
+                    "NameFrame=SearchProbeFrame\r\n\r\n");
+  StartAndOpenSearch();
+  Query("подсказка пробы");
+  EXPECT_EQ(Column(0), std::vector<std::string>{"Пробная настройка"});
+  Query("LumbrelProbe\\ProbeValue");
+  EXPECT_EQ(Column(2), std::vector<std::string>{"HKLM\\Software\\LumbrelProbe\\ProbeValue"});
+  User().PressKey(*search_, ui::vkReturn);
+  User().Pump();
+  auto* frame = dynamic_cast<ProbeFrame*>(form_->CurrentFrame());
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(User().FocusedControl(), frame->edProbe);
+  EXPECT_GT(frame->ScrollPosition(), 0);
+  EXPECT_LE(frame->edProbe->Top() + frame->edProbe->Height() - frame->ScrollPosition(),
+            frame->ClientHeight());
+  EXPECT_NE(frame->FindComponent("SettingMark"), nullptr);
 }
 
 TEST_F(SettingsSearchTest, EnterOnAFramesRowSelectsItsNodeBelowCollapsedParents) {
