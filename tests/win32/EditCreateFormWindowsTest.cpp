@@ -227,7 +227,7 @@ TEST_F(EditCreateFormTest, CopyingPicksTheFirstFreeNameInTheShellNewFolder) {
     User().AnswerNextOpenDialog(source);
     User().Click(*dialog.rbCopyFromFile);
     EXPECT_TRUE(dialog.rbCopyFromFile->Checked());
-    EXPECT_EQ(dialog.CopySourceName, source);
+    EXPECT_EQ(dialog.CopySourceName(), source);
     EXPECT_EQ(dialog.pCopyFileName->Caption(), source);
     User().AnswerNextMessageBox(ui::idOk);
     User().Click(*dialog.bbApply);

@@ -128,8 +128,8 @@ class EditPathsFrameTest : public UiTest {
     return *frame_;
   }
   int RowOf(const std::string& valueName) const {
-    for (int i = 0; i < static_cast<int>(frame_->FolderValueNames.size()); ++i) {
-      if (frame_->FolderValueNames[static_cast<std::size_t>(i)] == valueName) return i;
+    for (int i = 0; i < static_cast<int>(frame_->FolderValueNames().size()); ++i) {
+      if (frame_->FolderValueNames()[static_cast<std::size_t>(i)] == valueName) return i;
     }
     return -1;
   }
@@ -171,7 +171,7 @@ TEST_F(EditPathsFrameTest, TheFirstShowListsNineteenFoldersAndShowsTheDefaultPro
   ASSERT_EQ(frame_->lstFolders->Items().Count(), 19);
   for (int i = 0; i < 19; ++i) {
     EXPECT_EQ(frame_->lstFolders->Items()[i], rows[static_cast<std::size_t>(i)].first);
-    EXPECT_EQ(frame_->FolderValueNames[static_cast<std::size_t>(i)],
+    EXPECT_EQ(frame_->FolderValueNames()[static_cast<std::size_t>(i)],
               rows[static_cast<std::size_t>(i)].second);
   }
   EXPECT_EQ(frame_->lstFolders->ItemIndex(), 0);
