@@ -125,7 +125,7 @@ void TDeleteProgramFrame::Timer1Timer(ui::TObject*) { Reload(); }
 
 void TDeleteProgramFrame::Load() {
   // The first loading ends the frame change: its phases are marked.
-  const bool first = !loaded_;
+  const bool first = !Loaded();
   if (first) platform::phases::Mark("first tick");
   const bool changed = UninstallKeysChanged();
   if (first) platform::phases::Mark("uninstall keys watched");
@@ -136,7 +136,7 @@ void TDeleteProgramFrame::Load() {
 }
 
 bool TDeleteProgramFrame::UninstallKeysChanged() {
-  bool changed = !loaded_;
+  bool changed = !Loaded();
   for (Source& source : sources_) {
     // Marked by a removal of this frame.
     changed = changed || source.stale;
@@ -152,7 +152,7 @@ bool TDeleteProgramFrame::UninstallKeysChanged() {
 }
 
 void TDeleteProgramFrame::LoadPrograms() {
-  const bool first = !std::exchange(loaded_, true);
+  const bool first = !Loaded();
   // Only the keys that changed are read again.
   for (Source& source : sources_) {
     if (std::exchange(source.stale, false)) source.entries = ReadEntries(source.root, source.view);

@@ -98,7 +98,6 @@ class TDeleteProgramFrame : public TBuiltInFrame {
   TDProgramList programs_;
   // The machine's keys first, then the user's.
   std::vector<Source> sources_;
-  bool loaded_ = false;
 };
 
 }  // namespace frames

@@ -116,7 +116,9 @@ std::string CopyTarget(const std::string& type) {
 
 const ShellNewEntries kNoEntries;
 
-std::string FolderOf(const std::string& path) { return path.substr(0, path.find_last_of('\\')); }
+std::string FolderOf(const std::string& path) {
+  return path.substr(0, path.find_last_of(platform::kPathDelimiter));
+}
 
 }  // namespace
 
