@@ -78,7 +78,7 @@ TLoginOptionsForm::TLoginOptionsForm(ui::TComponent* owner) : TForm(owner) {
   CancelAction->OnExecute = [this](ui::TObject* sender) { CancelActionExecute(sender); };
 
   platform::TRegistry registry = platform::RegistryAt(platform::RegistryRoot::LocalMachine);
-  cbUsePassword->SetChecked(registry.OpenKeyReadOnly(kProgramKey) &&
+  cbUsePassword->SetChecked(registry.OpenKeyReadOnly(core::kProgramKey) &&
                             registry.ValueExists(kPasswordValue));
   SetActiveControl(edPasswordString);
 }
@@ -90,7 +90,7 @@ void TLoginOptionsForm::miShowSymbolsClick(ui::TObject*) {
 
 void TLoginOptionsForm::bbOkClick(ui::TObject*) {
   platform::TRegistry registry = platform::RegistryAt(platform::RegistryRoot::LocalMachine);
-  if (!registry.OpenKey(kProgramKey, true) || !SavePassword(registry)) {
+  if (!registry.OpenKey(core::kProgramKey, true) || !SavePassword(registry)) {
     ui::ShowMessage(kNoRightsMessage);
   }
 }

@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
-#include "core/GetTextForm.h"
 #include "core/Journal.h"
+#include "forms/GetTextForm.h"
 #include "ui/Dialogs.h"
 #include "ui/Exception.h"
 
@@ -15,7 +15,7 @@ namespace {
 // The registry value name typed into the prompt; nothing when it was
 // cancelled.
 std::optional<std::string> AskText(const std::string& prompt, const std::string& initialText) {
-  ui::Owned<app::TGetTextForm> form(new app::TGetTextForm(ui::Application, prompt));
+  ui::Owned<forms::TGetTextForm> form(new forms::TGetTextForm(ui::Application, prompt));
   form->SetStorableOnly(false);
   form->SetInitialText(initialText);
   if (form->ShowModal() != ui::mrOk) return std::nullopt;
@@ -34,8 +34,8 @@ bool SameEntry(const TASHeader& a, const TASHeader& b) {
 }
 
 // The journal names a change by its entry, not by the control in focus.
-app::JournalContext Named(const TASHeader& entry, std::string shownOld = {},
-                          std::string shownNew = {}) {
+core::JournalContext Named(const TASHeader& entry, std::string shownOld = {},
+                           std::string shownNew = {}) {
   return {{}, entry.Name, std::move(shownOld), std::move(shownNew)};
 }
 
@@ -232,7 +232,7 @@ void TAutoStartFrame::ApplyCheckChange() {
                                      : changed.Source + "-";
   }
   WriteChange([&] {
-    const app::JournalNameScope named(
+    const core::JournalNameScope named(
         Named(changed, Shown(!changed.Enabled), Shown(changed.Enabled)));
     ThrowIfFailed(MoveEntry(entries_[index], changed));
     entries_.Replace(index, std::move(changed));
@@ -247,7 +247,7 @@ void TAutoStartFrame::edCmdLineChange(ui::TObject*) {
   changed.Command = edCmdLine->Text();
   if (changed.Location == kIni) changed.Name = changed.Command;
   WriteChange([&] {
-    const app::JournalNameScope named(Named(entries_[index]));
+    const core::JournalNameScope named(Named(entries_[index]));
     ThrowIfFailed(RewriteCommand(changed));
     const auto filling = FillingScope();
     lvMain->Items()[index]->SetCaption(changed.Name);
@@ -260,7 +260,7 @@ void TAutoStartFrame::bbDeleteClick(ui::TObject*) {
   if (index < 0) return;
   WriteChange(
       [&] {
-        const app::JournalNameScope named(Named(entries_[index]));
+        const core::JournalNameScope named(Named(entries_[index]));
         ThrowIfFailed(RemoveEntry(entries_[index]));
         const auto filling = FillingScope();
         // The row first: the list view's events look up the entry of a row.
@@ -296,7 +296,7 @@ void TAutoStartFrame::MoveInRegistryClick(ui::TObject* sender) {
   }
   WriteChange(
       [&] {
-        const app::JournalNameScope named(
+        const core::JournalNameScope named(
             Named(to, PlaceCaption(from.Location), PlaceCaption(to.Location)));
         ThrowIfFailed(MoveEntry(from, to));
         const auto filling = FillingScope();
@@ -334,7 +334,7 @@ void TAutoStartFrame::bbAddClick(ui::TObject*) {
   const TASHeader entry{*name, kRegUser, CommandLineOf(path), platform::kRunKey, true};
   WriteChange(
       [&] {
-        const app::JournalNameScope named(Named(entry));
+        const core::JournalNameScope named(Named(entry));
         ThrowIfFailed(AddEntry(entry));
         {
           const auto filling = FillingScope();

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "core/Journal.h"
-#include "core/ProgramImages.h"
+#include "forms/ProgramImages.h"
 #include "platform/PhaseMarks.h"
 #include "platform/Process.h"
 #include "platform/Shell.h"
@@ -89,7 +89,7 @@ void TDeleteProgramFrame::BuildControls() {
   bbDelete->SetName("bbDelete");
   bbDelete->SetParent(pButtons);
   bbDelete->SetCaption("Удалить");
-  bbDelete->SetGlyph(app::ProgramPicture(app::piUninstall));
+  bbDelete->SetGlyph(forms::ProgramPicture(forms::piUninstall));
   bbDelete->SetHint("Запустить программу удаления");
   bbDelete->SetEnabled(false);
   bbDelete->OnClick = [this](ui::TObject* sender) { bbDeleteClick(sender); };
@@ -98,7 +98,7 @@ void TDeleteProgramFrame::BuildControls() {
   bbDeleteList->SetName("bbDeleteList");
   bbDeleteList->SetParent(pButtons);
   bbDeleteList->SetCaption("Удалить из списка");
-  bbDeleteList->SetGlyph(app::ProgramPicture(app::piRemoveEntry));
+  bbDeleteList->SetGlyph(forms::ProgramPicture(forms::piRemoveEntry));
   bbDeleteList->SetHint("Убрать запись из реестра, не удаляя программу");
   bbDeleteList->SetEnabled(false);
   bbDeleteList->OnClick = [this](ui::TObject* sender) { bbDeleteListClick(sender); };
@@ -221,7 +221,7 @@ void TDeleteProgramFrame::bbDeleteListClick(ui::TObject*) {
   WriteChange([&] {
     platform::TRegistry registry = platform::RegistryAt(program.Root, program.View);
     // The journal names the program, not the button.
-    const app::JournalNameScope named({{}, program.DisplayName, {}, {}});
+    const core::JournalNameScope named({{}, program.DisplayName, {}, {}});
     const bool refused =
         !registry.DeleteKey(program.Key) &&
         platform::RegistryViewStore(program.View).OpenKey(program.Root, program.Key, false, true);

@@ -251,7 +251,7 @@ void TEditPathsFrame::edFolderChange(ui::TObject*) {
   const std::string shown = folderDisplayNames_[static_cast<std::size_t>(lstFolders->ItemIndex())];
   WriteChange([&] {
     // The journal names the folder, not the field.
-    const app::JournalNameScope named({{}, "Путь к папке «" + shown + "»", {}, {}});
+    const core::JournalNameScope named({{}, "Путь к папке «" + shown + "»", {}, {}});
     WritePath(profile.root, keys, name, edFolder->Text());
   });
 }

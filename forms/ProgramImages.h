@@ -2,7 +2,7 @@
 // The program's own pictures for its actions, menus and tool buttons.
 #include "ui/ImgList.h"
 
-namespace app {
+namespace forms {
 
 // The program's own pictures, in the order of their indexes.
 enum ProgramImage {
@@ -36,4 +36,4 @@ void AddProgramImages(ui::TImageList& images);
 // One of them, for a button's glyph.
 ui::TImage ProgramPicture(ProgramImage image);
 
-}  // namespace app
+}  // namespace forms

@@ -1,4 +1,4 @@
-#include "core/ProgramImages.h"
+#include "forms/ProgramImages.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -8,7 +8,7 @@
 
 #include "ui/Buttons.h"
 
-namespace app {
+namespace forms {
 namespace {
 
 // Pixel art keeps one row a line.
@@ -402,4 +402,4 @@ ui::TImage ProgramPicture(ProgramImage image) {
   return images->Image(0);
 }
 
-}  // namespace app
+}  // namespace forms
