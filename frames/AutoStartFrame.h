@@ -18,22 +18,14 @@ class TAutoStartFrame : public TBuiltInFrame {
   explicit TAutoStartFrame(ui::TComponent* owner);
 
   static constexpr const char* kCommandLineHint = "Командная строка запуска";
-  // The list shows the places Windows starts programs from; a change names
-  // its entry itself.
+  // The list shows the places Windows starts programs from (the Run keys of
+  // both roots first, win.ini, the Startup folders); a change names its
+  // entry itself.
   static constexpr FrameSetting kSettings[] = {
       {"lvMain",
        "Автозапуск программ",
        "",
        {SettingPlace::Kind::Registry, platform::RegistryRoot::CurrentUser, platform::kRunKey, ""}},
-      {"lvMain",
-       "Автозапуск программ",
-       "",
-       {SettingPlace::Kind::Registry, platform::RegistryRoot::LocalMachine, platform::kRunKey, ""}},
-      {"lvMain",
-       "Автозапуск программ",
-       "",
-       {SettingPlace::Kind::File, platform::RegistryRoot::CurrentUser, platform::kWinIni,
-        "windows\\run"}},
       {"edCmdLine",
        "Командная строка автозапуска",
        kCommandLineHint,

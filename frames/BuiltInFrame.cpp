@@ -1,5 +1,7 @@
 #include "frames/BuiltInFrame.h"
 
+#include <string>
+
 namespace frames {
 
 TBuiltInFrame::TBuiltInFrame(ui::TComponent* owner, FrameSettings settings)
@@ -8,14 +10,16 @@ TBuiltInFrame::TBuiltInFrame(ui::TComponent* owner, FrameSettings settings)
   SetShowHint(true);
 }
 
-TBuiltInFrame::~TBuiltInFrame() {
-  // A tick that came now would load into a frame half taken apart.
-  if (loadTimer_) loadTimer_->OnTimer = nullptr;
-}
-
 const FrameSetting* TBuiltInFrame::SettingOf(const ui::TComponent& control) const {
   if (control.Name().empty()) return nullptr;
   return FindFrameSetting(settings_, control.Name());
+}
+
+void TBuiltInFrame::ApplySetting(ui::TControl& control, std::string_view name) const {
+  control.SetName(std::string(name));
+  if (const FrameSetting* setting = FindFrameSetting(settings_, name)) {
+    control.SetHint(std::string(setting->hint));
+  }
 }
 
 void TBuiltInFrame::Build(LoadTime when) {

@@ -5,6 +5,7 @@
 // way everywhere, a modal step run through one guard, hints shown, and its
 // settings described for the journal and the search.
 #include <functional>
+#include <string_view>
 #include <utility>
 
 #include "frames/FrameSettings.h"
@@ -26,8 +27,6 @@ class TBuiltInFrame : public ui::TFrame {
   };
   // The one delay of that tick, for every frame.
   static constexpr int kLoadDelay = 10;
-
-  ~TBuiltInFrame() override;
 
   // What the frame writes, setting by setting: its catalogue row's table.
   FrameSettings Settings() const { return settings_; }
@@ -56,15 +55,19 @@ class TBuiltInFrame : public ui::TFrame {
   // showing writes nothing and creates no key.
   virtual void Load() = 0;
 
+  // Gives `control` the component name and the hint of its row in the
+  // settings table, whose `control` is `name`.
+  void ApplySetting(ui::TControl& control, std::string_view name) const;
+
   // For filling outside Load (a frame that clears its fields before it
   // writes): the change handlers are still while it lives.
   [[nodiscard]] ui::FlagScope FillingScope() { return ui::FlagScope(filling_); }
 
-  // Runs one change's writes. When the system refuses one (a registry key,
-  // a file, any ui::Exception), the frame reloads what it shows, so that it
-  // shows what the system kept, `then` runs (what the change has to tell
-  // besides), and the refusal goes on to the event's fence, which tells the
-  // user its text once. Without a refusal `then` runs after the writes.
+  // Runs one change's writes. When one fails (a registry key or a file
+  // refuses it, or any other error), the frame reloads what it shows, so
+  // that it shows what the system kept, `then` runs (what the change has to
+  // tell besides), and the error goes on to the event's fence, which tells
+  // the user its text once. Without a failure `then` runs after the writes.
   void WriteChange(const std::function<void()>& write, const std::function<void()>& then = {});
 
   // Runs a modal step (a prompt, a file or folder dialog, a message box):

@@ -38,18 +38,13 @@ class TDeleteProgramFrame : public TBuiltInFrame {
  public:
   explicit TDeleteProgramFrame(ui::TComponent* owner);
 
-  // The list shows the machine's Uninstall key (and the user's); a removal
-  // names its program itself.
+  // The list shows the machine's Uninstall key (in each view) and the
+  // user's; a removal names its program itself.
   static constexpr FrameSetting kSettings[] = {
       {"lstMain",
        "Установленные программы",
        "",
        {SettingPlace::Kind::Registry, platform::RegistryRoot::LocalMachine, platform::kUninstallKey,
-        ""}},
-      {"lstMain",
-       "Установленные программы",
-       "",
-       {SettingPlace::Kind::Registry, platform::RegistryRoot::CurrentUser, platform::kUninstallKey,
         ""}},
   };
 

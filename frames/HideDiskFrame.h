@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "frames/BuiltInFrame.h"
+#include "platform/SystemPlaces.h"
 #include "ui/StdCtrls.h"
 
 namespace frames {
@@ -14,9 +15,9 @@ class THideDiskFrame : public TBuiltInFrame {
   explicit THideDiskFrame(ui::TComponent* owner);
 
   static constexpr int kDriveCount = 26;
-  static constexpr SettingPlace kNoDrives{
-      SettingPlace::Kind::Registry, platform::RegistryRoot::CurrentUser,
-      "Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer", "NoDrives"};
+  static constexpr SettingPlace kNoDrives{SettingPlace::Kind::Registry,
+                                          platform::RegistryRoot::CurrentUser,
+                                          platform::kExplorerPoliciesKey, "NoDrives"};
   static constexpr const char* kDriveCHint =
       "Прежде чем поставить здесь\r\nгалочку хорошо подумай, нужно\r\nли это тебе ? :))";
   // Every box writes the one mask.

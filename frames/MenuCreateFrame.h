@@ -14,13 +14,13 @@ class TMenuCreateFrame : public TBuiltInFrame {
  public:
   explicit TMenuCreateFrame(ui::TComponent* owner);
 
-  // The list shows the ShellNew keys of the extensions below the root; the
-  // entry editor writes them.
+  // The list shows the ShellNew key below each extension key of the root
+  // (".txt\ShellNew"); the entry editor writes them.
   static constexpr FrameSetting kSettings[] = {
       {"lstMenuCreate",
        "Меню \"Создать\"",
        "",
-       {SettingPlace::Kind::Registry, platform::RegistryRoot::ClassesRoot, "", ""}},
+       {SettingPlace::Kind::Registry, platform::RegistryRoot::ClassesRoot, kShellNew, ""}},
   };
 
   ui::TImageList* ImageList1 = nullptr;

@@ -5,6 +5,7 @@
 
 #include "UiDriver.h"
 #include "frames/BuiltInFrame.h"
+#include "frames/FrameCatalogue.h"
 #include "ui/StdCtrls.h"
 
 namespace uitest {
@@ -162,6 +163,33 @@ TEST_F(BuiltInFrameTest, TheFrameShowsItsControlsHintsAndNamesTheirSettings) {
   EXPECT_EQ(frame.SettingOf(*frame.edValue)->name, "Значение пробы");
   EXPECT_EQ(frame.SettingOf(*frame.edOther), nullptr);
   EXPECT_EQ(frame.Settings().size(), 1u);
+}
+
+// The search and the journal read a row's table without building its frame:
+// every setting names a control the frame has, under the hint it shows.
+TEST_F(BuiltInFrameTest, EachCatalogueRowsSettingsAreThoseOfItsFramesControls) {
+  form_ = NewForm();
+  for (const frames::CatalogueFrame& row : frames::BuiltInFrames()) {
+    SCOPED_TRACE(row.name);
+    ASSERT_NE(row.create, nullptr);
+    auto* frame = dynamic_cast<frames::TBuiltInFrame*>(row.create(form_));
+    if (!frame) {
+      EXPECT_TRUE(row.settings.empty()) << "a table on a frame not on the base";
+      continue;
+    }
+    EXPECT_EQ(frame->Settings().data(), row.settings.data());
+    EXPECT_EQ(frame->Settings().size(), row.settings.size());
+    for (const frames::FrameSetting& setting : row.settings) {
+      SCOPED_TRACE(std::string(setting.control));
+      EXPECT_FALSE(setting.name.empty());
+      EXPECT_FALSE(setting.place.key.empty());
+      auto* control = dynamic_cast<ui::TControl*>(frame->FindComponent(setting.control));
+      ASSERT_NE(control, nullptr);
+      EXPECT_EQ(frame->SettingOf(*control), &setting);
+      EXPECT_EQ(control->Hint(), setting.hint);
+    }
+    frame->Free();
+  }
 }
 
 }  // namespace

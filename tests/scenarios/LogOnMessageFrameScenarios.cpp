@@ -147,7 +147,7 @@ TEST_F(LogOnMessageFrameTest, TheClearButtonEmptiesTheFieldsAndDeletesBothValues
   EXPECT_EQ(Frame().edText->Text(), "");
   EXPECT_EQ(NoticeText(), std::nullopt);
   EXPECT_EQ(NoticeCaption(), std::nullopt);
-  EXPECT_FALSE(Frame().Updating);
+  EXPECT_FALSE(Frame().Filling());
 
   // Typing afterwards writes again.
   User().Type(*Frame().edTitle, "A");
