@@ -146,9 +146,11 @@ void TMainForm::FocusPendingSetting(size_t index) {
   // Focusing scrolls the frame to the control; a label is only shown.
   if (focus->CanFocus()) {
     focus->SetFocus();
-  } else if (auto* frame = dynamic_cast<ui::TFrame*>(FCurrentFrame)) {
-    frame->ScrollInView(*control);
+  } else {
+    FCurrentFrame->ScrollInView(*control);
   }
+  // One mark at a time: the one before goes with its place.
+  if (ui::TComponent* before = FCurrentFrame->FindComponent("SettingMark")) before->Free();
   new TSettingMark(FCurrentFrame, *control);
   ShowSearchStatus("«" + row.name + "»: фрейм «" + row.frameTitle + "»");
 }

@@ -110,6 +110,18 @@ TEST_F(SettingsSearchTest, EnterShowsAnItemsFrameWithItsControlFocusedAndMarked)
   // The mark goes after a second.
   User().Wait(1200);
   EXPECT_FALSE(dynamic_cast<const app::TSettingMark*>(mark)->Shown());
+  // Enter again on the frame on show marks the control anew, once.
+  User().PressKey(*search_, ui::vkReturn);
+  User().Pump();
+  int marks = 0;
+  for (int i = 0; i < form_->CurrentFrame()->ComponentCount(); ++i) {
+    if (auto* again = dynamic_cast<app::TSettingMark*>(form_->CurrentFrame()->Components(i))) {
+      EXPECT_TRUE(again->Shown());
+      ++marks;
+    }
+  }
+  EXPECT_EQ(marks, 1);
+  EXPECT_EQ(User().FocusedControl(), box);
 }
 
 TEST_F(SettingsSearchTest, BuiltInFramesSettingsAreFoundByTheirTablesTexts) {
