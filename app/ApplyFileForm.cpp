@@ -92,6 +92,9 @@ TApplyFileForm::TApplyFileForm(ui::TComponent* owner, std::string path, TJournal
 
   lvRows = new ui::TListView(this);
   lvRows->SetName("lvRows");
+  // A file of thousands of values: the window asks for the rows it shows.
+  lvRows->SetOwnerData(true);
+  lvRows->OnGetText = [this](int row, int column) { return CellText(row, column); };
   lvRows->SetParent(this);
   lvRows->SetAlign(ui::alClient);
   lvRows->SetViewStyle(ui::vsReport);
@@ -158,14 +161,9 @@ void TApplyFileForm::Read() {
 
 void TApplyFileForm::ShowRows() {
   lvRows->Items().BeginUpdate();
-  lvRows->Items().Clear();
-  for (const ApplyRow& row : preview_.rows) {
-    ui::TListItem* item = lvRows->Items().Add();
-    item->SetCaption(row.place);
-    item->SubItems().Add(row.now);
-    item->SubItems().Add(row.mayWrite ? row.becomes
-                                      : row.becomes + " — " + std::string(kNeedsAdministrator));
-    item->SetChecked(row.mayWrite);
+  lvRows->SetRowCount(static_cast<int>(preview_.rows.size()));
+  for (std::size_t i = 0; i < preview_.rows.size(); ++i) {
+    if (preview_.rows[i].mayWrite) lvRows->SetRowChecked(static_cast<int>(i), true);
   }
   lvRows->Items().EndUpdate();
   std::string summary =
@@ -181,12 +179,28 @@ void TApplyFileForm::ShowRows() {
   lUnchanged->SetCaption(summary);
 }
 
+std::string TApplyFileForm::CellText(int row, int column) const {
+  if (row < 0 || static_cast<std::size_t>(row) >= preview_.rows.size()) return {};
+  const ApplyRow& shown = preview_.rows[static_cast<std::size_t>(row)];
+  switch (column) {
+    case 0:
+      return shown.place;
+    case 1:
+      return shown.now;
+    case 2:
+      return shown.mayWrite ? shown.becomes
+                            : shown.becomes + " — " + std::string(kNeedsAdministrator);
+    default:
+      return {};
+  }
+}
+
 void TApplyFileForm::bApplyClick(ui::TObject*) {
   const ui::ReentryGuard busy(busy_);
   if (!busy.Entered()) return;
   std::vector<ApplyRow> chosen;
-  for (int i = 0; i < lvRows->Items().Count(); ++i) {
-    if (lvRows->Items()[i]->Checked()) chosen.push_back(preview_.rows[static_cast<size_t>(i)]);
+  for (int i = 0; i < lvRows->RowCount(); ++i) {
+    if (lvRows->RowChecked(i)) chosen.push_back(preview_.rows[static_cast<size_t>(i)]);
   }
   if (chosen.empty()) {
     ui::ShowMessage(preview_.rows.empty() ? "Файл ничего не меняет на этом компьютере."

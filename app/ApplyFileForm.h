@@ -45,6 +45,7 @@ class TApplyFileForm : public ui::TForm {
   // that may be written.
   void Read();
   void ShowRows();
+  std::string CellText(int row, int column) const;
 
   std::string path_;
   TJournal* journal_;

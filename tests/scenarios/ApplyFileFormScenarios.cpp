@@ -86,16 +86,15 @@ TEST_F(ApplyFileFormTest, ThePreviewShowsTheThreeChangesWithTheValuesNowAndCance
     shown = true;
     EXPECT_FALSE(preview.IsPolicy());
     EXPECT_EQ(preview.lRoot, nullptr);
-    ASSERT_EQ(preview.lvRows->Items().Count(), 3);
+    ASSERT_EQ(preview.lvRows->RowCount(), 3);
     const char* expected[][3] = {{" : Changed", "«old»", "«new»"},
                                  {" : Deleted", "5", "нет значения"},
                                  {" : New", "нет значения", "7"}};
     for (int i = 0; i < 3; ++i) {
-      const ui::TListItem* row = preview.lvRows->Items()[i];
-      EXPECT_EQ(row->Caption(), full + expected[i][0]);
-      EXPECT_EQ(row->SubItems()[0], expected[i][1]);
-      EXPECT_EQ(row->SubItems()[1], expected[i][2]);
-      EXPECT_TRUE(row->Checked());
+      EXPECT_EQ(preview.lvRows->CellText(i, 0), full + expected[i][0]);
+      EXPECT_EQ(preview.lvRows->CellText(i, 1), expected[i][1]);
+      EXPECT_EQ(preview.lvRows->CellText(i, 2), expected[i][2]);
+      EXPECT_TRUE(preview.lvRows->RowChecked(i));
     }
     EXPECT_EQ(preview.lUnchanged->Caption(),
               "Изменений: 3. Строк файла, которые ничего не меняют: 2.");
@@ -109,7 +108,7 @@ TEST_F(ApplyFileFormTest, ThePreviewShowsTheThreeChangesWithTheValuesNowAndCance
 TEST_F(ApplyFileFormTest, ApplyWritesTheCheckedRowsAndOneUndoGivesBackEveryValue) {
   const std::string before = KeyTreeListing(RegistryRoot::CurrentUser, key_);
   OpenPreview([&](app::TApplyFileForm& preview) {
-    ASSERT_EQ(preview.lvRows->Items().Count(), 3);
+    ASSERT_EQ(preview.lvRows->RowCount(), 3);
     // The row left unchecked is not written.
     User().ToggleCheck(*preview.lvRows, 1);
     User().Click(*preview.bApply);
@@ -144,11 +143,11 @@ TEST_F(ApplyFileFormTest, TheJournalWindowShowsTheApplyAsOneRowThatItsUndoTakesB
   });
   User().PressKey(*form, 'O', ui::ssCtrl);
   User().Pump();
-  ASSERT_EQ(form->lvChanges->Items().Count(), 1);
+  ASSERT_EQ(form->lvChanges->RowCount(), 1);
   EXPECT_EQ(form->RowRecords(0).size(), 3u);
-  EXPECT_EQ(form->lvChanges->Items()[0]->SubItems()[1], "Применён файл Настройки.reg");
+  EXPECT_EQ(form->lvChanges->CellText(0, 2), "Применён файл Настройки.reg");
   form->ToggleRow(0);
-  EXPECT_EQ(form->lvChanges->Items().Count(), 4);
+  EXPECT_EQ(form->lvChanges->RowCount(), 4);
   User().ToggleCheck(*form->lvChanges, 0);
   User().Click(*form->bUndoChosen);
   User().Pump();
@@ -180,12 +179,12 @@ TEST_F(ApplyFileFormTest, APolicyFileAsksItsRootPreselectedFromItsFolderAndReads
   EXPECT_EQ(preview->lRoot->Caption(),
             "Для компьютера (HKEY_LOCAL_MACHINE) или для пользователя (HKEY_CURRENT_USER)?");
   EXPECT_TRUE(preview->rbUser->Checked());
-  ASSERT_EQ(preview->lvRows->Items().Count(), 1);
-  EXPECT_EQ(preview->lvRows->Items()[0]->Caption(), "HKEY_CURRENT_USER\\" + key_ + " : Policy");
+  ASSERT_EQ(preview->lvRows->RowCount(), 1);
+  EXPECT_EQ(preview->lvRows->CellText(0, 0), "HKEY_CURRENT_USER\\" + key_ + " : Policy");
   User().Click(*preview->rbMachine);
   User().Pump();
-  ASSERT_EQ(preview->lvRows->Items().Count(), 1);
-  EXPECT_EQ(preview->lvRows->Items()[0]->Caption(), "HKEY_LOCAL_MACHINE\\" + key_ + " : Policy");
+  ASSERT_EQ(preview->lvRows->RowCount(), 1);
+  EXPECT_EQ(preview->lvRows->CellText(0, 0), "HKEY_LOCAL_MACHINE\\" + key_ + " : Policy");
 }
 
 }  // namespace
