@@ -1,5 +1,6 @@
 #include "app/ApplyFileForm.h"
 
+#include <chrono>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,8 @@ namespace {
 constexpr int kMargin = 8;
 constexpr int kButtonTop = 8;
 constexpr int kButtonWidth = 90;
+// One slice of a large file's preview: the window answers between slices.
+constexpr std::chrono::milliseconds kSlice{25};
 
 // The file begins as a Registry.pol: its root must be asked for. A file that
 // cannot be read is no policy here; its reading tells why.
@@ -140,6 +143,11 @@ TApplyFileForm::TApplyFileForm(ui::TComponent* owner, std::string path, TJournal
                      ui::metrics::kButtonHeight);
   bCancel->SetAnchors(ui::akRight | ui::akTop);
 
+  tmReading_ = new ui::TTimer(this);
+  tmReading_->SetEnabled(false);
+  tmReading_->SetInterval(1);
+  tmReading_->OnTimer = [this](ui::TObject*) { ReadSlice(); };
+
   Read();
   if (policy_) {
     // Set after the first reading: the preselected button's click is no change.
@@ -155,11 +163,32 @@ void TApplyFileForm::Read() {
     root = rbUser->Checked() ? platform::RegistryRoot::CurrentUser
                              : platform::RegistryRoot::LocalMachine;
   }
-  preview_ = PreviewSettingsFile(ReadSettingsFile(path_, root));
+  reading_ = std::make_unique<SlicedPreview>(ReadSettingsFile(path_, root));
+  preview_ = {};
+  // A small file is done at once: the window opens with its rows.
+  ReadSlice();
+}
+
+void TApplyFileForm::ReadSlice() {
+  if (!reading_) return;
+  if (!reading_->Step(kSlice)) {
+    lUnchanged->SetCaption("Загрузка… " + std::to_string(reading_->Taken()) + " из " +
+                           std::to_string(reading_->Count()));
+    bApply->SetEnabled(false);
+    if (lvRows->RowCount() > 0) lvRows->SetRowCount(0);
+    tmReading_->SetEnabled(true);
+    return;
+  }
+  tmReading_->SetEnabled(false);
+  preview_ = std::move(reading_->Preview());
+  reading_.reset();
+  bApply->SetEnabled(true);
   ShowRows();
 }
 
 void TApplyFileForm::ShowRows() {
+  lUnchanged->SetShowHint(false);
+  lUnchanged->SetHint("");
   lvRows->Items().BeginUpdate();
   lvRows->SetRowCount(static_cast<int>(preview_.rows.size()));
   for (std::size_t i = 0; i < preview_.rows.size(); ++i) {
@@ -197,7 +226,7 @@ std::string TApplyFileForm::CellText(int row, int column) const {
 
 void TApplyFileForm::bApplyClick(ui::TObject*) {
   const ui::ReentryGuard busy(busy_);
-  if (!busy.Entered()) return;
+  if (!busy.Entered() || reading_) return;
   std::vector<ApplyRow> chosen;
   for (int i = 0; i < lvRows->RowCount(); ++i) {
     if (lvRows->RowChecked(i)) chosen.push_back(preview_.rows[static_cast<size_t>(i)]);

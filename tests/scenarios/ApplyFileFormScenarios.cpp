@@ -187,5 +187,38 @@ TEST_F(ApplyFileFormTest, APolicyFileAsksItsRootPreselectedFromItsFolderAndReads
   EXPECT_EQ(preview->lvRows->CellText(0, 0), "HKEY_LOCAL_MACHINE\\" + key_ + " : Policy");
 }
 
+// A file of many values is held against the machine a slice at a time: the
+// window shows how far it got, takes no "Применить" meanwhile, and ends with
+// every row, each checked.
+TEST_F(ApplyFileFormTest, ALargeFileFillsItsRowsSliceBySliceAndAppliesOnlyOnceDone) {
+  constexpr int kValues = 10000;
+  std::string body = "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\" + key_ + "\\Many]\r\n";
+  for (int i = 0; i < kValues; ++i) {
+    body += "\"Value " + std::to_string(i) + "\"=dword:" + std::to_string(10000000 + i) + "\r\n";
+  }
+  platform::WriteFileAtomically(regFile_, body);
+  bool shown = false;
+  OpenPreview([&](app::TApplyFileForm& preview) {
+    shown = true;
+    for (int waited = 0; preview.Reading() && waited < 30000; waited += 20) {
+      EXPECT_EQ(preview.lUnchanged->Caption().rfind("Загрузка… ", 0), 0u)
+          << preview.lUnchanged->Caption();
+      EXPECT_FALSE(preview.bApply->Enabled());
+      User().Wait(20);
+    }
+    ASSERT_FALSE(preview.Reading());
+    // The key, then each value.
+    ASSERT_EQ(preview.lvRows->RowCount(), kValues + 1);
+    EXPECT_EQ(preview.lvRows->CellText(kValues, 0),
+              "HKEY_CURRENT_USER\\" + key_ + "\\Many : Value " + std::to_string(kValues - 1));
+    EXPECT_TRUE(preview.lvRows->RowChecked(kValues));
+    EXPECT_TRUE(preview.bApply->Enabled());
+    User().Click(*preview.bCancel);
+  });
+  EXPECT_TRUE(shown);
+  platform::TRegistry registry;
+  EXPECT_FALSE(registry.OpenKeyReadOnly(key_ + "\\Many")) << "Отмена writes nothing";
+}
+
 }  // namespace
 }  // namespace uitest

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "AnswerWatch.h"
 #include "SavedKeyTree.h"
 #include "app/AppInfo.h"
+#include "app/ApplyFileForm.h"
 #include "app/JournalForm.h"
 #include "app/MainForm.h"
 #include "app/ProgramEnvironment.h"
@@ -37,6 +39,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kGoalMs = 100;
 constexpr int kJournalRecords = 10000;
+constexpr int kPreviewValues = 10000;
 constexpr int kAutoStartEntries = 1000;
 constexpr int kUninstallEntries = 2000;
 constexpr int kClassKeys = 20000;
@@ -95,10 +98,31 @@ ui::TTreeNode* NodeTitled(ui::TTreeView& tree, const std::string& title) {
   return nullptr;
 }
 
+ui::TComponent* FindWithin(const ui::TComponent& owner, const char* name) {
+  if (ui::TComponent* found = owner.FindComponent(name)) return found;
+  for (int i = 0; i < owner.ComponentCount(); ++i) {
+    if (ui::TComponent* found = FindWithin(*owner.Components(i), name)) return found;
+  }
+  return nullptr;
+}
+
+template <class T>
+T* FirstWithin(const ui::TComponent& owner) {
+  for (int i = 0; i < owner.ComponentCount(); ++i) {
+    if (auto* found = dynamic_cast<T*>(owner.Components(i))) return found;
+    if (auto* found = FirstWithin<T>(*owner.Components(i))) return found;
+  }
+  return nullptr;
+}
+
+// A control of the frame on show, by its name, wherever the frame keeps it;
+// without a name, the frame's first control of its kind.
 template <class T>
 T* FrameControl(app::TMainForm& form, const char* name) {
   ui::TFrame* frame = form.CurrentFrame();
-  return frame ? dynamic_cast<T*>(frame->FindComponent(name)) : nullptr;
+  if (!frame) return nullptr;
+  if (auto* named = dynamic_cast<T*>(FindWithin(*frame, name))) return named;
+  return FirstWithin<T>(*frame);
 }
 
 struct Figure {
@@ -180,6 +204,31 @@ std::vector<Figure> JournalFigures(app::TMainForm& form) {
   RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str());
   RegDeleteKeyW(HKEY_CURRENT_USER, key.c_str());
   return figures;
+}
+
+// A settings file of 10 000 new values below a key of the benchmark's own.
+Figure PreviewFigure(app::TMainForm& form, const std::filesystem::path& folder) {
+  const std::string key =
+      "Software\\LumbrelTests\\unanswered-preview-" + std::to_string(GetCurrentProcessId());
+  std::string body = "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\" + key + "]\r\n";
+  for (int i = 0; i < kPreviewValues; ++i) {
+    body += "\"Value " + std::to_string(i) + "\"=dword:" + std::to_string(10000000 + i) + "\r\n";
+  }
+  const std::filesystem::path file = folder / "many.reg";
+  std::ofstream(file, std::ios::binary) << body;
+  const std::u8string fileText = file.u8string();
+  app::TApplyFileForm* preview = nullptr;
+  Figure figure = Watch(
+      form, "the apply preview of 10 000 values",
+      [&] {
+        preview = new app::TApplyFileForm(&form, std::string(fileText.begin(), fileText.end()),
+                                          form.Journal());
+        preview->Show();
+      },
+      [&] { return PaintedWhole(ui::win32::Handle(*preview)); }, 20000);
+  figure.detail += ", " + std::to_string(preview->lvRows->RowCount()) + " rows";
+  preview->Free();
+  return figure;
 }
 
 void AddAutoStartEntries() {
@@ -268,6 +317,7 @@ int main() {
     };
 
     for (Figure& figure : JournalFigures(*form)) figures.push_back(std::move(figure));
+    figures.push_back(PreviewFigure(*form, folder));
 
     figures.push_back(Watch(
         *form, "the autostart frame's first reading over 1 000 entries", select("Автозапуск"),
@@ -276,6 +326,9 @@ int main() {
           return list && list->RowCount() >= kAutoStartEntries;
         },
         10000));
+    if (auto* list = FrameControl<ui::TListView>(*form, "lvMain")) {
+      figures.back().detail += ", " + std::to_string(list->RowCount()) + " rows";
+    }
 
     select("Удаление программ")();
     const auto programsShown = [form] {
@@ -308,6 +361,9 @@ int main() {
           return list && list->Items().Count() >= kClassKeys / 20;
         },
         20000));
+    if (auto* list = FrameControl<ui::TListBox>(*form, "lstMenuCreate")) {
+      figures.back().detail += ", " + std::to_string(list->Items().Count()) + " rows";
+    }
 
     figures.push_back(Watch(
         *form, "the logon frame with a notice of 65 000 characters", select("Вход в систему"),
@@ -319,6 +375,10 @@ int main() {
                  static_cast<std::size_t>(GetWindowTextLengthW(edit)) == kNoticeLength;
         },
         20000));
+    if (auto* memo = FrameControl<ui::TMemo>(*form, "edText")) {
+      figures.back().detail +=
+          ", " + std::to_string(GetWindowTextLengthW(ui::win32::Handle(*memo))) + " characters";
+    }
     form->Free();
   }
   for (const std::wstring& key : classKeys) RegDeleteTreeW(HKEY_CLASSES_ROOT, key.c_str());
