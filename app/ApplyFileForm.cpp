@@ -28,9 +28,9 @@ constexpr std::chrono::milliseconds kSlice{25};
 // cannot be read is no policy here; its reading tells why.
 bool PolicyFileAt(const std::string& path) {
   const auto size = platform::FileSize(path);
-  if (!size || *size > kSettingsFileLimit) return false;
+  if (!size || *size > core::kSettingsFileLimit) return false;
   try {
-    return IsPolicyFile(platform::ReadWholeFile(path));
+    return core::IsPolicyFile(platform::ReadWholeFile(path));
   } catch (const platform::Exception&) {
     return false;
   }
@@ -43,7 +43,7 @@ std::string FileNameOf(const std::string& path) {
 
 }  // namespace
 
-TApplyFileForm::TApplyFileForm(ui::TComponent* owner, std::string path, TJournal* journal,
+TApplyFileForm::TApplyFileForm(ui::TComponent* owner, std::string path, core::TJournal* journal,
                                std::optional<platform::RegistryRoot> policyRoot)
     : TForm(owner), path_(std::move(path)), journal_(journal), policy_(PolicyFileAt(path_)) {
   SetName("ApplyFileForm");
@@ -82,8 +82,8 @@ TApplyFileForm::TApplyFileForm(ui::TComponent* owner, std::string path, TJournal
     rbUser = addRoot("rbUser", "Для пользователя (HKEY_CURRENT_USER)", kMargin + 280);
     // The folder the file lies in says which side it was made for.
     const bool user =
-        policyRoot.value_or(PolicyRootOf(path_).value_or(platform::RegistryRoot::LocalMachine)) ==
-        platform::RegistryRoot::CurrentUser;
+        policyRoot.value_or(core::PolicyRootOf(path_).value_or(
+            platform::RegistryRoot::LocalMachine)) == platform::RegistryRoot::CurrentUser;
     (user ? rbUser : rbMachine)->SetChecked(true);
   }
 
@@ -163,7 +163,7 @@ void TApplyFileForm::Read() {
     root = rbUser->Checked() ? platform::RegistryRoot::CurrentUser
                              : platform::RegistryRoot::LocalMachine;
   }
-  reading_ = std::make_unique<SlicedPreview>(ReadSettingsFile(path_, root));
+  reading_ = std::make_unique<core::SlicedPreview>(core::ReadSettingsFile(path_, root));
   preview_ = {};
   // A small file is done at once: the window opens with its rows.
   ReadSlice();
@@ -210,7 +210,7 @@ void TApplyFileForm::ShowRows() {
 
 std::string TApplyFileForm::CellText(int row, int column) const {
   if (row < 0 || static_cast<std::size_t>(row) >= preview_.rows.size()) return {};
-  const ApplyRow& shown = preview_.rows[static_cast<std::size_t>(row)];
+  const core::ApplyRow& shown = preview_.rows[static_cast<std::size_t>(row)];
   switch (column) {
     case 0:
       return shown.place;
@@ -218,7 +218,7 @@ std::string TApplyFileForm::CellText(int row, int column) const {
       return shown.now;
     case 2:
       return shown.mayWrite ? shown.becomes
-                            : shown.becomes + " — " + std::string(kNeedsAdministrator);
+                            : shown.becomes + " — " + std::string(core::kNeedsAdministrator);
     default:
       return {};
   }
@@ -227,7 +227,7 @@ std::string TApplyFileForm::CellText(int row, int column) const {
 void TApplyFileForm::bApplyClick(ui::TObject*) {
   const ui::ReentryGuard busy(busy_);
   if (!busy.Entered() || reading_) return;
-  std::vector<ApplyRow> chosen;
+  std::vector<core::ApplyRow> chosen;
   for (int i = 0; i < lvRows->RowCount(); ++i) {
     if (lvRows->RowChecked(i)) chosen.push_back(preview_.rows[static_cast<size_t>(i)]);
   }
@@ -238,7 +238,7 @@ void TApplyFileForm::bApplyClick(ui::TObject*) {
   }
   // Every write of this click is one event of the journal: nothing between
   // them lets another event in.
-  const ApplyOutcome outcome = ApplyRows(chosen, path_, journal_);
+  const core::ApplyOutcome outcome = core::ApplyRows(chosen, path_, journal_);
   if (!outcome.applied) {
     ui::ShowMessage(outcome.message);
     return;
@@ -257,13 +257,13 @@ std::optional<std::string> ChooseSettingsFile() {
   return dialog->FileName();
 }
 
-bool ApplySettingsFile(ui::TComponent* owner, const std::string& path, TJournal* journal,
+bool ApplySettingsFile(ui::TComponent* owner, const std::string& path, core::TJournal* journal,
                        std::optional<platform::RegistryRoot> policyRoot) {
   try {
     ui::Owned<TApplyFileForm> form(new TApplyFileForm(owner, path, journal, policyRoot));
     form->ShowModal();
     return form->Applied();
-  } catch (const SettingsFileError& error) {
+  } catch (const core::SettingsFileError& error) {
     ui::ShowMessage(error.Message());
     return false;
   }
@@ -282,7 +282,7 @@ int RunApplyWindow(const std::string& path, std::optional<platform::RegistryRoot
     if (login && login->ShowModal() != ui::mrOk) return kExitFailed;
   }
   const std::string iniFolder = platform::ExtractFilePath(journalFile);
-  TJournal journal(journalFile);
+  core::TJournal journal(journalFile);
   journal.Ignores = [&iniFolder](const platform::Change& change) {
     return ProgramOwnChange(change, iniFolder);
   };

@@ -8,6 +8,7 @@
 #include "app/JournalExportForm.h"
 #include "core/JournalExport.h"
 #include "core/JournalExportFiles.h"
+#include "core/JournalTexts.h"
 #include "core/JournalUndo.h"
 #include "core/SettingsFileApply.h"
 #include "platform/Exception.h"
@@ -19,7 +20,7 @@ namespace {
 
 constexpr int kButtonTop = 8;
 
-class FormUndoDialogs : public UndoDialogs {
+class FormUndoDialogs : public core::UndoDialogs {
  public:
   bool AskOverwrite(const std::string& text) override {
     return ui::Application->MessageBox(text, ui::Application->Title(),
@@ -32,7 +33,7 @@ constexpr char kUndoneMark[] = " (отменено)";
 // An undo of it failed this session, and Ctrl+Z passes it by.
 constexpr char kCannotUndoMark[] = " (отменить нельзя)";
 
-const char* MarkOf(const JournalRecord& record) {
+const char* MarkOf(const core::JournalRecord& record) {
   if (record.undone) return kUndoneMark;
   return record.cannotUndo ? kCannotUndoMark : "";
 }
@@ -43,14 +44,14 @@ void AddTreeDetails(const platform::Change& change, const std::string& path,
                     std::vector<std::vector<std::string>>& details) {
   platform::Change place = change;
   place.path = path;
-  const std::string key = ShownPlace(place);
+  const std::string key = core::ShownPlace(place);
   for (const auto& [name, value] : tree.values) {
-    details.push_back(
-        {key + " : " + (name.empty() ? "(по умолчанию)" : name), ShownValue(value), "удалено"});
+    details.push_back({key + " : " + (name.empty() ? "(по умолчанию)" : name),
+                       core::ShownValue(value), "удалено"});
   }
   for (const auto& [name, child] : tree.keys) {
     place.path = path + "\\" + name;
-    details.push_back({ShownPlace(place), "раздел", "раздел удалён"});
+    details.push_back({core::ShownPlace(place), "раздел", "раздел удалён"});
     AddTreeDetails(change, place.path, child, details);
   }
 }
@@ -63,11 +64,11 @@ std::string BelowKey(const std::string& place, const std::string& key) {
   return key.substr(name + 1) + place.substr(key.size());
 }
 
-bool IsFileApply(const JournalRecord& record) {
-  return record.context.setting.rfind(AppliedFileName(""), 0) == 0;
+bool IsFileApply(const core::JournalRecord& record) {
+  return record.context.setting.rfind(core::AppliedFileName(""), 0) == 0;
 }
 
-bool OpensToTree(const JournalRecord& record) {
+bool OpensToTree(const core::JournalRecord& record) {
   const auto& tree = record.change.oldTree;
   return record.change.kind == platform::ChangeKind::RegistryKeyRemoved && tree &&
          (!tree->values.empty() || !tree->keys.empty());
@@ -75,7 +76,7 @@ bool OpensToTree(const JournalRecord& record) {
 
 }  // namespace
 
-TJournalForm::TJournalForm(ui::TComponent* owner, TJournal& journal)
+TJournalForm::TJournalForm(ui::TComponent* owner, core::TJournal& journal)
     : TForm(owner), journal_(journal) {
   SetName("JournalForm");
   SetCaption(ui::Application->Title() + " : Журнал изменений");
@@ -186,7 +187,7 @@ void TJournalForm::BuildGroups() {
     return ids.count(id) > 0;
   };
   groups_.clear();
-  const JournalRecord* previous = nullptr;
+  const core::JournalRecord* previous = nullptr;
   const auto& records = journal_.Records();
   for (auto it = records.rbegin(); it != records.rend(); ++it) {
     if (it->ChangesNothing()) continue;
@@ -218,7 +219,7 @@ void TJournalForm::ShowRows() {
   // once, not once a row.
   byId_.clear();
   byId_.reserve(journal_.Records().size());
-  for (const JournalRecord& record : journal_.Records()) byId_[record.id] = &record;
+  for (const core::JournalRecord& record : journal_.Records()) byId_[record.id] = &record;
   const ui::FlagScope filling(filling_);
   rows_.clear();
   details_.clear();
@@ -272,38 +273,38 @@ std::string TJournalForm::CellText(int row, int column) {
 
 std::array<std::string, 6> TJournalForm::GroupRowTexts(const Group& group, bool opens) const {
   std::array<std::string, 6> texts;
-  const JournalRecord* newest = Record(group.records.front());
+  const core::JournalRecord* newest = Record(group.records.front());
   if (!newest) return texts;
   // An undo of many writes is shown as what it put back: the record it undid.
-  const JournalRecord* undid = group.records.size() > 1 ? Record(newest->undoes) : nullptr;
-  const JournalRecord& shown = undid ? *undid : *newest;
+  const core::JournalRecord* undid = group.records.size() > 1 ? Record(newest->undoes) : nullptr;
+  const core::JournalRecord& shown = undid ? *undid : *newest;
   const char* mark = kUndoneMark;
   for (const std::uint64_t id : group.records) {
-    const JournalRecord* record = Record(id);
+    const core::JournalRecord* record = Record(id);
     if (record && !record->undone) mark = record->cannotUndo ? kCannotUndoMark : "";
     if (!*mark) break;
   }
-  texts[0] = (opens ? (group.open ? "- " : "+ ") : "") + ShownTime(newest->time);
+  texts[0] = (opens ? (group.open ? "- " : "+ ") : "") + core::ShownTime(newest->time);
   texts[1] = newest->context.frame;
   std::string setting = newest->context.setting;
   if (newest->undoes) setting = setting.empty() ? "Отмена" : "Отмена: " + setting;
   texts[2] = setting;
-  texts[3] = ShownPlace(shown.change);
-  texts[4] = ShownState(shown, !undid);
-  texts[5] = ShownState(shown, static_cast<bool>(undid)) + mark;
+  texts[3] = core::ShownPlace(shown.change);
+  texts[4] = core::ShownState(shown, !undid);
+  texts[5] = core::ShownState(shown, static_cast<bool>(undid)) + mark;
   return texts;
 }
 
 bool TJournalForm::Opens(const Group& group) const {
   if (group.records.size() > 1) return true;
-  const JournalRecord* record = Record(group.records.front());
+  const core::JournalRecord* record = Record(group.records.front());
   return record && OpensToTree(*record);
 }
 
 std::vector<std::vector<std::string>> TJournalForm::Details(const Group& group) const {
   std::vector<std::vector<std::string>> details;
   if (group.records.size() == 1) {
-    const JournalRecord* record = Record(group.records.front());
+    const core::JournalRecord* record = Record(group.records.front());
     if (record && OpensToTree(*record)) {
       AddTreeDetails(record->change, record->change.path, *record->change.oldTree, details);
     }
@@ -311,10 +312,10 @@ std::vector<std::vector<std::string>> TJournalForm::Details(const Group& group) 
   }
   // In the order written: the key before what is in it.
   for (auto id = group.records.rbegin(); id != group.records.rend(); ++id) {
-    const JournalRecord* record = Record(*id);
+    const core::JournalRecord* record = Record(*id);
     if (!record) continue;
-    details.push_back({ShownPlace(record->change), ShownState(*record, true),
-                       ShownState(*record, false) + MarkOf(*record)});
+    details.push_back({core::ShownPlace(record->change), core::ShownState(*record, true),
+                       core::ShownState(*record, false) + MarkOf(*record)});
   }
   return details;
 }
@@ -347,7 +348,7 @@ void TJournalForm::lvChangesRowChange(int row, ui::TItemChange change) {
   }
 }
 
-const JournalRecord* TJournalForm::Record(std::uint64_t id) const {
+const core::JournalRecord* TJournalForm::Record(std::uint64_t id) const {
   const auto found = byId_.find(id);
   return found == byId_.end() ? nullptr : found->second;
 }
@@ -368,7 +369,7 @@ std::vector<std::uint64_t> TJournalForm::ChosenRecords() const {
 
 void TJournalForm::Undo(const std::vector<std::uint64_t>& ids) {
   FormUndoDialogs dialogs;
-  const int undone = UndoRecords(journal_, ids, dialogs);
+  const int undone = core::UndoRecords(journal_, ids, dialogs);
   FillList();
   if (undone > 0 && OnUndone) OnUndone();
 }
@@ -382,7 +383,7 @@ void TJournalForm::bUndoChosenClick(ui::TObject*) {
     return;
   }
   const bool allUndone = std::all_of(chosen.begin(), chosen.end(), [this](std::uint64_t id) {
-    const JournalRecord* record = journal_.Find(id);
+    const core::JournalRecord* record = journal_.Find(id);
     return !record || record->undone;
   });
   if (allUndone) {
@@ -395,7 +396,7 @@ void TJournalForm::bUndoChosenClick(ui::TObject*) {
 void TJournalForm::bUndoSessionClick(ui::TObject*) {
   const ui::ReentryGuard busy(busy_);
   if (!busy.Entered()) return;
-  const std::vector<std::uint64_t> session = SessionChanges(journal_);
+  const std::vector<std::uint64_t> session = core::SessionChanges(journal_);
   if (session.empty()) {
     ui::ShowMessage("За этот сеанс отменять нечего.");
     return;
@@ -411,12 +412,12 @@ struct SavedFileKind {
   const char* title;
 };
 
-SavedFileKind FileKindOf(ExportFormat format) {
+SavedFileKind FileKindOf(core::ExportFormat format) {
   switch (format) {
-    case ExportFormat::Ansible:
+    case core::ExportFormat::Ansible:
       return {"yml", "Сценарии Ansible (*.yml)|*.yml|Все файлы (*.*)|*.*",
               "Сохранить как сценарий Ansible"};
-    case ExportFormat::WinGet:
+    case core::ExportFormat::WinGet:
       return {"winget", "Конфигурации WinGet (*.winget)|*.winget|Все файлы (*.*)|*.*",
               "Сохранить как конфигурацию WinGet"};
     default:
@@ -426,8 +427,8 @@ SavedFileKind FileKindOf(ExportFormat format) {
 
 }  // namespace
 
-std::optional<std::string> TJournalForm::ExportTarget(ExportFormat format, bool revert) {
-  if (format == ExportFormat::Pol) {
+std::optional<std::string> TJournalForm::ExportTarget(core::ExportFormat format, bool revert) {
+  if (format == core::ExportFormat::Pol) {
     std::string folder = lastPolicyFolder_;
     if (!ui::SelectDirectory(folder)) return std::nullopt;
     lastPolicyFolder_ = folder;
@@ -447,15 +448,15 @@ std::optional<std::string> TJournalForm::ExportTarget(ExportFormat format, bool 
 void TJournalForm::bExportClick(ui::TObject*) {
   const ui::ReentryGuard busy(busy_);
   if (!busy.Entered()) return;
-  std::vector<const JournalRecord*> records;
+  std::vector<const core::JournalRecord*> records;
   for (const std::uint64_t id : ChosenRecords()) {
-    if (const JournalRecord* record = journal_.Find(id)) records.push_back(record);
+    if (const core::JournalRecord* record = journal_.Find(id)) records.push_back(record);
   }
   if (records.empty()) {
     ui::ShowMessage("Отметьте изменения, которые нужно сохранить для других компьютеров.");
     return;
   }
-  ExportFormat format;
+  core::ExportFormat format;
   bool revert;
   {
     ui::Owned<TJournalExportForm> form(new TJournalExportForm(this, records.size()));
@@ -467,17 +468,17 @@ void TJournalForm::bExportClick(ui::TObject*) {
   }
   const std::optional<std::string> target = ExportTarget(format, revert);
   if (!target) return;
-  const ExportResult result = ExportRecords(format, records, revert);
+  const core::ExportResult result = core::ExportRecords(format, records, revert);
   try {
-    const TJournal::PauseScope pause(journal_);
-    WriteExport(format, *target, result);
-  } catch (const ExportWriteError& error) {
+    const core::TJournal::PauseScope pause(journal_);
+    core::WriteExport(format, *target, result);
+  } catch (const core::ExportWriteError& error) {
     ui::ShowMessage(error.Message());
     return;
   }
   // What the format could not carry is told; a whole export needs no word.
   if (!result.notCarried.empty()) {
-    ui::ShowMessage(ExportDoneMessage(*target, result.notCarried.size(), "\n"));
+    ui::ShowMessage(core::ExportDoneMessage(*target, result.notCarried.size(), "\n"));
   }
 }
 

@@ -23,7 +23,7 @@ namespace app {
 
 class TJournalForm : public ui::TForm {
  public:
-  TJournalForm(ui::TComponent* owner, TJournal& journal);
+  TJournalForm(ui::TComponent* owner, core::TJournal& journal);
 
   ui::TListView* lvChanges;
   ui::TPanel* pButtons;
@@ -73,18 +73,18 @@ class TJournalForm : public ui::TForm {
   // The details a group opens to; none for a group that does not open.
   std::vector<std::vector<std::string>> Details(const Group& group) const;
   // A record of the journal as the rows were last filled.
-  const JournalRecord* Record(std::uint64_t id) const;
+  const core::JournalRecord* Record(std::uint64_t id) const;
   void lvChangesRowChange(int row, ui::TItemChange change);
   // The rows with a check mark; without any, the selected row.
   std::vector<std::uint64_t> ChosenRecords() const;
   void Undo(const std::vector<std::uint64_t>& ids);
   // The file or, for a policy, the folder the user picks; nothing when cancelled.
-  std::optional<std::string> ExportTarget(ExportFormat format, bool revert);
+  std::optional<std::string> ExportTarget(core::ExportFormat format, bool revert);
 
-  TJournal& journal_;
+  core::TJournal& journal_;
   std::vector<Group> groups_;
   std::vector<Row> rows_;
-  std::unordered_map<std::uint64_t, const JournalRecord*> byId_;
+  std::unordered_map<std::uint64_t, const core::JournalRecord*> byId_;
   // The details of each open group, by group, as the rows were last filled.
   std::unordered_map<std::size_t, std::vector<std::vector<std::string>>> details_;
   // Each group's newest record, as the rows were last filled.
@@ -97,7 +97,7 @@ class TJournalForm : public ui::TForm {
   // A command runs: its message boxes let other clicks through.
   ui::ReentryFlag busy_;
   // The export dialog starts where the last export of this window left it.
-  ExportFormat lastFormat_ = ExportFormat::Reg;
+  core::ExportFormat lastFormat_ = core::ExportFormat::Reg;
   bool lastRevert_ = false;
   std::string lastPolicyFolder_;
 };

@@ -6,11 +6,12 @@
 #include <set>
 #include <utility>
 
+#include "core/JournalTexts.h"
 #include "platform/ChangeSink.h"
 #include "platform/Registry.h"
 #include "platform/Text.h"
 
-namespace app {
+namespace core {
 namespace {
 
 using platform::RegistryRoot;
@@ -370,9 +371,9 @@ ApplyPreview PreviewSettingsFile(const SettingsFileContents& contents) {
   return preview;
 }
 
-class SlicedPreview::Previewer : public app::Previewer {
+class SlicedPreview::Previewer : public core::Previewer {
  public:
-  using app::Previewer::Previewer;
+  using core::Previewer::Previewer;
 };
 
 SlicedPreview::SlicedPreview(SettingsFileContents contents)
@@ -467,4 +468,4 @@ ApplyOutcome ApplyRows(const std::vector<ApplyRow>& rows, const std::string& pat
   return outcome;
 }
 
-}  // namespace app
+}  // namespace core

@@ -44,7 +44,7 @@ class JournalFormWindows : public UiTest {
   }
   // Each record an event of its own: value i set to i + 1. The newest is
   // really there, so that its undo asks nothing.
-  void Fill(app::TJournal& journal) {
+  void Fill(core::TJournal& journal) {
     std::uint64_t event = 0;
     journal.ActionOf = [&event] { return event; };
     for (int i = 0; i < kRecords; ++i) {
@@ -73,7 +73,7 @@ class JournalFormWindows : public UiTest {
 };
 
 TEST_F(JournalFormWindows, TenThousandRecordsOpenAndRefillWhileTheWindowUnderItAnswers) {
-  app::TJournal journal(folder_.File("journal.log"));
+  core::TJournal journal(folder_.File("journal.log"));
   Fill(journal);
   ui::TForm* owner = NewForm();
   owner->Show();

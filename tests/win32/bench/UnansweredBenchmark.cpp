@@ -152,7 +152,7 @@ Figure Watch(app::TMainForm& form, std::string what, const std::function<void()>
 // Ten thousand records of this session, each its own event, about values
 // below a key of the benchmark's own; the newest one's value is really there,
 // so that its undo asks nothing.
-void FillJournal(app::TJournal& journal, const std::wstring& key) {
+void FillJournal(core::TJournal& journal, const std::wstring& key) {
   const auto action = journal.ActionOf;
   std::uint64_t event = 1u << 30;
   journal.ActionOf = [&event] { return event; };
@@ -180,7 +180,7 @@ void FillJournal(app::TJournal& journal, const std::wstring& key) {
 
 std::vector<Figure> JournalFigures(app::TMainForm& form) {
   std::vector<Figure> figures;
-  app::TJournal* journal = form.Journal();
+  core::TJournal* journal = form.Journal();
   if (!journal) return figures;
   const std::wstring key =
       L"Software\\LumbrelTests\\unanswered-" + std::to_wstring(GetCurrentProcessId());
