@@ -171,7 +171,16 @@ void TApplyFileForm::Read() {
 
 void TApplyFileForm::ReadSlice() {
   if (!reading_) return;
-  if (!reading_->Step(kSlice)) {
+  bool done = false;
+  try {
+    done = reading_->Step(kSlice);
+  } catch (...) {
+    // Told once, by whoever called: the ticks do not ask again.
+    tmReading_->SetEnabled(false);
+    reading_.reset();
+    throw;
+  }
+  if (!done) {
     lUnchanged->SetCaption("Загрузка… " + std::to_string(reading_->Taken()) + " из " +
                            std::to_string(reading_->Count()));
     bApply->SetEnabled(false);
