@@ -9,6 +9,7 @@
 #include "app/MainForm.h"
 #include "app/ProgramEnvironment.h"
 #include "external/EditPathFrame.h"
+#include "external/ExternalFrame.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
@@ -50,6 +51,11 @@ class ExternalFrameTest : public ProgramTest {
     EXPECT_NE(form_->CurrentFrame(), nullptr);
     return *form_->CurrentFrame();
   }
+  external::TExternalFrame& ExternalFrame() {
+    auto* frame = dynamic_cast<external::TExternalFrame*>(form_->CurrentFrame());
+    EXPECT_NE(frame, nullptr);
+    return *frame;
+  }
   template <class T>
   T* Control(int index) {
     auto* control = dynamic_cast<T*>(Frame().Controls(index));
@@ -72,7 +78,7 @@ TEST_F(ExternalFrameTest, ItemsStackFromTheTopWithTheirSpacing) {
   const int expectedTops[] = {4, 21, 50, 65, 90};
   for (int i = 0; i < 5; ++i) EXPECT_EQ(Frame().Controls(i)->Top(), expectedTops[i]) << i;
   // The label above a field has no record of its own.
-  EXPECT_EQ(form_->ItemList().Count(), 4u);
+  EXPECT_EQ(ExternalFrame().ItemRecords().size(), 4u);
   EXPECT_EQ(Frame().Controls(3)->Tag(), 2);
 }
 
@@ -217,7 +223,8 @@ TEST_F(ExternalFrameTest, AClickOnABoxOfNoFrameOnShowWritesNothing) {
     auto* stray = new ui::TCheckBox(form_->MainPanel);
     stray->SetParent(form_->MainPanel);
     stray->SetTag(0);
-    stray->OnClick = [this](ui::TObject* sender) { form_->ItemChanged(sender); };
+    external::TExternalFrame& frame = ExternalFrame();
+    stray->OnClick = [&frame](ui::TObject* sender) { frame.ItemChanged(sender); };
     User().Click(*stray);
     EXPECT_TRUE(stray->Checked());
     platform::TRegistry registry;
