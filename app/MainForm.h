@@ -95,10 +95,10 @@ class TMainForm : public ui::TForm {
 
   const std::string& IniFileName() const { return FIniFileName; }
   ui::TFrame* CurrentFrame() const { return FCurrentFrame; }
-  const TFrameList& FrameList() const { return *FFrameList; }
+  const core::TFrameList& FrameList() const { return *FFrameList; }
   const database::TDIniFile* CurrentIni() const { return FCurrentIni.get(); }
   // Null when the journal could not be started.
-  TJournal* Journal() const { return FJournal.get(); }
+  core::TJournal* Journal() const { return FJournal.get(); }
 
  private:
   class TreeSink;
@@ -145,12 +145,12 @@ class TMainForm : public ui::TForm {
 
   // The journal beside the database, recording from here on.
   void StartJournal();
-  JournalContext JournalContextNow() const;
+  core::JournalContext JournalContextNow() const;
   // The frame on show reads again what it shows, after an undo.
   void ReloadFrame();
 
   std::string FIniFileName;
-  std::unique_ptr<TFrameList> FFrameList;
+  std::unique_ptr<core::TFrameList> FFrameList;
   ui::TFrame* FCurrentFrame = nullptr;
   std::unique_ptr<database::TDIniFile> FCurrentIni;
   bool FLoading = false;
@@ -160,7 +160,7 @@ class TMainForm : public ui::TForm {
   bool FFullExpand = false;
   bool FWindowStateRestored = false;
   ui::ReentryFlag FLoginSettingsOpen;
-  std::unique_ptr<TJournal> FJournal;
+  std::unique_ptr<core::TJournal> FJournal;
   std::unique_ptr<platform::ScopedChangeSink> FJournalSink;
   // The title of the frame on show, for the journal.
   std::string FFrameTitle;

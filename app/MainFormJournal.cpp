@@ -20,7 +20,7 @@ namespace app {
 
 void TMainForm::StartJournal() {
   const std::string iniFolder = Environment().ExeDir + "ini" + platform::kPathDelimiter;
-  FJournal = std::make_unique<TJournal>(iniFolder + kJournalFileName);
+  FJournal = std::make_unique<core::TJournal>(iniFolder + kJournalFileName);
   FJournal->Ignores = [iniFolder](const platform::Change& change) {
     return ProgramOwnChange(change, iniFolder);
   };
@@ -38,11 +38,11 @@ void TMainForm::StartJournal() {
   FJournal->ReadInBackground();
 }
 
-JournalContext TMainForm::JournalContextNow() const {
-  JournalContext context;
+core::JournalContext TMainForm::JournalContextNow() const {
+  core::JournalContext context;
   // An item of an external frame: the frame names what its write was.
   const auto* items = dynamic_cast<const external::TExternalFrame*>(FCurrentFrame);
-  const std::optional<JournalContext> item = items ? items->ItemContext() : std::nullopt;
+  const std::optional<core::JournalContext> item = items ? items->ItemContext() : std::nullopt;
   if (item) context = *item;
   context.frame = FFrameTitle;
   if (item) return context;
@@ -76,7 +76,7 @@ void TMainForm::ReloadFrame() {
 
 namespace {
 
-class MessageBoxUndoDialogs : public UndoDialogs {
+class MessageBoxUndoDialogs : public core::UndoDialogs {
  public:
   bool AskOverwrite(const std::string& text) override {
     return ui::Application->MessageBox(text, ui::Application->Title(),
@@ -91,13 +91,13 @@ void TMainForm::UndoLastActionExecute(ui::TObject*) {
   if (!FJournal) return;
   const ui::ReentryGuard undoing(FUndoing);
   if (!undoing.Entered()) return;
-  const std::vector<std::uint64_t> last = LastSessionChange(*FJournal);
+  const std::vector<std::uint64_t> last = core::LastSessionChange(*FJournal);
   if (last.empty()) {
     ui::ShowMessage("За этот сеанс отменять нечего.");
     return;
   }
   MessageBoxUndoDialogs dialogs;
-  if (UndoRecords(*FJournal, last, dialogs) > 0) ReloadFrame();
+  if (core::UndoRecords(*FJournal, last, dialogs) > 0) ReloadFrame();
 }
 
 void TMainForm::JournalActionExecute(ui::TObject*) {

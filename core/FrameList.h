@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace app {
+namespace core {
 
 struct TFrameHeader {
   // Full path of the settings database file that defines the frame.
@@ -37,4 +37,4 @@ class TFrameList {
   std::vector<std::unique_ptr<TFrameHeader>> records_;
 };
 
-}  // namespace app
+}  // namespace core

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "core/StorableText.h"
-#include "core/WindowState.h"
+#include "forms/WindowState.h"
 #include "platform/Text.h"
 
 namespace editor {
@@ -338,7 +338,7 @@ void TEditItemForm::bbOkClick(ui::TObject*) {
     return;
   }
   const std::string type = SelectedType();
-  if (!app::AcceptStorableText(TypedTexts(type))) {
+  if (!core::AcceptStorableText(TypedTexts(type))) {
     SetModalResult(ui::mrNone);
     return;
   }
@@ -392,15 +392,15 @@ void TEditItemForm::ArrangeControls(ui::TWinControl& container) {
 namespace {
 
 // Below the resolution key; no splitter.
-app::WindowPlace EditItemPlace() { return {.subkey = "EditItemForm"}; }
+forms::WindowPlace EditItemPlace() { return {.subkey = "EditItemForm"}; }
 
 }  // namespace
 
 // A window-state value that is absent or not an integer leaves the form's own
 // value: a misplaced dialog is no reason to refuse editing the item.
-void TEditItemForm::RestoreWindowState() { app::RestoreWindowPlace(*this, EditItemPlace()); }
+void TEditItemForm::RestoreWindowState() { forms::RestoreWindowPlace(*this, EditItemPlace()); }
 
-void TEditItemForm::SaveWindowState() { app::SaveWindowPlace(*this, EditItemPlace()); }
+void TEditItemForm::SaveWindowState() { forms::SaveWindowPlace(*this, EditItemPlace()); }
 
 void TEditItemForm::FormDestroy(ui::TObject*) {
   // Nothing of the dialog may run while its controls are torn down.

@@ -53,7 +53,7 @@ void ShowItemMessage(const std::string& text) { ui::ShowMessage(text); }
 // Writes the item's change while the frame names it for the journal.
 class ItemContextScope {
  public:
-  ItemContextScope(std::optional<app::JournalContext>& slot, app::JournalContext context)
+  ItemContextScope(std::optional<core::JournalContext>& slot, core::JournalContext context)
       : slot_(slot) {
     slot_ = std::move(context);
   }
@@ -62,7 +62,7 @@ class ItemContextScope {
   ItemContextScope& operator=(const ItemContextScope&) = delete;
 
  private:
-  std::optional<app::JournalContext>& slot_;
+  std::optional<core::JournalContext>& slot_;
 };
 
 }  // namespace
@@ -282,9 +282,9 @@ void TExternalFrame::WriteCheckBox(ui::TControl& control, const std::string& sec
   }
 }
 
-app::JournalContext TExternalFrame::ItemJournalContext(ui::TControl& control,
-                                                       const std::string& section) const {
-  app::JournalContext context;
+core::JournalContext TExternalFrame::ItemJournalContext(ui::TControl& control,
+                                                        const std::string& section) const {
+  core::JournalContext context;
   context.setting = database_.ReadString(section, "Title", "");
   if (auto* box = dynamic_cast<ui::TCheckBox*>(&control)) {
     context.shownNew = box->Checked() ? "включено" : "выключено";

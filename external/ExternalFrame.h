@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Journal.h"
+#include "core/JournalLine.h"
 #include "database/DIniFile.h"
 #include "external/ItemStack.h"
 #include "external/PluginHost.h"
@@ -50,7 +50,7 @@ class TExternalFrame : public ui::TFrame {
   const std::vector<TItemRecord>& ItemRecords() const { return itemRecords_; }
   // While an item's change is written: the item's name and what its control
   // showed before and after; otherwise none.
-  const std::optional<app::JournalContext>& ItemContext() const { return itemContext_; }
+  const std::optional<core::JournalContext>& ItemContext() const { return itemContext_; }
 
  private:
   void CreateItem(const std::string& item, ItemStack& stack);
@@ -66,13 +66,13 @@ class TExternalFrame : public ui::TFrame {
   const TItemRecord* ItemRecordOf(ui::TObject* sender) const;
   void WriteEditText(ui::TControl& control, const std::string& section);
   void WriteCheckBox(ui::TControl& control, const std::string& section);
-  app::JournalContext ItemJournalContext(ui::TControl& control, const std::string& section) const;
+  core::JournalContext ItemJournalContext(ui::TControl& control, const std::string& section) const;
 
   database::TDIniFile& database_;
   std::string pluginFolder_;
   std::vector<TItemRecord> itemRecords_;
   bool itemsCut_ = false;
-  std::optional<app::JournalContext> itemContext_;
+  std::optional<core::JournalContext> itemContext_;
 };
 
 }  // namespace external

@@ -461,7 +461,7 @@ class NamingSink : public platform::ChangeSink {
  private:
   const external::TExternalFrame& frame_;
   std::string pending_;
-  std::optional<app::JournalContext> context_;
+  std::optional<core::JournalContext> context_;
   std::vector<std::string> seen_;
 };
 
