@@ -10,7 +10,7 @@ namespace frames {
 ui::TFrame* MakeFrame(ui::TWinControl& panel, const FrameSource& source) {
   const std::string type = text::UpperAscii(source.database.ReadString(source.section, "Type", ""));
   if (type == "INTERNAL") {
-    const BuiltInFrame* frame =
+    const auto* frame =
         FindBuiltInFrame(source.database.ReadString(source.section, "NameFrame", ""));
     return frame && frame->create ? frame->create(&panel) : nullptr;
   }

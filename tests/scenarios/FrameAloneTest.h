@@ -2,12 +2,12 @@
 // A frame of a tree record without a main window: a plain form with a
 // panel, a settings database of the test's own, a dll folder holding copies
 // of the test plug-ins, and the one function that makes a frame for a record.
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "ProgramTest.h"
 #include "TestEnvironment.h"
+#include "TestPluginFiles.h"
 #include "database/DIniFile.h"
 #include "external/ItemStack.h"
 #include "frames/MakeFrame.h"
@@ -68,21 +68,10 @@ class FrameAloneTest : public ProgramTest {
     return control;
   }
 
-  // What a plug-in is to answer: its ".txt" beside it, in the record's code page.
   void Configure(const std::string& library, const Lines& lines) {
-    std::string content;
-    for (const std::string& line : lines) content += line + "\r\n";
-    platform::WriteFileAtomically(DllFolder() + library + ".txt", text::ToCp1251(content));
+    ConfigurePlugin(DllFolder(), library, lines);
   }
-  // Every call the plug-in received so far, in order.
-  Lines Calls(const std::string& library) const {
-    const std::string log = DllFolder() + library + ".log";
-    Lines calls;
-    if (!platform::FileExists(log)) return calls;
-    std::istringstream lines(platform::ReadWholeFile(log));
-    for (std::string line; std::getline(lines, line);) calls.push_back(text::FromCp1251(line));
-    return calls;
-  }
+  Lines Calls(const std::string& library) const { return PluginCalls(DllFolder(), library); }
 
   ui::TForm* window_ = nullptr;
   ui::TPanel* panel_ = nullptr;

@@ -5,11 +5,11 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <sstream>
 
 #include "ProgramTest.h"
 #include "ProgramTitle.h"
 #include "TestEnvironment.h"
+#include "TestPluginFiles.h"
 #include "TestSupport.h"
 #include "UiDriver.h"
 #include "app/MainForm.h"
@@ -45,21 +45,10 @@ class PluginFrameTest : public ProgramTest {
   std::string DllFolder() const { return folder_.Path() + "dll\\"; }
   std::string DllPath(const std::string& name) const { return DllFolder() + name; }
 
-  // What a library is to answer: its ".txt" beside it, in the record's code page.
   void Configure(const std::string& library, const Lines& lines) {
-    std::string content;
-    for (const std::string& line : lines) content += line + "\r\n";
-    platform::WriteFileAtomically(DllPath(library) + ".txt", text::ToCp1251(content));
+    ConfigurePlugin(DllFolder(), library, lines);
   }
-  // Every call the library received so far, in order.
-  Lines Calls(const std::string& library) const {
-    const std::string log = DllPath(library) + ".log";
-    Lines calls;
-    if (!platform::FileExists(log)) return calls;
-    std::istringstream lines(platform::ReadWholeFile(log));
-    for (std::string line; std::getline(lines, line);) calls.push_back(text::FromCp1251(line));
-    return calls;
-  }
+  Lines Calls(const std::string& library) const { return PluginCalls(DllFolder(), library); }
   static size_t CountOf(const Lines& calls, const std::string& call) {
     return static_cast<size_t>(std::count(calls.begin(), calls.end(), call));
   }
