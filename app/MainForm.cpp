@@ -14,7 +14,6 @@
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "platform/PhaseMarks.h"
-#include "platform/Text.h"
 
 namespace app {
 namespace {
