@@ -6,6 +6,7 @@
 
 #include "database/DatabaseLists.h"
 #include "external/EditPathFrame.h"
+#include "external/PluginHost.h"
 #include "external/RegistryBinding.h"
 #include "platform/Files.h"
 #include "platform/PhaseMarks.h"
@@ -189,12 +190,12 @@ bool TExternalFrame::AskCheckBoxDll(const std::string& item, TItemRecord& record
     ui::ShowMessage(CheckBoxNotFoundMessage(path));
     return false;
   }
-  record.Module.Own(LoadPlugin(pluginFolder_, path));
+  record.Module = LoadPlugin(pluginFolder_, path);
   if (!record.Module) {
     ui::ShowMessage(CheckBoxLoadFailedMessage(path));
     return false;
   }
-  const auto ask = record.Module.View().ExportAs<CheckBoxFunc>("CheckBoxFunc");
+  const auto ask = record.Module.ExportAs<CheckBoxFunc>("CheckBoxFunc");
   if (!ask) {
     // The load stays with the record as long as the frame lives.
     ui::ShowMessage(CheckBoxFunctionMissingMessage(path));
@@ -228,7 +229,7 @@ void TExternalFrame::ItemChanged(ui::TObject* sender) {
     case ItemKind::CheckBoxDll: {
       const auto* box = dynamic_cast<ui::TCheckBox*>(&control);
       if (!box) break;
-      const auto tell = record->Module.View().ExportAs<CheckBoxFunc>("CheckBoxFunc");
+      const auto tell = record->Module.ExportAs<CheckBoxFunc>("CheckBoxFunc");
       if (!tell) {
         ui::ShowMessage(kCheckBoxFunctionMissingMessage);
         break;

@@ -10,7 +10,7 @@
 #include "core/JournalLine.h"
 #include "database/DIniFile.h"
 #include "external/ItemStack.h"
-#include "external/PluginHost.h"
+#include "platform/Library.h"
 #include "ui/Forms.h"
 
 namespace external {
@@ -21,7 +21,7 @@ struct TItemRecord {
   std::string Section;
   // A CheckBoxDll item's library, loaded for this item alone; destroying the
   // record ends the load.
-  TModule Module;
+  platform::Library Module;
   // A CheckBoxDll item's library: `pluginFolder` + its DLL key.
   std::string DllPath;
 };

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "platform/Library.h"
 #include "platform/Text.h"
@@ -67,32 +66,6 @@ using FreeResourceFunc = void(LUMBREL_PLUGIN_CALL*)();
 inline constexpr std::int32_t kCheckBoxUnchecked = 0;
 inline constexpr std::int32_t kCheckBoxChecked = 1;
 inline constexpr std::int32_t kCheckBoxAsk = 2;
-
-// The plug-in library of an item or frame: a load that it owns, or a copy of
-// another one's handle, which releases nothing.
-class TModule {
- public:
-  void Own(platform::Library library) {
-    owned_ = std::move(library);
-    view_ = owned_.View();
-  }
-  void Refer(platform::LibraryView view) {
-    owned_.Release();
-    view_ = view;
-  }
-  // Ends an owned load, forgets a copied handle.
-  void Release() {
-    owned_.Release();
-    view_ = platform::LibraryView();
-  }
-  explicit operator bool() const { return static_cast<bool>(view_); }
-  platform::LibraryView View() const { return view_; }
-  bool Owns() const { return static_cast<bool>(owned_); }
-
- private:
-  platform::Library owned_;
-  platform::LibraryView view_;
-};
 
 // The three exports of a library that describes items; all three or none.
 struct ItemFunctions {

@@ -498,7 +498,7 @@ TEST_F(ExternalFrameAloneTest, ACheckBoxDllItemKeepsItsOwnLoadOfItsLibraryAsLong
   auto* box = Control<ui::TCheckBox>(0);
   EXPECT_TRUE(box->Checked());
   ASSERT_EQ(frame->ItemRecords().size(), 1u);
-  EXPECT_TRUE(frame->ItemRecords()[0].Module.Owns());
+  EXPECT_TRUE(frame->ItemRecords()[0].Module);
   EXPECT_EQ(frame->ItemRecords()[0].DllPath, DllFolder() + "LumbrelCheckBoxPlugin.dll");
   User().Click(*box);
   EXPECT_EQ(Calls("LumbrelCheckBoxPlugin.dll"), (Lines{"CheckBoxFunc 2", "CheckBoxFunc 0"}));

@@ -277,7 +277,7 @@ TEST_F(PluginFrameTest, EachCheckBoxDllItemLoadsAndAsksItsLibraryUntilTheFrameCh
   const std::vector<external::TItemRecord>& records = ExternalFrame().ItemRecords();
   ASSERT_EQ(records.size(), 2u);
   for (size_t i = 0; i < 2; ++i) {
-    EXPECT_TRUE(records[i].Module.Owns()) << i;
+    EXPECT_TRUE(records[i].Module) << i;
     EXPECT_EQ(records[i].DllPath, DllPath("LumbrelCheckBoxPlugin.dll"));
     // Appended, not concatenated: GCC 12 misreads "I" + std::to_string(i).
     std::string section = "I";
@@ -362,7 +362,7 @@ TEST_F(PluginFrameTest, ACheckBoxLibraryThatFailsLeavesTheBoxUncheckedAndSaysSo)
   }
   EXPECT_TRUE(Calls("LumbrelCheckBoxPlugin.dll").empty());
   // The library without the function stays loaded with its record.
-  EXPECT_TRUE(ExternalFrame().ItemRecords()[2].Module.Owns());
+  EXPECT_TRUE(ExternalFrame().ItemRecords()[2].Module);
   EXPECT_TRUE(Loaded("LumbrelEmptyPlugin.dll"));
 
   // A click without a usable CheckBoxFunc sends nothing and says so.
