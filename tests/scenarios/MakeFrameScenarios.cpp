@@ -37,7 +37,9 @@ TEST_F(MakeFrameTest, TheSectionsTypeDecidesTheKindOfFrame) {
     EXPECT_EQ(dynamic_cast<frames::TAboutFrame*>(frame) != nullptr, c.kind == Kind::About);
     EXPECT_EQ(dynamic_cast<external::TExternalFrame*>(frame) != nullptr, c.kind == Kind::External);
     EXPECT_EQ(dynamic_cast<external::TPluginFrame*>(frame) != nullptr, c.kind == Kind::Plugin);
-    if (frame) EXPECT_EQ(frame->Parent(), panel_);
+    if (frame) {
+      EXPECT_EQ(frame->Parent(), panel_);
+    }
   }
 }
 
