@@ -65,8 +65,6 @@ void TMainForm::CreateControls() {
   SetName("MainForm");
   SetBorderIcons(ui::biSystemMenu | ui::biMinimize);
   SetPosition(ui::poDefaultPosOnly);
-  Font().SetName("MS Sans Serif");
-  Font().SetSize(8);
   SetKeyPreview(true);
   SetClientWidth(kDesignClientWidth);
   SetClientHeight(kDesignClientHeight);
