@@ -7,6 +7,7 @@
 #include "app/MainForm.h"
 #include "app/SettingMark.h"
 #include "app/SettingsSearchForm.h"
+#include "external/ExternalFrame.h"
 #include "platform/Files.h"
 #include "ui/StdCtrls.h"
 
@@ -99,13 +100,16 @@ ui::TControl* TMainForm::SettingControl(const core::SettingRow& row) const {
   }
   // An item's controls carry its record's index: a label and its field share
   // one for a plug-in's item, and the field is what the user changes.
+  const auto* items = dynamic_cast<const external::TExternalFrame*>(FCurrentFrame);
+  if (row.kind == core::SettingKind::Item && !items) return nullptr;
   ui::TControl* found = nullptr;
   for (int i = 0; i < FCurrentFrame->ControlCount(); ++i) {
     ui::TControl* control = FCurrentFrame->Controls(i);
     const auto tag = static_cast<size_t>(control->Tag());
-    const bool ours = row.kind == core::SettingKind::Plugin
-                          ? std::to_string(control->Tag()) == row.target
-                          : tag < FItemList->Count() && (*FItemList)[tag].Section == row.target;
+    const bool ours =
+        row.kind == core::SettingKind::Plugin
+            ? std::to_string(control->Tag()) == row.target
+            : tag < items->ItemRecords().size() && items->ItemRecords()[tag].Section == row.target;
     if (!ours) continue;
     if (!IsLabel(control)) return control;
     // The label above a database field has Tag 0 without a record of its

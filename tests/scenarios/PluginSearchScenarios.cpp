@@ -1,19 +1,16 @@
 // The search of settings over plug-in frames, with a test library of our own
 // in the dll folder: what a library described once its frame was built is
 // found and focused; a frame whose library is missing says so.
-#include <windows.h>
-
 #include "ProgramTest.h"
 #include "ProgramTitle.h"
 #include "TestEnvironment.h"
-#include "TestSupport.h"
 #include "UiDriver.h"
 #include "app/MainForm.h"
 #include "app/SettingsSearchForm.h"
 #include "platform/Files.h"
+#include "platform/Paths.h"
 #include "platform/Text.h"
 #include "ui/StdCtrls.h"
-#include "ui/win32/Win32Backend.h"
 
 namespace uitest {
 namespace {
@@ -23,9 +20,9 @@ class PluginSearchTest : public ProgramTest {
   void SetUp() override {
     ProgramTest::SetUp();
     ASSERT_TRUE(platform::MakeDirectory(DllFolder()));
-    const std::wstring from = testsupport::ExecutableFolder() + L"plugins\\LumbrelItemPlugin.dll";
-    const std::wstring to = text::Widen(DllFolder()) + L"LumbrelItemPlugin.dll";
-    ASSERT_TRUE(CopyFileW(from.c_str(), to.c_str(), FALSE));
+    platform::WriteFileAtomically(
+        DllFolder() + "LumbrelItemPlugin.dll",
+        platform::ReadWholeFile(TestPluginFolder() + "LumbrelItemPlugin.dll"));
     // Kind|title|hint|value, as the test library reads them.
     platform::WriteFileAtomically(
         DllFolder() + "LumbrelItemPlugin.dll.txt",
@@ -40,7 +37,7 @@ class PluginSearchTest : public ProgramTest {
     form_->Show();
     User().Pump();
   }
-  std::string DllFolder() const { return folder_.Path() + "dll\\"; }
+  std::string DllFolder() const { return folder_.Path() + "dll" + platform::kPathDelimiter; }
   void Select(int node) {
     ui::TTreeNode* n = form_->tvList->Items().GetFirstNode();
     for (int i = 0; i < node; ++i) n = n->GetNext();
@@ -79,7 +76,6 @@ TEST_F(PluginSearchTest, ALibrarysItemsAreFoundOnceItsFrameWasBuiltAndEnterFocus
   auto* edit = dynamic_cast<ui::TEdit*>(User().FocusedControl());
   ASSERT_NE(edit, nullptr);
   EXPECT_EQ(edit->Text(), "abc");
-  EXPECT_EQ(GetFocus(), ui::win32::Handle(*edit));
 
   (void)Names(search, "Флажок модуля");
   User().PressKey(search, ui::vkReturn);
