@@ -15,11 +15,9 @@ constexpr int kMargin = 4;
 
 forms::WindowPlace SearchPlace() { return {.subkey = "SettingsSearchForm"}; }
 
-std::string CountText(size_t found, size_t shown) {
+std::string CountText(size_t found) {
   if (found == 0) return "Ничего не найдено";
-  std::string text = "Найдено: " + std::to_string(found);
-  if (shown < found) text += ", показаны первые " + std::to_string(shown);
-  return text;
+  return "Найдено: " + std::to_string(found);
 }
 
 // A registry place as the column has room for: the root's short name and the
@@ -96,6 +94,10 @@ TSettingsSearchForm::TSettingsSearchForm(ui::TComponent* owner) : TForm(owner) {
   lvResults->SetViewStyle(ui::vsReport);
   lvResults->SetRowSelect(true);
   lvResults->SetHideSelection(false);
+  // The window asks for the rows it shows: a query of one letter lists
+  // thousands at the cost of a screenful.
+  lvResults->SetOwnerData(true);
+  lvResults->OnGetText = [this](int row, int column) { return CellText(row, column); };
   for (const char* caption : {"Настройка", "Фрейм", "Где"}) {
     lvResults->Columns().Add()->SetCaption(caption);
   }
@@ -112,7 +114,7 @@ TSettingsSearchForm::TSettingsSearchForm(ui::TComponent* owner) : TForm(owner) {
     } else if (key == ui::vkReturn) {
       key = 0;
       GoToChosen();
-    } else if (key == ui::vkDown && ActiveControl() == edQuery && lvResults->Items().Count() > 0) {
+    } else if (key == ui::vkDown && ActiveControl() == edQuery && lvResults->RowCount() > 0) {
       // From the query down into the results, as in a list that drops down.
       key = 0;
       if (lvResults->ItemIndex() < 0) lvResults->SetItemIndex(0);
@@ -171,43 +173,32 @@ void TSettingsSearchForm::Search() {
   const std::string query = edQuery->Text();
   if (query.find_first_not_of(" \t") == std::string::npos) {
     found_.clear();
-    lvResults->Items().Clear();
+    lvResults->SetRowCount(0);
     lbStatus->SetCaption("Введите слова названия, подсказки или место в реестре");
     return;
   }
-  const core::SettingsIndex& index = Index();
-  found_ = index.Find(query);
-  const size_t shown = std::min(found_.size(), kShownRows);
-  ui::TListItems& items = lvResults->Items();
-  items.BeginUpdate();
-  // The rows there are take the new texts: a row made anew costs the list
-  // view more than one changed, and many rows go faster at once than singly.
-  if (static_cast<int>(shown) < items.Count() / 2) items.Clear();
-  while (items.Count() > static_cast<int>(shown)) items.Delete(items.Count() - 1);
-  for (size_t i = 0; i < shown; ++i) {
-    const core::SettingRow& row = index.Row(found_[i]);
-    const std::string where =
-        row.kind == core::SettingKind::Frame ? "фрейм" : ShortPlace(row.where);
-    if (static_cast<int>(i) < items.Count()) {
-      ui::TListItem* item = items[static_cast<int>(i)];
-      item->SetCaption(row.name);
-      item->SubItems().SetStrings(0, row.frameTitle);
-      item->SubItems().SetStrings(1, where);
-      continue;
-    }
-    ui::TListItem* item = items.Add();
-    item->SetCaption(row.name);
-    item->SubItems().Add(row.frameTitle);
-    item->SubItems().Add(where);
+  found_ = Index().Find(query);
+  lvResults->SetRowCount(static_cast<int>(found_.size()));
+  lvResults->SetItemIndex(found_.empty() ? -1 : 0);
+  lbStatus->SetCaption(CountText(found_.size()));
+}
+
+std::string TSettingsSearchForm::CellText(int row, int column) const {
+  if (!index_ || row < 0 || static_cast<size_t>(row) >= found_.size()) return {};
+  const core::SettingRow& setting = index_->Row(found_[static_cast<size_t>(row)]);
+  switch (column) {
+    case 0:
+      return setting.name;
+    case 1:
+      return setting.frameTitle;
+    default:
+      return setting.kind == core::SettingKind::Frame ? "фрейм" : ShortPlace(setting.where);
   }
-  lvResults->Items().EndUpdate();
-  if (shown > 0) lvResults->SetItemIndex(0);
-  lbStatus->SetCaption(CountText(found_.size(), shown));
 }
 
 void TSettingsSearchForm::GoToChosen() {
   // Rows of an index out of date lead nowhere: the list is made anew first.
-  if (Refresh() || lvResults->Items().Count() == 0) return;
+  if (Refresh() || lvResults->RowCount() == 0) return;
   const int chosen = std::max(lvResults->ItemIndex(), 0);
   const core::SettingRow row = index_->Row(found_[static_cast<size_t>(chosen)]);
   if (OnGo) OnGo(row);

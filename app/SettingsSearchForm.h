@@ -48,12 +48,10 @@ class TSettingsSearchForm : public ui::TForm {
   // The rows of the index the list shows, in its order.
   const std::vector<size_t>& Found() const { return found_; }
 
-  // Rows beyond this are counted, not listed: a word of one letter must not
-  // fill the list with the whole index at every keystroke.
-  static constexpr size_t kShownRows = 100;
-
  private:
   void Search();
+  // A cell of the list: the setting, its frame, its place.
+  std::string CellText(int row, int column) const;
   void FitColumns();
   void RestoreWindowState();
   void SaveWindowState();

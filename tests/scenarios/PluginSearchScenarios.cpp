@@ -53,8 +53,8 @@ class PluginSearchTest : public ProgramTest {
     User().Replace(*search.edQuery, "");
     User().Type(*search.edQuery, query);
     std::vector<std::string> names;
-    for (int i = 0; i < search.lvResults->Items().Count(); ++i) {
-      names.push_back(search.lvResults->Items()[i]->Caption());
+    for (int row = 0; row < search.lvResults->RowCount(); ++row) {
+      names.push_back(search.lvResults->CellText(row, 0));
     }
     return names;
   }

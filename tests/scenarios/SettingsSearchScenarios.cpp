@@ -39,9 +39,8 @@ class SettingsSearchTest : public ProgramTest {
   }
   std::vector<std::string> Column(int column) const {
     std::vector<std::string> texts;
-    const ui::TListItems& items = search_->lvResults->Items();
-    for (int i = 0; i < items.Count(); ++i) {
-      texts.push_back(column == 0 ? items[i]->Caption() : items[i]->SubItems()[column - 1]);
+    for (int row = 0; row < search_->lvResults->RowCount(); ++row) {
+      texts.push_back(search_->lvResults->CellText(row, column));
     }
     return texts;
   }
@@ -87,7 +86,7 @@ TEST_F(SettingsSearchTest, EveryKindOfTextFindsItsSettingAsTheUserTypes) {
   EXPECT_EQ(Column(2), std::vector<std::string>{"HKCU\\…\\Policies\\Explorer\\NoFind"});
   EXPECT_EQ(search_->lbStatus->Caption(), "Найдено: 1");
   Query("такого нет нигде");
-  EXPECT_EQ(search_->lvResults->Items().Count(), 0);
+  EXPECT_EQ(search_->lvResults->RowCount(), 0);
   EXPECT_EQ(search_->lbStatus->Caption(), "Ничего не найдено");
 }
 
@@ -204,7 +203,7 @@ TEST_F(SettingsSearchTest, AControlBelowTheFramesHeightIsScrolledIntoView) {
 TEST_F(SettingsSearchTest, EnterOnAFramesRowSelectsItsNodeBelowCollapsedParents) {
   StartAndOpenSearch();
   Query("кеш-память");
-  ASSERT_GT(search_->lvResults->Items().Count(), 0);
+  ASSERT_GT(search_->lvResults->RowCount(), 0);
   User().DoubleClickItem(*search_->lvResults, 0);
   User().Pump();
   EXPECT_EQ(form_->Caption(), testsupport::Title() + " : Кеш-память");
@@ -239,7 +238,7 @@ TEST_F(SettingsSearchTest, TheMenuCommandOpensTheWindowUnderItsShortcut) {
 TEST_F(SettingsSearchTest, DownAndUpMoveBetweenTheQueryAndTheResults) {
   StartAndOpenSearch();
   Query("убрать");
-  ASSERT_GT(search_->lvResults->Items().Count(), 2);
+  ASSERT_GT(search_->lvResults->RowCount(), 2);
   User().PressKey(*search_, ui::vkDown);
   EXPECT_EQ(User().FocusedControl(), search_->lvResults);
   EXPECT_EQ(search_->lvResults->ItemIndex(), 0);
@@ -271,7 +270,7 @@ TEST_F(SettingsSearchTest, TheIndexFollowsTheDatabaseTheEditorLeaves) {
   WriteMainDatabase(first);
   StartAndOpenSearch();
   Query("вторая");
-  EXPECT_EQ(search_->lvResults->Items().Count(), 0);
+  EXPECT_EQ(search_->lvResults->RowCount(), 0);
   // Another database behind the editor, which the main window reloads when it closes.
   WriteMainDatabase(testsupport::CurrentMainHeader() +
                     "Frames=2\r\nFrame0=A\r\nFrame1=B\r\n\r\n[A]\r\nTitle=Первая\r\n\r\n"
