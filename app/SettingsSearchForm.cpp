@@ -134,8 +134,10 @@ TSettingsSearchForm::TSettingsSearchForm(ui::TComponent* owner) : TForm(owner) {
 TSettingsSearchForm::~TSettingsSearchForm() = default;
 
 void TSettingsSearchForm::FitColumns() {
-  // The setting's name takes the most, the place the rest.
-  const int width = lvResults->ClientWidth() - 4;
+  // The setting's name takes the most, the place the rest; room is left for
+  // the vertical scroll bar of a long list, so that no horizontal one shows.
+  constexpr int kScrollBarRoom = 22;
+  const int width = lvResults->ClientWidth() - kScrollBarRoom;
   const int name = width * 40 / 100;
   const int frame = width * 22 / 100;
   lvResults->Columns()[0]->SetWidth(name);
