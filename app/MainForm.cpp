@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "app/AppInfo.h"
+#include "app/EffectHints.h"
+#include "app/EffectNotice.h"
 #include "app/ProgramEnvironment.h"
 #include "core/FrameTreeLoader.h"
 #include "core/ProgramImages.h"
@@ -228,6 +230,8 @@ void TMainForm::CreateStatusStrip() {
   pJournal->SetAlign(ui::alClient);
   pJournal->SetVisible(false);
   Panel1->SetParent(this);
+  EffectNotice = new TEffectNotice(
+      this, [this] { ReLogOnAction->Execute(); }, [this] { RestartAction->Execute(); });
 }
 
 ui::TPanel* TMainForm::AddStripPanel(int width) {
@@ -316,7 +320,10 @@ void TMainForm::ShowFrame(ui::TFrame* frame) {
 void TMainForm::CreateInternalFrame(const std::string& name) {
   DiscardFrame();
   const frames::BuiltInFrame* frame = frames::FindBuiltInFrame(name);
-  if (frame && frame->create) ShowFrame(frame->create(MainPanel));
+  if (frame && frame->create) {
+    ShowFrame(frame->create(MainPanel));
+    AppendSettingEffectHints(*FCurrentFrame, frame->settings);
+  }
   MainPanelResize(MainPanel);
 }
 

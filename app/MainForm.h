@@ -27,6 +27,8 @@ struct TItemInfo;
 
 namespace app {
 
+class TEffectNotice;
+
 class TMainForm : public ui::TForm {
  public:
   explicit TMainForm(ui::TComponent* owner);
@@ -60,6 +62,8 @@ class TMainForm : public ui::TForm {
   ui::TAction* UndoLastAction;
   // The status strip's notice that the journal is not being written.
   ui::TPanel* pJournal;
+  // The row above the strip that says what this session's changes wait for.
+  TEffectNotice* EffectNotice = nullptr;
 
   void tvListChange(ui::TObject* sender, ui::TTreeNode* node);
   void Timer1Timer(ui::TObject* sender);

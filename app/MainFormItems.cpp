@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "app/EffectHints.h"
 #include "app/MainForm.h"
 #include "database/DatabaseLists.h"
 #include "external/EditPathFrame.h"
@@ -78,6 +79,7 @@ void TMainForm::CreateExternalFrame(const std::string& section, database::TDIniF
   for (int n = 0; n < count; ++n) {
     top = CreateItem(database.ReadString(section, "Item" + std::to_string(n), ""), database, top);
   }
+  AppendItemEffectHints(*frame, *FItemList, database);
   platform::phases::Mark("controls made");
   registryReads.Report("of which registry read");
   // Laid out before the windows exist, so each is created in its place.
@@ -293,6 +295,7 @@ JournalContext TMainForm::ItemJournalContext(ui::TControl& control, database::TD
                                              const std::string& section) const {
   JournalContext context;
   context.setting = database.ReadString(section, "Title", "");
+  context.effect = database.ReadString(section, "Effect", "");
   if (auto* box = dynamic_cast<ui::TCheckBox*>(&control)) {
     context.shownNew = box->Checked() ? "включено" : "выключено";
     context.shownOld = box->Checked() ? "выключено" : "включено";

@@ -1,6 +1,7 @@
 // The main window's change journal: recording from the start, with the frame
 // on show and the item as each record's context; Ctrl+Z and the journal window.
 #include "app/AppInfo.h"
+#include "app/EffectNotice.h"
 #include "app/JournalForm.h"
 #include "app/JournalScope.h"
 #include "app/MainForm.h"
@@ -30,6 +31,7 @@ void TMainForm::StartJournal() {
     pJournal->SetVisible(true);
   };
   FJournalSink = std::make_unique<platform::ScopedChangeSink>(*FJournal);
+  EffectNotice->Follow(FJournal.get());
   // Read beside the start, off the window's thread: by the first click or
   // the journal's window it is most likely done.
   FJournal->ReadInBackground();
@@ -61,6 +63,8 @@ JournalContext TMainForm::JournalContextNow() const {
 }
 
 void TMainForm::ReloadFrame() {
+  // What the undo took back no longer waits to take effect.
+  EffectNotice->Update();
   if (tvList->Selected()) {
     RequestFrame(FrameRequest::SelectedNode);
   } else if (FCurrentFrame) {

@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "frames/FrameSettings.h"
 #include "ui/Forms.h"
 
 namespace frames {
@@ -16,6 +17,8 @@ struct BuiltInFrame {
   const char* note;
   // Null while the frame is not built yet: the main window then shows none.
   ui::TFrame* (*create)(ui::TComponent* owner);
+  // What it writes, setting by setting; empty while it does not say.
+  FrameSettings settings = {};
 };
 
 // Every built-in frame, in the order the database editor lists them.

@@ -1,0 +1,47 @@
+#include "app/EffectHints.h"
+
+#include <string>
+
+#include "external/EditPathFrame.h"
+#include "external/ItemEffect.h"
+#include "external/RegistryBinding.h"
+#include "ui/StdCtrls.h"
+
+namespace app {
+
+void AppendEffectHint(ui::TControl& control, EffectWhen when) {
+  const std::string line = EffectHintLine(when);
+  const std::string& hint = control.Hint();
+  control.SetHint(hint.empty() ? line : hint + "\n" + line);
+  control.SetShowHint(true);
+}
+
+ChangeEffect EffectOfSettingPlace(const frames::SettingPlace& place) {
+  if (place.kind == frames::SettingPlace::Kind::File) return EffectOfFile(place.key);
+  return EffectOfRegistryPlace(place.root, place.key, place.value);
+}
+
+void AppendSettingEffectHints(ui::TFrame& frame, frames::FrameSettings settings) {
+  for (const frames::FrameSetting& setting : settings) {
+    auto* control = dynamic_cast<ui::TControl*>(frame.FindComponent(setting.control));
+    if (control) AppendEffectHint(*control, EffectOfSettingPlace(setting.place).when);
+  }
+}
+
+void AppendItemEffectHints(ui::TFrame& frame, const TFrameList& items,
+                           const database::TDIniFile& database) {
+  for (int i = 0; i < frame.ControlCount(); ++i) {
+    ui::TControl* control = frame.Controls(i);
+    // A title's label carries no record of its own.
+    const bool bound = dynamic_cast<ui::TCheckBox*>(control) || dynamic_cast<ui::TEdit*>(control) ||
+                       dynamic_cast<external::TEditPathFrame*>(control);
+    const int tag = control->Tag();
+    if (!bound || tag < 0 || static_cast<std::size_t>(tag) >= items.Count()) continue;
+    const std::string& section = items[static_cast<std::size_t>(tag)].Section;
+    const external::ItemKind kind = external::ReadItemKind(database, section);
+    if (kind != external::ItemKind::CheckBox && kind != external::ItemKind::EditText) continue;
+    AppendEffectHint(*control, external::ItemEffect(database, section).when);
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,170 @@
+#include "app/EffectNotice.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/Paths.h"
+#include "platform/Registry.h"
+#include "platform/SystemRefresh.h"
+
+namespace app {
+namespace {
+
+constexpr int kRowHeight = 29;
+constexpr int kButtonWidth = 150;
+constexpr int kButtonHeight = 23;
+constexpr int kMargin = 3;
+constexpr int kLabelLeft = 6;
+constexpr int kLabelHeight = 13;
+
+constexpr const char* kShellFolders =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+
+std::string ShellFolder(platform::RegistryRoot root, const char* name) {
+  platform::TRegistry registry;
+  registry.SetRootKey(root);
+  if (!registry.OpenKeyReadOnly(kShellFolders)) return "";
+  try {
+    return registry.ReadString(name);
+  } catch (const platform::RegistryError&) {
+    return "";  // no such folder here: none of its files is told apart
+  }
+}
+
+}  // namespace
+
+std::string EffectNoticeText(EffectWhen when) {
+  return "Изменение вступит в силу " + std::string(EffectText(when));
+}
+
+std::string EffectCommandCaption(EffectWhen when) {
+  switch (when) {
+    case EffectWhen::Explorer:
+      return "Перезапустить Проводник";
+    case EffectWhen::Logon:
+      return "Выйти из системы";
+    case EffectWhen::Restart:
+      return "Перезагрузить";
+    case EffectWhen::Now:
+    case EffectWhen::Notify:
+      break;
+  }
+  return "";
+}
+
+TEffectNotice::TEffectNotice(ui::TForm* form, std::function<void()> logOff,
+                             std::function<void()> restart)
+    : TComponent(form), logOff_(std::move(logOff)), restart_(std::move(restart)) {
+  SetName("EffectNotice");
+  pEffect = new ui::TPanel(form);
+  pEffect->SetName("pEffect");
+  pEffect->SetAlign(ui::alBottom);
+  pEffect->SetHeight(kRowHeight);
+  pEffect->SetBevelOuter(ui::bvLowered);
+  pEffect->SetVisible(false);
+  const int width = form->ClientWidth();
+  lbEffect = new ui::TLabel(form);
+  lbEffect->SetName("lbEffect");
+  lbEffect->SetEndEllipsis(true);
+  lbEffect->SetShowHint(true);
+  lbEffect->SetBounds(kLabelLeft, (kRowHeight - kLabelHeight) / 2,
+                      width - kButtonWidth - kLabelLeft - 2 * kMargin, kLabelHeight);
+  lbEffect->SetAnchors(ui::akLeft | ui::akTop | ui::akRight);
+  lbEffect->SetParent(pEffect);
+  bbEffect = new ui::TButton(form);
+  bbEffect->SetName("bbEffect");
+  bbEffect->SetBounds(width - kButtonWidth - kMargin, (kRowHeight - kButtonHeight) / 2,
+                      kButtonWidth, kButtonHeight);
+  bbEffect->SetAnchors(ui::akTop | ui::akRight);
+  bbEffect->OnClick = [this](ui::TObject* sender) { bbEffectClick(sender); };
+  bbEffect->SetParent(pEffect);
+  pEffect->SetParent(form);
+  events_ = new ui::TApplicationEvents(this);
+  events_->OnIdle = [this](ui::TObject*, bool&) { Idle(); };
+}
+
+// The main window's journal goes before its components: nothing to let go of.
+TEffectNotice::~TEffectNotice() = default;
+
+void TEffectNotice::Follow(TJournal* journal) {
+  if (journal_) journal_->OnMade = nullptr;
+  journal_ = journal;
+  if (journal_) journal_->OnMade = [this](const JournalRecord& record) { RecordMade(record); };
+}
+
+const EffectFolders& TEffectNotice::Folders() {
+  if (!folders_) {
+    folders_ = EffectFolders{{ShellFolder(platform::RegistryRoot::CurrentUser, "Startup"),
+                              ShellFolder(platform::RegistryRoot::LocalMachine, "Common Startup")}};
+  }
+  return *folders_;
+}
+
+void TEffectNotice::RecordMade(const JournalRecord& record) {
+  // Only a file's rule looks at the folders: a registry write reads nothing more.
+  static const EffectFolders kNone;
+  const bool file = record.change.kind >= platform::ChangeKind::FileContents;
+  const ChangeEffect effect = EffectOfRecord(record, file ? Folders() : kNone);
+  if (!effect.section.empty() &&
+      std::find(sections_.begin(), sections_.end(), effect.section) == sections_.end()) {
+    sections_.push_back(effect.section);
+  }
+  dirty_ = true;
+}
+
+void TEffectNotice::Idle() {
+  for (const std::string& section : std::exchange(sections_, {})) {
+    platform::CurrentSystemRefresh().BroadcastSettingChange(section);
+  }
+  // The older records are still being read: the next idle time looks again,
+  // rather than have the window wait for them.
+  if (dirty_ && journal_ && journal_->Loaded()) Update();
+}
+
+void TEffectNotice::Update() {
+  dirty_ = false;
+  if (!journal_) return Show(EffectWhen::Now);
+  const std::deque<JournalRecord>& records = journal_->Records();
+  Show(PendingEffect(records, journal_->Session(), explorerThrough_, Folders()));
+}
+
+void TEffectNotice::Show(EffectWhen when) {
+  if (when == shown_) return;
+  shown_ = when;
+  if (when == EffectWhen::Now) {
+    pEffect->SetVisible(false);
+    return;
+  }
+  const std::string text = EffectNoticeText(when);
+  lbEffect->SetCaption(text);
+  lbEffect->SetHint(text);
+  bbEffect->SetCaption(EffectCommandCaption(when));
+  pEffect->SetVisible(true);
+}
+
+void TEffectNotice::bbEffectClick(ui::TObject*) {
+  switch (shown_) {
+    case EffectWhen::Explorer:
+      if (!platform::CurrentSystemRefresh().RestartExplorer()) {
+        ui::ShowMessage(
+            "Проводник не перезапущен: его процесс в этом сеансе не найден или не дал себя "
+            "завершить.");
+        return;
+      }
+      if (journal_ && !journal_->Records().empty())
+        explorerThrough_ = journal_->Records().back().id;
+      Update();
+      break;
+    case EffectWhen::Logon:
+      if (logOff_) logOff_();
+      break;
+    case EffectWhen::Restart:
+      if (restart_) restart_();
+      break;
+    case EffectWhen::Now:
+    case EffectWhen::Notify:
+      break;
+  }
+}
+
+}  // namespace app
