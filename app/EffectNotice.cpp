@@ -116,9 +116,11 @@ void TEffectNotice::Idle() {
   for (const std::string& section : std::exchange(sections_, {})) {
     platform::CurrentSystemRefresh().BroadcastSettingChange(section);
   }
-  // The older records are still being read: the next idle time looks again,
-  // rather than have the window wait for them.
-  if (dirty_ && journal_ && journal_->Loaded()) Update();
+  if (!dirty_ || !journal_) return;
+  // Older records still being read are waited for here, as an undo waits:
+  // only a change made in the first moments of a run meets that.
+  journal_->ReadInBackground();
+  Update();
 }
 
 void TEffectNotice::Update() {
