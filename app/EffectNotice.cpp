@@ -59,10 +59,11 @@ TEffectNotice::TEffectNotice(ui::TForm* form, std::function<void()> logOff,
   pEffect = new ui::TPanel(form);
   pEffect->SetName("pEffect");
   pEffect->SetAlign(ui::alBottom);
-  pEffect->SetHeight(kRowHeight);
   pEffect->SetBevelOuter(ui::bvLowered);
   pEffect->SetVisible(false);
+  // At the form's width from the start: its children keep their right margins.
   const int width = form->ClientWidth();
+  pEffect->SetBounds(0, 0, width, kRowHeight);
   lbEffect = new ui::TLabel(form);
   lbEffect->SetName("lbEffect");
   lbEffect->SetEndEllipsis(true);

@@ -149,6 +149,12 @@ TEST_F(EffectTest, APolicyClickShowsTheExplorerNoticeAndItsUndoTakesItBack) {
   // The row stands between the frame area and the status strip.
   EXPECT_EQ(Notice().pEffect->Top() + Notice().pEffect->Height(), form_->Panel1->Top());
   EXPECT_LE(form_->MainPanel->Top() + form_->MainPanel->Height(), Notice().pEffect->Top());
+  // The text, then the command at the row's right end, both inside it.
+  const ui::TButton& command = *Notice().bbEffect;
+  EXPECT_LE(Notice().lbEffect->Left() + Notice().lbEffect->Width(), command.Left());
+  EXPECT_LE(command.Left() + command.Width(), Notice().pEffect->ClientWidth());
+  EXPECT_GE(command.Left() + command.Width(), Notice().pEffect->ClientWidth() - 8);
+  EXPECT_LE(command.Top() + command.Height(), Notice().pEffect->ClientHeight());
   EXPECT_EQ(refresh_.Broadcasts(), (std::vector<std::string>{"Policy"}));
 
   PressUndo();
