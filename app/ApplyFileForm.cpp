@@ -25,9 +25,9 @@ constexpr int kButtonWidth = 90;
 // cannot be read is no policy here; its reading tells why.
 bool PolicyFileAt(const std::string& path) {
   const auto size = platform::FileSize(path);
-  if (!size || *size > kSettingsFileLimit) return false;
+  if (!size || *size > core::kSettingsFileLimit) return false;
   try {
-    return IsPolicyFile(platform::ReadWholeFile(path));
+    return core::IsPolicyFile(platform::ReadWholeFile(path));
   } catch (const platform::Exception&) {
     return false;
   }
@@ -40,7 +40,7 @@ std::string FileNameOf(const std::string& path) {
 
 }  // namespace
 
-TApplyFileForm::TApplyFileForm(ui::TComponent* owner, std::string path, TJournal* journal,
+TApplyFileForm::TApplyFileForm(ui::TComponent* owner, std::string path, core::TJournal* journal,
                                std::optional<platform::RegistryRoot> policyRoot)
     : TForm(owner), path_(std::move(path)), journal_(journal), policy_(PolicyFileAt(path_)) {
   SetName("ApplyFileForm");
@@ -79,8 +79,8 @@ TApplyFileForm::TApplyFileForm(ui::TComponent* owner, std::string path, TJournal
     rbUser = addRoot("rbUser", "Для пользователя (HKEY_CURRENT_USER)", kMargin + 280);
     // The folder the file lies in says which side it was made for.
     const bool user =
-        policyRoot.value_or(PolicyRootOf(path_).value_or(platform::RegistryRoot::LocalMachine)) ==
-        platform::RegistryRoot::CurrentUser;
+        policyRoot.value_or(core::PolicyRootOf(path_).value_or(
+            platform::RegistryRoot::LocalMachine)) == platform::RegistryRoot::CurrentUser;
     (user ? rbUser : rbMachine)->SetChecked(true);
   }
 
@@ -152,19 +152,19 @@ void TApplyFileForm::Read() {
     root = rbUser->Checked() ? platform::RegistryRoot::CurrentUser
                              : platform::RegistryRoot::LocalMachine;
   }
-  preview_ = PreviewSettingsFile(ReadSettingsFile(path_, root));
+  preview_ = core::PreviewSettingsFile(core::ReadSettingsFile(path_, root));
   ShowRows();
 }
 
 void TApplyFileForm::ShowRows() {
   lvRows->Items().BeginUpdate();
   lvRows->Items().Clear();
-  for (const ApplyRow& row : preview_.rows) {
+  for (const core::ApplyRow& row : preview_.rows) {
     ui::TListItem* item = lvRows->Items().Add();
     item->SetCaption(row.place);
     item->SubItems().Add(row.now);
-    item->SubItems().Add(row.mayWrite ? row.becomes
-                                      : row.becomes + " — " + std::string(kNeedsAdministrator));
+    item->SubItems().Add(
+        row.mayWrite ? row.becomes : row.becomes + " — " + std::string(core::kNeedsAdministrator));
     item->SetChecked(row.mayWrite);
   }
   lvRows->Items().EndUpdate();
@@ -184,7 +184,7 @@ void TApplyFileForm::ShowRows() {
 void TApplyFileForm::bApplyClick(ui::TObject*) {
   const ui::ReentryGuard busy(busy_);
   if (!busy.Entered()) return;
-  std::vector<ApplyRow> chosen;
+  std::vector<core::ApplyRow> chosen;
   for (int i = 0; i < lvRows->Items().Count(); ++i) {
     if (lvRows->Items()[i]->Checked()) chosen.push_back(preview_.rows[static_cast<size_t>(i)]);
   }
@@ -195,7 +195,7 @@ void TApplyFileForm::bApplyClick(ui::TObject*) {
   }
   // Every write of this click is one event of the journal: nothing between
   // them lets another event in.
-  const ApplyOutcome outcome = ApplyRows(chosen, path_, journal_);
+  const core::ApplyOutcome outcome = core::ApplyRows(chosen, path_, journal_);
   if (!outcome.applied) {
     ui::ShowMessage(outcome.message);
     return;
@@ -214,13 +214,13 @@ std::optional<std::string> ChooseSettingsFile() {
   return dialog->FileName();
 }
 
-bool ApplySettingsFile(ui::TComponent* owner, const std::string& path, TJournal* journal,
+bool ApplySettingsFile(ui::TComponent* owner, const std::string& path, core::TJournal* journal,
                        std::optional<platform::RegistryRoot> policyRoot) {
   try {
     ui::Owned<TApplyFileForm> form(new TApplyFileForm(owner, path, journal, policyRoot));
     form->ShowModal();
     return form->Applied();
-  } catch (const SettingsFileError& error) {
+  } catch (const core::SettingsFileError& error) {
     ui::ShowMessage(error.Message());
     return false;
   }
@@ -239,7 +239,7 @@ int RunApplyWindow(const std::string& path, std::optional<platform::RegistryRoot
     if (login && login->ShowModal() != ui::mrOk) return kExitFailed;
   }
   const std::string iniFolder = platform::ExtractFilePath(journalFile);
-  TJournal journal(journalFile);
+  core::TJournal journal(journalFile);
   journal.Ignores = [&iniFolder](const platform::Change& change) {
     return ProgramOwnChange(change, iniFolder);
   };

@@ -20,7 +20,7 @@ class TApplyFileForm : public ui::TForm {
   // Reads the file at once; a file that cannot be read throws
   // SettingsFileError and no window is made. `journal` may be null. A
   // policy file's root is `policyRoot`, else the one its folder names.
-  TApplyFileForm(ui::TComponent* owner, std::string path, TJournal* journal,
+  TApplyFileForm(ui::TComponent* owner, std::string path, core::TJournal* journal,
                  std::optional<platform::RegistryRoot> policyRoot = std::nullopt);
 
   // Only for a policy file, which names no root.
@@ -34,7 +34,7 @@ class TApplyFileForm : public ui::TForm {
   ui::TButton* bCancel;
 
   bool IsPolicy() const { return policy_; }
-  const ApplyPreview& Preview() const { return preview_; }
+  const core::ApplyPreview& Preview() const { return preview_; }
   // The last apply wrote every checked row.
   bool Applied() const { return applied_; }
 
@@ -47,9 +47,9 @@ class TApplyFileForm : public ui::TForm {
   void ShowRows();
 
   std::string path_;
-  TJournal* journal_;
+  core::TJournal* journal_;
   bool policy_ = false;
-  ApplyPreview preview_;
+  core::ApplyPreview preview_;
   bool applied_ = false;
   ui::ReentryFlag busy_;
 };
@@ -59,7 +59,7 @@ std::optional<std::string> ChooseSettingsFile();
 
 // Shows the preview of `path` over `owner`, or tells why the file cannot be
 // read; true when something was applied.
-bool ApplySettingsFile(ui::TComponent* owner, const std::string& path, TJournal* journal,
+bool ApplySettingsFile(ui::TComponent* owner, const std::string& path, core::TJournal* journal,
                        std::optional<platform::RegistryRoot> policyRoot = std::nullopt);
 
 // "/apply" without "/quiet": the start-up password when set, then the

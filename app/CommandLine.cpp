@@ -18,12 +18,12 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 constexpr const char* kHelpHint = " Справка: Lumbrel.exe /?";
 
-std::optional<ExportFormat> FormatNamed(const std::string& name) {
+std::optional<core::ExportFormat> FormatNamed(const std::string& name) {
   const std::string folded = text::LowerAscii(name);
-  if (folded == "reg") return ExportFormat::Reg;
-  if (folded == "pol") return ExportFormat::Pol;
-  if (folded == "ansible") return ExportFormat::Ansible;
-  if (folded == "winget") return ExportFormat::WinGet;
+  if (folded == "reg") return core::ExportFormat::Reg;
+  if (folded == "pol") return core::ExportFormat::Pol;
+  if (folded == "ansible") return core::ExportFormat::Ansible;
+  if (folded == "winget") return core::ExportFormat::WinGet;
   return std::nullopt;
 }
 
@@ -103,28 +103,28 @@ int QuietApply(const CommandLineRequest& request, const std::string& journalFile
     output.error(std::string("Lumbrel: ") + kQuietPasswordMessage + ".");
     return kExitPasswordSet;
   }
-  const auto root = request.policyRoot ? request.policyRoot : PolicyRootOf(request.target);
-  ApplyPreview preview;
+  const auto root = request.policyRoot ? request.policyRoot : core::PolicyRootOf(request.target);
+  core::ApplyPreview preview;
   try {
-    preview = PreviewSettingsFile(ReadSettingsFile(request.target, root));
-  } catch (const SettingsFileError& error) {
+    preview = core::PreviewSettingsFile(core::ReadSettingsFile(request.target, root));
+  } catch (const core::SettingsFileError& error) {
     output.error("Lumbrel: " + error.Message());
     return kExitFailed;
   }
   const std::string iniFolder = platform::ExtractFilePath(journalFile);
-  TJournal journal(journalFile);
+  core::TJournal journal(journalFile);
   journal.Ignores = [&iniFolder](const platform::Change& change) {
     return ProgramOwnChange(change, iniFolder);
   };
-  journal.ContextOf = [] { return JournalContext{"Командная строка", "", "", ""}; };
+  journal.ContextOf = [] { return core::JournalContext{"Командная строка", "", "", ""}; };
   const platform::ScopedChangeSink recording(journal);
-  const ApplyOutcome outcome = ApplyRows(preview.rows, request.target, &journal);
+  const core::ApplyOutcome outcome = core::ApplyRows(preview.rows, request.target, &journal);
   journal.Flush();
   if (!outcome.applied) {
     output.error("Lumbrel: " + outcome.message);
     return kExitRefused;
   }
-  output.out("Lumbrel: " + AppliedFileName(request.target) + ": изменений " +
+  output.out("Lumbrel: " + core::AppliedFileName(request.target) + ": изменений " +
              std::to_string(outcome.written) + ", строк без изменений " +
              std::to_string(preview.unchanged) + ".");
   for (const std::string& line : preview.notApplied) output.out("Lumbrel: " + line);
@@ -133,27 +133,28 @@ int QuietApply(const CommandLineRequest& request, const std::string& journalFile
 
 int Export(const CommandLineRequest& request, const std::string& journalFile,
            const CommandLineOutput& output) {
-  std::deque<JournalRecord> records;
+  std::deque<core::JournalRecord> records;
   try {
     const std::string iniFolder = platform::ExtractFilePath(journalFile);
-    records = TJournal::ReadRecords(journalFile, [&iniFolder](const platform::Change& change) {
-      return ProgramOwnChange(change, iniFolder);
-    });
+    records =
+        core::TJournal::ReadRecords(journalFile, [&iniFolder](const platform::Change& change) {
+          return ProgramOwnChange(change, iniFolder);
+        });
   } catch (const platform::FileOpenError&) {
     output.error("Lumbrel: Не удалось прочитать журнал " + journalFile + ".");
     return kExitFailed;
   }
-  std::vector<const JournalRecord*> chosen;
+  std::vector<const core::JournalRecord*> chosen;
   chosen.reserve(records.size());
-  for (const JournalRecord& record : records) chosen.push_back(&record);
-  const ExportResult result = ExportRecords(request.format, chosen, request.revert);
+  for (const core::JournalRecord& record : records) chosen.push_back(&record);
+  const core::ExportResult result = core::ExportRecords(request.format, chosen, request.revert);
   try {
-    WriteExport(request.format, request.target, result);
-  } catch (const ExportWriteError& error) {
+    core::WriteExport(request.format, request.target, result);
+  } catch (const core::ExportWriteError& error) {
     output.error("Lumbrel: " + error.Message());
     return kExitFailed;
   }
-  output.out("Lumbrel: " + ExportDoneMessage(request.target, result.notCarried.size()));
+  output.out("Lumbrel: " + core::ExportDoneMessage(request.target, result.notCarried.size()));
   return kExitDone;
 }
 

@@ -24,7 +24,7 @@ std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 struct CommandLineRequest {
   enum class Kind { Interface, Usage, Export, Apply, Wrong };
   Kind kind = Kind::Interface;
-  ExportFormat format = ExportFormat::Reg;
+  core::ExportFormat format = core::ExportFormat::Reg;
   std::string target;
   bool revert = false;
   // Apply: the file in `target`, without a window, and a policy's root.

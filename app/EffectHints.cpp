@@ -9,16 +9,16 @@
 
 namespace app {
 
-void AppendEffectHint(ui::TControl& control, EffectWhen when) {
-  const std::string line = EffectHintLine(when);
+void AppendEffectHint(ui::TControl& control, core::EffectWhen when) {
+  const std::string line = core::EffectHintLine(when);
   const std::string& hint = control.Hint();
   control.SetHint(hint.empty() ? line : hint + "\n" + line);
   control.SetShowHint(true);
 }
 
-ChangeEffect EffectOfSettingPlace(const frames::SettingPlace& place) {
-  if (place.kind == frames::SettingPlace::Kind::File) return EffectOfFile(place.key);
-  return EffectOfRegistryPlace(place.root, place.key, place.value);
+core::ChangeEffect EffectOfSettingPlace(const frames::SettingPlace& place) {
+  if (place.kind == frames::SettingPlace::Kind::File) return core::EffectOfFile(place.key);
+  return core::EffectOfRegistryPlace(place.root, place.key, place.value);
 }
 
 void AppendSettingEffectHints(ui::TFrame& frame, frames::FrameSettings settings) {
@@ -28,7 +28,7 @@ void AppendSettingEffectHints(ui::TFrame& frame, frames::FrameSettings settings)
   }
 }
 
-void AppendItemEffectHints(ui::TFrame& frame, const TFrameList& items,
+void AppendItemEffectHints(ui::TFrame& frame, const core::TFrameList& items,
                            const database::TDIniFile& database) {
   for (int i = 0; i < frame.ControlCount(); ++i) {
     ui::TControl* control = frame.Controls(i);

@@ -13,14 +13,14 @@
 namespace app {
 
 // The line goes below what the hint says, or stands alone.
-void AppendEffectHint(ui::TControl& control, EffectWhen when);
-ChangeEffect EffectOfSettingPlace(const frames::SettingPlace& place);
+void AppendEffectHint(ui::TControl& control, core::EffectWhen when);
+core::ChangeEffect EffectOfSettingPlace(const frames::SettingPlace& place);
 // Every control of `frame` that `settings` names.
 void AppendSettingEffectHints(ui::TFrame& frame, frames::FrameSettings settings);
 // Every check box, edit field and path editor among `frame`'s own controls
 // that stands for a CheckBox or EditText item; a control's Tag is its
 // record's index in `items`.
-void AppendItemEffectHints(ui::TFrame& frame, const TFrameList& items,
+void AppendItemEffectHints(ui::TFrame& frame, const core::TFrameList& items,
                            const database::TDIniFile& database);
 
 }  // namespace app

@@ -33,20 +33,20 @@ std::string ShellFolder(platform::RegistryRoot root, const char* name) {
 
 }  // namespace
 
-std::string EffectNoticeText(EffectWhen when) {
-  return "Изменение вступит в силу " + std::string(EffectText(when));
+std::string EffectNoticeText(core::EffectWhen when) {
+  return "Изменение вступит в силу " + std::string(core::EffectText(when));
 }
 
-std::string EffectCommandCaption(EffectWhen when) {
+std::string EffectCommandCaption(core::EffectWhen when) {
   switch (when) {
-    case EffectWhen::Explorer:
+    case core::EffectWhen::Explorer:
       return "Перезапустить Проводник";
-    case EffectWhen::Logon:
+    case core::EffectWhen::Logon:
       return "Выйти из системы";
-    case EffectWhen::Restart:
+    case core::EffectWhen::Restart:
       return "Перезагрузить";
-    case EffectWhen::Now:
-    case EffectWhen::Notify:
+    case core::EffectWhen::Now:
+    case core::EffectWhen::Notify:
       break;
   }
   return "";
@@ -87,25 +87,27 @@ TEffectNotice::TEffectNotice(ui::TForm* form, std::function<void()> logOff,
 // The main window's journal goes before its components: nothing to let go of.
 TEffectNotice::~TEffectNotice() = default;
 
-void TEffectNotice::Follow(TJournal* journal) {
+void TEffectNotice::Follow(core::TJournal* journal) {
   if (journal_) journal_->OnMade = nullptr;
   journal_ = journal;
-  if (journal_) journal_->OnMade = [this](const JournalRecord& record) { RecordMade(record); };
+  if (journal_)
+    journal_->OnMade = [this](const core::JournalRecord& record) { RecordMade(record); };
 }
 
-const EffectFolders& TEffectNotice::Folders() {
+const core::EffectFolders& TEffectNotice::Folders() {
   if (!folders_) {
-    folders_ = EffectFolders{{ShellFolder(platform::RegistryRoot::CurrentUser, "Startup"),
-                              ShellFolder(platform::RegistryRoot::LocalMachine, "Common Startup")}};
+    folders_ =
+        core::EffectFolders{{ShellFolder(platform::RegistryRoot::CurrentUser, "Startup"),
+                             ShellFolder(platform::RegistryRoot::LocalMachine, "Common Startup")}};
   }
   return *folders_;
 }
 
-void TEffectNotice::RecordMade(const JournalRecord& record) {
+void TEffectNotice::RecordMade(const core::JournalRecord& record) {
   // Only a file's rule looks at the folders: a registry write reads nothing more.
-  static const EffectFolders kNone;
+  static const core::EffectFolders kNone;
   const bool file = record.change.kind >= platform::ChangeKind::FileContents;
-  const ChangeEffect effect = EffectOfRecord(record, file ? Folders() : kNone);
+  const core::ChangeEffect effect = core::EffectOfRecord(record, file ? Folders() : kNone);
   if (!effect.section.empty() &&
       std::find(sections_.begin(), sections_.end(), effect.section) == sections_.end()) {
     sections_.push_back(effect.section);
@@ -126,15 +128,15 @@ void TEffectNotice::Idle() {
 
 void TEffectNotice::Update() {
   dirty_ = false;
-  if (!journal_) return Show(EffectWhen::Now);
-  const std::deque<JournalRecord>& records = journal_->Records();
-  Show(PendingEffect(records, journal_->Session(), explorerThrough_, Folders()));
+  if (!journal_) return Show(core::EffectWhen::Now);
+  const std::deque<core::JournalRecord>& records = journal_->Records();
+  Show(core::PendingEffect(records, journal_->Session(), explorerThrough_, Folders()));
 }
 
-void TEffectNotice::Show(EffectWhen when) {
+void TEffectNotice::Show(core::EffectWhen when) {
   if (when == shown_) return;
   shown_ = when;
-  if (when == EffectWhen::Now) {
+  if (when == core::EffectWhen::Now) {
     pEffect->SetVisible(false);
     return;
   }
@@ -147,7 +149,7 @@ void TEffectNotice::Show(EffectWhen when) {
 
 void TEffectNotice::bbEffectClick(ui::TObject*) {
   switch (shown_) {
-    case EffectWhen::Explorer:
+    case core::EffectWhen::Explorer:
       if (!platform::CurrentSystemRefresh().RestartExplorer()) {
         ui::ShowMessage(
             "Проводник не перезапущен: его процесс в этом сеансе не найден или не дал себя "
@@ -158,14 +160,14 @@ void TEffectNotice::bbEffectClick(ui::TObject*) {
         explorerThrough_ = journal_->Records().back().id;
       Update();
       break;
-    case EffectWhen::Logon:
+    case core::EffectWhen::Logon:
       if (logOff_) logOff_();
       break;
-    case EffectWhen::Restart:
+    case core::EffectWhen::Restart:
       if (restart_) restart_();
       break;
-    case EffectWhen::Now:
-    case EffectWhen::Notify:
+    case core::EffectWhen::Now:
+    case core::EffectWhen::Notify:
       break;
   }
 }

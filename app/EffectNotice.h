@@ -31,36 +31,36 @@ class TEffectNotice : public ui::TComponent {
   ui::TButton* bbEffect;
 
   // Follows `journal` from here on; null stops following.
-  void Follow(TJournal* journal);
+  void Follow(core::TJournal* journal);
   // What the row shows: Now when it is hidden.
-  EffectWhen Shown() const { return shown_; }
+  core::EffectWhen Shown() const { return shown_; }
   // Works the notice out again, now; the main window calls it after an
   // undo, which may have had nothing to write.
   void Update();
 
  private:
-  void RecordMade(const JournalRecord& record);
+  void RecordMade(const core::JournalRecord& record);
   void Idle();
-  void Show(EffectWhen when);
+  void Show(core::EffectWhen when);
   void bbEffectClick(ui::TObject* sender);
-  const EffectFolders& Folders();
+  const core::EffectFolders& Folders();
 
-  TJournal* journal_ = nullptr;
+  core::TJournal* journal_ = nullptr;
   ui::TApplicationEvents* events_;
   std::function<void()> logOff_;
   std::function<void()> restart_;
-  EffectWhen shown_ = EffectWhen::Now;
+  core::EffectWhen shown_ = core::EffectWhen::Now;
   bool dirty_ = false;
   // Told once the event is over, each once.
   std::vector<std::string> sections_;
   // Explorer was started again after this record: what came before has taken effect.
   std::uint64_t explorerThrough_ = 0;
-  std::optional<EffectFolders> folders_;
+  std::optional<core::EffectFolders> folders_;
 };
 
 // "Изменение вступит в силу после перезапуска Проводника"; the command's
 // caption, "Перезапустить Проводник".
-std::string EffectNoticeText(EffectWhen when);
-std::string EffectCommandCaption(EffectWhen when);
+std::string EffectNoticeText(core::EffectWhen when);
+std::string EffectCommandCaption(core::EffectWhen when);
 
 }  // namespace app

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/RegistryKeys.h"
-#include "core/WindowState.h"
+#include "forms/WindowState.h"
 #include "platform/Registry.h"
 
 namespace app {
@@ -48,10 +48,10 @@ TInterfaceOptions::TInterfaceOptions(ui::TComponent* owner) : TForm(owner) {
   StackByTag();
 
   platform::TRegistry registry;
-  (void)registry.OpenKeyReadOnly(kProgramKey);
+  (void)registry.OpenKeyReadOnly(core::kProgramKey);
   // A value of another type shows unchecked; closing writes it anew.
   const auto load = [&registry](ui::TCheckBox* box, const char* name) {
-    box->SetChecked(ReadStateOption(registry, name));
+    box->SetChecked(forms::ReadStateOption(registry, name));
   };
   load(cbSavePos, "SaveWindowPosition");
   load(cbSaveSelFrame, "SaveSelectedFrame");
@@ -99,7 +99,7 @@ void TInterfaceOptions::FormResize(ui::TObject*) {
 void TInterfaceOptions::FormDestroy(ui::TObject*) {
   platform::TRegistry registry;
   // A key that cannot be made is reported by the first write.
-  (void)registry.OpenKey(kProgramKey, true);
+  (void)registry.OpenKey(core::kProgramKey, true);
   registry.WriteBool("SaveWindowPosition", cbSavePos->Checked());
   registry.WriteBool("SaveSelectedFrame", cbSaveSelFrame->Checked());
   registry.WriteBool("FullExpand", cbFullExpand->Checked());

@@ -81,25 +81,25 @@ TJournalExportForm::TJournalExportForm(ui::TComponent* owner, std::size_t change
   SetActiveControl(rbReg);
 }
 
-ExportFormat TJournalExportForm::Format() const {
-  if (rbPol->Checked()) return ExportFormat::Pol;
-  if (rbAnsible->Checked()) return ExportFormat::Ansible;
-  if (rbWinGet->Checked()) return ExportFormat::WinGet;
-  return ExportFormat::Reg;
+core::ExportFormat TJournalExportForm::Format() const {
+  if (rbPol->Checked()) return core::ExportFormat::Pol;
+  if (rbAnsible->Checked()) return core::ExportFormat::Ansible;
+  if (rbWinGet->Checked()) return core::ExportFormat::WinGet;
+  return core::ExportFormat::Reg;
 }
 
-void TJournalExportForm::SetFormat(ExportFormat format) {
+void TJournalExportForm::SetFormat(core::ExportFormat format) {
   switch (format) {
-    case ExportFormat::Reg:
+    case core::ExportFormat::Reg:
       rbReg->SetChecked(true);
       break;
-    case ExportFormat::Pol:
+    case core::ExportFormat::Pol:
       rbPol->SetChecked(true);
       break;
-    case ExportFormat::Ansible:
+    case core::ExportFormat::Ansible:
       rbAnsible->SetChecked(true);
       break;
-    case ExportFormat::WinGet:
+    case core::ExportFormat::WinGet:
       rbWinGet->SetChecked(true);
       break;
   }

@@ -24,8 +24,8 @@ class TJournalExportForm : public ui::TForm {
   ui::TButton* bSave;
   ui::TButton* bCancel;
 
-  ExportFormat Format() const;
-  void SetFormat(ExportFormat format);
+  core::ExportFormat Format() const;
+  void SetFormat(core::ExportFormat format);
   bool Revert() const { return cbRevert->Checked(); }
   void SetRevert(bool revert) { cbRevert->SetChecked(revert); }
 };

@@ -7,6 +7,7 @@
 #include "app/JournalExportForm.h"
 #include "core/JournalExport.h"
 #include "core/JournalExportFiles.h"
+#include "core/JournalTexts.h"
 #include "core/JournalUndo.h"
 #include "core/SettingsFileApply.h"
 #include "platform/Exception.h"
@@ -18,7 +19,7 @@ namespace {
 
 constexpr int kButtonTop = 8;
 
-class FormUndoDialogs : public UndoDialogs {
+class FormUndoDialogs : public core::UndoDialogs {
  public:
   bool AskOverwrite(const std::string& text) override {
     return ui::Application->MessageBox(text, ui::Application->Title(),
@@ -31,7 +32,7 @@ constexpr char kUndoneMark[] = " (отменено)";
 // An undo of it failed this session, and Ctrl+Z passes it by.
 constexpr char kCannotUndoMark[] = " (отменить нельзя)";
 
-const char* MarkOf(const JournalRecord& record) {
+const char* MarkOf(const core::JournalRecord& record) {
   if (record.undone) return kUndoneMark;
   return record.cannotUndo ? kCannotUndoMark : "";
 }
@@ -42,14 +43,14 @@ void AddTreeDetails(const platform::Change& change, const std::string& path,
                     std::vector<std::vector<std::string>>& details) {
   platform::Change place = change;
   place.path = path;
-  const std::string key = ShownPlace(place);
+  const std::string key = core::ShownPlace(place);
   for (const auto& [name, value] : tree.values) {
-    details.push_back(
-        {key + " : " + (name.empty() ? "(по умолчанию)" : name), ShownValue(value), "удалено"});
+    details.push_back({key + " : " + (name.empty() ? "(по умолчанию)" : name),
+                       core::ShownValue(value), "удалено"});
   }
   for (const auto& [name, child] : tree.keys) {
     place.path = path + "\\" + name;
-    details.push_back({ShownPlace(place), "раздел", "раздел удалён"});
+    details.push_back({core::ShownPlace(place), "раздел", "раздел удалён"});
     AddTreeDetails(change, place.path, child, details);
   }
 }
@@ -62,11 +63,11 @@ std::string BelowKey(const std::string& place, const std::string& key) {
   return key.substr(name + 1) + place.substr(key.size());
 }
 
-bool IsFileApply(const JournalRecord& record) {
-  return record.context.setting.rfind(AppliedFileName(""), 0) == 0;
+bool IsFileApply(const core::JournalRecord& record) {
+  return record.context.setting.rfind(core::AppliedFileName(""), 0) == 0;
 }
 
-bool OpensToTree(const JournalRecord& record) {
+bool OpensToTree(const core::JournalRecord& record) {
   const auto& tree = record.change.oldTree;
   return record.change.kind == platform::ChangeKind::RegistryKeyRemoved && tree &&
          (!tree->values.empty() || !tree->keys.empty());
@@ -74,7 +75,7 @@ bool OpensToTree(const JournalRecord& record) {
 
 }  // namespace
 
-TJournalForm::TJournalForm(ui::TComponent* owner, TJournal& journal)
+TJournalForm::TJournalForm(ui::TComponent* owner, core::TJournal& journal)
     : TForm(owner), journal_(journal) {
   SetName("JournalForm");
   SetCaption(ui::Application->Title() + " : Журнал изменений");
@@ -182,7 +183,7 @@ void TJournalForm::BuildGroups() {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
   };
   groups_.clear();
-  const JournalRecord* previous = nullptr;
+  const core::JournalRecord* previous = nullptr;
   const auto& records = journal_.Records();
   for (auto it = records.rbegin(); it != records.rend(); ++it) {
     if (it->ChangesNothing()) continue;
@@ -206,7 +207,7 @@ void TJournalForm::ShowRows() {
   // Looked up by id once per filling: a journal of 10 000 records is searched
   // once, not once a row.
   byId_.clear();
-  for (const JournalRecord& record : journal_.Records()) byId_[record.id] = &record;
+  for (const core::JournalRecord& record : journal_.Records()) byId_[record.id] = &record;
   const ui::FlagScope filling(filling_);
   lvChanges->Items().BeginUpdate();
   lvChanges->Items().Clear();
@@ -235,38 +236,38 @@ void TJournalForm::ShowRows() {
 
 void TJournalForm::AddGroupRow(const Group& group, bool opens) {
   ui::TListItem* row = lvChanges->Items().Add();
-  const JournalRecord* newest = Record(group.records.front());
+  const core::JournalRecord* newest = Record(group.records.front());
   if (!newest) return;
   // An undo of many writes is shown as what it put back: the record it undid.
-  const JournalRecord* undid = group.records.size() > 1 ? Record(newest->undoes) : nullptr;
-  const JournalRecord& shown = undid ? *undid : *newest;
+  const core::JournalRecord* undid = group.records.size() > 1 ? Record(newest->undoes) : nullptr;
+  const core::JournalRecord& shown = undid ? *undid : *newest;
   const char* mark = kUndoneMark;
   for (const std::uint64_t id : group.records) {
-    const JournalRecord* record = Record(id);
+    const core::JournalRecord* record = Record(id);
     if (record && !record->undone) mark = record->cannotUndo ? kCannotUndoMark : "";
     if (!*mark) break;
   }
-  row->SetCaption((opens ? (group.open ? "- " : "+ ") : "") + ShownTime(newest->time));
+  row->SetCaption((opens ? (group.open ? "- " : "+ ") : "") + core::ShownTime(newest->time));
   row->SubItems().Add(newest->context.frame);
   std::string setting = newest->context.setting;
   if (newest->undoes) setting = setting.empty() ? "Отмена" : "Отмена: " + setting;
   row->SubItems().Add(setting);
-  row->SubItems().Add(ShownPlace(shown.change));
-  row->SubItems().Add(ShownState(shown, !undid));
-  row->SubItems().Add(ShownState(shown, static_cast<bool>(undid)) + mark);
+  row->SubItems().Add(core::ShownPlace(shown.change));
+  row->SubItems().Add(core::ShownState(shown, !undid));
+  row->SubItems().Add(core::ShownState(shown, static_cast<bool>(undid)) + mark);
   row->SetChecked(group.checked);
 }
 
 bool TJournalForm::Opens(const Group& group) const {
   if (group.records.size() > 1) return true;
-  const JournalRecord* record = Record(group.records.front());
+  const core::JournalRecord* record = Record(group.records.front());
   return record && OpensToTree(*record);
 }
 
 std::vector<std::vector<std::string>> TJournalForm::Details(const Group& group) const {
   std::vector<std::vector<std::string>> details;
   if (group.records.size() == 1) {
-    const JournalRecord* record = Record(group.records.front());
+    const core::JournalRecord* record = Record(group.records.front());
     if (record && OpensToTree(*record)) {
       AddTreeDetails(record->change, record->change.path, *record->change.oldTree, details);
     }
@@ -274,10 +275,10 @@ std::vector<std::vector<std::string>> TJournalForm::Details(const Group& group) 
   }
   // In the order written: the key before what is in it.
   for (auto id = group.records.rbegin(); id != group.records.rend(); ++id) {
-    const JournalRecord* record = Record(*id);
+    const core::JournalRecord* record = Record(*id);
     if (!record) continue;
-    details.push_back({ShownPlace(record->change), ShownState(*record, true),
-                       ShownState(*record, false) + MarkOf(*record)});
+    details.push_back({core::ShownPlace(record->change), core::ShownState(*record, true),
+                       core::ShownState(*record, false) + MarkOf(*record)});
   }
   return details;
 }
@@ -311,7 +312,7 @@ void TJournalForm::lvChangesChange(ui::TObject*, ui::TListItem* item, ui::TItemC
   }
 }
 
-const JournalRecord* TJournalForm::Record(std::uint64_t id) const {
+const core::JournalRecord* TJournalForm::Record(std::uint64_t id) const {
   const auto found = byId_.find(id);
   return found == byId_.end() ? nullptr : found->second;
 }
@@ -332,7 +333,7 @@ std::vector<std::uint64_t> TJournalForm::ChosenRecords() const {
 
 void TJournalForm::Undo(const std::vector<std::uint64_t>& ids) {
   FormUndoDialogs dialogs;
-  const int undone = UndoRecords(journal_, ids, dialogs);
+  const int undone = core::UndoRecords(journal_, ids, dialogs);
   FillList();
   if (undone > 0 && OnUndone) OnUndone();
 }
@@ -346,7 +347,7 @@ void TJournalForm::bUndoChosenClick(ui::TObject*) {
     return;
   }
   const bool allUndone = std::all_of(chosen.begin(), chosen.end(), [this](std::uint64_t id) {
-    const JournalRecord* record = journal_.Find(id);
+    const core::JournalRecord* record = journal_.Find(id);
     return !record || record->undone;
   });
   if (allUndone) {
@@ -359,7 +360,7 @@ void TJournalForm::bUndoChosenClick(ui::TObject*) {
 void TJournalForm::bUndoSessionClick(ui::TObject*) {
   const ui::ReentryGuard busy(busy_);
   if (!busy.Entered()) return;
-  const std::vector<std::uint64_t> session = SessionChanges(journal_);
+  const std::vector<std::uint64_t> session = core::SessionChanges(journal_);
   if (session.empty()) {
     ui::ShowMessage("За этот сеанс отменять нечего.");
     return;
@@ -375,12 +376,12 @@ struct SavedFileKind {
   const char* title;
 };
 
-SavedFileKind FileKindOf(ExportFormat format) {
+SavedFileKind FileKindOf(core::ExportFormat format) {
   switch (format) {
-    case ExportFormat::Ansible:
+    case core::ExportFormat::Ansible:
       return {"yml", "Сценарии Ansible (*.yml)|*.yml|Все файлы (*.*)|*.*",
               "Сохранить как сценарий Ansible"};
-    case ExportFormat::WinGet:
+    case core::ExportFormat::WinGet:
       return {"winget", "Конфигурации WinGet (*.winget)|*.winget|Все файлы (*.*)|*.*",
               "Сохранить как конфигурацию WinGet"};
     default:
@@ -390,8 +391,8 @@ SavedFileKind FileKindOf(ExportFormat format) {
 
 }  // namespace
 
-std::optional<std::string> TJournalForm::ExportTarget(ExportFormat format, bool revert) {
-  if (format == ExportFormat::Pol) {
+std::optional<std::string> TJournalForm::ExportTarget(core::ExportFormat format, bool revert) {
+  if (format == core::ExportFormat::Pol) {
     std::string folder = lastPolicyFolder_;
     if (!ui::SelectDirectory(folder)) return std::nullopt;
     lastPolicyFolder_ = folder;
@@ -411,15 +412,15 @@ std::optional<std::string> TJournalForm::ExportTarget(ExportFormat format, bool 
 void TJournalForm::bExportClick(ui::TObject*) {
   const ui::ReentryGuard busy(busy_);
   if (!busy.Entered()) return;
-  std::vector<const JournalRecord*> records;
+  std::vector<const core::JournalRecord*> records;
   for (const std::uint64_t id : ChosenRecords()) {
-    if (const JournalRecord* record = journal_.Find(id)) records.push_back(record);
+    if (const core::JournalRecord* record = journal_.Find(id)) records.push_back(record);
   }
   if (records.empty()) {
     ui::ShowMessage("Отметьте изменения, которые нужно сохранить для других компьютеров.");
     return;
   }
-  ExportFormat format;
+  core::ExportFormat format;
   bool revert;
   {
     ui::Owned<TJournalExportForm> form(new TJournalExportForm(this, records.size()));
@@ -431,17 +432,17 @@ void TJournalForm::bExportClick(ui::TObject*) {
   }
   const std::optional<std::string> target = ExportTarget(format, revert);
   if (!target) return;
-  const ExportResult result = ExportRecords(format, records, revert);
+  const core::ExportResult result = core::ExportRecords(format, records, revert);
   try {
-    const TJournal::PauseScope pause(journal_);
-    WriteExport(format, *target, result);
-  } catch (const ExportWriteError& error) {
+    const core::TJournal::PauseScope pause(journal_);
+    core::WriteExport(format, *target, result);
+  } catch (const core::ExportWriteError& error) {
     ui::ShowMessage(error.Message());
     return;
   }
   // What the format could not carry is told; a whole export needs no word.
   if (!result.notCarried.empty()) {
-    ui::ShowMessage(ExportDoneMessage(*target, result.notCarried.size(), "\n"));
+    ui::ShowMessage(core::ExportDoneMessage(*target, result.notCarried.size(), "\n"));
   }
 }
 

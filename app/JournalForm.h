@@ -22,7 +22,7 @@ namespace app {
 
 class TJournalForm : public ui::TForm {
  public:
-  TJournalForm(ui::TComponent* owner, TJournal& journal);
+  TJournalForm(ui::TComponent* owner, core::TJournal& journal);
 
   ui::TListView* lvChanges;
   ui::TPanel* pButtons;
@@ -70,24 +70,24 @@ class TJournalForm : public ui::TForm {
   // The details a group opens to; none for a group that does not open.
   std::vector<std::vector<std::string>> Details(const Group& group) const;
   // A record of the journal as the rows were last filled.
-  const JournalRecord* Record(std::uint64_t id) const;
+  const core::JournalRecord* Record(std::uint64_t id) const;
   void lvChangesChange(ui::TObject* sender, ui::TListItem* item, ui::TItemChange change);
   // The rows with a check mark; without any, the selected row.
   std::vector<std::uint64_t> ChosenRecords() const;
   void Undo(const std::vector<std::uint64_t>& ids);
   // The file or, for a policy, the folder the user picks; nothing when cancelled.
-  std::optional<std::string> ExportTarget(ExportFormat format, bool revert);
+  std::optional<std::string> ExportTarget(core::ExportFormat format, bool revert);
 
-  TJournal& journal_;
+  core::TJournal& journal_;
   std::vector<Group> groups_;
   std::vector<Row> rows_;
-  std::unordered_map<std::uint64_t, const JournalRecord*> byId_;
+  std::unordered_map<std::uint64_t, const core::JournalRecord*> byId_;
   // The list is refilled: its check marks are not the user's.
   bool filling_ = false;
   // A command runs: its message boxes let other clicks through.
   ui::ReentryFlag busy_;
   // The export dialog starts where the last export of this window left it.
-  ExportFormat lastFormat_ = ExportFormat::Reg;
+  core::ExportFormat lastFormat_ = core::ExportFormat::Reg;
   bool lastRevert_ = false;
   std::string lastPolicyFolder_;
 };

@@ -24,7 +24,7 @@ bool ProgramOwnChange(const platform::Change& change, const std::string& iniFold
     case platform::ChangeKind::RegistryValue:
     case platform::ChangeKind::RegistryKeyCreated:
     case platform::ChangeKind::RegistryKeyRemoved: {
-      const std::string_view key = kProgramKey;
+      const std::string_view key = core::kProgramKey;
       return (change.root == platform::RegistryRoot::CurrentUser ||
               change.root == platform::RegistryRoot::LocalMachine) &&
              AtOrBelow(change.path, key.substr(0, key.rfind('\\')));

@@ -16,14 +16,14 @@ constexpr int kMargin = 4;
 bool PasswordValueStored() {
   platform::TRegistry registry;
   registry.SetRootKey(platform::RegistryRoot::LocalMachine);
-  return registry.OpenKeyReadOnly(kProgramKey) && registry.ValueExists(kPasswordValue);
+  return registry.OpenKeyReadOnly(core::kProgramKey) && registry.ValueExists(kPasswordValue);
 }
 
 TLoginForm::TLoginForm(ui::TComponent* owner) : TForm(owner) {
   // Read first: a prompt without a password is not built further.
   platform::TRegistry registry;
   registry.SetRootKey(platform::RegistryRoot::LocalMachine);
-  if (!registry.OpenKeyReadOnly(kProgramKey)) throw ui::Exception("key was not opened");
+  if (!registry.OpenKeyReadOnly(core::kProgramKey)) throw ui::Exception("key was not opened");
   if (!registry.ValueExists(kPasswordValue)) throw ui::Exception("password key was not found");
   FPasswordString = registry.ReadString(kPasswordValue);
 

@@ -80,7 +80,7 @@ TLoginOptionsForm::TLoginOptionsForm(ui::TComponent* owner) : TForm(owner) {
 
   platform::TRegistry registry;
   registry.SetRootKey(platform::RegistryRoot::LocalMachine);
-  cbUsePassword->SetChecked(registry.OpenKeyReadOnly(kProgramKey) &&
+  cbUsePassword->SetChecked(registry.OpenKeyReadOnly(core::kProgramKey) &&
                             registry.ValueExists(kPasswordValue));
   SetActiveControl(edPasswordString);
 }
@@ -93,7 +93,7 @@ void TLoginOptionsForm::miShowSymbolsClick(ui::TObject*) {
 void TLoginOptionsForm::bbOkClick(ui::TObject*) {
   platform::TRegistry registry;
   registry.SetRootKey(platform::RegistryRoot::LocalMachine);
-  if (!registry.OpenKey(kProgramKey, true) || !SavePassword(registry)) {
+  if (!registry.OpenKey(core::kProgramKey, true) || !SavePassword(registry)) {
     ui::ShowMessage(kNoRightsMessage);
   }
 }

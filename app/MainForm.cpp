@@ -7,8 +7,8 @@
 #include "app/EffectNotice.h"
 #include "app/ProgramEnvironment.h"
 #include "core/FrameTreeLoader.h"
-#include "core/ProgramImages.h"
 #include "database/DatabaseInstaller.h"
+#include "forms/ProgramImages.h"
 #include "frames/AboutFrame.h"
 #include "frames/FrameCatalogue.h"
 #include "platform/Clock.h"
@@ -47,8 +47,8 @@ TMainForm::TMainForm(ui::TComponent* owner) : TForm(owner) {
   ui::Application->SetHintHidePause(kHintHidePause);
   FCurrentFrame = nullptr;
   SetCaption(ui::Application->Title());
-  FFrameList = std::make_unique<TFrameList>();
-  FItemList = std::make_unique<TFrameList>();
+  FFrameList = std::make_unique<core::TFrameList>();
+  FItemList = std::make_unique<core::TFrameList>();
   const std::string& exeDir = Environment().ExeDir;
   FIniFileName = exeDir + "ini" + platform::kPathDelimiter + "Lumbrel.ini";
   CheckDatabase();
@@ -78,7 +78,7 @@ void TMainForm::CreateControls() {
 
   ImageList1 = new ui::TImageList(this);
   ImageList1->SetName("ImageList1");
-  AddProgramImages(*ImageList1);
+  forms::AddProgramImages(*ImageList1);
   CreateActions();
   CreateMenu();
   CreateStatusStrip();
@@ -136,30 +136,31 @@ void TMainForm::CreateActions() {
   ActionList1->SetName("ActionList1");
   ActionList1->SetImages(ImageList1);
   const auto key = [](ui::TKey k) { return ui::ShortCut(k, {}); };
-  OptionsAction = AddAction("OptionsAction", "Настройки", "Настройки", key(ui::vkF4), piOptions,
-                            &TMainForm::OptionsActionExecute);
-  InterfaceOptionsAction =
-      AddAction("InterfaceOptionsAction", "Настройки интерфейса", "Настройки интерфейса",
-                key(ui::vkF5), piInterfaceOptions, &TMainForm::InterfaceOptionsActionExecute);
+  OptionsAction = AddAction("OptionsAction", "Настройки", "Настройки", key(ui::vkF4),
+                            forms::piOptions, &TMainForm::OptionsActionExecute);
+  InterfaceOptionsAction = AddAction(
+      "InterfaceOptionsAction", "Настройки интерфейса", "Настройки интерфейса", key(ui::vkF5),
+      forms::piInterfaceOptions, &TMainForm::InterfaceOptionsActionExecute);
   LoginSettingsAction =
       AddAction("LoginSettingsAction", "Пароль на запуск программы", "Пароль на запуск программы",
-                0, piPassword, &TMainForm::LoginSettingsActionExecute);
-  ExitAction = AddAction("ExitAction", "Выход", "Выход", key(ui::vkEscape), piExit,
+                0, forms::piPassword, &TMainForm::LoginSettingsActionExecute);
+  ExitAction = AddAction("ExitAction", "Выход", "Выход", key(ui::vkEscape), forms::piExit,
                          &TMainForm::ExitActionExecute);
-  AboutAction = AddAction("AboutAction", "О программе", "О программе", 0, piAbout,
+  AboutAction = AddAction("AboutAction", "О программе", "О программе", 0, forms::piAbout,
                           &TMainForm::AboutActionExecute);
   // Help is offered but does nothing: there is no help file.
-  HelpAction = AddAction("HelpAction", "Помощь", "Помощь", key(ui::vkF1), piHelp, nullptr);
-  RestartAction = AddAction("RestartAction", "", "Перезапустить компьютер", 0, piRestart,
+  HelpAction = AddAction("HelpAction", "Помощь", "Помощь", key(ui::vkF1), forms::piHelp, nullptr);
+  RestartAction = AddAction("RestartAction", "", "Перезапустить компьютер", 0, forms::piRestart,
                             &TMainForm::RestartActionExecute);
   ReLogOnAction = AddAction("ReLogOnAction", "", "Войти в систему под другим именем", 0,
-                            piLogOnAgain, &TMainForm::ReLogOnActionExecute);
+                            forms::piLogOnAgain, &TMainForm::ReLogOnActionExecute);
   QuickRestartAction = AddAction("QuickRestartAction", "", "Быстрая перезагрузка (только для МД9х)",
-                                 0, piQuickRestart, &TMainForm::QuickRestartActionExecute);
-  StartRegistryAction = AddAction("StartRegistryAction", "", "Regedit", 0, piRegistryEditor,
+                                 0, forms::piQuickRestart, &TMainForm::QuickRestartActionExecute);
+  StartRegistryAction = AddAction("StartRegistryAction", "", "Regedit", 0, forms::piRegistryEditor,
                                   &TMainForm::StartRegistryActionExecute);
-  StartControlPanelAction = AddAction("StartControlPanelAction", "", "Панель управления", 0,
-                                      piControlPanel, &TMainForm::StartControlPanelActionExecute);
+  StartControlPanelAction =
+      AddAction("StartControlPanelAction", "", "Панель управления", 0, forms::piControlPanel,
+                &TMainForm::StartControlPanelActionExecute);
   JournalAction =
       AddAction("JournalAction", "Журнал изменений", "Что программа изменила и как вернуть прежнее",
                 ui::ShortCut('J', ui::ssCtrl), -1, &TMainForm::JournalActionExecute);
@@ -356,7 +357,7 @@ void TMainForm::ShowAboutFrame() {
 }
 
 // Nodes go into the tree view; each remembers its record in ImageIndex.
-class TMainForm::TreeSink : public TFrameTreeSink {
+class TMainForm::TreeSink : public core::TFrameTreeSink {
  public:
   explicit TreeSink(ui::TTreeView& tree) : tree_(tree) {}
   void AddRootNode(const std::string& title, size_t recordIndex) override {
@@ -383,7 +384,7 @@ void TMainForm::LoadDatabase(const std::string& path) {
   TreeSink sink(*tvList);
   tvList->Items().BeginUpdate();
   try {
-    app::LoadDatabase(path, Environment().ExeDir, *FFrameList, sink);
+    core::LoadDatabase(path, Environment().ExeDir, *FFrameList, sink);
   } catch (...) {
     tvList->Items().EndUpdate();
     throw;
@@ -448,7 +449,7 @@ void TMainForm::ShowSelectedFrame() {
   if (ChangeWaiting()) return;
   DiscardFrame();
   platform::phases::Mark("frame destroyed");
-  const TFrameHeader& record = (*FFrameList)[index];
+  const core::TFrameHeader& record = (*FFrameList)[index];
   const std::string section = record.Section;
   ui::Application->ProcessMessages();
   if (ChangeWaiting()) return;

@@ -119,11 +119,11 @@ class TMainForm : public ui::TForm {
 
   const std::string& IniFileName() const { return FIniFileName; }
   ui::TFrame* CurrentFrame() const { return FCurrentFrame; }
-  const TFrameList& FrameList() const { return *FFrameList; }
+  const core::TFrameList& FrameList() const { return *FFrameList; }
   const database::TDIniFile* CurrentIni() const { return FCurrentIni.get(); }
-  const TFrameList& ItemList() const { return *FItemList; }
+  const core::TFrameList& ItemList() const { return *FItemList; }
   // Null when the journal could not be started.
-  TJournal* Journal() const { return FJournal.get(); }
+  core::TJournal* Journal() const { return FJournal.get(); }
 
  private:
   class TreeSink;
@@ -145,7 +145,8 @@ class TMainForm : public ui::TForm {
   int CreateCheckBoxDllItem(const std::string& item, database::TDIniFile& database, int top);
   // Stacks the controls that the library of `frameRecord` describes; true
   // when its count passed the limit and the list was cut there.
-  bool CreateDescribedItems(const external::ItemFunctions& items, const TFrameHeader& frameRecord);
+  bool CreateDescribedItems(const external::ItemFunctions& items,
+                            const core::TFrameHeader& frameRecord);
   int CreateDescribedItem(const external::TItemInfo& info, int tag, int top);
 
   // The items of the frame on show stack from its top: each one below the
@@ -166,7 +167,8 @@ class TMainForm : public ui::TForm {
   int AddItemRecord(const std::string& item);
   void ShowItemMessage(const std::string& text);
   // Loads a CheckBoxDll item's library into its record; true when it says checked.
-  bool AskCheckBoxDll(const std::string& item, database::TDIniFile& database, TFrameHeader& record);
+  bool AskCheckBoxDll(const std::string& item, database::TDIniFile& database,
+                      core::TFrameHeader& record);
   std::string PluginFolder() const;
 
   // What the frame area is to show next.
@@ -185,7 +187,7 @@ class TMainForm : public ui::TForm {
   void DiscardFrame();
   // The record of an item control of the frame on show; null for any other
   // sender, such as a control of a frame that is gone.
-  const TFrameHeader* ItemRecordOf(ui::TObject* sender) const;
+  const core::TFrameHeader* ItemRecordOf(ui::TObject* sender) const;
 
   // The place of the start-up password prompt: false ends the start.
   bool AskStartupPassword();
@@ -199,13 +201,13 @@ class TMainForm : public ui::TForm {
 
   // The journal beside the database, recording from here on.
   void StartJournal();
-  JournalContext JournalContextNow() const;
+  core::JournalContext JournalContextNow() const;
   // The frame on show reads again what it shows, after an undo.
   void ReloadFrame();
   // What an item control's change is recorded as, while ItemChanged runs.
   class ItemContextScope {
    public:
-    ItemContextScope(TMainForm& form, JournalContext context) : form_(form) {
+    ItemContextScope(TMainForm& form, core::JournalContext context) : form_(form) {
       form_.FItemContext = std::move(context);
     }
     ~ItemContextScope() { form_.FItemContext.reset(); }
@@ -215,12 +217,12 @@ class TMainForm : public ui::TForm {
    private:
     TMainForm& form_;
   };
-  JournalContext ItemJournalContext(ui::TControl& control, database::TDIniFile& database,
-                                    const std::string& section) const;
+  core::JournalContext ItemJournalContext(ui::TControl& control, database::TDIniFile& database,
+                                          const std::string& section) const;
 
   std::string FIniFileName;
-  std::unique_ptr<TFrameList> FFrameList;
-  std::unique_ptr<TFrameList> FItemList;
+  std::unique_ptr<core::TFrameList> FFrameList;
+  std::unique_ptr<core::TFrameList> FItemList;
   ui::TFrame* FCurrentFrame = nullptr;
   std::unique_ptr<database::TDIniFile> FCurrentIni;
   bool FLoading = false;
@@ -230,11 +232,11 @@ class TMainForm : public ui::TForm {
   bool FFullExpand = false;
   bool FWindowStateRestored = false;
   ui::ReentryFlag FLoginSettingsOpen;
-  std::unique_ptr<TJournal> FJournal;
+  std::unique_ptr<core::TJournal> FJournal;
   std::unique_ptr<platform::ScopedChangeSink> FJournalSink;
   // The title of the frame on show, for the journal.
   std::string FFrameTitle;
-  std::optional<JournalContext> FItemContext;
+  std::optional<core::JournalContext> FItemContext;
   // An undo runs: its questions let another Ctrl+Z through.
   ui::ReentryFlag FUndoing;
 };

@@ -59,7 +59,7 @@ bool WebAddressOf(const std::string& caption, std::string& address) {
 void TMainForm::ShowItemMessage(const std::string& text) { ui::ShowMessage(text); }
 
 int TMainForm::AddItemRecord(const std::string& item) {
-  auto record = std::make_unique<TFrameHeader>();
+  auto record = std::make_unique<core::TFrameHeader>();
   record->FileName = FCurrentIni ? FCurrentIni->FileName() : std::string();
   record->Section = item;
   return static_cast<int>(FItemList->Add(std::move(record)));
@@ -223,7 +223,7 @@ int TMainForm::CreateCheckBoxDllItem(const std::string& item, database::TDIniFil
   return StackItem(box, top);
 }
 
-const TFrameHeader* TMainForm::ItemRecordOf(ui::TObject* sender) const {
+const core::TFrameHeader* TMainForm::ItemRecordOf(ui::TObject* sender) const {
   // The Tag of a control of any other frame would name a record of this one.
   const auto* control = dynamic_cast<const ui::TControl*>(sender);
   if (!control || !FCurrentFrame || control->Parent() != FCurrentFrame) return nullptr;
@@ -233,7 +233,7 @@ const TFrameHeader* TMainForm::ItemRecordOf(ui::TObject* sender) const {
 }
 
 void TMainForm::ItemChanged(ui::TObject* sender) {
-  const TFrameHeader* record = ItemRecordOf(sender);
+  const core::TFrameHeader* record = ItemRecordOf(sender);
   if (!record || !FCurrentIni) return;
   auto* control = dynamic_cast<ui::TControl*>(sender);
   const std::string section = record->Section;
@@ -291,9 +291,10 @@ void TMainForm::ItemChanged(ui::TObject* sender) {
   }
 }
 
-JournalContext TMainForm::ItemJournalContext(ui::TControl& control, database::TDIniFile& database,
-                                             const std::string& section) const {
-  JournalContext context;
+core::JournalContext TMainForm::ItemJournalContext(ui::TControl& control,
+                                                   database::TDIniFile& database,
+                                                   const std::string& section) const {
+  core::JournalContext context;
   context.setting = database.ReadString(section, "Title", "");
   context.effect = database.ReadString(section, "Effect", "");
   if (auto* box = dynamic_cast<ui::TCheckBox*>(&control)) {

@@ -18,7 +18,7 @@ namespace app {
 
 void TMainForm::StartJournal() {
   const std::string iniFolder = Environment().ExeDir + "ini" + platform::kPathDelimiter;
-  FJournal = std::make_unique<TJournal>(iniFolder + kJournalFileName);
+  FJournal = std::make_unique<core::TJournal>(iniFolder + kJournalFileName);
   FJournal->Ignores = [iniFolder](const platform::Change& change) {
     return ProgramOwnChange(change, iniFolder);
   };
@@ -37,8 +37,8 @@ void TMainForm::StartJournal() {
   FJournal->ReadInBackground();
 }
 
-JournalContext TMainForm::JournalContextNow() const {
-  JournalContext context;
+core::JournalContext TMainForm::JournalContextNow() const {
+  core::JournalContext context;
   if (FItemContext) context = *FItemContext;
   context.frame = FFrameTitle;
   if (FItemContext) return context;
@@ -74,7 +74,7 @@ void TMainForm::ReloadFrame() {
 
 namespace {
 
-class MessageBoxUndoDialogs : public UndoDialogs {
+class MessageBoxUndoDialogs : public core::UndoDialogs {
  public:
   bool AskOverwrite(const std::string& text) override {
     return ui::Application->MessageBox(text, ui::Application->Title(),
@@ -89,13 +89,13 @@ void TMainForm::UndoLastActionExecute(ui::TObject*) {
   if (!FJournal) return;
   const ui::ReentryGuard undoing(FUndoing);
   if (!undoing.Entered()) return;
-  const std::vector<std::uint64_t> last = LastSessionChange(*FJournal);
+  const std::vector<std::uint64_t> last = core::LastSessionChange(*FJournal);
   if (last.empty()) {
     ui::ShowMessage("За этот сеанс отменять нечего.");
     return;
   }
   MessageBoxUndoDialogs dialogs;
-  if (UndoRecords(*FJournal, last, dialogs) > 0) ReloadFrame();
+  if (core::UndoRecords(*FJournal, last, dialogs) > 0) ReloadFrame();
 }
 
 void TMainForm::JournalActionExecute(ui::TObject*) {

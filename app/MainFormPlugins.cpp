@@ -20,7 +20,7 @@ std::string TMainForm::PluginFolder() const {
 void TMainForm::FreePlugins() {
   if (!FFrameList) return;
   for (size_t i = 0; i < FFrameList->Count(); ++i) {
-    TModule& module = (*FFrameList)[i].Module;
+    core::TModule& module = (*FFrameList)[i].Module;
     if (!module) continue;
     external::CallFreeResource(module.View());
     module.Release();
@@ -29,7 +29,7 @@ void TMainForm::FreePlugins() {
   // gone now; a click that arrives before the frame is destroyed finds none.
   if (FItemList) {
     for (size_t i = 0; i < FItemList->Count(); ++i) {
-      TModule& module = (*FItemList)[i].Module;
+      core::TModule& module = (*FItemList)[i].Module;
       if (!module.Owns()) module.Release();
     }
   }
@@ -46,7 +46,7 @@ void TMainForm::CreateDllFrame(size_t index) {
     frame->SetAlign(ui::alClient);
   };
 
-  TFrameHeader& record = (*FFrameList)[index];
+  core::TFrameHeader& record = (*FFrameList)[index];
   const std::string path = record.DllPath;
   record.Module.Own(external::LoadPlugin(PluginFolder(), path));
   if (!record.Module) {
@@ -86,7 +86,7 @@ void TMainForm::CreateDllFrame(size_t index) {
 }
 
 bool TMainForm::CreateDescribedItems(const external::ItemFunctions& items,
-                                     const TFrameHeader& frameRecord) {
+                                     const core::TFrameHeader& frameRecord) {
   const auto info = std::make_unique<external::TItemInfo>();
   int top = FirstItemTop();
   // The count is asked again before every item: a library may grow it. A
@@ -97,7 +97,7 @@ bool TMainForm::CreateDescribedItems(const external::ItemFunctions& items,
     if (n == limit) return true;
     items.GetItemInfo(static_cast<std::int32_t>(n), info.get());
     top = CreateDescribedItem(*info, static_cast<int>(FItemList->Count()), top);
-    auto item = std::make_unique<TFrameHeader>();
+    auto item = std::make_unique<core::TFrameHeader>();
     item->FileName = frameRecord.FileName;
     item->Module.Refer(frameRecord.Module.View());
     FItemList->Add(std::move(item));
@@ -138,10 +138,10 @@ int TMainForm::CreateDescribedItem(const external::TItemInfo& info, int tag, int
 }
 
 void TMainForm::DllItemChanged(ui::TObject* sender) {
-  const TFrameHeader* record = ItemRecordOf(sender);
+  const core::TFrameHeader* record = ItemRecordOf(sender);
   if (!record) return;
   auto* control = dynamic_cast<ui::TControl*>(sender);
-  const TModule& module = record->Module;
+  const core::TModule& module = record->Module;
   if (!module) return;  // the frame's library was released; the frame is going
   const external::ItemFunctions items = external::ItemFunctions::Find(module.View());
   if (!items) {
@@ -162,7 +162,7 @@ void TMainForm::DllItemChanged(ui::TObject* sender) {
 }
 
 bool TMainForm::AskCheckBoxDll(const std::string& item, database::TDIniFile& database,
-                               TFrameHeader& record) {
+                               core::TFrameHeader& record) {
   const std::string folder = PluginFolder();
   const std::string path = folder + database.ReadString(item, "DLL", "");
   record.Section = item;

@@ -4,7 +4,7 @@
 #include "app/InterfaceOptions.h"
 #include "app/MainForm.h"
 #include "core/RegistryKeys.h"
-#include "core/WindowState.h"
+#include "forms/WindowState.h"
 #include "platform/Registry.h"
 
 namespace app {
@@ -12,17 +12,17 @@ namespace {
 
 // The main window keeps its rectangle directly below the resolution key;
 // the system places it until one is stored there.
-WindowPlace MainWindowPlace(TMainForm& form) {
+forms::WindowPlace MainWindowPlace(TMainForm& form) {
   return {.subkey = "", .splitter = form.tvList, .systemPlacesUnstored = true};
 }
 
 }  // namespace
 
 void TMainForm::SaveWindowState() {
-  SaveWindowPlace(*this, MainWindowPlace(*this));
+  forms::SaveWindowPlace(*this, MainWindowPlace(*this));
   platform::TRegistry registry;
   // A key the user may not write keeps what it holds, as the rectangle does.
-  if (!registry.OpenKey(kProgramKey, true)) return;
+  if (!registry.OpenKey(core::kProgramKey, true)) return;
   // The index counts every node in tree order, collapsed ones included.
   ui::TTreeNode* selected = tvList->Selected();
   registry.WriteInteger("Selected", selected ? selected->AbsoluteIndex() : 0);
@@ -35,13 +35,13 @@ void TMainForm::RestoreWindowState() {
   // Read only: a first start creates nothing, and a key the user may only
   // read still gives what it holds.
   platform::TRegistry registry;
-  (void)registry.OpenKeyReadOnly(kProgramKey);
-  const bool saveSel = ReadStateOption(registry, "SaveSelectedFrame");
-  const int selected = ReadStateInteger(registry, "Selected").value_or(0);
-  FFullExpand = ReadStateOption(registry, "FullExpand");
+  (void)registry.OpenKeyReadOnly(core::kProgramKey);
+  const bool saveSel = forms::ReadStateOption(registry, "SaveSelectedFrame");
+  const int selected = forms::ReadStateInteger(registry, "Selected").value_or(0);
+  FFullExpand = forms::ReadStateOption(registry, "FullExpand");
   registry.CloseKey();
   if (FFullExpand) tvList->FullExpand();
-  RestoreWindowPlace(*this, MainWindowPlace(*this));
+  forms::RestoreWindowPlace(*this, MainWindowPlace(*this));
   FWindowStateRestored = true;
   if (saveSel && selected >= 0 && selected < tvList->Items().Count()) {
     tvList->SetSelected(tvList->Items().Item(selected));
@@ -57,8 +57,8 @@ void TMainForm::InterfaceOptionsActionExecute(ui::TObject*) {
   // The options act at the next start; FullExpand also when the database
   // editor closes, so only the mirror changes now.
   platform::TRegistry registry;
-  (void)registry.OpenKeyReadOnly(kProgramKey);
-  FFullExpand = ReadStateOption(registry, "FullExpand");
+  (void)registry.OpenKeyReadOnly(core::kProgramKey);
+  FFullExpand = forms::ReadStateOption(registry, "FullExpand");
 }
 
 }  // namespace app

@@ -5,7 +5,7 @@
 #include "core/ExportText.h"
 #include "platform/Registry.h"
 
-namespace app {
+namespace core {
 namespace {
 
 namespace regtype = platform::registry_type;
@@ -146,4 +146,4 @@ ExportResult AnsiblePlaybook(const std::vector<PlaceChange>& changes, bool rever
   return result;
 }
 
-}  // namespace app
+}  // namespace core

@@ -4,10 +4,10 @@
 #include "core/JournalExport.h"
 #include "core/JournalPlaces.h"
 
-namespace app {
+namespace core {
 
 // The playbook (UTF-8), and a line for each place that the module cannot
 // write exactly.
 ExportResult AnsiblePlaybook(const std::vector<PlaceChange>& changes, bool revert);
 
-}  // namespace app
+}  // namespace core

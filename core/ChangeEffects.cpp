@@ -5,7 +5,7 @@
 
 #include "platform/Text.h"
 
-namespace app {
+namespace core {
 namespace {
 
 using platform::RegistryRoot;
@@ -301,4 +301,4 @@ EffectWhen PendingEffect(const std::deque<JournalRecord>& records, std::uint64_t
   return strongest;
 }
 
-}  // namespace app
+}  // namespace core

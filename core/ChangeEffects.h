@@ -13,7 +13,7 @@
 #include "platform/ChangeSink.h"
 #include "platform/RegistryStore.h"
 
-namespace app {
+namespace core {
 
 // Weakest first: a stronger pending effect covers the weaker ones.
 enum class EffectWhen { Now, Notify, Explorer, Logon, Restart };
@@ -64,4 +64,4 @@ std::string EffectHintLine(EffectWhen when);
 EffectWhen PendingEffect(const std::deque<JournalRecord>& records, std::uint64_t session,
                          std::uint64_t explorerSatisfiedThrough, const EffectFolders& folders = {});
 
-}  // namespace app
+}  // namespace core

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/JournalTexts.h"
 #include "platform/Text.h"
 
-namespace app {
+namespace core {
 namespace regtype = platform::registry_type;
 using platform::RegistryValue;
 
@@ -158,4 +159,4 @@ std::string YamlScalar(std::string_view utf8) {
   return out + "\"";
 }
 
-}  // namespace app
+}  // namespace core

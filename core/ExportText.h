@@ -10,7 +10,7 @@
 
 #include "core/JournalPlaces.h"
 
-namespace app {
+namespace core {
 
 // The texts of a REG_MULTI_SZ whose bytes are each text with its NUL and
 // one NUL more (a single NUL for none), as the system's own writers make it.
@@ -33,4 +33,4 @@ std::string NotCarriedFile(const JournalRecord& record, bool revert);
 // every character may stand as it is, else double-quoted with escapes.
 std::string YamlScalar(std::string_view utf8);
 
-}  // namespace app
+}  // namespace core

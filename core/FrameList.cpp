@@ -1,6 +1,6 @@
 #include "core/FrameList.h"
 
-namespace app {
+namespace core {
 
 size_t TFrameList::Add(std::unique_ptr<TFrameHeader> record) {
   records_.push_back(std::move(record));
@@ -12,4 +12,4 @@ void TFrameList::Clear() {
   records_.clear();
 }
 
-}  // namespace app
+}  // namespace core

@@ -10,7 +10,7 @@
 
 #include "platform/Library.h"
 
-namespace app {
+namespace core {
 
 // The plug-in library of a record: a load that the record owns, or a copy of
 // another record's handle, which releases nothing.
@@ -70,4 +70,4 @@ class TFrameList {
   std::vector<std::unique_ptr<TFrameHeader>> records_;
 };
 
-}  // namespace app
+}  // namespace core

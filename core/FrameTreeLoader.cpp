@@ -11,7 +11,7 @@
 #include "platform/Text.h"
 #include "ui/Exception.h"
 
-namespace app {
+namespace core {
 namespace {
 
 // A frame that lists itself or an ancestor, or a file that lists a file being
@@ -127,4 +127,4 @@ void LoadDatabase(const std::string& fileName, const std::string& exeDir, TFrame
   loader.Report();
 }
 
-}  // namespace app
+}  // namespace core

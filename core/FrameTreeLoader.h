@@ -6,7 +6,7 @@
 
 #include "core/FrameList.h"
 
-namespace app {
+namespace core {
 
 // Where the nodes go: the main window's tree view, or a test's record.
 class TFrameTreeSink {
@@ -31,4 +31,4 @@ class TFrameTreeSink {
 void LoadDatabase(const std::string& fileName, const std::string& exeDir, TFrameList& frames,
                   TFrameTreeSink& sink);
 
-}  // namespace app
+}  // namespace core

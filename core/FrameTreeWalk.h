@@ -10,7 +10,7 @@
 #include "database/DIniFile.h"
 #include "database/DatabaseLists.h"
 
-namespace app {
+namespace core {
 
 // What a walk counts across its roots and files: a frame that lists itself or
 // an ancestor would make the tree endless, so such references are skipped and
@@ -80,4 +80,4 @@ void WalkChildFrames(const database::TDIniFile& ini, const std::string& fileName
   }
 }
 
-}  // namespace app
+}  // namespace core

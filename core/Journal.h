@@ -18,46 +18,11 @@
 #include <utility>
 #include <vector>
 
+#include "core/JournalLine.h"
 #include "platform/AppendFile.h"
 #include "platform/ChangeSink.h"
 
-namespace app {
-
-// Where a record was made, as the user knows it.
-struct JournalContext {
-  // The frame on show and the item's title.
-  std::string frame;
-  std::string setting;
-  // What the control showed before and after ("включено", a text); empty:
-  // the record shows its values.
-  std::string shownOld;
-  std::string shownNew;
-  // The item's own Effect= key, for a write through an item that names when
-  // it takes effect; empty: its place's rule. Not kept in the file.
-  std::string effect = {};
-};
-
-struct JournalRecord {
-  std::uint64_t id = 0;
-  // The program's start that made it.
-  std::uint64_t session = 0;
-  // The event that made it: the writes of one event are undone together.
-  std::uint64_t action = 0;
-  // Local time, "2026-12-22 10:31:05".
-  std::string time;
-  JournalContext context;
-  // The record that this one undid; 0 for a change of the user's own.
-  std::uint64_t undoes = 0;
-  platform::Change change;
-  // An undo of it was made.
-  bool undone = false;
-  // This session, its undo failed and the user was told: Ctrl+Z and the
-  // session's undo pass it by. Not kept in the file.
-  bool cannotUndo = false;
-
-  // Merged writes that end where they began.
-  bool ChangesNothing() const;
-};
+namespace core {
 
 class TJournal : public platform::ChangeSink {
  public:
@@ -247,29 +212,4 @@ class JournalNameScope {
   std::optional<JournalContext> previous_;
 };
 
-// The text of one record, as a line of the file (without its line break);
-// and back, nothing for a line that is not whole.
-std::string JournalLine(const JournalRecord& record);
-std::optional<JournalRecord> ParseJournalLine(std::string_view line);
-
-// The text of a string value whose bytes are that text and one closing NUL,
-// exactly, so that writing the text back gives the same bytes; nothing else.
-std::optional<std::string> CleanText(const platform::RegistryValue& value);
-
-// A value or file state as the user reads it: the text of a string, the
-// number of an integer, the bytes of binary data, "нет значения".
-std::string ShownValue(const std::optional<platform::RegistryValue>& value);
-// Before (old) or after a record, as the journal window shows it.
-std::string ShownState(const JournalRecord& record, bool old);
-// A key with what is below it: "раздел с 3 параметрами и 1 подразделом",
-// every depth counted; "пустой раздел".
-std::string ShownKey(const platform::RegistryTree& tree);
-// A record's time "2026-12-22 10:31:05" as the user reads it: "22.12.2026 10:31:05".
-std::string ShownTime(const std::string& time);
-// Where the record's change was made: the value's full key and name, the file.
-std::string ShownPlace(const platform::Change& change);
-// The changed key's path below its root as the native view names it: a key of
-// the machine's software in the redirected view is below Software\WOW6432Node.
-std::string ViewKeyPath(const platform::Change& change);
-
-}  // namespace app
+}  // namespace core

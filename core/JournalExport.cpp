@@ -6,12 +6,13 @@
 #include "core/AnsibleExport.h"
 #include "core/ExportText.h"
 #include "core/JournalPlaces.h"
+#include "core/JournalTexts.h"
 #include "core/PolicyExport.h"
 #include "core/WinGetExport.h"
 #include "platform/Registry.h"
 #include "platform/Text.h"
 
-namespace app {
+namespace core {
 namespace {
 
 using platform::RegistryValue;
@@ -166,4 +167,4 @@ ExportResult ExportRecords(ExportFormat format, const std::vector<const JournalR
   return result;
 }
 
-}  // namespace app
+}  // namespace core

@@ -8,7 +8,7 @@
 
 #include "core/Journal.h"
 
-namespace app {
+namespace core {
 
 // The state after the chosen records, or with `oldStates` the state before
 // them (a file that reverts them), as a "Windows Registry Editor Version
@@ -46,4 +46,4 @@ struct ExportResult {
 ExportResult ExportRecords(ExportFormat format, const std::vector<const JournalRecord*>& records,
                            bool revert);
 
-}  // namespace app
+}  // namespace core

@@ -6,7 +6,7 @@
 #include "platform/Files.h"
 #include "platform/Paths.h"
 
-namespace app {
+namespace core {
 namespace {
 
 // Every file a policy folder export may hold, so that one it does not write
@@ -204,4 +204,4 @@ std::string ExportDoneMessage(const std::string& target, std::size_t notCarried,
   return message;
 }
 
-}  // namespace app
+}  // namespace core

@@ -8,7 +8,7 @@
 #include "core/JournalExport.h"
 #include "platform/Exception.h"
 
-namespace app {
+namespace core {
 
 // Its message names the place that could not be written.
 class ExportWriteError : public platform::Exception {
@@ -35,4 +35,4 @@ void WriteExport(ExportFormat format, const std::string& target, const ExportRes
 std::string ExportDoneMessage(const std::string& target, std::size_t notCarried,
                               const char* between = " ");
 
-}  // namespace app
+}  // namespace core

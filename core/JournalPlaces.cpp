@@ -6,10 +6,11 @@
 #include <set>
 #include <unordered_map>
 
+#include "core/JournalTexts.h"
 #include "platform/Registry.h"
 #include "platform/Text.h"
 
-namespace app {
+namespace core {
 namespace {
 
 using platform::Change;
@@ -266,4 +267,4 @@ std::string ShownChangePlace(const PlaceChange& change) {
   }
 }
 
-}  // namespace app
+}  // namespace core

@@ -9,7 +9,7 @@
 
 #include "core/Journal.h"
 
-namespace app {
+namespace core {
 
 enum class PlaceAction { SetValue, DeleteValue, CreateKey, RemoveKey };
 
@@ -43,4 +43,4 @@ JournalChanges LiveChanges(const std::vector<const JournalRecord*>& records, boo
 // for a key: the place in a line of what an export cannot carry.
 std::string ShownChangePlace(const PlaceChange& change);
 
-}  // namespace app
+}  // namespace core

@@ -4,11 +4,12 @@
 #include <optional>
 #include <utility>
 
+#include "core/JournalTexts.h"
 #include "platform/Exception.h"
 #include "platform/Files.h"
 #include "platform/Registry.h"
 
-namespace app {
+namespace core {
 namespace {
 
 using platform::Change;
@@ -320,4 +321,4 @@ std::vector<std::uint64_t> SessionChanges(const TJournal& journal) {
   return ids;
 }
 
-}  // namespace app
+}  // namespace core

@@ -9,7 +9,7 @@
 
 #include "core/Journal.h"
 
-namespace app {
+namespace core {
 
 class UndoDialogs {
  public:
@@ -32,4 +32,4 @@ std::vector<std::uint64_t> LastSessionChange(const TJournal& journal);
 // Every record of this session that is not undone yet and is no undo.
 std::vector<std::uint64_t> SessionChanges(const TJournal& journal);
 
-}  // namespace app
+}  // namespace core

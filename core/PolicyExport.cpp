@@ -7,7 +7,7 @@
 #include "platform/Registry.h"
 #include "platform/Text.h"
 
-namespace app {
+namespace core {
 namespace {
 
 using platform::RegistryRoot;
@@ -175,4 +175,4 @@ ExportResult PolicyFolder(const std::vector<PlaceChange>& changes) {
   return result;
 }
 
-}  // namespace app
+}  // namespace core

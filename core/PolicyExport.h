@@ -6,9 +6,9 @@
 #include "core/JournalExport.h"
 #include "core/JournalPlaces.h"
 
-namespace app {
+namespace core {
 
 // The files, and a line for each place that a policy cannot carry.
 ExportResult PolicyFolder(const std::vector<PlaceChange>& changes);
 
-}  // namespace app
+}  // namespace core

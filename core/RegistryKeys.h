@@ -5,7 +5,7 @@
 
 #include "ui/Forms.h"
 
-namespace app {
+namespace core {
 
 inline constexpr const char* kProgramKey = "Software\\Dravex\\Lumbrel";
 
@@ -15,4 +15,4 @@ inline std::string ResolutionKey() {
          std::to_string(ui::Screen->Height());
 }
 
-}  // namespace app
+}  // namespace core

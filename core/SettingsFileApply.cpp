@@ -5,11 +5,12 @@
 #include <set>
 #include <utility>
 
+#include "core/JournalTexts.h"
 #include "platform/ChangeSink.h"
 #include "platform/Registry.h"
 #include "platform/Text.h"
 
-namespace app {
+namespace core {
 namespace {
 
 using platform::RegistryRoot;
@@ -443,4 +444,4 @@ ApplyOutcome ApplyRows(const std::vector<ApplyRow>& rows, const std::string& pat
   return outcome;
 }
 
-}  // namespace app
+}  // namespace core

@@ -8,7 +8,7 @@
 
 #include "core/SettingsFileReader.h"
 
-namespace app {
+namespace core {
 
 // One change the file would make here, with the place's state now and after.
 struct ApplyRow {
@@ -58,4 +58,4 @@ std::string AppliedFileName(const std::string& path);
 ApplyOutcome ApplyRows(const std::vector<ApplyRow>& rows, const std::string& path,
                        TJournal* journal = nullptr);
 
-}  // namespace app
+}  // namespace core

@@ -7,7 +7,7 @@
 #include "platform/Registry.h"
 #include "platform/Text.h"
 
-namespace app {
+namespace core {
 namespace {
 
 using platform::RegistryRoot;
@@ -596,4 +596,4 @@ std::optional<RegistryRoot> PolicyRootOf(const std::string& path) {
   return std::nullopt;
 }
 
-}  // namespace app
+}  // namespace core

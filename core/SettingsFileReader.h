@@ -13,7 +13,7 @@
 #include "platform/RegistryStore.h"
 #include "ui/Exception.h"
 
-namespace app {
+namespace core {
 
 // One change a settings file asks for, in the file's order.
 struct FileChange {
@@ -63,4 +63,4 @@ SettingsFileContents ReadSettingsFile(const std::string& path,
 // whatever its case; nothing otherwise.
 std::optional<platform::RegistryRoot> PolicyRootOf(const std::string& path);
 
-}  // namespace app
+}  // namespace core

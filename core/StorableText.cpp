@@ -3,7 +3,7 @@
 #include "platform/Text.h"
 #include "ui/Forms.h"
 
-namespace app {
+namespace core {
 namespace {
 
 std::string Joined(const std::vector<std::string>& texts) {
@@ -34,4 +34,4 @@ bool AcceptStorableText(const std::vector<std::string>& texts) {
   return false;
 }
 
-}  // namespace app
+}  // namespace core

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace app {
+namespace core {
 
 // True when every text can be stored.
 bool IsStorableText(const std::vector<std::string>& texts);
@@ -21,4 +21,4 @@ std::string UnstorableTextMessage(const std::vector<std::string>& texts, std::st
 // message, which characters cannot be stored in a database, and returns false.
 bool AcceptStorableText(const std::vector<std::string>& texts);
 
-}  // namespace app
+}  // namespace core

@@ -6,7 +6,7 @@
 #include "core/ExportText.h"
 #include "platform/Registry.h"
 
-namespace app {
+namespace core {
 namespace {
 
 namespace regtype = platform::registry_type;
@@ -135,4 +135,4 @@ ExportResult WinGetConfiguration(const std::vector<PlaceChange>& changes) {
   return result;
 }
 
-}  // namespace app
+}  // namespace core

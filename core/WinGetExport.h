@@ -5,10 +5,10 @@
 #include "core/JournalExport.h"
 #include "core/JournalPlaces.h"
 
-namespace app {
+namespace core {
 
 // The document (UTF-8), and a line for each place that the resource cannot
 // write exactly.
 ExportResult WinGetConfiguration(const std::vector<PlaceChange>& changes);
 
-}  // namespace app
+}  // namespace core

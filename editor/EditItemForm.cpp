@@ -4,7 +4,7 @@
 
 #include "core/ChangeEffects.h"
 #include "core/StorableText.h"
-#include "core/WindowState.h"
+#include "forms/WindowState.h"
 #include "platform/Text.h"
 
 namespace editor {
@@ -30,12 +30,12 @@ const std::vector<std::string>& ItemTypes() {
 
 // The first choice writes no key: the place's rule then says it.
 constexpr int kEffectLabelWidth = 100;
-constexpr app::EffectWhen kEffects[] = {app::EffectWhen::Now, app::EffectWhen::Notify,
-                                        app::EffectWhen::Explorer, app::EffectWhen::Logon,
-                                        app::EffectWhen::Restart};
+constexpr core::EffectWhen kEffects[] = {core::EffectWhen::Now, core::EffectWhen::Notify,
+                                         core::EffectWhen::Explorer, core::EffectWhen::Logon,
+                                         core::EffectWhen::Restart};
 std::vector<std::string> EffectChoices() {
   std::vector<std::string> choices = {"по месту"};
-  for (app::EffectWhen when : kEffects) choices.emplace_back(app::EffectText(when));
+  for (core::EffectWhen when : kEffects) choices.emplace_back(core::EffectText(when));
   return choices;
 }
 
@@ -282,7 +282,7 @@ void TEditItemForm::LoadItem(const std::string& id) {
   edHeader->SetText(FIni->ReadString(FSection, "Title", ""));
   edHint->SetText(FIni->ReadString(FSection, "Hint", ""));
   // A word this version does not know is the place's rule, as it is for the main window.
-  if (const auto when = app::ParseEffectKey(FIni->ReadString(FSection, "Effect", ""))) {
+  if (const auto when = core::ParseEffectKey(FIni->ReadString(FSection, "Effect", ""))) {
     cmbEffect->SetItemIndex(static_cast<int>(*when) + 1);
   }
   if (type == "text") {
@@ -378,7 +378,7 @@ void TEditItemForm::bbOkClick(ui::TObject*) {
     return;
   }
   const std::string type = SelectedType();
-  if (!app::AcceptStorableText(TypedTexts(type))) {
+  if (!core::AcceptStorableText(TypedTexts(type))) {
     SetModalResult(ui::mrNone);
     return;
   }
@@ -411,7 +411,7 @@ void TEditItemForm::bbOkClick(ui::TObject*) {
   }
   if (HasPlace(type) && cmbEffect->ItemIndex() > 0) {
     const auto when = kEffects[static_cast<std::size_t>(cmbEffect->ItemIndex() - 1)];
-    FIni->WriteString(FSection, "Effect", std::string(app::EffectKeyText(when)));
+    FIni->WriteString(FSection, "Effect", std::string(core::EffectKeyText(when)));
   }
 }
 
@@ -436,15 +436,15 @@ void TEditItemForm::ArrangeControls(ui::TWinControl& container) {
 namespace {
 
 // Below the resolution key; no splitter.
-app::WindowPlace EditItemPlace() { return {.subkey = "EditItemForm"}; }
+forms::WindowPlace EditItemPlace() { return {.subkey = "EditItemForm"}; }
 
 }  // namespace
 
 // A window-state value that is absent or not an integer leaves the form's own
 // value: a misplaced dialog is no reason to refuse editing the item.
-void TEditItemForm::RestoreWindowState() { app::RestoreWindowPlace(*this, EditItemPlace()); }
+void TEditItemForm::RestoreWindowState() { forms::RestoreWindowPlace(*this, EditItemPlace()); }
 
-void TEditItemForm::SaveWindowState() { app::SaveWindowPlace(*this, EditItemPlace()); }
+void TEditItemForm::SaveWindowState() { forms::SaveWindowPlace(*this, EditItemPlace()); }
 
 void TEditItemForm::FormDestroy(ui::TObject*) {
   // Nothing of the dialog may run while its controls are torn down.

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/RegistryKeys.h"
-#include "core/WindowState.h"
+#include "forms/WindowState.h"
 #include "frames/FrameCatalogue.h"
 #include "platform/Registry.h"
 
@@ -48,7 +48,7 @@ TSettingsForm::TSettingsForm(ui::TComponent* owner, const std::string& fileName)
   MainPanelResize(MainPanel);
   pFileResize(pFile);
   pDllFrameResize(pDllFrame);
-  FFrameList = std::make_unique<app::TFrameList>();
+  FFrameList = std::make_unique<core::TFrameList>();
   RestoreWindowState();
   // The tree shows only once a file is open; until then the path is what
   // the user works on.
@@ -78,7 +78,7 @@ void TSettingsForm::CreateControls() {
   // The tool buttons' pictures; made first, the buttons refer to it.
   ImageList1 = new ui::TImageList(this);
   ImageList1->SetName("ImageList1");
-  app::AddProgramImages(*ImageList1);
+  forms::AddProgramImages(*ImageList1);
 
   CreateButtonBar();
 
@@ -144,7 +144,7 @@ ui::TPanel* TSettingsForm::AddToolColumn(ui::TWinControl* parent) {
   return column;
 }
 
-ui::TSpeedButton* TSettingsForm::AddToolButton(ui::TPanel* column, app::ProgramImage image,
+ui::TSpeedButton* TSettingsForm::AddToolButton(ui::TPanel* column, forms::ProgramImage image,
                                                const std::string& hint,
                                                void (TSettingsForm::*handler)(ui::TObject*)) {
   auto* button = new ui::TSpeedButton(this);
@@ -174,7 +174,7 @@ void TSettingsForm::CreateFilePanel() {
   edIniFile = Make<ui::TEdit>(this, pFile, "edIniFile");
   sbOpenNextIni = Make<ui::TSpeedButton>(this, pFile, "sbOpenNextIni");
   sbOpenNextIni->SetImages(ImageList1);
-  sbOpenNextIni->SetImageIndex(app::piOpenFolder);
+  sbOpenNextIni->SetImageIndex(forms::piOpenFolder);
   sbOpenNextIni->SetHint("Выбрать файл настроек");
   sbOpenNextIni->SetShowHint(true);
   sbOpenNextIni->SetBounds(0, 0, kToolButtonWidth, ui::metrics::kEditHeight);
@@ -187,12 +187,13 @@ void TSettingsForm::CreateFilePanel() {
   pLeft->SetAlign(ui::alClient);
   pLeft->SetCaption(" Дополнительные файлы ");
   ui::TPanel* tools = AddToolColumn(pLeft);
-  sbAddFile = AddToolButton(tools, app::piAdd, "Добавить", &TSettingsForm::sbAddFileClick);
-  sbDeleteFile = AddToolButton(tools, app::piDelete, "Удалить", &TSettingsForm::sbDeleteFileClick);
+  sbAddFile = AddToolButton(tools, forms::piAdd, "Добавить", &TSettingsForm::sbAddFileClick);
+  sbDeleteFile =
+      AddToolButton(tools, forms::piDelete, "Удалить", &TSettingsForm::sbDeleteFileClick);
   sbUpFile =
-      AddToolButton(tools, app::piMoveUp, "Передвинуть вверх", &TSettingsForm::sbUpFileClick);
+      AddToolButton(tools, forms::piMoveUp, "Передвинуть вверх", &TSettingsForm::sbUpFileClick);
   sbDownFile =
-      AddToolButton(tools, app::piMoveDown, "Передвинуть вниз", &TSettingsForm::sbDownFileClick);
+      AddToolButton(tools, forms::piMoveDown, "Передвинуть вниз", &TSettingsForm::sbDownFileClick);
   lstAddFiles = Make<ui::TListBox>(this, pLeft, "lstAddFiles");
   lstAddFiles->SetAlign(ui::alClient);
 
@@ -210,16 +211,16 @@ void TSettingsForm::CreateFramePanel() {
   cbxFrames->SetHeight(137);
   cbxFrames->SetCaption(" Фреймы  ");
   ui::TPanel* tools = AddToolColumn(cbxFrames);
-  sbAddFrame = AddToolButton(tools, app::piAdd, "Добавить", &TSettingsForm::sbAddFrameClick);
+  sbAddFrame = AddToolButton(tools, forms::piAdd, "Добавить", &TSettingsForm::sbAddFrameClick);
   sbDeleteFrame =
-      AddToolButton(tools, app::piDelete, "Удалить", &TSettingsForm::sbDeleteFrameClick);
+      AddToolButton(tools, forms::piDelete, "Удалить", &TSettingsForm::sbDeleteFrameClick);
   sbFrameUp =
-      AddToolButton(tools, app::piMoveUp, "Передвинуть вверх", &TSettingsForm::sbFrameUpClick);
+      AddToolButton(tools, forms::piMoveUp, "Передвинуть вверх", &TSettingsForm::sbFrameUpClick);
   sbFrameDown =
-      AddToolButton(tools, app::piMoveDown, "Передвинуть вниз", &TSettingsForm::sbFrameDownClick);
-  sbFrameLeft = AddToolButton(tools, app::piMoveLeft, "Вынести из родительского фрейма",
+      AddToolButton(tools, forms::piMoveDown, "Передвинуть вниз", &TSettingsForm::sbFrameDownClick);
+  sbFrameLeft = AddToolButton(tools, forms::piMoveLeft, "Вынести из родительского фрейма",
                               &TSettingsForm::sbFrameLeftClick);
-  sbFrameRight = AddToolButton(tools, app::piMoveRight, "Вложить в предыдущий фрейм",
+  sbFrameRight = AddToolButton(tools, forms::piMoveRight, "Вложить в предыдущий фрейм",
                                &TSettingsForm::sbFrameRightClick);
   tvFrames = Make<ui::TTreeView>(this, cbxFrames, "tvFrames");
   tvFrames->SetAlign(ui::alClient);
@@ -260,14 +261,15 @@ void TSettingsForm::CreateContentPages() {
   pcTypeFrame->OnChange = [this](ui::TObject* sender) { pcTypeFrameChange(sender); };
 
   ui::TPanel* tools = AddToolColumn(tsExternal);
-  sbItemAdd = AddToolButton(tools, app::piAdd, "Добавить", &TSettingsForm::sbItemAddClick);
-  sbItemDelete = AddToolButton(tools, app::piDelete, "Удалить", &TSettingsForm::sbItemDeleteClick);
+  sbItemAdd = AddToolButton(tools, forms::piAdd, "Добавить", &TSettingsForm::sbItemAddClick);
+  sbItemDelete =
+      AddToolButton(tools, forms::piDelete, "Удалить", &TSettingsForm::sbItemDeleteClick);
   sbItemEdit =
-      AddToolButton(tools, app::piEdit, "Редактировать", &TSettingsForm::lstExtItemsDblClick);
+      AddToolButton(tools, forms::piEdit, "Редактировать", &TSettingsForm::lstExtItemsDblClick);
   sbItemUp =
-      AddToolButton(tools, app::piMoveUp, "Передвинуть вверх", &TSettingsForm::sbItemUpClick);
+      AddToolButton(tools, forms::piMoveUp, "Передвинуть вверх", &TSettingsForm::sbItemUpClick);
   sbItemDown =
-      AddToolButton(tools, app::piMoveDown, "Передвинуть вниз", &TSettingsForm::sbItemDownClick);
+      AddToolButton(tools, forms::piMoveDown, "Передвинуть вниз", &TSettingsForm::sbItemDownClick);
   lstExtItems = Make<ui::TListView>(this, tsExternal, "lstExtItems");
   lstExtItems->SetAlign(ui::alClient);
   SetReportStyle(*lstExtItems);
@@ -365,7 +367,7 @@ void TSettingsForm::ApplicationEvents1Idle(ui::TObject*, bool&) {
 namespace {
 
 // Below the resolution key, with the width of the panel left of the splitter.
-app::WindowPlace SettingsPlace(TSettingsForm& form) {
+forms::WindowPlace SettingsPlace(TSettingsForm& form) {
   return {.subkey = "OptionsForm", .splitter = form.MainPanel};
 }
 
@@ -375,14 +377,14 @@ app::WindowPlace SettingsPlace(TSettingsForm& form) {
 // misplaced window is no reason to refuse the editor.
 void TSettingsForm::RestoreWindowState() {
   platform::TRegistry registry;
-  if (registry.OpenKeyReadOnly(app::kProgramKey)) {
-    FFullExpand = app::ReadStateOption(registry, "FullExpand");
-    FSelected = app::ReadStateInteger(registry, "Selected").value_or(0);
+  if (registry.OpenKeyReadOnly(core::kProgramKey)) {
+    FFullExpand = forms::ReadStateOption(registry, "FullExpand");
+    FSelected = forms::ReadStateInteger(registry, "Selected").value_or(0);
     registry.CloseKey();
   }
-  app::RestoreWindowPlace(*this, SettingsPlace(*this));
+  forms::RestoreWindowPlace(*this, SettingsPlace(*this));
 }
 
-void TSettingsForm::SaveWindowState() { app::SaveWindowPlace(*this, SettingsPlace(*this)); }
+void TSettingsForm::SaveWindowState() { forms::SaveWindowPlace(*this, SettingsPlace(*this)); }
 
 }  // namespace editor

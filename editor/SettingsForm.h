@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/FrameList.h"
-#include "core/ProgramImages.h"
 #include "database/DIniFile.h"
 #include "editor/ItemEditorCall.h"
+#include "forms/ProgramImages.h"
 #include "ui/ActnList.h"
 #include "ui/Buttons.h"
 #include "ui/Dialogs.h"
@@ -120,7 +120,7 @@ class TSettingsForm : public ui::TForm {
   bool Opened() const { return FOpened; }
   // The open document, or null.
   database::TDIniFile* Document() const { return FIni.get(); }
-  const app::TFrameList& FrameList() const { return *FFrameList; }
+  const core::TFrameList& FrameList() const { return *FFrameList; }
   // The section id of a node of tvFrames.
   const std::string& NodeSection(const ui::TTreeNode* node) const;
   // The smallest 4-digit upper-case hexadecimal id that names no section.
@@ -133,7 +133,7 @@ class TSettingsForm : public ui::TForm {
   void CreateContentPages();
   void CreateButtonBar();
   ui::TPanel* AddToolColumn(ui::TWinControl* parent);
-  ui::TSpeedButton* AddToolButton(ui::TPanel* column, app::ProgramImage image,
+  ui::TSpeedButton* AddToolButton(ui::TPanel* column, forms::ProgramImage image,
                                   const std::string& hint,
                                   void (TSettingsForm::*handler)(ui::TObject*));
 
@@ -163,7 +163,7 @@ class TSettingsForm : public ui::TForm {
 
   std::string FFileName;
   bool FOpened = false;
-  std::unique_ptr<app::TFrameList> FFrameList;
+  std::unique_ptr<core::TFrameList> FFrameList;
   bool FShowing = false;
   std::unique_ptr<database::TDIniFile> FIni;
   bool FFullExpand = false;

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/GetTextForm.h"
 #include "core/StorableText.h"
 #include "editor/SettingsForm.h"
+#include "forms/GetTextForm.h"
 #include "platform/Exception.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
@@ -60,7 +60,7 @@ bool TSettingsForm::AskSaveChanges() {
     FIni->SetModified(false);
     return true;
   }
-  return app::AcceptStorableText(DocumentLines(*FIni));
+  return core::AcceptStorableText(DocumentLines(*FIni));
 }
 
 bool TSettingsForm::CloseDatabase(bool reopen) {
@@ -89,7 +89,7 @@ bool TSettingsForm::CloseDatabase(bool reopen) {
 void TSettingsForm::bbOkClick(ui::TObject*) {
   // The file came in as Windows-1251, so whatever it cannot hold now was
   // typed here: titles, library and file names.
-  if (FIni && FIni->Modified() && !app::AcceptStorableText(DocumentLines(*FIni))) {
+  if (FIni && FIni->Modified() && !core::AcceptStorableText(DocumentLines(*FIni))) {
     SetModalResult(ui::mrNone);
     return;
   }
@@ -106,7 +106,7 @@ void TSettingsForm::CloseActionExecute(ui::TObject*) { Close(); }
 // changes the file cannot store: asked now, the dialog can stay open for the
 // user to replace that text.
 void TSettingsForm::FormClose(ui::TObject*, ui::TCloseAction& action) {
-  if (!FOpened || !FIni || !FIni->Modified() || app::IsStorableText(DocumentLines(*FIni))) return;
+  if (!FOpened || !FIni || !FIni->Modified() || core::IsStorableText(DocumentLines(*FIni))) return;
   if (!AskSaveChanges()) action = ui::caNone;
 }
 
@@ -147,7 +147,7 @@ void TSettingsForm::WriteFileList() {
 
 void TSettingsForm::sbAddFileClick(ui::TObject*) {
   if (!FIni) return;
-  ui::Owned<app::TGetTextForm> prompt(new app::TGetTextForm(this, "Введите имя файла"));
+  ui::Owned<forms::TGetTextForm> prompt(new forms::TGetTextForm(this, "Введите имя файла"));
   if (prompt->ShowModal() != ui::mrOk) return;
   lstAddFiles->Items().Add(prompt->GetEnteredText());
   WriteFileList();

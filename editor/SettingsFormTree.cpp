@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "core/FrameTreeWalk.h"
-#include "core/GetTextForm.h"
 #include "database/DatabaseLists.h"
 #include "editor/SettingsForm.h"
+#include "forms/GetTextForm.h"
 #include "platform/Text.h"
 #include "ui/Guards.h"
 
@@ -35,7 +35,7 @@ void TSettingsForm::FillView() {
 }
 
 ui::TTreeNode* TSettingsForm::AddFrameNode(ui::TTreeNode* parent, const std::string& section) {
-  auto record = std::make_unique<app::TFrameHeader>();
+  auto record = std::make_unique<core::TFrameHeader>();
   record->FileName = FFileName;
   record->Section = section;
   const size_t index = FFrameList->Add(std::move(record));
@@ -50,17 +50,17 @@ ui::TTreeNode* TSettingsForm::AddFrameNode(ui::TTreeNode* parent, const std::str
 // out of stack; a frame among its own ancestors would repeat its branch
 // without end and is skipped, and a damaged database stops at the list limit.
 void TSettingsForm::FillTree(bool cut) {
-  app::TFrameWalk walk;
+  core::TFrameWalk walk;
   walk.cut = cut;
   tvFrames->Items().BeginUpdate();
   const int frames = database::ReadListCount(*FIni, "Main", "Frames", walk.cut);
   for (int n = 0; n < frames && !walk.stopped && walk.RoomForNode(); ++n) {
     const std::string section = FIni->ReadString("Main", Numbered("Frame", n), "");
     ++walk.nodes;
-    app::WalkChildFrames(*FIni, FFileName, AddFrameNode(nullptr, section), section, walk,
-                         [this](ui::TTreeNode* parent, const std::string& child) {
-                           return AddFrameNode(parent, child);
-                         });
+    core::WalkChildFrames(*FIni, FFileName, AddFrameNode(nullptr, section), section, walk,
+                          [this](ui::TTreeNode* parent, const std::string& child) {
+                            return AddFrameNode(parent, child);
+                          });
   }
   tvFrames->Items().EndUpdate();
   const std::string message = walk.Report();
@@ -88,13 +88,13 @@ void TSettingsForm::WriteNodeFrameList(ui::TTreeNode* node) {
 }
 
 void TSettingsForm::sbAddFrameClick(ui::TObject*) {
-  ui::Owned<app::TGetTextForm> prompt(new app::TGetTextForm(this, "Введите имя нового фрейма"));
+  ui::Owned<forms::TGetTextForm> prompt(new forms::TGetTextForm(this, "Введите имя нового фрейма"));
   if (prompt->ShowModal() != ui::mrOk) return;
   const std::string title = prompt->GetEnteredText();
   prompt.reset();
   const std::string id = NewSectionId();
   FIni->WriteString(id, "Title", title);
-  auto record = std::make_unique<app::TFrameHeader>();
+  auto record = std::make_unique<core::TFrameHeader>();
   record->FileName = FFileName;
   record->Section = id;
   const size_t index = FFrameList->Add(std::move(record));

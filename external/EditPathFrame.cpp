@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/ProgramImages.h"
+#include "forms/ProgramImages.h"
 #include "ui/ImgList.h"
 
 namespace external {
@@ -20,7 +20,7 @@ TEditPathFrame::TEditPathFrame(ui::TComponent* owner) : TFrame(owner) {
   edText->OnChange = [this](ui::TObject* sender) { edTextChange(sender); };
 
   auto* images = new ui::TImageList(this);
-  app::AddProgramImages(*images);
+  forms::AddProgramImages(*images);
   sbBrowse = new ui::TSpeedButton(this);
   sbBrowse->SetName("sbBrowse");
   sbBrowse->SetParent(this);
@@ -28,7 +28,7 @@ TEditPathFrame::TEditPathFrame(ui::TComponent* owner) : TFrame(owner) {
   sbBrowse->SetAnchors(ui::akTop | ui::akRight);
   sbBrowse->SetFlat(true);
   sbBrowse->SetImages(images);
-  sbBrowse->SetImageIndex(app::piOpenFolder);
+  sbBrowse->SetImageIndex(forms::piOpenFolder);
   sbBrowse->SetHint("Пролистать");
   sbBrowse->SetShowHint(true);
   sbBrowse->OnClick = [this](ui::TObject* sender) { sbBrowseClick(sender); };

@@ -6,12 +6,12 @@
 
 namespace external {
 
-app::ChangeEffect ItemEffect(const database::TDIniFile& database, std::string_view section) {
+core::ChangeEffect ItemEffect(const database::TDIniFile& database, std::string_view section) {
   const std::string keyName = database.ReadString(section, "KeyName", "");
   const ItemKeyPlace place = ParseKeyName(keyName);
-  const app::ChangeEffect rule = app::EffectOfRegistryPlace(
+  const core::ChangeEffect rule = core::EffectOfRegistryPlace(
       place.root, place.path, database.ReadString(section, "KeyValue", ""));
-  return app::EffectNamedOr(database.ReadString(section, "Effect", ""), rule, place.path);
+  return core::EffectNamedOr(database.ReadString(section, "Effect", ""), rule, place.path);
 }
 
 }  // namespace external

@@ -9,6 +9,6 @@
 
 namespace external {
 
-app::ChangeEffect ItemEffect(const database::TDIniFile& database, std::string_view section);
+core::ChangeEffect ItemEffect(const database::TDIniFile& database, std::string_view section);
 
 }  // namespace external

@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
-#include "core/GetTextForm.h"
 #include "core/Journal.h"
+#include "forms/GetTextForm.h"
 #include "ui/Dialogs.h"
 #include "ui/Guards.h"
 
@@ -14,7 +14,7 @@ namespace {
 // The registry value name typed into the prompt; nothing when it was
 // cancelled.
 std::optional<std::string> AskText(const std::string& prompt, const std::string& initialText) {
-  ui::Owned<app::TGetTextForm> form(new app::TGetTextForm(ui::Application, prompt));
+  ui::Owned<forms::TGetTextForm> form(new forms::TGetTextForm(ui::Application, prompt));
   form->SetStorableOnly(false);
   form->SetInitialText(initialText);
   if (form->ShowModal() != ui::mrOk) return std::nullopt;
@@ -26,8 +26,8 @@ void Tell(const Failure& failure) {
 }
 
 // The journal names a change by its entry, not by the control in focus.
-app::JournalContext Named(const TASHeader& entry, std::string shownOld = {},
-                          std::string shownNew = {}) {
+core::JournalContext Named(const TASHeader& entry, std::string shownOld = {},
+                           std::string shownNew = {}) {
   return {{}, entry.Name, std::move(shownOld), std::move(shownNew)};
 }
 
@@ -221,7 +221,7 @@ void TAutoStartFrame::ApplyCheckChange() {
     ui::TListItem* row = lvMain->Items()[index];
     TASHeader changed = Entries[index];
     changed.Enabled = row->Checked();
-    const app::JournalNameScope named(
+    const core::JournalNameScope named(
         Named(changed, Shown(!changed.Enabled), Shown(changed.Enabled)));
     if (changed.MarkedOff) {
       // Switched off by the system's mark: switched on where it stands.
@@ -250,7 +250,7 @@ void TAutoStartFrame::edCmdLineChange(ui::TObject*) {
     TASHeader changed = Entries[index];
     changed.Command = edCmdLine->Text();
     if (changed.Location == kIni) changed.Name = changed.Command;
-    const app::JournalNameScope named(Named(Entries[index]));
+    const core::JournalNameScope named(Named(Entries[index]));
     failure = RewriteCommand(changed);
     if (failure) {
       edCmdLine->SetText(Entries[index].Command);
@@ -268,7 +268,7 @@ void TAutoStartFrame::bbDeleteClick(ui::TObject*) {
   Failure failure;
   {
     ui::FlagScope updating(Updating);
-    const app::JournalNameScope named(Named(Entries[index]));
+    const core::JournalNameScope named(Named(Entries[index]));
     failure = RemoveEntry(Entries[index]);
     if (!failure) {
       // The row first: the list view's events look up the entry of a row.
@@ -309,7 +309,7 @@ void TAutoStartFrame::MoveInRegistryClick(ui::TObject* sender) {
   Failure failure;
   {
     ui::FlagScope updating(Updating);
-    const app::JournalNameScope named(
+    const core::JournalNameScope named(
         Named(to, PlaceCaption(from.Location), PlaceCaption(to.Location)));
     failure = MoveEntry(from, to);
     if (!failure) {
@@ -346,7 +346,7 @@ void TAutoStartFrame::bbAddClick(ui::TObject*) {
   Failure failure;
   if (name) {
     const TASHeader entry{*name, kRegUser, CommandLineOf(path), kRunKey, true};
-    const app::JournalNameScope named(Named(entry));
+    const core::JournalNameScope named(Named(entry));
     failure = AddEntry(entry);
     if (!failure) {
       {

@@ -277,7 +277,7 @@ void TDeleteProgramFrame::bbDeleteListClick(ui::TObject*) {
   platform::TRegistry registry(platform::RegistryViewStore(program.View));
   registry.SetRootKey(program.Root);
   // The journal names the program, not the button.
-  const app::JournalNameScope named({{}, program.DisplayName, {}, {}});
+  const core::JournalNameScope named({{}, program.DisplayName, {}, {}});
   std::optional<platform::RegistryError> refused;
   if (!registry.DeleteKey(program.Key) &&
       platform::RegistryViewStore(program.View).OpenKey(program.Root, program.Key, false, true)) {

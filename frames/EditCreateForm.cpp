@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/StorableText.h"
-#include "core/WindowState.h"
+#include "forms/WindowState.h"
 #include "platform/Files.h"
 #include "platform/Registry.h"
 #include "platform/Text.h"
@@ -27,7 +27,7 @@ constexpr const char* kNoFileChosen = "Имя файла не определен
 constexpr std::string_view kNotInFileNames = "\\/:*?\"<>|";
 
 // Below the resolution key; the system places the dialog until it is stored.
-app::WindowPlace EditCreatePlace() {
+forms::WindowPlace EditCreatePlace() {
   return {.subkey = "EditMenuCreateForm", .systemPlacesUnstored = true};
 }
 
@@ -134,7 +134,7 @@ TEditCreateForm::TEditCreateForm(ui::TComponent* owner) : TForm(owner), FEntries
   CreateControls();
   SetCaption(ui::Application->Title() + " : Меню \"Создать\"");
   SetModified(false);
-  app::RestoreWindowPlace(*this, EditCreatePlace());
+  forms::RestoreWindowPlace(*this, EditCreatePlace());
   FormResize(this);
 }
 
@@ -475,7 +475,7 @@ bool TEditCreateForm::AcceptStorableFields(const std::string& fileName) {
       {fileName, rbUseFile->Checked() ? static_cast<ui::TControl*>(rbUseFile) : rbCopyFromFile},
   };
   for (const Field& field : fields) {
-    const std::string message = app::UnstorableTextMessage({field.text}, "в реестре");
+    const std::string message = core::UnstorableTextMessage({field.text}, "в реестре");
     if (message.empty()) continue;
     ui::ShowMessage(message);
     field.control->SetFocus();
@@ -601,7 +601,7 @@ void TEditCreateForm::FormResize(ui::TObject*) {
 
 void TEditCreateForm::FormDestroy(ui::TObject*) {
   OnResize = nullptr;
-  app::SaveWindowPlace(*this, EditCreatePlace());
+  forms::SaveWindowPlace(*this, EditCreatePlace());
 }
 
 }  // namespace frames

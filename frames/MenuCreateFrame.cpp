@@ -1,6 +1,6 @@
 #include "frames/MenuCreateFrame.h"
 
-#include "core/ProgramImages.h"
+#include "forms/ProgramImages.h"
 #include "frames/EditCreateForm.h"
 #include "platform/Registry.h"
 
@@ -23,7 +23,7 @@ void TMenuCreateFrame::CreateControls() {
 
   ImageList1 = new ui::TImageList(this);
   ImageList1->SetName("ImageList1");
-  app::AddProgramImages(*ImageList1);
+  forms::AddProgramImages(*ImageList1);
 
   Bevel1 = new ui::TBevel(this);
   Bevel1->SetName("Bevel1");
@@ -37,7 +37,7 @@ void TMenuCreateFrame::CreateControls() {
   Panel1->SetParent(this);
   Panel1->SetBounds(0, 2, 320, kButtonHeight + 4);
   Panel1->SetAlign(ui::alTop);
-  const auto button = [this](const char* name, const char* caption, app::ProgramImage image,
+  const auto button = [this](const char* name, const char* caption, forms::ProgramImage image,
                              const char* hint, int index) {
     auto* speed = new ui::TSpeedButton(this);
     speed->SetName(name);
@@ -52,12 +52,12 @@ void TMenuCreateFrame::CreateControls() {
     speed->SetBounds(2 + index * (kButtonWidth + 2), 2, kButtonWidth, kButtonHeight);
     return speed;
   };
-  sbAdd = button("sbAdd", "Добавить", app::piAdd, "Добавить тип файла в меню \"Создать\"", 0);
+  sbAdd = button("sbAdd", "Добавить", forms::piAdd, "Добавить тип файла в меню \"Создать\"", 0);
   sbAdd->OnClick = [this](ui::TObject* sender) { sbAddClick(sender); };
-  sbDelete = button("sbDelete", "Удалить", app::piDelete,
+  sbDelete = button("sbDelete", "Удалить", forms::piDelete,
                     "Убрать выбранный тип файла из меню \"Создать\"", 1);
   sbDelete->OnClick = [this](ui::TObject* sender) { sbDeleteClick(sender); };
-  sbEdit = button("sbEdit", "Редактировать", app::piEdit,
+  sbEdit = button("sbEdit", "Редактировать", forms::piEdit,
                   "Изменить, что создаётся для выбранного типа файла", 2);
   sbEdit->OnClick = [this](ui::TObject* sender) { sbEditClick(sender); };
 

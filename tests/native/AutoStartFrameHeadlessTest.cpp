@@ -85,7 +85,7 @@ TEST_F(AutoStartFrameTest, AFrameFreedWhileItsPromptIsOpenIsNotTouchedAfterIt) {
     form_->Free();
     form_ = nullptr;
     frame_ = nullptr;
-    auto& prompt = dynamic_cast<app::TGetTextForm&>(form);
+    auto& prompt = dynamic_cast<forms::TGetTextForm&>(form);
     User().Click(*prompt.bbOk);
   });
   // Taken before the answer frees it: the click goes on after that.

@@ -16,8 +16,8 @@
 
 namespace {
 
-using app::ChangeEffect;
-using app::EffectWhen;
+using core::ChangeEffect;
+using core::EffectWhen;
 using platform::RegistryRoot;
 
 struct FactoryPlace {
@@ -119,7 +119,7 @@ const FactoryPlace kFactoryPlaces[] = {
 
 ChangeEffect RuleOf(const char* keyName, const char* value) {
   const external::ItemKeyPlace place = external::ParseKeyName(keyName);
-  return app::EffectOfRegistryPlace(place.root, place.path, value);
+  return core::EffectOfRegistryPlace(place.root, place.path, value);
 }
 
 TEST(ChangeEffects, EachPlaceOfTheFactoryDatabaseTakesEffectAsItsRuleSays) {
@@ -221,13 +221,13 @@ TEST(ChangeEffects, EachPlaceOfTheBuiltInFramesTakesEffectAsItsRuleSays) {
   };
   for (const PlaceCase& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " : " + c.value);
-    EXPECT_EQ(app::EffectOfRegistryPlace(c.root, c.key, c.value),
+    EXPECT_EQ(core::EffectOfRegistryPlace(c.root, c.key, c.value),
               (ChangeEffect{c.when, c.section}));
   }
 }
 
 TEST(ChangeEffects, FilesTakeEffectAsTheSystemReadsThem) {
-  const app::EffectFolders folders{{"C:\\Users\\u\\Start Menu\\Programs\\Автозагрузка\\"}};
+  const core::EffectFolders folders{{"C:\\Users\\u\\Start Menu\\Programs\\Автозагрузка\\"}};
   const struct {
     const char* path;
     EffectWhen when;
@@ -240,7 +240,7 @@ TEST(ChangeEffects, FilesTakeEffectAsTheSystemReadsThem) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
-    EXPECT_EQ(app::EffectOfFile(c.path, folders).when, c.when);
+    EXPECT_EQ(core::EffectOfFile(c.path, folders).when, c.when);
   }
 }
 
@@ -270,9 +270,9 @@ TEST(ChangeEffects, AnItemsEffectKeyNamesItsOwnAndABadOneLeavesThePlacesRule) {
   EXPECT_EQ(external::ItemEffect(document, "Now"), (ChangeEffect{EffectWhen::Now, ""}));
 }
 
-app::JournalRecord Record(std::uint64_t id, std::uint64_t session, const char* key,
-                          const char* effect = "") {
-  app::JournalRecord record;
+core::JournalRecord Record(std::uint64_t id, std::uint64_t session, const char* key,
+                           const char* effect = "") {
+  core::JournalRecord record;
   record.id = id;
   record.session = session;
   record.context.effect = effect;
@@ -287,46 +287,46 @@ constexpr const char* kRun = "Software\\Microsoft\\Windows\\CurrentVersion\\Run"
 constexpr const char* kDesktop = "Control Panel\\Desktop";
 
 TEST(ChangeEffects, TheStrongestEffectThisSessionsLiveChangesWaitForIsPending) {
-  std::deque<app::JournalRecord> records;
-  EXPECT_EQ(app::PendingEffect(records, 2, 0), EffectWhen::Now);
+  std::deque<core::JournalRecord> records;
+  EXPECT_EQ(core::PendingEffect(records, 2, 0), EffectWhen::Now);
   // An older run's changes waited for what has long come.
   records.push_back(Record(1, 1, "System\\CurrentControlSet\\Services\\Tool"));
   records.push_back(Record(2, 2, kDesktop));
-  EXPECT_EQ(app::PendingEffect(records, 2, 0), EffectWhen::Now) << "a broadcast waits for nothing";
+  EXPECT_EQ(core::PendingEffect(records, 2, 0), EffectWhen::Now) << "a broadcast waits for nothing";
   records.push_back(Record(3, 2, kPolicies));
-  EXPECT_EQ(app::PendingEffect(records, 2, 0), EffectWhen::Explorer);
+  EXPECT_EQ(core::PendingEffect(records, 2, 0), EffectWhen::Explorer);
   records.push_back(Record(4, 2, kRun));
-  EXPECT_EQ(app::PendingEffect(records, 2, 0), EffectWhen::Logon);
+  EXPECT_EQ(core::PendingEffect(records, 2, 0), EffectWhen::Logon);
   records.push_back(Record(5, 2, kDesktop, "restart"));
-  EXPECT_EQ(app::PendingEffect(records, 2, 0), EffectWhen::Restart) << "the item's own word";
+  EXPECT_EQ(core::PendingEffect(records, 2, 0), EffectWhen::Restart) << "the item's own word";
 
   // Undone, the change waits no more; its undo itself waits for nothing.
   records[4].undone = true;
-  app::JournalRecord undo = Record(6, 2, kDesktop, "restart");
+  core::JournalRecord undo = Record(6, 2, kDesktop, "restart");
   undo.undoes = 5;
   records.push_back(undo);
-  EXPECT_EQ(app::PendingEffect(records, 2, 0), EffectWhen::Logon);
+  EXPECT_EQ(core::PendingEffect(records, 2, 0), EffectWhen::Logon);
   records[3].undone = true;
-  EXPECT_EQ(app::PendingEffect(records, 2, 0), EffectWhen::Explorer);
+  EXPECT_EQ(core::PendingEffect(records, 2, 0), EffectWhen::Explorer);
   // Explorer started again after record 3: the policy has taken effect, a newer one has not.
-  EXPECT_EQ(app::PendingEffect(records, 2, 3), EffectWhen::Now);
+  EXPECT_EQ(core::PendingEffect(records, 2, 3), EffectWhen::Now);
   records.push_back(Record(7, 2, kPolicies));
-  EXPECT_EQ(app::PendingEffect(records, 2, 6), EffectWhen::Explorer);
+  EXPECT_EQ(core::PendingEffect(records, 2, 6), EffectWhen::Explorer);
   // A value written back to what it was changed nothing.
   records.back().change.oldValue = records.back().change.newValue;
-  EXPECT_EQ(app::PendingEffect(records, 2, 6), EffectWhen::Now);
+  EXPECT_EQ(core::PendingEffect(records, 2, 6), EffectWhen::Now);
 }
 
 TEST(ChangeEffects, TextsSayWhenInWords) {
-  EXPECT_EQ(app::EffectHintLine(EffectWhen::Explorer),
+  EXPECT_EQ(core::EffectHintLine(EffectWhen::Explorer),
             "Вступает в силу: после перезапуска Проводника");
-  EXPECT_EQ(app::EffectHintLine(EffectWhen::Now), "Вступает в силу: сразу");
+  EXPECT_EQ(core::EffectHintLine(EffectWhen::Now), "Вступает в силу: сразу");
   for (EffectWhen when : {EffectWhen::Now, EffectWhen::Notify, EffectWhen::Explorer,
                           EffectWhen::Logon, EffectWhen::Restart}) {
-    EXPECT_EQ(app::ParseEffectKey(app::EffectKeyText(when)), when);
+    EXPECT_EQ(core::ParseEffectKey(core::EffectKeyText(when)), when);
   }
-  EXPECT_EQ(app::ParseEffectKey(""), std::nullopt);
-  EXPECT_EQ(app::ParseEffectKey("explorer "), std::nullopt);
+  EXPECT_EQ(core::ParseEffectKey(""), std::nullopt);
+  EXPECT_EQ(core::ParseEffectKey("explorer "), std::nullopt);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 namespace {
 
 using app::CommandLineRequest;
-using app::ExportFormat;
+using core::ExportFormat;
 using Words = std::vector<std::string>;
 
 TEST(CommandLine, WordsAreSplitAsTheRuntimeSplitsThem) {
@@ -170,12 +170,12 @@ TEST(CommandLine, AnExportWritesWhatTheCoreGivesForTheWholeJournalAndLeavesTheFi
   // Past the lines a journal keeps: a reader must not cut them.
   const std::string journal = folder.File("journal.log");
   const std::string contents =
-      testsupport::JournalOfValues(app::TJournal::kKeptLines + 1, "Software\\LumbrelTests\\cli");
+      testsupport::JournalOfValues(core::TJournal::kKeptLines + 1, "Software\\LumbrelTests\\cli");
   testsupport::WriteBytes(journal, contents);
-  const std::deque<app::JournalRecord> records = app::TJournal::ReadRecords(journal);
-  ASSERT_EQ(records.size(), app::TJournal::kKeptLines + 1);
-  std::vector<const app::JournalRecord*> all;
-  for (const app::JournalRecord& record : records) all.push_back(&record);
+  const std::deque<core::JournalRecord> records = core::TJournal::ReadRecords(journal);
+  ASSERT_EQ(records.size(), core::TJournal::kKeptLines + 1);
+  std::vector<const core::JournalRecord*> all;
+  for (const core::JournalRecord& record : records) all.push_back(&record);
 
   for (const bool revert : {false, true}) {
     CommandLineRequest request;
@@ -189,11 +189,11 @@ TEST(CommandLine, AnExportWritesWhatTheCoreGivesForTheWholeJournalAndLeavesTheFi
     ASSERT_EQ(app::RunCommandLine(request, journal, output), 0);
     EXPECT_TRUE(errors.empty());
 
-    const app::ExportResult expected = app::ExportRecords(ExportFormat::Reg, all, revert);
+    const core::ExportResult expected = core::ExportRecords(ExportFormat::Reg, all, revert);
     ASSERT_EQ(expected.files.size(), 1u);
     EXPECT_EQ(testsupport::ReadBytes(request.target), expected.files[0].bytes);
     EXPECT_EQ(out, Words{"Lumbrel: " +
-                         app::ExportDoneMessage(request.target, expected.notCarried.size())});
+                         core::ExportDoneMessage(request.target, expected.notCarried.size())});
   }
   EXPECT_EQ(testsupport::ReadBytes(journal), contents);
 }
@@ -207,7 +207,7 @@ TEST(CommandLine, TheProgramsOwnChangesOfAnOlderFileAreNotExported) {
   ASSERT_TRUE(platform::MakeDirectory(folder.File("ini")));
   const std::string journal = folder.File("ini/journal.log");
   const auto record = [](std::uint64_t id, platform::Change change) {
-    app::JournalRecord made;
+    core::JournalRecord made;
     made.id = made.action = id;
     made.session = 1;
     made.time = "2026-12-22 10:31:05";
@@ -215,7 +215,7 @@ TEST(CommandLine, TheProgramsOwnChangesOfAnOlderFileAreNotExported) {
     return made;
   };
   const platform::RegistryValue one{platform::registry_type::Integer, {1, 0, 0, 0}};
-  const app::JournalRecord system =
+  const core::JournalRecord system =
       record(2, platform::RegistryValueChange(platform::RegistryRoot::CurrentUser,
                                               "Software\\LumbrelTests\\own", "Настройка",
                                               std::nullopt, one));
@@ -224,19 +224,19 @@ TEST(CommandLine, TheProgramsOwnChangesOfAnOlderFileAreNotExported) {
   database.oldContents = "";
   testsupport::WriteBytes(
       journal,
-      app::JournalLine(record(1, platform::RegistryValueChange(platform::RegistryRoot::CurrentUser,
-                                                               "Software\\Dravex\\Lumbrel\\Window",
-                                                               "Left", std::nullopt, one))) +
-          "\n" + app::JournalLine(system) + "\n" + app::JournalLine(record(3, database)) + "\n");
+      core::JournalLine(record(1, platform::RegistryValueChange(platform::RegistryRoot::CurrentUser,
+                                                                "Software\\Dravex\\Lumbrel\\Window",
+                                                                "Left", std::nullopt, one))) +
+          "\n" + core::JournalLine(system) + "\n" + core::JournalLine(record(3, database)) + "\n");
 
   CommandLineRequest request;
   request.kind = CommandLineRequest::Kind::Export;
   request.target = folder.File("Изменения.reg");
   const app::CommandLineOutput output{[](const std::string&) {}, [](const std::string&) {}};
   ASSERT_EQ(app::RunCommandLine(request, journal, output), 0);
-  const app::ExportResult expected = app::ExportRecords(ExportFormat::Reg, {&system}, false);
+  const core::ExportResult expected = core::ExportRecords(ExportFormat::Reg, {&system}, false);
   EXPECT_EQ(testsupport::ReadBytes(request.target), expected.files.at(0).bytes);
-  EXPECT_FALSE(platform::FileExists(app::NotCarriedFileName(request.target)));
+  EXPECT_FALSE(platform::FileExists(core::NotCarriedFileName(request.target)));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Shortcut names as menus show them, and the pictures' checks.
 #include <gtest/gtest.h>
 
-#include "core/ProgramImages.h"
+#include "forms/ProgramImages.h"
 #include "ui/ActnList.h"
 #include "ui/Exception.h"
 #include "ui/ImgList.h"
@@ -29,8 +29,8 @@ TEST(ShortCutText, NamesTheKeysWithTheirModifiers) {
 
 TEST(ProgramImages, EveryPictureIsWholeAndDistinct) {
   ui::TImageList images(nullptr);
-  app::AddProgramImages(images);
-  ASSERT_EQ(images.Count(), app::piProgramImageCount);
+  forms::AddProgramImages(images);
+  ASSERT_EQ(images.Count(), forms::piProgramImageCount);
   for (int i = 0; i < images.Count(); ++i) {
     const ui::TImage& image = images.Image(i);
     int opaque = 0;
@@ -39,7 +39,7 @@ TEST(ProgramImages, EveryPictureIsWholeAndDistinct) {
     for (int j = 0; j < i; ++j) EXPECT_NE(image.Pixels, images.Image(j).Pixels) << i << " " << j;
   }
   // A grey copy keeps the shape and halves the opacity.
-  const ui::TImage grey = ui::Grayed(images.Image(app::piExit));
+  const ui::TImage grey = ui::Grayed(images.Image(forms::piExit));
   EXPECT_EQ(grey.At(1, 0) >> 24, 0x7Fu);
   EXPECT_EQ(grey.At(15, 15) >> 24, 0u);
 }
@@ -54,9 +54,9 @@ std::vector<bool> Shape(const ui::TImage& image) {
 // The editor's tool pictures came after the first twelve: the older indexes
 // stay where menus and actions expect them.
 TEST(ProgramImages, TheToolPicturesFollowTheOlderOnesAndAgreeInShape) {
-  static_assert(app::piOpenFolder == 11 && app::piAdd == 12 && app::piEdit == 18);
+  static_assert(forms::piOpenFolder == 11 && forms::piAdd == 12 && forms::piEdit == 18);
   ui::TImageList images(nullptr);
-  app::AddProgramImages(images);
+  forms::AddProgramImages(images);
   const auto shape = [&](int index) { return Shape(images.Image(index)); };
   const auto transformed = [&](int index, auto where) {
     std::vector<bool> result(256);
@@ -69,14 +69,14 @@ TEST(ProgramImages, TheToolPicturesFollowTheOlderOnesAndAgreeInShape) {
   };
   const auto at = [](int x, int y) { return static_cast<std::size_t>(y * 16 + x); };
   // The four arrows are one arrow turned, so that they look alike side by side.
-  EXPECT_EQ(shape(app::piMoveDown),
-            transformed(app::piMoveUp, [&](int x, int y) { return at(x, 15 - y); }));
-  EXPECT_EQ(shape(app::piMoveLeft),
-            transformed(app::piMoveUp, [&](int x, int y) { return at(y, x); }));
-  EXPECT_EQ(shape(app::piMoveRight),
-            transformed(app::piMoveLeft, [&](int x, int y) { return at(15 - x, y); }));
+  EXPECT_EQ(shape(forms::piMoveDown),
+            transformed(forms::piMoveUp, [&](int x, int y) { return at(x, 15 - y); }));
+  EXPECT_EQ(shape(forms::piMoveLeft),
+            transformed(forms::piMoveUp, [&](int x, int y) { return at(y, x); }));
+  EXPECT_EQ(shape(forms::piMoveRight),
+            transformed(forms::piMoveLeft, [&](int x, int y) { return at(15 - x, y); }));
   // Plus and cross are symmetric both ways, and the arrows point where they say.
-  for (int index : {app::piAdd, app::piDelete}) {
+  for (int index : {forms::piAdd, forms::piDelete}) {
     EXPECT_EQ(shape(index), transformed(index, [&](int x, int y) { return at(15 - x, y); }))
         << index;
     EXPECT_EQ(shape(index), transformed(index, [&](int x, int y) { return at(x, 15 - y); }))
@@ -89,11 +89,11 @@ TEST(ProgramImages, TheToolPicturesFollowTheOlderOnesAndAgreeInShape) {
     }
     return count;
   };
-  EXPECT_GT(opaqueIn(app::piMoveUp, 0, 8), opaqueIn(app::piMoveUp, 8, 16));
-  EXPECT_TRUE(shape(app::piMoveLeft)[at(1, 7)]);    // the tip
-  EXPECT_FALSE(shape(app::piMoveLeft)[at(14, 3)]);  // beside the shaft
+  EXPECT_GT(opaqueIn(forms::piMoveUp, 0, 8), opaqueIn(forms::piMoveUp, 8, 16));
+  EXPECT_TRUE(shape(forms::piMoveLeft)[at(1, 7)]);    // the tip
+  EXPECT_FALSE(shape(forms::piMoveLeft)[at(14, 3)]);  // beside the shaft
   // Each of them is outlined like the older pictures: its opaque edge is dark.
-  for (int index = app::piAdd; index <= app::piEdit; ++index) {
+  for (int index = forms::piAdd; index <= forms::piEdit; ++index) {
     const ui::TImage& image = images.Image(index);
     for (int y = 0; y < 16; ++y) {
       for (int x = 0; x < 16; ++x) {

@@ -18,9 +18,9 @@ using testsupport::WriteDatabase;
 
 // Draws the tree as the sink was told to build it: one line per node, two
 // spaces of indent per level, the record's section and the node's title.
-class RecordingTree : public app::TFrameTreeSink {
+class RecordingTree : public core::TFrameTreeSink {
  public:
-  explicit RecordingTree(const app::TFrameList& frames) : frames_(frames) {}
+  explicit RecordingTree(const core::TFrameList& frames) : frames_(frames) {}
 
   void AddRootNode(const std::string& title, size_t recordIndex) override {
     Add(-1, title, recordIndex);
@@ -61,7 +61,7 @@ class RecordingTree : public app::TFrameTreeSink {
     return node.parent < 0 ? 0 : 1 + Depth(nodes_[static_cast<size_t>(node.parent)]);
   }
 
-  const app::TFrameList& frames_;
+  const core::TFrameList& frames_;
   std::vector<Node> nodes_;
 };
 
@@ -70,11 +70,11 @@ class FrameTree : public testing::Test {
   FrameTree() { fs::create_directory(exeDir_ + "ini"); }
 
   std::string Ini(const std::string& name) const { return exeDir_ + "ini/" + name; }
-  void Load(const std::string& fileName) { app::LoadDatabase(fileName, exeDir_, frames_, tree_); }
+  void Load(const std::string& fileName) { core::LoadDatabase(fileName, exeDir_, frames_, tree_); }
 
   testsupport::TempFolder folder_;
   const std::string exeDir_ = folder_.Path();
-  app::TFrameList frames_;
+  core::TFrameList frames_;
   RecordingTree tree_{frames_};
 };
 
@@ -174,10 +174,10 @@ TEST_F(FrameTree, AMissingFileStopsTheLoadingWithItsPath) {
   WriteDatabase(Ini("a.ini"), "[Main]\nFrames=0\n\n");
   for (const Case& c :
        {Case{Ini("Lumbrel.ini"), Ini("gone.ini")}, Case{Ini("absent.ini"), Ini("absent.ini")}}) {
-    app::TFrameList frames;
+    core::TFrameList frames;
     RecordingTree tree(frames);
     try {
-      app::LoadDatabase(c.load, exeDir_, frames, tree);
+      core::LoadDatabase(c.load, exeDir_, frames, tree);
       ADD_FAILURE() << "no error for " << c.missing;
     } catch (const ui::Exception& error) {
       EXPECT_EQ(error.Message(), "File :" + c.missing + "\n not found!");
@@ -306,10 +306,10 @@ TEST_F(FrameTree, ADamagedDatabaseStopsAtTheLimitAndSaysSoOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (const auto& [name, text] : c.files) WriteDatabase(Ini(name), text);
-    app::TFrameList frames;
+    core::TFrameList frames;
     RecordingTree tree(frames);
     const auto start = std::chrono::steady_clock::now();
-    app::LoadDatabase(Ini(c.files.front().first), exeDir_, frames, tree);
+    core::LoadDatabase(Ini(c.files.front().first), exeDir_, frames, tree);
     EXPECT_LT(std::chrono::steady_clock::now() - start, uitest::kPromptly);
     EXPECT_EQ(frames.Count(), c.nodes);
     if (c.cut) {

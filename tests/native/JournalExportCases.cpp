@@ -7,8 +7,8 @@
 namespace exportcases {
 namespace {
 
-using app::ExportFormat;
-using app::JournalRecord;
+using core::ExportFormat;
+using core::JournalRecord;
 using platform::Change;
 using platform::ChangeKind;
 using platform::RegistryRoot;

@@ -24,7 +24,7 @@ struct Row {
   std::string name;
   Act act;
   platform::RegistryValue value;
-  std::vector<std::pair<app::ExportFormat, std::string>> lost;
+  std::vector<std::pair<core::ExportFormat, std::string>> lost;
 };
 
 struct Twin {
@@ -39,7 +39,7 @@ struct Twin {
 
 struct Case {
   std::string what;
-  std::vector<app::JournalRecord> records;
+  std::vector<core::JournalRecord> records;
   Twin live;
   Twin revert;
 };
@@ -52,8 +52,8 @@ std::vector<std::uint8_t> Utf16(const std::string& text);
 // apart from the program's encoder: [key;name;type;size;data] in UTF-16 LE.
 std::string PolicyFile(const std::vector<Row>& rows, bool machine);
 // The rows a format carries, and the lines of those it does not.
-std::vector<Row> Carried(const std::vector<Row>& rows, app::ExportFormat format);
-std::vector<std::string> LostLines(const Twin& twin, app::ExportFormat format);
+std::vector<Row> Carried(const std::vector<Row>& rows, core::ExportFormat format);
+std::vector<std::string> LostLines(const Twin& twin, core::ExportFormat format);
 std::string Playbook(const std::string& tasks, bool revert);
 std::string Configuration(const std::string& resources);
 

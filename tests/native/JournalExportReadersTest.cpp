@@ -18,8 +18,8 @@
 
 namespace {
 
-using app::ExportFormat;
-using app::JournalRecord;
+using core::ExportFormat;
+using core::JournalRecord;
 using exportcases::Act;
 using exportcases::Row;
 using platform::RegistryRoot;
@@ -71,9 +71,9 @@ class JournalExportReaders : public ::testing::Test {
   // Every case's export in `format`, written below the folder, and the file
   // of the places it must hold: the target and that file, for the checker.
   std::string Export(ExportFormat format, bool revert, const std::string& name) {
-    const auto result = app::ExportRecords(format, records_, revert);
+    const auto result = core::ExportRecords(format, records_, revert);
     const std::string target = folder_.File(name);
-    for (const app::ExportFile& file : result.files) {
+    for (const core::ExportFile& file : result.files) {
       std::string relative = file.relativePath;
       for (char& c : relative) c = c == '\\' ? '/' : c;
       const std::filesystem::path path = relative.empty()

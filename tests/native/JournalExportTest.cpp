@@ -12,9 +12,9 @@
 
 namespace {
 
-using app::ExportFormat;
-using app::ExportRecords;
-using app::JournalRecord;
+using core::ExportFormat;
+using core::ExportRecords;
+using core::JournalRecord;
 using exportcases::Case;
 using exportcases::Cases;
 using exportcases::Twin;
@@ -35,12 +35,12 @@ std::vector<const JournalRecord*> Pointers(const std::vector<JournalRecord>& rec
   return pointers;
 }
 
-std::vector<app::ExportFile> PolicyFiles(const Twin& twin) {
+std::vector<core::ExportFile> PolicyFiles(const Twin& twin) {
   const auto rows = exportcases::Carried(twin.rows, ExportFormat::Pol);
   bool machine = false;
   bool user = false;
   for (const auto& row : rows) (row.root == RegistryRoot::CurrentUser ? user : machine) = true;
-  std::vector<app::ExportFile> files;
+  std::vector<core::ExportFile> files;
   if (machine) files.push_back({"Machine\\Registry.pol", exportcases::PolicyFile(rows, true)});
   if (user) files.push_back({"User\\Registry.pol", exportcases::PolicyFile(rows, false)});
   files.push_back({"gpt.ini", std::string("[General]\r\nVersion=") +
@@ -50,8 +50,8 @@ std::vector<app::ExportFile> PolicyFiles(const Twin& twin) {
   return files;
 }
 
-void ExpectFiles(const std::vector<app::ExportFile>& actual,
-                 const std::vector<app::ExportFile>& expected) {
+void ExpectFiles(const std::vector<core::ExportFile>& actual,
+                 const std::vector<core::ExportFile>& expected) {
   ASSERT_EQ(actual.size(), expected.size());
   for (size_t i = 0; i < actual.size(); ++i) {
     EXPECT_EQ(actual[i].relativePath, expected[i].relativePath);
@@ -68,7 +68,7 @@ TEST(JournalExport, EachKindOfPlaceAndItsRevertTwinInEveryFormat) {
       const auto reg = ExportRecords(ExportFormat::Reg, records, revert);
       ExpectFiles(
           reg.files,
-          {{"", app::RegFileBytes("Windows Registry Editor Version 5.00\r\n\r\n" + twin.reg)}});
+          {{"", core::RegFileBytes("Windows Registry Editor Version 5.00\r\n\r\n" + twin.reg)}});
       EXPECT_EQ(reg.notCarried, exportcases::LostLines(twin, ExportFormat::Reg));
       const auto pol = ExportRecords(ExportFormat::Pol, records, revert);
       ExpectFiles(pol.files, PolicyFiles(twin));
@@ -296,8 +296,8 @@ TEST(JournalExport, APlaceExportsItsStateAfterTheLastChangeNotUndoneAndBeforeThe
   };
   for (const Run& run : table) {
     SCOPED_TRACE(run.what);
-    EXPECT_EQ(app::RegFileText(Pointers(run.records), false), kHeader + run.live);
-    EXPECT_EQ(app::RegFileText(Pointers(run.records), true), kHeader + run.revert);
+    EXPECT_EQ(core::RegFileText(Pointers(run.records), false), kHeader + run.live);
+    EXPECT_EQ(core::RegFileText(Pointers(run.records), true), kHeader + run.revert);
   }
 }
 
@@ -317,8 +317,8 @@ TEST(JournalExport, TheRedirectedViewsPlaceIsWrittenWhereTheNativeViewKeepsIt) {
   const std::vector<const JournalRecord*> records = {&redirected};
   const std::string reg = ExportRecords(ExportFormat::Reg, records, false).files[0].bytes;
   EXPECT_EQ(reg,
-            app::RegFileBytes(kHeader + "[HKEY_LOCAL_MACHINE\\Software\\WOW6432Node\\Vendor]\r\n"
-                                        "\"V\"=dword:00000001\r\n\r\n"));
+            core::RegFileBytes(kHeader + "[HKEY_LOCAL_MACHINE\\Software\\WOW6432Node\\Vendor]\r\n"
+                                         "\"V\"=dword:00000001\r\n\r\n"));
   const std::string pol = ExportRecords(ExportFormat::Pol, records, false).files[0].bytes;
   EXPECT_NE(pol.find(Units(u"[Software\\WOW6432Node\\Vendor")), std::string::npos);
   EXPECT_NE(ExportRecords(ExportFormat::Ansible, records, false)
@@ -336,7 +336,7 @@ TEST(JournalExport, TheRedirectedViewsPlaceIsWrittenWhereTheNativeViewKeepsIt) {
   back.change = platform::RegistryValueChange(
       RegistryRoot::LocalMachine, "Software\\WOW6432Node\\Vendor", "V",
       RegistryValue{regtype::Integer, {1, 0, 0, 0}}, std::nullopt);
-  EXPECT_EQ(app::RegFileText({&redirected, &back}, false), kHeader);
+  EXPECT_EQ(core::RegFileText({&redirected, &back}, false), kHeader);
 }
 
 }  // namespace

@@ -33,25 +33,25 @@ TEST(SettingsFileProbe, AKeyThatMayOnlyBeReadAndAnythingMissingBelowItNeedAnAdmi
       {"Software\\MissingToo", true},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(app::MayWriteKey(RegistryRoot::LocalMachine, c.key), c.may) << c.key;
+    EXPECT_EQ(core::MayWriteKey(RegistryRoot::LocalMachine, c.key), c.may) << c.key;
   }
 
-  app::SettingsFileContents contents;
+  core::SettingsFileContents contents;
   for (const char* key : {"Software\\Open", "Software\\Locked"}) {
-    app::FileChange change;
+    core::FileChange change;
     change.change.root = RegistryRoot::LocalMachine;
     change.change.key = key;
     change.change.name = "New";
     change.change.value = {platform::registry_type::Integer, {1, 0, 0, 0}};
     contents.changes.push_back(change);
   }
-  const app::ApplyPreview preview = app::PreviewSettingsFile(contents);
+  const core::ApplyPreview preview = core::PreviewSettingsFile(contents);
   ASSERT_EQ(preview.rows.size(), 2u);
   EXPECT_TRUE(preview.rows[0].mayWrite);
   EXPECT_FALSE(preview.rows[1].mayWrite);
 
   // Applied all the same, the locked row refuses and the open one is put back.
-  const app::ApplyOutcome outcome = app::ApplyRows(preview.rows, "machine.reg");
+  const core::ApplyOutcome outcome = core::ApplyRows(preview.rows, "machine.reg");
   EXPECT_FALSE(outcome.applied);
   EXPECT_EQ(outcome.refusedPlace, "HKEY_LOCAL_MACHINE\\Software\\Locked : New");
   EXPECT_NE(outcome.message.find("нужны права администратора"), std::string::npos)

@@ -22,9 +22,9 @@
 
 namespace {
 
-using app::FileChange;
-using app::PlaceAction;
-using app::SettingsFileContents;
+using core::FileChange;
+using core::PlaceAction;
+using core::SettingsFileContents;
 using exportcases::Act;
 using exportcases::Row;
 using platform::RegistryRoot;
@@ -71,7 +71,7 @@ std::string Shown(PlaceAction action, RegistryRoot root, const std::string& key,
 std::vector<std::string> Lines(const SettingsFileContents& contents) {
   std::vector<std::string> lines;
   for (const FileChange& one : contents.changes) {
-    const app::PlaceChange& c = one.change;
+    const core::PlaceChange& c = one.change;
     lines.push_back(
         Shown(c.action, c.root, c.key, c.name, c.value, one.onlyWhereAbsent, one.allValues));
   }
@@ -192,7 +192,7 @@ std::vector<RegCase> RegCases() {
   };
 }
 
-SettingsFileContents ReadReg(const std::string& bytes) { return app::ReadRegFile(bytes); }
+SettingsFileContents ReadReg(const std::string& bytes) { return core::ReadRegFile(bytes); }
 
 TEST(SettingsFileReader,
      EveryFormOfARegFileInUtf16WithAndWithoutItsMarkEitherLineEndAndClosingNuls) {
@@ -304,7 +304,7 @@ TEST(SettingsFileReader, AFileThatCannotBeReadNamesTheLineAndTheReason) {
       try {
         ReadReg(wide ? Wide(text, true) : text::ToCp1251("REGEDIT4\r\n\r\n" + one.body));
         ADD_FAILURE() << "read without an error";
-      } catch (const app::SettingsFileError& error) {
+      } catch (const core::SettingsFileError& error) {
         EXPECT_EQ(error.Message(), one.message);
       }
     }
@@ -324,7 +324,7 @@ TEST(SettingsFileReader, AFileOfNeitherFormIsRefusedAtItsFirstLine) {
     try {
       ReadReg(files[i]);
       ADD_FAILURE() << "read without an error";
-    } catch (const app::SettingsFileError& error) {
+    } catch (const core::SettingsFileError& error) {
       EXPECT_EQ(error.Message(), messages[i]);
     }
   }
@@ -373,7 +373,7 @@ TEST(SettingsFileReader, EveryRecordOfARegistryPolOnTheSideItIsReadFor) {
     all.all = true;
     Want soft = Set(root, key, "Soft", {4, {1, 0, 0, 0}});
     soft.soft = true;
-    const auto contents = app::ReadPolFile(Pol(records), root);
+    const auto contents = core::ReadPolFile(Pol(records), root);
     EXPECT_EQ(
         Lines(contents),
         Lines({Set(root, key, "Text", Sz("значение")),
@@ -391,7 +391,7 @@ TEST(SettingsFileReader, EveryRecordOfARegistryPolOnTheSideItIsReadFor) {
 TEST(SettingsFileReader, ASecureKeyAndUnknownPolicyCodesAreListedAsNotApplied) {
   const std::string first = Record("Software\\A", "**SecureKey", 4, std::string("\1\0\0\0", 4));
   const std::string second = Record("Software\\B", "**Comment:x", 1, Text("y"));
-  const auto contents = app::ReadPolFile(
+  const auto contents = core::ReadPolFile(
       Pol(first + second + Record("Software\\C", "V", 4, std::string(4, '\0'))), kMachine);
   EXPECT_EQ(Lines(contents), Lines({Set(kMachine, "Software\\C", "V", {4, {0, 0, 0, 0}})}));
   EXPECT_EQ(
@@ -427,9 +427,9 @@ TEST(SettingsFileReader, ARegistryPolThatCannotBeReadNamesTheByteAndTheReason) {
   for (const auto& [bytes, message] : cases) {
     SCOPED_TRACE(message);
     try {
-      app::ReadPolFile(bytes, kMachine);
+      core::ReadPolFile(bytes, kMachine);
       ADD_FAILURE() << "read without an error";
-    } catch (const app::SettingsFileError& error) {
+    } catch (const core::SettingsFileError& error) {
       EXPECT_EQ(error.Message(), message);
     }
   }
@@ -438,11 +438,11 @@ TEST(SettingsFileReader, ARegistryPolThatCannotBeReadNamesTheByteAndTheReason) {
 TEST(SettingsFileReader, APolicyFileIsKnownByItsHeaderAndItsSideByItsFolder) {
   std::string version2 = "PReg";
   AppendNumber(version2, 2);
-  EXPECT_TRUE(app::IsPolicyFile(Pol("")));
-  EXPECT_TRUE(app::IsPolicyFile(Pol(Record("K", "V", 0, ""))));
-  EXPECT_FALSE(app::IsPolicyFile(version2));
-  EXPECT_FALSE(app::IsPolicyFile("PReg"));
-  EXPECT_FALSE(app::IsPolicyFile(Wide(kHeader, true)));
+  EXPECT_TRUE(core::IsPolicyFile(Pol("")));
+  EXPECT_TRUE(core::IsPolicyFile(Pol(Record("K", "V", 0, ""))));
+  EXPECT_FALSE(core::IsPolicyFile(version2));
+  EXPECT_FALSE(core::IsPolicyFile("PReg"));
+  EXPECT_FALSE(core::IsPolicyFile(Wide(kHeader, true)));
   const std::vector<std::pair<std::string, std::optional<RegistryRoot>>> paths = {
       {"C:\\GPO\\{1}\\Machine\\Registry.pol", kMachine},
       {"C:\\GPO\\{1}\\USER\\registry.pol", kUser},
@@ -453,15 +453,15 @@ TEST(SettingsFileReader, APolicyFileIsKnownByItsHeaderAndItsSideByItsFolder) {
       {"C:\\Machines\\Registry.pol", std::nullopt},
       {"C:\\Machine.old\\Registry.pol", std::nullopt},
   };
-  for (const auto& [path, root] : paths) EXPECT_EQ(app::PolicyRootOf(path), root) << path;
+  for (const auto& [path, root] : paths) EXPECT_EQ(core::PolicyRootOf(path), root) << path;
 }
 
 // ----- files -----
 
 std::string ReadError(const std::string& path, std::optional<RegistryRoot> root) {
   try {
-    app::ReadSettingsFile(path, root);
-  } catch (const app::SettingsFileError& error) {
+    core::ReadSettingsFile(path, root);
+  } catch (const core::SettingsFileError& error) {
     return error.Message();
   }
   return "read without an error";
@@ -477,11 +477,11 @@ TEST(SettingsFileReader, AFileIsReadByItsContentAndRefusedWithItsNameWhenItCanno
   testsupport::WriteBytes(pol, Pol(Record("K", "V", 4, std::string(4, '\0'))));
   testsupport::WriteBytes(bad, Wide(kHeader + kKey + "\"A\"=dword:x\r\n", false));
   testsupport::WriteBytes(big, Wide(kHeader, true));
-  std::filesystem::resize_file(big, app::kSettingsFileLimit + 1);
+  std::filesystem::resize_file(big, core::kSettingsFileLimit + 1);
 
-  EXPECT_EQ(Lines(app::ReadSettingsFile(reg, std::nullopt)),
+  EXPECT_EQ(Lines(core::ReadSettingsFile(reg, std::nullopt)),
             Lines({Create(kUser, kSoft), Delete(kUser, kSoft, "A")}));
-  EXPECT_EQ(Lines(app::ReadSettingsFile(pol, kUser)),
+  EXPECT_EQ(Lines(core::ReadSettingsFile(pol, kUser)),
             Lines({Set(kUser, "K", "V", {4, {0, 0, 0, 0}})}));
   EXPECT_EQ(ReadError(pol, std::nullopt),
             "Файл «" + pol +
@@ -500,9 +500,9 @@ TEST(SettingsFileReader, AFileIsReadByItsContentAndRefusedWithItsNameWhenItCanno
 
 // ----- the journal's exports read back -----
 
-std::vector<const app::JournalRecord*> Pointers(const std::vector<app::JournalRecord>& records) {
-  std::vector<const app::JournalRecord*> pointers;
-  for (const app::JournalRecord& record : records) pointers.push_back(&record);
+std::vector<const core::JournalRecord*> Pointers(const std::vector<core::JournalRecord>& records) {
+  std::vector<const core::JournalRecord*> pointers;
+  for (const core::JournalRecord& record : records) pointers.push_back(&record);
   return pointers;
 }
 
@@ -524,14 +524,15 @@ TEST(SettingsFileReader, EveryRegExportReadsBackAsItsPlacesBothWays) {
   for (const exportcases::Case& one : exportcases::Cases()) {
     for (const bool revert : {false, true}) {
       SCOPED_TRACE(one.what + (revert ? ", откат" : ""));
-      const auto result = app::ExportRecords(app::ExportFormat::Reg, Pointers(one.records), revert);
+      const auto result =
+          core::ExportRecords(core::ExportFormat::Reg, Pointers(one.records), revert);
       ASSERT_EQ(result.files.size(), 1u);
       // Each section's [key] line creates its key, which the values in it
       // need anyway: where the export had no created key, the line adds one.
       std::vector<Want> places;
       std::string section;
       for (const Row& row :
-           exportcases::Carried((revert ? one.revert : one.live).rows, app::ExportFormat::Reg)) {
+           exportcases::Carried((revert ? one.revert : one.live).rows, core::ExportFormat::Reg)) {
         const std::string at = platform::RootKeyName(row.root) + "\\" + row.key;
         if (at != section && row.act != Act::Create && row.act != Act::Remove) {
           places.push_back(Create(row.root, row.key));
@@ -539,7 +540,7 @@ TEST(SettingsFileReader, EveryRegExportReadsBackAsItsPlacesBothWays) {
         section = at;
         places.push_back(FromRow(row, row.root, row.key));
       }
-      const auto contents = app::ReadRegFile(result.files[0].bytes);
+      const auto contents = core::ReadRegFile(result.files[0].bytes);
       EXPECT_EQ(Lines(contents), Lines(places));
       EXPECT_TRUE(contents.notApplied.empty());
     }
@@ -550,9 +551,10 @@ TEST(SettingsFileReader, EveryPolicyExportReadsBackAsItsPlacesOnBothSidesBothWay
   for (const exportcases::Case& one : exportcases::Cases()) {
     for (const bool revert : {false, true}) {
       SCOPED_TRACE(one.what + (revert ? ", откат" : ""));
-      const auto result = app::ExportRecords(app::ExportFormat::Pol, Pointers(one.records), revert);
+      const auto result =
+          core::ExportRecords(core::ExportFormat::Pol, Pointers(one.records), revert);
       const auto rows =
-          exportcases::Carried((revert ? one.revert : one.live).rows, app::ExportFormat::Pol);
+          exportcases::Carried((revert ? one.revert : one.live).rows, core::ExportFormat::Pol);
       for (const RegistryRoot side : {kMachine, kUser}) {
         // A machine's policy holds the classes below Software\Classes, and
         // they come back there.
@@ -564,13 +566,13 @@ TEST(SettingsFileReader, EveryPolicyExportReadsBackAsItsPlacesOnBothSidesBothWay
           places.push_back(FromRow(row, side, key));
         }
         const std::string file = side == kUser ? "User\\Registry.pol" : "Machine\\Registry.pol";
-        const app::ExportFile* found = nullptr;
-        for (const app::ExportFile& exported : result.files) {
+        const core::ExportFile* found = nullptr;
+        for (const core::ExportFile& exported : result.files) {
           if (exported.relativePath == file) found = &exported;
         }
         ASSERT_EQ(found != nullptr, !places.empty()) << file;
         if (!found) continue;
-        const auto contents = app::ReadPolFile(found->bytes, side);
+        const auto contents = core::ReadPolFile(found->bytes, side);
         EXPECT_EQ(Lines(contents), Lines(places)) << file;
         EXPECT_TRUE(contents.notApplied.empty());
       }
@@ -581,9 +583,9 @@ TEST(SettingsFileReader, EveryPolicyExportReadsBackAsItsPlacesOnBothSidesBothWay
 // Every case in one export: the sections of a key that several cases change
 // are one, so the places come back in another order, each once.
 TEST(SettingsFileReader, TheExportOfAllCasesAtOnceReadsBackAsAllTheirPlaces) {
-  std::vector<const app::JournalRecord*> records;
+  std::vector<const core::JournalRecord*> records;
   for (const exportcases::Case& one : exportcases::Cases()) {
-    for (const app::JournalRecord& record : one.records) records.push_back(&record);
+    for (const core::JournalRecord& record : one.records) records.push_back(&record);
   }
   for (const bool revert : {false, true}) {
     SCOPED_TRACE(revert ? "откат" : "изменения");
@@ -592,14 +594,14 @@ TEST(SettingsFileReader, TheExportOfAllCasesAtOnceReadsBackAsAllTheirPlaces) {
     std::set<std::string> sections;
     for (const exportcases::Case& one : exportcases::Cases()) {
       const auto& rows = (revert ? one.revert : one.live).rows;
-      for (const Row& row : exportcases::Carried(rows, app::ExportFormat::Reg)) {
+      for (const Row& row : exportcases::Carried(rows, core::ExportFormat::Reg)) {
         const std::string at = text::UpperAscii(platform::RootKeyName(row.root) + "\\" + row.key);
         if (sections.insert(at).second && row.act != Act::Remove) {
           reg.push_back(Create(row.root, row.key));
         }
         if (row.act != Act::Create) reg.push_back(FromRow(row, row.root, row.key));
       }
-      for (const Row& row : exportcases::Carried(rows, app::ExportFormat::Pol)) {
+      for (const Row& row : exportcases::Carried(rows, core::ExportFormat::Pol)) {
         const bool classes = row.root == RegistryRoot::ClassesRoot;
         pol.push_back(FromRow(row, classes ? kMachine : row.root,
                               classes ? "Software\\Classes\\" + row.key : row.key));
@@ -609,14 +611,14 @@ TEST(SettingsFileReader, TheExportOfAllCasesAtOnceReadsBackAsAllTheirPlaces) {
       std::sort(lines.begin(), lines.end());
       return lines;
     };
-    const auto regFile = app::ExportRecords(app::ExportFormat::Reg, records, revert);
-    EXPECT_EQ(sorted(Lines(app::ReadRegFile(regFile.files.at(0).bytes))), sorted(Lines(reg)));
+    const auto regFile = core::ExportRecords(core::ExportFormat::Reg, records, revert);
+    EXPECT_EQ(sorted(Lines(core::ReadRegFile(regFile.files.at(0).bytes))), sorted(Lines(reg)));
     std::vector<std::string> read;
-    for (const app::ExportFile& file :
-         app::ExportRecords(app::ExportFormat::Pol, records, revert).files) {
+    for (const core::ExportFile& file :
+         core::ExportRecords(core::ExportFormat::Pol, records, revert).files) {
       if (file.relativePath == "gpt.ini") continue;
       const RegistryRoot side = file.relativePath.rfind("User", 0) == 0 ? kUser : kMachine;
-      for (const std::string& line : Lines(app::ReadPolFile(file.bytes, side)))
+      for (const std::string& line : Lines(core::ReadPolFile(file.bytes, side)))
         read.push_back(line);
     }
     EXPECT_EQ(sorted(read), sorted(Lines(pol)));
@@ -624,9 +626,9 @@ TEST(SettingsFileReader, TheExportOfAllCasesAtOnceReadsBackAsAllTheirPlaces) {
 }
 
 TEST(SettingsFileReader, TenThousandValuesAreReadWellUnderASecond) {
-  const std::string bytes = app::RegFileBytes(testsupport::ManyValuesRegText());
+  const std::string bytes = core::RegFileBytes(testsupport::ManyValuesRegText());
   const auto start = std::chrono::steady_clock::now();
-  const auto contents = app::ReadRegFile(bytes);
+  const auto contents = core::ReadRegFile(bytes);
   const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
       std::chrono::steady_clock::now() - start);
   std::printf("10 000 values (%zu bytes) read in %lld ms\n", bytes.size(),

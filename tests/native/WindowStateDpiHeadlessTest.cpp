@@ -32,7 +32,7 @@ TEST_F(WindowStateDpi, ARectangleSavedAt144DpiComesBackInTheSamePixels) {
   database::TDIniFile document(folder_.Path() + "Items.ini");
   {
     platform::TRegistry registry;
-    ASSERT_TRUE(registry.OpenKey(app::kProgramKey, true));
+    ASSERT_TRUE(registry.OpenKey(core::kProgramKey, true));
     registry.WriteBool("SaveWindowPosition", true);
   }
   // Sizes that no size in 96-DPI pixels gives at 144 DPI.
@@ -56,7 +56,7 @@ TEST_F(WindowStateDpi, ARectangleSavedAt144DpiComesBackInTheSamePixels) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string key = app::ResolutionKey() + c.subKey;
+    const std::string key = core::ResolutionKey() + c.subKey;
     {
       platform::TRegistry registry;
       ASSERT_TRUE(registry.OpenKey(key, true));

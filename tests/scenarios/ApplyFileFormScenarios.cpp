@@ -29,7 +29,7 @@ std::string NewKey() {
   return "Software\\LumbrelTests\\apply-form-" + std::to_string(++counter);
 }
 
-class SilentDialogs : public app::UndoDialogs {
+class SilentDialogs : public core::UndoDialogs {
  public:
   bool AskOverwrite(const std::string&) override { return false; }
   void ShowMessage(const std::string& text) override { told += text; }
@@ -50,7 +50,7 @@ class ApplyFileFormTest : public UiTest {
     platform::WriteFileAtomically(regFile_, "REGEDIT4\r\n\r\n[" + full +
                                                 "]\r\n\"Changed\"=\"new\"\r\n\"Same\"=\"same\"\r\n"
                                                 "\"Deleted\"=-\r\n\"New\"=dword:00000007\r\n");
-    journal_ = std::make_unique<app::TJournal>(folder_.File("journal.log"));
+    journal_ = std::make_unique<core::TJournal>(folder_.File("journal.log"));
     // As the main window records: the writes of one event are one change.
     journal_->ActionOf = [] { return static_cast<std::uint64_t>(ui::EventNumber()); };
     sink_ = std::make_unique<platform::ScopedChangeSink>(*journal_);
@@ -74,7 +74,7 @@ class ApplyFileFormTest : public UiTest {
   testsupport::SavedKeyTree saved_{RegistryRoot::CurrentUser, key_};
   testsupport::TempFolder folder_;
   std::string regFile_;
-  std::unique_ptr<app::TJournal> journal_;
+  std::unique_ptr<core::TJournal> journal_;
   std::unique_ptr<platform::ScopedChangeSink> sink_;
 };
 
@@ -103,7 +103,7 @@ TEST_F(ApplyFileFormTest, ThePreviewShowsTheThreeChangesWithTheValuesNowAndCance
   });
   EXPECT_TRUE(shown);
   EXPECT_EQ(KeyTreeListing(RegistryRoot::CurrentUser, key_), before);
-  EXPECT_TRUE(app::LastSessionChange(*journal_).empty());
+  EXPECT_TRUE(core::LastSessionChange(*journal_).empty());
 }
 
 TEST_F(ApplyFileFormTest, ApplyWritesTheCheckedRowsAndOneUndoGivesBackEveryValue) {
@@ -121,13 +121,13 @@ TEST_F(ApplyFileFormTest, ApplyWritesTheCheckedRowsAndOneUndoGivesBackEveryValue
   EXPECT_EQ(registry.ReadInteger("New"), 7);
 
   // What Ctrl+Z in the main window takes back: the last change, all of the file.
-  const std::vector<std::uint64_t> last = app::LastSessionChange(*journal_);
+  const std::vector<std::uint64_t> last = core::LastSessionChange(*journal_);
   ASSERT_EQ(last.size(), 2u);
   for (const std::uint64_t id : last) {
     EXPECT_EQ(journal_->Find(id)->context.setting, "Применён файл Настройки.reg");
   }
   SilentDialogs dialogs;
-  EXPECT_EQ(app::UndoRecords(*journal_, last, dialogs), 2);
+  EXPECT_EQ(core::UndoRecords(*journal_, last, dialogs), 2);
   EXPECT_EQ(dialogs.told, "");
   EXPECT_EQ(KeyTreeListing(RegistryRoot::CurrentUser, key_), before);
 }

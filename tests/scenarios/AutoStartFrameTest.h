@@ -13,7 +13,7 @@
 #include "SavedKeyTree.h"
 #include "TempFolder.h"
 #include "UiDriver.h"
-#include "core/GetTextForm.h"
+#include "forms/GetTextForm.h"
 #include "frames/AutoStartFrame.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
@@ -177,7 +177,7 @@ class AutoStartFrameTest : public UiTest {
   void AnswerPrompt(std::optional<std::string> text, bool escape = false,
                     std::string* initialText = nullptr) {
     User().AnswerNextModal([this, text, escape, initialText](ui::TForm& form) {
-      auto& prompt = dynamic_cast<app::TGetTextForm&>(form);
+      auto& prompt = dynamic_cast<forms::TGetTextForm&>(form);
       if (initialText) *initialText = prompt.edText->Text();
       if (!text) {
         if (escape) {

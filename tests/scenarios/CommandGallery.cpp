@@ -4,7 +4,7 @@
 
 #include "ProgramTitle.h"
 #include "UiDriver.h"
-#include "core/ProgramImages.h"
+#include "forms/ProgramImages.h"
 #include "ui/ActnList.h"
 #include "ui/ExtCtrls.h"
 #include "ui/Menus.h"
@@ -36,7 +36,7 @@ ui::TForm* BuildCommandGallery(ui::TComponent* owner) {
   form->SetClientHeight(380);
 
   auto* images = new ui::TImageList(form);
-  app::AddProgramImages(*images);
+  forms::AddProgramImages(*images);
   auto* actions = new ui::TActionList(form);
   actions->SetImages(images);
   const auto action = [&](const char* name, const char* caption, const char* hint,
@@ -49,19 +49,21 @@ ui::TForm* BuildCommandGallery(ui::TComponent* owner) {
     made->OnExecute = [](ui::TObject*) {};
     return made;
   };
-  auto* options = action("OptionsAction", "Настройки", "Настройки", ui::vkF4, app::piOptions);
+  auto* options = action("OptionsAction", "Настройки", "Настройки", ui::vkF4, forms::piOptions);
   auto* interfaceOptions = action("InterfaceOptionsAction", "Настройки интерфейса",
-                                  "Настройки интерфейса", ui::vkF5, app::piInterfaceOptions);
-  auto* login = action("LoginSettingsAction", "Пароль на запуск программы", "", 0, app::piPassword);
-  auto* exit = action("ExitAction", "Выход", "Выход", ui::vkEscape, app::piExit);
-  auto* about = action("AboutAction", "О программе", "", 0, app::piAbout);
-  auto* help = action("HelpAction", "Помощь", "", ui::vkF1, app::piHelp);
-  auto* restart = action("RestartAction", "", "Перезапустить компьютер", 0, app::piRestart);
+                                  "Настройки интерфейса", ui::vkF5, forms::piInterfaceOptions);
+  auto* login =
+      action("LoginSettingsAction", "Пароль на запуск программы", "", 0, forms::piPassword);
+  auto* exit = action("ExitAction", "Выход", "Выход", ui::vkEscape, forms::piExit);
+  auto* about = action("AboutAction", "О программе", "", 0, forms::piAbout);
+  auto* help = action("HelpAction", "Помощь", "", ui::vkF1, forms::piHelp);
+  auto* restart = action("RestartAction", "", "Перезапустить компьютер", 0, forms::piRestart);
   auto* relogon =
-      action("ReLogOnAction", "", "Войти в систему под другим именем", 0, app::piLogOnAgain);
-  auto* quick = action("QuickRestartAction", "", "Быстрая перезагрузка", 0, app::piQuickRestart);
-  auto* registry = action("StartRegistryAction", "", "Regedit", 0, app::piRegistryEditor);
-  auto* panel = action("StartControlPanelAction", "", "Панель управления", 0, app::piControlPanel);
+      action("ReLogOnAction", "", "Войти в систему под другим именем", 0, forms::piLogOnAgain);
+  auto* quick = action("QuickRestartAction", "", "Быстрая перезагрузка", 0, forms::piQuickRestart);
+  auto* registry = action("StartRegistryAction", "", "Regedit", 0, forms::piRegistryEditor);
+  auto* panel =
+      action("StartControlPanelAction", "", "Панель управления", 0, forms::piControlPanel);
   quick->SetEnabled(false);
 
   auto* menu = new ui::TMainMenu(form);
@@ -149,10 +151,10 @@ ui::TForm* BuildCommandGallery(ui::TComponent* owner) {
   const int below = 160 + (images->Count() + kPerRow - 1) / kPerRow * 25 + 5;
   auto* browse = Place<ui::TSpeedButton>(form, sheets[0], 4, below, 90, 22, "Обзор");
   browse->SetImages(images);
-  browse->SetImageIndex(app::piOpenFolder);
+  browse->SetImageIndex(forms::piOpenFolder);
   auto* disabled = Place<ui::TSpeedButton>(form, sheets[0], 100, below, 110, 22, "Недоступна");
   disabled->SetImages(images);
-  disabled->SetImageIndex(app::piOptions);
+  disabled->SetImageIndex(forms::piOptions);
   disabled->SetEnabled(false);
   return form;
 }

@@ -5,7 +5,7 @@
 #include "ProgramTitle.h"
 #include "TempFolder.h"
 #include "UiDriver.h"
-#include "core/ProgramImages.h"
+#include "forms/ProgramImages.h"
 #include "platform/Exception.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
@@ -150,7 +150,7 @@ TEST_F(CommandKinds, DraggingASplitterResizesItsNeighbourLiveWithinTheMinimumSiz
 struct ActionFixture {
   explicit ActionFixture(ui::TForm* form) {
     images = new ui::TImageList(form);
-    app::AddProgramImages(*images);
+    forms::AddProgramImages(*images);
     list = new ui::TActionList(form);
     list->SetImages(images);
     const auto add = [&](const char* name, const char* caption, ui::TShortCut key, int image) {
@@ -162,11 +162,11 @@ struct ActionFixture {
       action->OnExecute = [this, name](ui::TObject*) { executed.push_back(name); };
       return action;
     };
-    options = add("OptionsAction", "Настройки", ui::vkF4, app::piOptions);
+    options = add("OptionsAction", "Настройки", ui::vkF4, forms::piOptions);
     interfaceOptions =
-        add("InterfaceOptionsAction", "Настройки интерфейса", ui::vkF5, app::piInterfaceOptions);
-    exit = add("ExitAction", "Выход", ui::vkEscape, app::piExit);
-    help = add("HelpAction", "Помощь", ui::vkF1, app::piHelp);
+        add("InterfaceOptionsAction", "Настройки интерфейса", ui::vkF5, forms::piInterfaceOptions);
+    exit = add("ExitAction", "Выход", ui::vkEscape, forms::piExit);
+    help = add("HelpAction", "Помощь", ui::vkF1, forms::piHelp);
     help->OnExecute = nullptr;
   }
   ui::TImageList* images;
@@ -208,7 +208,7 @@ TEST_F(CommandKinds, ASpeedButtonFollowsItsActionAndExecutesIt) {
   EXPECT_EQ(button->Caption(), "Выход");
   EXPECT_EQ(button->Hint(), "Выход");
   EXPECT_EQ(button->Images(), actions.images);
-  EXPECT_EQ(button->ImageIndex(), app::piExit);
+  EXPECT_EQ(button->ImageIndex(), forms::piExit);
   User().Click(*button);
   EXPECT_EQ(actions.executed, (std::vector<std::string>{"ExitAction"}));
   actions.exit->SetEnabled(false);

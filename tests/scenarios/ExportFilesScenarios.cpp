@@ -12,8 +12,8 @@
 
 namespace {
 
-using app::ExportFormat;
-using app::ExportResult;
+using core::ExportFormat;
+using core::ExportResult;
 using testsupport::ReadBytes;
 using testsupport::WriteBytes;
 
@@ -33,26 +33,26 @@ class ExportFilesTest : public testing::Test {
 
 TEST_F(ExportFilesTest, APolicyFolderIsMadeWithItsParentsAndTheListGoesBesideIt) {
   const std::string target = folder_.File("Политики/Отдел 5");
-  app::WriteExport(ExportFormat::Pol, target,
-                   PolicyExport(true, {"Не перенесено: C:\\MSDOS.SYS", "Не перенесено: второе"}));
+  core::WriteExport(ExportFormat::Pol, target,
+                    PolicyExport(true, {"Не перенесено: C:\\MSDOS.SYS", "Не перенесено: второе"}));
   EXPECT_EQ(ReadBytes(folder_.File("Политики/Отдел 5/Machine/Registry.pol")),
             std::string("PReg\x01\0\0\0machine", 15));
   EXPECT_EQ(ReadBytes(folder_.File("Политики/Отдел 5/User/Registry.pol")), "PReg-user");
   EXPECT_EQ(ReadBytes(folder_.File("Политики/Отдел 5/gpt.ini")), "[General]\r\n");
-  EXPECT_EQ(app::NotCarriedFileName(target), target + ".не перенесено.txt");
+  EXPECT_EQ(core::NotCarriedFileName(target), target + ".не перенесено.txt");
   EXPECT_EQ(ReadBytes(target + ".не перенесено.txt"),
             "\xEF\xBB\xBFНе перенесено: C:\\MSDOS.SYS\r\nНе перенесено: второе\r\n");
-  EXPECT_EQ(app::ExportDoneMessage(target, 2), "Сохранено: " + target +
-                                                   ". Не перенесено: 2 — список в файле " + target +
-                                                   ".не перенесено.txt.");
+  EXPECT_EQ(core::ExportDoneMessage(target, 2), "Сохранено: " + target +
+                                                    ". Не перенесено: 2 — список в файле " +
+                                                    target + ".не перенесено.txt.");
 }
 
 TEST_F(ExportFilesTest, AnExportOverAnEarlierOneLeavesNothingOfItButTheUsersOwnFiles) {
   const std::string target = folder_.File("gpo");
-  app::WriteExport(ExportFormat::Pol, target, PolicyExport(true, {"Не перенесено: файл"}));
+  core::WriteExport(ExportFormat::Pol, target, PolicyExport(true, {"Не перенесено: файл"}));
   WriteBytes(folder_.File("gpo/Machine/Scripts.ini"), "чужое");
 
-  app::WriteExport(ExportFormat::Pol, target + platform::kPathDelimiter, PolicyExport(false));
+  core::WriteExport(ExportFormat::Pol, target + platform::kPathDelimiter, PolicyExport(false));
   EXPECT_FALSE(platform::FileExists(folder_.File("gpo/User/Registry.pol")));
   EXPECT_FALSE(platform::FileExists(target + ".не перенесено.txt"));
   EXPECT_EQ(ReadBytes(folder_.File("gpo/Machine/Scripts.ini")), "чужое");
@@ -65,21 +65,21 @@ TEST_F(ExportFilesTest, AFailedPolicyExportPutsBackEveryFileAndRemovesTheFolders
   const std::string fresh = folder_.File("new/gpo");
   ASSERT_TRUE(platform::MakeDirectory(folder_.File("new")));
   ASSERT_TRUE(platform::MakeDirectory(fresh + ".не перенесено.txt"));
-  EXPECT_THROW(app::WriteExport(ExportFormat::Pol, fresh, PolicyExport(true, {"строка"})),
-               app::ExportWriteError);
+  EXPECT_THROW(core::WriteExport(ExportFormat::Pol, fresh, PolicyExport(true, {"строка"})),
+               core::ExportWriteError);
   EXPECT_FALSE(platform::DirectoryExists(fresh));
   EXPECT_TRUE(platform::DirectoryExists(folder_.File("new")));
 
   const std::string earlier = folder_.File("old");
-  app::WriteExport(ExportFormat::Pol, earlier, PolicyExport(true));
+  core::WriteExport(ExportFormat::Pol, earlier, PolicyExport(true));
   const std::string machine = ReadBytes(folder_.File("old/Machine/Registry.pol"));
   ASSERT_TRUE(platform::MakeDirectory(earlier + ".не перенесено.txt"));
   ExportResult changed = PolicyExport(false, {"строка"});
   changed.files[0].bytes = "PReg-changed";
   try {
-    app::WriteExport(ExportFormat::Pol, earlier, changed);
+    core::WriteExport(ExportFormat::Pol, earlier, changed);
     ADD_FAILURE() << "written";
-  } catch (const app::ExportWriteError& error) {
+  } catch (const core::ExportWriteError& error) {
     EXPECT_EQ(error.Message(),
               "Не удалось записать " + earlier + ".не перенесено.txt. Ничего не изменено.");
   }
@@ -92,19 +92,19 @@ TEST_F(ExportFilesTest, AFileTargetIsReplacedWholeOrNotAtAll) {
   WriteBytes(target, "old");
   ExportResult result;
   result.files.push_back({"", "new"});
-  app::WriteExport(ExportFormat::Reg, target, result);
+  core::WriteExport(ExportFormat::Reg, target, result);
   EXPECT_EQ(ReadBytes(target), "new");
-  EXPECT_FALSE(platform::FileExists(app::NotCarriedFileName(target)));
+  EXPECT_FALSE(platform::FileExists(core::NotCarriedFileName(target)));
 
   // A read-only file is not replaced, and the list is not written either.
   ASSERT_TRUE(platform::SetReadOnly(target, true));
   result.files[0].bytes = "newer";
   result.notCarried = {"строка"};
-  EXPECT_THROW(app::WriteExport(ExportFormat::Ansible, target, result), app::ExportWriteError);
+  EXPECT_THROW(core::WriteExport(ExportFormat::Ansible, target, result), core::ExportWriteError);
   EXPECT_EQ(ReadBytes(target), "new");
-  EXPECT_FALSE(platform::FileExists(app::NotCarriedFileName(target)));
-  EXPECT_THROW(app::WriteExport(ExportFormat::WinGet, folder_.File("нет такой/x.winget"), result),
-               app::ExportWriteError);
+  EXPECT_FALSE(platform::FileExists(core::NotCarriedFileName(target)));
+  EXPECT_THROW(core::WriteExport(ExportFormat::WinGet, folder_.File("нет такой/x.winget"), result),
+               core::ExportWriteError);
   EXPECT_FALSE(platform::DirectoryExists(folder_.File("нет такой")));
 }
 

@@ -1,7 +1,7 @@
 // Modal forms, standard buttons, keyboard navigation and the main loop.
 #include "ProgramTitle.h"
 #include "UiDriver.h"
-#include "core/ProgramImages.h"
+#include "forms/ProgramImages.h"
 #include "ui/Buttons.h"
 #include "ui/ExtCtrls.h"
 #include "ui/StdCtrls.h"
@@ -62,10 +62,10 @@ TEST_F(Forms, StandardButtonKindsHaveTheirCaptionsResultsAndRoles) {
   EXPECT_EQ(dialog.form->CancelButton(), dialog.cancel);
   // Each kind shows its picture: a check mark, a cross, a question mark.
   auto pictures = ui::MakeOwned<ui::TImageList>(nullptr);
-  app::AddProgramImages(*pictures);
-  EXPECT_EQ(dialog.ok->Glyph().Pixels, pictures->Image(app::piOk).Pixels);
-  EXPECT_EQ(dialog.cancel->Glyph().Pixels, pictures->Image(app::piDelete).Pixels);
-  EXPECT_EQ(dialog.help->Glyph().Pixels, pictures->Image(app::piHelp).Pixels);
+  forms::AddProgramImages(*pictures);
+  EXPECT_EQ(dialog.ok->Glyph().Pixels, pictures->Image(forms::piOk).Pixels);
+  EXPECT_EQ(dialog.cancel->Glyph().Pixels, pictures->Image(forms::piDelete).Pixels);
+  EXPECT_EQ(dialog.help->Glyph().Pixels, pictures->Image(forms::piHelp).Pixels);
   dialog.ok->SetKind(ui::bkCustom);
   EXPECT_TRUE(dialog.ok->Glyph().Pixels.empty());
 }

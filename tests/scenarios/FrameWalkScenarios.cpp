@@ -9,6 +9,7 @@
 #include "ProgramTest.h"
 #include "SavedKeyTree.h"
 #include "app/MainForm.h"
+#include "core/JournalTexts.h"
 
 namespace uitest {
 namespace {
@@ -54,9 +55,9 @@ TEST_F(FrameWalk, ShowingEveryFactoryFrameRecordsNothing) {
 
   ASSERT_NE(form_->Journal(), nullptr);
   std::vector<std::string> recorded;
-  for (const app::JournalRecord& record : form_->Journal()->Records()) {
+  for (const core::JournalRecord& record : form_->Journal()->Records()) {
     if (record.session != form_->Journal()->Session()) continue;
-    recorded.push_back(record.context.frame + ": " + app::ShownPlace(record.change));
+    recorded.push_back(record.context.frame + ": " + core::ShownPlace(record.change));
   }
   EXPECT_EQ(recorded, std::vector<std::string>{});
   EXPECT_FALSE(KeyExists(kNetTrans));

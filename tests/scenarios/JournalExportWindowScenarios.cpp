@@ -25,7 +25,7 @@
 namespace uitest {
 namespace {
 
-using app::ExportFormat;
+using core::ExportFormat;
 using platform::RegistryRoot;
 
 std::string NewKey() {
@@ -37,7 +37,7 @@ class JournalExportWindowTest : public UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    journal_ = std::make_unique<app::TJournal>(folder_.File("journal.log"));
+    journal_ = std::make_unique<core::TJournal>(folder_.File("journal.log"));
     platform::ScopedChangeSink recording(*journal_);
     std::uint64_t action = 0;
     journal_->ActionOf = [&action] { return ++action; };
@@ -52,8 +52,8 @@ class JournalExportWindowTest : public UiTest {
   }
 
   // The records of the rows, every row checked, as the window shows them.
-  std::vector<const app::JournalRecord*> CheckAll(app::TJournalForm& form) {
-    std::vector<const app::JournalRecord*> records;
+  std::vector<const core::JournalRecord*> CheckAll(app::TJournalForm& form) {
+    std::vector<const core::JournalRecord*> records;
     for (int i = 0; i < form.lvChanges->Items().Count(); ++i) {
       User().ToggleCheck(*form.lvChanges, i);
       for (const std::uint64_t id : form.RowRecords(i)) records.push_back(journal_->Find(id));
@@ -79,7 +79,7 @@ class JournalExportWindowTest : public UiTest {
   const std::string key_ = NewKey();
   testsupport::SavedKeyTree saved_{RegistryRoot::CurrentUser, key_};
   testsupport::TempFolder folder_;
-  std::unique_ptr<app::TJournal> journal_;
+  std::unique_ptr<core::TJournal> journal_;
 };
 
 TEST_F(JournalExportWindowTest, EachFormOfTheDialogWritesWhatTheCoreGivesForTheCheckedRows) {
@@ -99,7 +99,7 @@ TEST_F(JournalExportWindowTest, EachFormOfTheDialogWritesWhatTheCoreGivesForTheC
   ui::Owned<app::TJournalForm> form(new app::TJournalForm(nullptr, *journal_));
   form->Show();
   User().Pump();
-  const std::vector<const app::JournalRecord*> records = CheckAll(*form);
+  const std::vector<const core::JournalRecord*> records = CheckAll(*form);
   ASSERT_EQ(records.size(), 5u);
   // The dialog starts where the export before left it.
   ui::TRadioButton* Form::*shown = &Form::rbReg;
@@ -116,18 +116,18 @@ TEST_F(JournalExportWindowTest, EachFormOfTheDialogWritesWhatTheCoreGivesForTheC
     User().AnswerNextMessageBox(ui::idOk);
     User().Click(*form->bExport);
     User().Pump();
-    const app::ExportResult expected = app::ExportRecords(c.format, records, c.revert);
+    const core::ExportResult expected = core::ExportRecords(c.format, records, c.revert);
     ASSERT_FALSE(expected.notCarried.empty());
-    for (const app::ExportFile& file : expected.files) {
+    for (const core::ExportFile& file : expected.files) {
       std::string path = target;
       if (!file.relativePath.empty()) path += platform::kPathDelimiter + file.relativePath;
       std::replace(path.begin(), path.end(), '\\', platform::kPathDelimiter);
       EXPECT_TRUE(testsupport::ReadBytes(path) == file.bytes) << path;
     }
-    EXPECT_TRUE(platform::FileExists(app::NotCarriedFileName(target))) << target;
+    EXPECT_TRUE(platform::FileExists(core::NotCarriedFileName(target))) << target;
     const std::vector<MessageBoxSeen> seen = User().MessageBoxesSeen();
     ASSERT_FALSE(seen.empty());
-    EXPECT_EQ(seen.back().text, app::ExportDoneMessage(target, expected.notCarried.size(), "\n"));
+    EXPECT_EQ(seen.back().text, core::ExportDoneMessage(target, expected.notCarried.size(), "\n"));
     shown = c.button;
     shownRevert = c.revert;
   }

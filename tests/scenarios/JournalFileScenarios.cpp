@@ -25,8 +25,8 @@
 
 namespace {
 
-using app::JournalRecord;
-using app::TJournal;
+using core::JournalRecord;
+using core::TJournal;
 using platform::Change;
 using platform::ChangeKind;
 using platform::RegistryRoot;
@@ -44,7 +44,7 @@ std::vector<std::uint8_t> Utf16(const std::string& text) {
   return data;
 }
 
-struct ScriptedDialogs : app::UndoDialogs {
+struct ScriptedDialogs : core::UndoDialogs {
   bool AskOverwrite(const std::string& text) override {
     asked.push_back(text);
     return answer;
@@ -69,7 +69,7 @@ class JournalFileTest : public testing::Test {
     sink_.reset();
     journal_ = std::make_unique<TJournal>(LogPath());
     journal_->ActionOf = [this] { return action_; };
-    journal_->ContextOf = [] { return app::JournalContext{"Рамка", "Флажок", "", ""}; };
+    journal_->ContextOf = [] { return core::JournalContext{"Рамка", "Флажок", "", ""}; };
     sink_ = std::make_unique<platform::ScopedChangeSink>(*journal_);
     return *journal_;
   }
@@ -155,11 +155,11 @@ TEST(JournalLine, EveryKindOfRecordReadsBackAsItWasWritten) {
   };
   for (const Change& change : changes) {
     const JournalRecord record = Record(change);
-    const std::string line = app::JournalLine(record);
+    const std::string line = core::JournalLine(record);
     EXPECT_EQ(line.find('\n'), std::string::npos);
-    const auto parsed = app::ParseJournalLine(line);
+    const auto parsed = core::ParseJournalLine(line);
     ASSERT_TRUE(parsed) << line;
-    EXPECT_EQ(app::JournalLine(*parsed), line);
+    EXPECT_EQ(core::JournalLine(*parsed), line);
     EXPECT_EQ(parsed->context.setting, record.context.setting);
     EXPECT_EQ(parsed->change.path, change.path);
     EXPECT_EQ(parsed->change.oldValue, change.oldValue);
@@ -171,10 +171,10 @@ TEST(JournalLine, EveryKindOfRecordReadsBackAsItWasWritten) {
     EXPECT_EQ(parsed->change.oldAttributes, change.oldAttributes);
     // Any byte changed, or the line cut anywhere, and it is not a record.
     for (size_t cut = 0; cut < line.size(); cut += 7) {
-      EXPECT_FALSE(app::ParseJournalLine(std::string_view(line).substr(0, cut))) << cut;
+      EXPECT_FALSE(core::ParseJournalLine(std::string_view(line).substr(0, cut))) << cut;
       std::string damaged = line;
       damaged[cut] = static_cast<char>(damaged[cut] ^ 0x01);
-      EXPECT_FALSE(app::ParseJournalLine(damaged)) << cut;
+      EXPECT_FALSE(core::ParseJournalLine(damaged)) << cut;
     }
   }
 }
@@ -327,7 +327,7 @@ BigLog WriteBigLog(const std::string& path, const std::vector<size_t>& linesOfEv
       record.change = platform::RegistryValueChange(
           RegistryRoot::CurrentUser, "Software\\Big", "V" + std::to_string(record.id),
           RegistryValue{platform::registry_type::Binary, data}, std::nullopt);
-      log.bytes += app::JournalLine(record) + "\n";
+      log.bytes += core::JournalLine(record) + "\n";
     }
   }
   WriteBytes(path, log.bytes);
@@ -339,7 +339,7 @@ std::vector<std::uint64_t> IdsInFile(const std::string& path) {
   const std::string log = platform::ReadWholeFile(path);
   size_t start = 0;
   for (size_t end; (end = log.find('\n', start)) != std::string::npos; start = end + 1) {
-    if (auto record = app::ParseJournalLine(std::string_view(log).substr(start, end - start))) {
+    if (auto record = core::ParseJournalLine(std::string_view(log).substr(start, end - start))) {
       ids.push_back(record->id);
     }
   }
@@ -490,7 +490,7 @@ TEST_F(JournalFileTest, EachFileChangeIsUndoneExactly) {
 
   ScriptedDialogs dialogs;
   ++action_;
-  EXPECT_EQ(app::UndoRecords(*journal_, app::SessionChanges(*journal_), dialogs), 4);
+  EXPECT_EQ(core::UndoRecords(*journal_, core::SessionChanges(*journal_), dialogs), 4);
   EXPECT_TRUE(dialogs.asked.empty());
   EXPECT_TRUE(dialogs.told.empty());
   EXPECT_EQ(ReadBytes(a), std::string("L\0\0\0\x01\x14\x02", 7));
@@ -502,7 +502,7 @@ TEST_F(JournalFileTest, EachFileChangeIsUndoneExactly) {
   for (size_t i = 4; i < journal_->Records().size(); ++i) {
     EXPECT_NE(journal_->Records()[i].undoes, 0u);
   }
-  EXPECT_TRUE(app::SessionChanges(*journal_).empty());
+  EXPECT_TRUE(core::SessionChanges(*journal_).empty());
 }
 
 TEST_F(JournalFileTest, AFileRemovedAboveTheLimitIsRecordedAsOneThatCannotBeUndone) {
@@ -516,9 +516,9 @@ TEST_F(JournalFileTest, AFileRemovedAboveTheLimitIsRecordedAsOneThatCannotBeUndo
   ASSERT_EQ(journal_->Records().size(), 1u);
   EXPECT_FALSE(journal_->Records()[0].change.oldContentsKept);
   ScriptedDialogs dialogs;
-  EXPECT_EQ(app::UndoRecords(*journal_, app::SessionChanges(*journal_), dialogs), 0);
-  EXPECT_TRUE(app::SessionChanges(*journal_).empty()) << "an earlier session's";
-  EXPECT_EQ(app::UndoRecords(*journal_, {journal_->Records()[0].id}, dialogs), 0);
+  EXPECT_EQ(core::UndoRecords(*journal_, core::SessionChanges(*journal_), dialogs), 0);
+  EXPECT_TRUE(core::SessionChanges(*journal_).empty()) << "an earlier session's";
+  EXPECT_EQ(core::UndoRecords(*journal_, {journal_->Records()[0].id}, dialogs), 0);
   ASSERT_EQ(dialogs.told.size(), 1u);
   EXPECT_NE(dialogs.told[0].find("больше 1 МБ"), std::string::npos);
   EXPECT_FALSE(platform::FileExists(big));
@@ -559,7 +559,7 @@ TEST_F(JournalFileTest, TheRegistryFileHoldsTheNewStatesOrTheOldOnesInTheOrderOf
   for (const JournalRecord& record : journal_->Records()) records.push_back(&record);
   const std::string key = "HKEY_CURRENT_USER\\" + key_;
   const std::string file = "; " + folder_.File("win.ini");
-  EXPECT_EQ(app::RegFileText(records, false),
+  EXPECT_EQ(core::RegFileText(records, false),
             "Windows Registry Editor Version 5.00\r\n\r\n" + file +
                 ": 18 байт (изменение файла в .reg не выражается)\r\n\r\n"
                 "[" +
@@ -577,7 +577,7 @@ TEST_F(JournalFileTest, TheRegistryFileHoldsTheNewStatesOrTheOldOnesInTheOrderOf
                 key +
                 "\\New]\r\n"
                 "\"N\"=dword:ffffffff\r\n\r\n");
-  EXPECT_EQ(app::RegFileText(records, true),
+  EXPECT_EQ(core::RegFileText(records, true),
             "Windows Registry Editor Version 5.00\r\n\r\n" + file +
                 ": 11 байт (изменение файла в .reg не выражается)\r\n\r\n"
                 "[" +
@@ -593,7 +593,7 @@ TEST_F(JournalFileTest, TheRegistryFileHoldsTheNewStatesOrTheOldOnesInTheOrderOf
                 "\"Bin\"=hex:ab\r\n\r\n"
                 "[-" +
                 key + "\\New]\r\n\r\n");
-  const std::string bytes = app::RegFileBytes("W\r\nя");
+  const std::string bytes = core::RegFileBytes("W\r\nя");
   EXPECT_EQ(bytes, std::string("\xFF\xFEW\0\r\0\n\0\x4F\x04", 10));
 }
 

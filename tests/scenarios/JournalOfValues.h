@@ -13,7 +13,7 @@ namespace testsupport {
 inline std::string JournalOfValues(int count, const std::string& key) {
   std::string contents;
   for (int i = 1; i <= count; ++i) {
-    app::JournalRecord record;
+    core::JournalRecord record;
     record.id = static_cast<std::uint64_t>(i);
     record.session = 1;
     record.action = static_cast<std::uint64_t>(i);
@@ -34,7 +34,7 @@ inline std::string JournalOfValues(int count, const std::string& key) {
           platform::RegistryValueChange(platform::RegistryRoot::CurrentUser, key,
                                         "Значение " + std::to_string(i), number(i), number(i + 1));
     }
-    contents += app::JournalLine(record) + "\n";
+    contents += core::JournalLine(record) + "\n";
   }
   return contents;
 }

@@ -11,6 +11,7 @@
 #include "TempFolder.h"
 #include "core/Journal.h"
 #include "core/JournalExport.h"
+#include "core/JournalTexts.h"
 #include "core/JournalUndo.h"
 #include "platform/ChangeSink.h"
 #include "platform/MemoryRegistry.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-using app::JournalRecord;
+using core::JournalRecord;
 using platform::Change;
 using platform::ChangeKind;
 using platform::RegistryRoot;
@@ -33,23 +34,23 @@ TEST(JournalLine, ALineOfTheEarlierFormatLoadsInTheNativeViewWithTheStatesItShow
   const std::string value =
       "J1\t6\t2\t10\t2026-12-22 10%3A31%3A07\tv\tАвтозапуск\tX\tвключено\tвыключено\t0\t1"
       "\tSoftware\\Microsoft\\Windows\\CurrentVersion\\Run\tX\t\t-\tsx.exe\t0\t0\t272FA31E";
-  const auto file = app::ParseJournalLine(attributes);
-  const auto run = app::ParseJournalLine(value);
+  const auto file = core::ParseJournalLine(attributes);
+  const auto run = core::ParseJournalLine(value);
   ASSERT_TRUE(file);
   ASSERT_TRUE(run);
   EXPECT_EQ(file->change.view, RegistryView::Native);
   EXPECT_EQ(run->change.view, RegistryView::Native);
   // The focused box's states never stood for the attributes, and still do not.
-  EXPECT_EQ(app::ShownState(*file, true), "RHS");
-  EXPECT_EQ(app::ShownState(*file, false), "HS");
-  EXPECT_EQ(app::ShownState(*run, true), "включено");
+  EXPECT_EQ(core::ShownState(*file, true), "RHS");
+  EXPECT_EQ(core::ShownState(*file, false), "HS");
+  EXPECT_EQ(core::ShownState(*run, true), "включено");
   EXPECT_EQ(run->change.path, "Software\\Microsoft\\Windows\\CurrentVersion\\Run");
   // Written again, a record reads back as it is now.
   for (const JournalRecord& record : {*file, *run}) {
-    const auto again = app::ParseJournalLine(app::JournalLine(record));
+    const auto again = core::ParseJournalLine(core::JournalLine(record));
     ASSERT_TRUE(again);
-    EXPECT_EQ(app::JournalLine(*again), app::JournalLine(record));
-    EXPECT_EQ(app::ShownState(*again, true), app::ShownState(record, true));
+    EXPECT_EQ(core::JournalLine(*again), core::JournalLine(record));
+    EXPECT_EQ(core::ShownState(*again, true), core::ShownState(record, true));
   }
 }
 
@@ -82,11 +83,11 @@ TEST(JournalLine, AChangeOfTheRedirectedViewIsNamedAndExportedWhereThatViewKeeps
         item.root, item.path, "Prog", std::nullopt,
         platform::RegistryValue{platform::registry_type::Integer, {1, 0, 0, 0}});
     record.change.view = item.view;
-    const auto parsed = app::ParseJournalLine(app::JournalLine(record));
+    const auto parsed = core::ParseJournalLine(core::JournalLine(record));
     ASSERT_TRUE(parsed);
     EXPECT_EQ(parsed->change.view, item.view) << item.shown;
-    EXPECT_EQ(app::ShownPlace(parsed->change), item.shown + " : Prog");
-    EXPECT_NE(app::RegFileText({&*parsed}, false).find("[" + item.shown + "]\r\n\"Prog\"="),
+    EXPECT_EQ(core::ShownPlace(parsed->change), item.shown + " : Prog");
+    EXPECT_NE(core::RegFileText({&*parsed}, false).find("[" + item.shown + "]\r\n\"Prog\"="),
               std::string::npos)
         << item.shown;
   }
@@ -115,7 +116,7 @@ TEST(JournalLine, AKeyIsNamedByWhatIsBelowItAtEveryDepth) {
       {tree(21, 0), "раздел с 21 параметром"},
       {tree(0, 3), "раздел с 3 подразделами"},
   };
-  for (const auto& [key, shown] : cases) EXPECT_EQ(app::ShownKey(key), shown);
+  for (const auto& [key, shown] : cases) EXPECT_EQ(core::ShownKey(key), shown);
 }
 
 // Two stores stand for the two views, as on 64-bit Windows.
@@ -143,12 +144,12 @@ class JournalViewTest : public testing::Test {
   platform::ScopedRegistryStore nativeScope_{native_};
   platform::ScopedRedirected32Store redirectedScope_{redirected_};
   testsupport::TempFolder folder_;
-  app::TJournal journal_{folder_.File("journal.log")};
+  core::TJournal journal_{folder_.File("journal.log")};
   std::uint64_t action_ = 1;
   std::unique_ptr<platform::ScopedChangeSink> sink_;
 };
 
-struct NoDialogs : app::UndoDialogs {
+struct NoDialogs : core::UndoDialogs {
   bool AskOverwrite(const std::string& text) override {
     ADD_FAILURE() << text;
     return false;
@@ -178,11 +179,11 @@ TEST_F(JournalViewTest, TheSameValueInBothViewsIsTwoPlacesEachUndoneInItsOwn) {
   // Each undone alone: the other view keeps what it holds.
   NoDialogs dialogs;
   ++action_;
-  EXPECT_EQ(app::UndoRecords(journal_, {inNative.id}, dialogs), 1);
+  EXPECT_EQ(core::UndoRecords(journal_, {inNative.id}, dialogs), 1);
   EXPECT_EQ(Read(RegistryView::Native), native);
   EXPECT_EQ(Read(RegistryView::Redirected32), changed);
   ++action_;
-  EXPECT_EQ(app::UndoRecords(journal_, {inRedirected.id}, dialogs), 1);
+  EXPECT_EQ(core::UndoRecords(journal_, {inRedirected.id}, dialogs), 1);
   EXPECT_EQ(Read(RegistryView::Redirected32), redirected);
   EXPECT_EQ(Read(RegistryView::Native), native);
   // The undo is recorded in the view it wrote to.

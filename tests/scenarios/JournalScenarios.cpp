@@ -11,6 +11,7 @@
 #include "TempFolder.h"
 #include "app/JournalForm.h"
 #include "app/MainForm.h"
+#include "core/JournalTexts.h"
 #include "core/RegistryKeys.h"
 #include "database/DIniFile.h"
 #include "frames/FrameCatalogue.h"
@@ -368,18 +369,18 @@ TEST_F(JournalTest, AJournalThatCannotBeWrittenStopsNoChangeAndSaysSoInTheStatus
 // which the first start makes: none is a change to list or undo, nor one
 // that an older journal recorded.
 TEST_F(JournalTest, TheProgramsKeyAndTheKeyAboveItStayOutOfTheJournalOlderRecordsToo) {
-  const std::string programKey = app::kProgramKey;
+  const std::string programKey = core::kProgramKey;
   const std::string makerKey = programKey.substr(0, programKey.rfind('\\'));
   testsupport::SavedKeyTree savedMaker(platform::RegistryRoot::CurrentUser, makerKey);
   (void)platform::CurrentRegistryStore().DeleteKey(platform::RegistryRoot::CurrentUser, makerKey);
   const auto record = [](std::uint64_t id, platform::Change change) {
-    app::JournalRecord old;
+    core::JournalRecord old;
     old.id = id;
     old.session = 1;
     old.action = id;
     old.time = "2026-12-22 10:31:05";
     old.change = std::move(change);
-    return app::JournalLine(old) + "\n";
+    return core::JournalLine(old) + "\n";
   };
   (void)platform::MakeDirectory(folder_.Path() + "ini");
   testsupport::WriteBytes(
@@ -398,14 +399,14 @@ TEST_F(JournalTest, TheProgramsKeyAndTheKeyAboveItStayOutOfTheJournalOlderRecord
   form_->Free();
   form_ = nullptr;
   platform::TRegistry registry;
-  ASSERT_TRUE(registry.OpenKeyReadOnly(app::ResolutionKey()));
+  ASSERT_TRUE(registry.OpenKeyReadOnly(core::ResolutionKey()));
 
   form_ = new app::TMainForm(ui::Application);
   form_->Show();
   User().Pump();
   std::vector<std::string> places;
-  for (const app::JournalRecord& listed : form_->Journal()->Records()) {
-    places.push_back(app::ShownPlace(listed.change));
+  for (const core::JournalRecord& listed : form_->Journal()->Records()) {
+    places.push_back(core::ShownPlace(listed.change));
   }
   // The older change of the user's own, and the click's key and value.
   ASSERT_EQ(places.size(), 3u);
@@ -430,7 +431,7 @@ TEST_F(JournalTest, ChangesOfAnEarlierStartAreListedButNotUndoneByCtrlZ) {
   User().Pump();
   ASSERT_TRUE(form_->Journal());
   ASSERT_FALSE(form_->Journal()->Records().empty());
-  for (const app::JournalRecord& record : form_->Journal()->Records()) {
+  for (const core::JournalRecord& record : form_->Journal()->Records()) {
     EXPECT_LT(record.session, form_->Journal()->Session());
   }
   User().AnswerNextMessageBox(ui::idOk);

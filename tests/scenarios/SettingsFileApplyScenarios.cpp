@@ -23,8 +23,8 @@
 
 namespace {
 
-using app::ApplyPreview;
-using app::ApplyRow;
+using core::ApplyPreview;
+using core::ApplyRow;
 using platform::RegistryRoot;
 using testsupport::KeyTreeListing;
 
@@ -33,7 +33,7 @@ std::string NewKey() {
   return "Software\\LumbrelTests\\apply-" + std::to_string(++counter);
 }
 
-class NoDialogs : public app::UndoDialogs {
+class NoDialogs : public core::UndoDialogs {
  public:
   bool AskOverwrite(const std::string& text) override {
     asked.push_back(text);
@@ -61,7 +61,7 @@ class SettingsFileApplyTest : public testing::Test {
 
   // Recording from here on, every write one event unless the test says so.
   void Record() {
-    journal_ = std::make_unique<app::TJournal>(folder_.File("journal.log"));
+    journal_ = std::make_unique<core::TJournal>(folder_.File("journal.log"));
     journal_->ActionOf = [this] { return action_; };
     sink_ = std::make_unique<platform::ScopedChangeSink>(*journal_);
   }
@@ -72,7 +72,7 @@ class SettingsFileApplyTest : public testing::Test {
   std::string Reg(const std::string& body) const { return "REGEDIT4\r\n\r\n" + body; }
 
   std::vector<ApplyRow> Preview(const std::string& bytes) {
-    preview_ = app::PreviewSettingsFile(app::ReadRegFile(bytes));
+    preview_ = core::PreviewSettingsFile(core::ReadRegFile(bytes));
     return preview_.rows;
   }
 
@@ -81,7 +81,7 @@ class SettingsFileApplyTest : public testing::Test {
   testsupport::TempFolder folder_;
   std::uint64_t action_ = 1;
   ApplyPreview preview_;
-  std::unique_ptr<app::TJournal> journal_;
+  std::unique_ptr<core::TJournal> journal_;
   std::unique_ptr<platform::ScopedChangeSink> sink_;
 };
 
@@ -145,14 +145,14 @@ TEST_F(SettingsFileApplyTest, EachChangeIsTakenAgainstWhatTheFileLeftBeforeIt) {
 }
 
 TEST_F(SettingsFileApplyTest, EveryValueOfAKeyIsOneRowPerValueAndASoftWriteOnlyWhereAbsent) {
-  app::SettingsFileContents contents;
-  app::FileChange all;
-  all.change.action = app::PlaceAction::DeleteValue;
+  core::SettingsFileContents contents;
+  core::FileChange all;
+  all.change.action = core::PlaceAction::DeleteValue;
   all.change.key = key_ + "\\Values";
   all.allValues = true;
   contents.changes.push_back(all);
   for (const char* name : {"Same", "Soft"}) {
-    app::FileChange soft;
+    core::FileChange soft;
     soft.change.key = key_;
     soft.change.name = name;
     soft.change.value = {platform::registry_type::Integer, {1, 0, 0, 0}};
@@ -160,7 +160,7 @@ TEST_F(SettingsFileApplyTest, EveryValueOfAKeyIsOneRowPerValueAndASoftWriteOnlyW
     contents.changes.push_back(soft);
   }
   contents.notApplied = {"**SecureKey не применяется"};
-  const ApplyPreview preview = app::PreviewSettingsFile(contents);
+  const ApplyPreview preview = core::PreviewSettingsFile(contents);
   ASSERT_EQ(preview.rows.size(), 3u);
   EXPECT_EQ(preview.rows[0].place, Full() + "\\Values : One");
   EXPECT_EQ(preview.rows[0].now, "«1»");
@@ -177,7 +177,7 @@ TEST_F(SettingsFileApplyTest, TheApplyIsOneEventOfTheJournalThatOneUndoTakesBack
           "\r\n[-" + Full() + "\\Old]\r\n\r\n[" + Full() + "\\Created\\Deep]\r\n@=\"d\"\r\n"));
   ASSERT_EQ(rows.size(), 6u);
   Record();
-  const app::ApplyOutcome outcome = app::ApplyRows(rows, "C:\\Папка\\Настройки.reg");
+  const core::ApplyOutcome outcome = core::ApplyRows(rows, "C:\\Папка\\Настройки.reg");
   ASSERT_TRUE(outcome.applied) << outcome.message;
   EXPECT_EQ(outcome.written, 6u);
   // The file's states are there now: the preview of it again finds nothing to do.
@@ -190,15 +190,15 @@ TEST_F(SettingsFileApplyTest, TheApplyIsOneEventOfTheJournalThatOneUndoTakesBack
   EXPECT_EQ(registry.ReadString(""), "d");
 
   ASSERT_FALSE(journal_->Records().empty());
-  for (const app::JournalRecord& record : journal_->Records()) {
+  for (const core::JournalRecord& record : journal_->Records()) {
     EXPECT_EQ(record.action, journal_->Records().front().action);
     EXPECT_EQ(record.context.setting, "Применён файл Настройки.reg");
   }
-  const std::vector<std::uint64_t> last = app::LastSessionChange(*journal_);
+  const std::vector<std::uint64_t> last = core::LastSessionChange(*journal_);
   EXPECT_EQ(last.size(), journal_->Records().size());
   NoDialogs dialogs;
   ++action_;
-  EXPECT_EQ(app::UndoRecords(*journal_, last, dialogs), static_cast<int>(last.size()));
+  EXPECT_EQ(core::UndoRecords(*journal_, last, dialogs), static_cast<int>(last.size()));
   EXPECT_TRUE(dialogs.asked.empty());
   EXPECT_TRUE(dialogs.told.empty());
   EXPECT_EQ(KeyTreeListing(RegistryRoot::CurrentUser, key_), before);
@@ -218,15 +218,15 @@ TEST_F(SettingsFileApplyTest, ARevertFileAppliedAfterItsChangesLeavesTheKeysByte
     registry.WriteInteger("N", -1);
     ASSERT_TRUE(registry.DeleteKey(key_ + "\\Old"));
   }
-  std::vector<const app::JournalRecord*> records;
-  for (const app::JournalRecord& record : journal_->Records()) records.push_back(&record);
-  const std::string revert = app::RegFileBytes(app::RegFileText(records, true));
+  std::vector<const core::JournalRecord*> records;
+  for (const core::JournalRecord& record : journal_->Records()) records.push_back(&record);
+  const std::string revert = core::RegFileBytes(core::RegFileText(records, true));
   sink_.reset();
   ASSERT_NE(KeyTreeListing(RegistryRoot::CurrentUser, key_), before);
 
   const std::vector<ApplyRow> rows = Preview(revert);
   ASSERT_FALSE(rows.empty());
-  const app::ApplyOutcome outcome = app::ApplyRows(rows, "revert.reg");
+  const core::ApplyOutcome outcome = core::ApplyRows(rows, "revert.reg");
   ASSERT_TRUE(outcome.applied) << outcome.message;
   EXPECT_EQ(KeyTreeListing(RegistryRoot::CurrentUser, key_), before);
   EXPECT_TRUE(Preview(revert).empty()) << "applied twice, it has nothing left to change";
@@ -243,13 +243,13 @@ TEST_F(SettingsFileApplyTest, AWriteRefusedMidwayPutsBackWhatTheApplyWroteAndNam
   refusing.Refuse();
   platform::ScopedRegistryStore scoped(refusing);
   Record();
-  const app::ApplyOutcome outcome = app::ApplyRows(rows, "file.reg", journal_.get());
+  const core::ApplyOutcome outcome = core::ApplyRows(rows, "file.reg", journal_.get());
   EXPECT_FALSE(outcome.applied);
   EXPECT_EQ(outcome.refusedPlace, Full() + "\\Values : One");
   EXPECT_NE(outcome.message.find(Full() + "\\Values : One"), std::string::npos) << outcome.message;
   EXPECT_EQ(KeyTreeListing(RegistryRoot::CurrentUser, key_), before);
   // What the journal holds of it changes nothing: no undo is left to make.
-  EXPECT_TRUE(app::LastSessionChange(*journal_).empty());
+  EXPECT_TRUE(core::LastSessionChange(*journal_).empty());
 }
 
 // The figures measured under Wine; the native build runs under sanitizers
@@ -259,13 +259,13 @@ TEST_F(SettingsFileApplyTest, TenThousandValuesArePreviewedWithinASecondAndAppli
   for (int i = 0; i < 10000; ++i) {
     body += "\"Value " + std::to_string(i) + "\"=dword:" + std::to_string(10000000 + i) + "\r\n";
   }
-  const app::SettingsFileContents contents = app::ReadRegFile(Reg(body));
+  const core::SettingsFileContents contents = core::ReadRegFile(Reg(body));
   Record();
   using Clock = std::chrono::steady_clock;
   const auto started = Clock::now();
-  const ApplyPreview preview = app::PreviewSettingsFile(contents);
+  const ApplyPreview preview = core::PreviewSettingsFile(contents);
   const auto previewed = Clock::now();
-  const app::ApplyOutcome outcome = app::ApplyRows(preview.rows, "many.reg", journal_.get());
+  const core::ApplyOutcome outcome = core::ApplyRows(preview.rows, "many.reg", journal_.get());
   const auto applied = Clock::now();
   ASSERT_TRUE(outcome.applied) << outcome.message;
   EXPECT_EQ(outcome.written, 10001u);
@@ -276,7 +276,7 @@ TEST_F(SettingsFileApplyTest, TenThousandValuesArePreviewedWithinASecondAndAppli
   EXPECT_LE(previewMs, 1000.0);
   EXPECT_LE(applyMs, 5000.0);
 #endif
-  EXPECT_TRUE(app::PreviewSettingsFile(contents).rows.empty());
+  EXPECT_TRUE(core::PreviewSettingsFile(contents).rows.empty());
 }
 
 }  // namespace

@@ -21,10 +21,10 @@
 #include "UiDriver.h"
 #include "app/MainForm.h"
 #include "app/ProgramEnvironment.h"
-#include "core/GetTextForm.h"
-#include "core/ProgramImages.h"
 #include "database/DIniFile.h"
 #include "editor/SettingsForm.h"
+#include "forms/GetTextForm.h"
+#include "forms/ProgramImages.h"
 #include "platform/Files.h"
 #include "platform/MemoryRegistry.h"
 #include "platform/Paths.h"
@@ -47,7 +47,7 @@ class SettingsFormScenario : public ProgramTest {
 
   void AnswerPrompt(const std::string& text) {
     User().AnswerNextModal([this, text](ui::TForm& form) {
-      auto& prompt = dynamic_cast<app::TGetTextForm&>(form);
+      auto& prompt = dynamic_cast<forms::TGetTextForm&>(form);
       User().Type(*prompt.edText, text);
       User().Pump();
       User().Click(*prompt.bbOk);
@@ -69,11 +69,11 @@ TEST_F(SettingsFormScenario, ThePromptNeedsTextAndReturnsItAsTyped) {
   for (const Case& c :
        {Case{"ok", 0, ui::mrOk}, Case{"cancel", 1, ui::mrCancel}, Case{"esc", 2, ui::mrCancel}}) {
     SCOPED_TRACE(c.name);
-    ui::Owned<app::TGetTextForm> prompt(
-        new app::TGetTextForm(ui::Application, "Введите имя файла"));
+    ui::Owned<forms::TGetTextForm> prompt(
+        new forms::TGetTextForm(ui::Application, "Введите имя файла"));
     prompt->SetInitialText("");
     User().AnswerNextModal([&](ui::TForm& form) {
-      auto& p = dynamic_cast<app::TGetTextForm&>(form);
+      auto& p = dynamic_cast<forms::TGetTextForm&>(form);
       User().Pump();
       EXPECT_FALSE(p.bbOk->Enabled());
       EXPECT_EQ(p.lbTitle->Caption(), "Введите имя файла");
@@ -305,31 +305,31 @@ TEST_F(SettingsFormScenario, ToolButtonsShowTheirPictureAndHint) {
   editor::TSettingsForm& f = *settings;
   struct Case {
     ui::TSpeedButton* button;
-    app::ProgramImage image;
+    forms::ProgramImage image;
     const char* hint;
   };
   const Case table[] = {
-      {f.sbOpenNextIni, app::piOpenFolder, "Выбрать файл настроек"},
-      {f.sbAddFile, app::piAdd, "Добавить"},
-      {f.sbDeleteFile, app::piDelete, "Удалить"},
-      {f.sbUpFile, app::piMoveUp, "Передвинуть вверх"},
-      {f.sbDownFile, app::piMoveDown, "Передвинуть вниз"},
-      {f.sbAddFrame, app::piAdd, "Добавить"},
-      {f.sbDeleteFrame, app::piDelete, "Удалить"},
-      {f.sbFrameUp, app::piMoveUp, "Передвинуть вверх"},
-      {f.sbFrameDown, app::piMoveDown, "Передвинуть вниз"},
-      {f.sbFrameLeft, app::piMoveLeft, "Вынести из родительского фрейма"},
-      {f.sbFrameRight, app::piMoveRight, "Вложить в предыдущий фрейм"},
-      {f.sbItemAdd, app::piAdd, "Добавить"},
-      {f.sbItemDelete, app::piDelete, "Удалить"},
-      {f.sbItemEdit, app::piEdit, "Редактировать"},
-      {f.sbItemUp, app::piMoveUp, "Передвинуть вверх"},
-      {f.sbItemDown, app::piMoveDown, "Передвинуть вниз"},
+      {f.sbOpenNextIni, forms::piOpenFolder, "Выбрать файл настроек"},
+      {f.sbAddFile, forms::piAdd, "Добавить"},
+      {f.sbDeleteFile, forms::piDelete, "Удалить"},
+      {f.sbUpFile, forms::piMoveUp, "Передвинуть вверх"},
+      {f.sbDownFile, forms::piMoveDown, "Передвинуть вниз"},
+      {f.sbAddFrame, forms::piAdd, "Добавить"},
+      {f.sbDeleteFrame, forms::piDelete, "Удалить"},
+      {f.sbFrameUp, forms::piMoveUp, "Передвинуть вверх"},
+      {f.sbFrameDown, forms::piMoveDown, "Передвинуть вниз"},
+      {f.sbFrameLeft, forms::piMoveLeft, "Вынести из родительского фрейма"},
+      {f.sbFrameRight, forms::piMoveRight, "Вложить в предыдущий фрейм"},
+      {f.sbItemAdd, forms::piAdd, "Добавить"},
+      {f.sbItemDelete, forms::piDelete, "Удалить"},
+      {f.sbItemEdit, forms::piEdit, "Редактировать"},
+      {f.sbItemUp, forms::piMoveUp, "Передвинуть вверх"},
+      {f.sbItemDown, forms::piMoveDown, "Передвинуть вниз"},
   };
   for (const Case& c : table) {
     SCOPED_TRACE(c.hint);
     ASSERT_NE(c.button->Images(), nullptr);
-    EXPECT_EQ(c.button->Images()->Count(), app::piProgramImageCount);
+    EXPECT_EQ(c.button->Images()->Count(), forms::piProgramImageCount);
     EXPECT_EQ(c.button->ImageIndex(), c.image);
     EXPECT_EQ(c.button->Caption(), "");
     EXPECT_EQ(c.button->Hint(), c.hint);
@@ -443,8 +443,9 @@ TEST_F(SettingsFormTest, AddingAFrameUnderTheSelectedOneWritesItsList) {
 
 TEST_F(SettingsFormTest, CancellingThePromptAddsNothing) {
   Open(WriteFamily());
-  User().AnswerNextModal(
-      [this](ui::TForm& form) { User().Click(*dynamic_cast<app::TGetTextForm&>(form).bbCancel); });
+  User().AnswerNextModal([this](ui::TForm& form) {
+    User().Click(*dynamic_cast<forms::TGetTextForm&>(form).bbCancel);
+  });
   User().Click(*form_->sbAddFrame);
   EXPECT_FALSE(Ini().Modified());
   EXPECT_EQ(form_->tvFrames->Items().Count(), 5);

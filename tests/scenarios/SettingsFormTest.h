@@ -7,9 +7,9 @@
 
 #include "TempFolder.h"
 #include "UiDriver.h"
-#include "core/GetTextForm.h"
 #include "database/DIniFile.h"
 #include "editor/SettingsForm.h"
+#include "forms/GetTextForm.h"
 #include "platform/MemoryRegistry.h"
 #include "platform/Registry.h"
 #include "platform/Text.h"
@@ -125,7 +125,7 @@ class SettingsFormTest : public UiTest {
   // The next text prompt gets `text` and OK.
   void AnswerPrompt(const std::string& text) {
     User().AnswerNextModal([this, text](ui::TForm& form) {
-      auto& prompt = dynamic_cast<app::TGetTextForm&>(form);
+      auto& prompt = dynamic_cast<forms::TGetTextForm&>(form);
       User().Type(*prompt.edText, text);
       User().Pump();
       User().Click(*prompt.bbOk);

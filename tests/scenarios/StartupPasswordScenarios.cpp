@@ -58,11 +58,11 @@ class PasswordAtStart : public StartupPasswordTest, public testing::WithParamInt
       case Stored::NoKey:
         break;
       case Stored::KeyWithoutValue:
-        ASSERT_TRUE(MachineRegistry().OpenKey(app::kProgramKey, true));
+        ASSERT_TRUE(MachineRegistry().OpenKey(core::kProgramKey, true));
         break;
       case Stored::NotAString: {
         platform::TRegistry registry = MachineRegistry();
-        ASSERT_TRUE(registry.OpenKey(app::kProgramKey, true));
+        ASSERT_TRUE(registry.OpenKey(core::kProgramKey, true));
         registry.WriteInteger(app::kPasswordValue, 1);
         break;
       }

@@ -28,7 +28,7 @@ class StartupPasswordTest : public ProgramTest {
   void SetUp() override {
     ProgramTest::SetUp();
     (void)platform::CurrentRegistryStore().DeleteKey(platform::RegistryRoot::LocalMachine,
-                                                     app::kProgramKey);
+                                                     core::kProgramKey);
   }
 
   static platform::TRegistry MachineRegistry() {
@@ -38,7 +38,7 @@ class StartupPasswordTest : public ProgramTest {
   }
   static void Store(const std::string& value) {
     platform::TRegistry registry = MachineRegistry();
-    ASSERT_TRUE(registry.OpenKey(app::kProgramKey, true));
+    ASSERT_TRUE(registry.OpenKey(core::kProgramKey, true));
     registry.WriteString(app::kPasswordValue, value);
   }
   // A verifier of few iterations: the stored form allows it, and the prompt's
@@ -49,12 +49,13 @@ class StartupPasswordTest : public ProgramTest {
   // The stored value; nothing when there is none.
   static std::optional<std::string> Stored() {
     platform::TRegistry registry = MachineRegistry();
-    if (!registry.OpenKeyReadOnly(app::kProgramKey) || !registry.ValueExists(app::kPasswordValue)) {
+    if (!registry.OpenKeyReadOnly(core::kProgramKey) ||
+        !registry.ValueExists(app::kPasswordValue)) {
       return std::nullopt;
     }
     return registry.ReadString(app::kPasswordValue);
   }
-  static bool MachineKeyExists() { return MachineRegistry().OpenKeyReadOnly(app::kProgramKey); }
+  static bool MachineKeyExists() { return MachineRegistry().OpenKeyReadOnly(core::kProgramKey); }
 
   // The main window's start; shown unless the prompt ended it.
   app::TMainForm& Start() {
@@ -117,7 +118,7 @@ class StartupPasswordTest : public ProgramTest {
 
   // Declared after the program's own key, so it comes back first.
   testsupport::SavedKeyTree savedMachineKey_{platform::RegistryRoot::LocalMachine,
-                                             app::kProgramKey};
+                                             core::kProgramKey};
 };
 
 }  // namespace uitest

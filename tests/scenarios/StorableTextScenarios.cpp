@@ -10,10 +10,10 @@
 #include "ProgramTitle.h"
 #include "TestEnvironment.h"
 #include "UiDriver.h"
-#include "core/GetTextForm.h"
 #include "database/DIniFile.h"
 #include "editor/EditItemForm.h"
 #include "editor/SettingsForm.h"
+#include "forms/GetTextForm.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 
@@ -83,10 +83,10 @@ TEST_F(StorableTextScenario, ThePromptKeepsTextItCannotStore) {
   for (const TextCase& c : TextCases()) {
     SCOPED_TRACE(c.typed);
     const bool refused = !c.refusal.empty();
-    ui::Owned<app::TGetTextForm> prompt(
-        new app::TGetTextForm(ui::Application, "Введите имя нового фрейма"));
+    ui::Owned<forms::TGetTextForm> prompt(
+        new forms::TGetTextForm(ui::Application, "Введите имя нового фрейма"));
     User().AnswerNextModal([&](ui::TForm& form) {
-      auto& p = dynamic_cast<app::TGetTextForm&>(form);
+      auto& p = dynamic_cast<forms::TGetTextForm&>(form);
       User().Type(*p.edText, c.typed);
       User().Pump();
       EXPECT_EQ(Confirm(form, *p.bbOk, refused), c.refusal);

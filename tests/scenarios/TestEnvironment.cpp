@@ -4,9 +4,10 @@
 
 namespace uitest {
 
-SavedProgramKey::SavedProgramKey() : saved_(platform::RegistryRoot::CurrentUser, app::kProgramKey) {
+SavedProgramKey::SavedProgramKey()
+    : saved_(platform::RegistryRoot::CurrentUser, core::kProgramKey) {
   (void)platform::CurrentRegistryStore().DeleteKey(platform::RegistryRoot::CurrentUser,
-                                                   app::kProgramKey);
+                                                   core::kProgramKey);
 }
 
 }  // namespace uitest

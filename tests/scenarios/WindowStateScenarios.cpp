@@ -15,7 +15,7 @@
 #include "app/MainForm.h"
 #include "app/ProgramEnvironment.h"
 #include "core/RegistryKeys.h"
-#include "core/WindowState.h"
+#include "forms/WindowState.h"
 #include "platform/Registry.h"
 
 namespace uitest {
@@ -45,12 +45,12 @@ class WindowStateTest : public ProgramTest {
 
   static void SetOption(const char* name, bool on) {
     platform::TRegistry registry;
-    ASSERT_TRUE(registry.OpenKey(app::kProgramKey, true));
+    ASSERT_TRUE(registry.OpenKey(core::kProgramKey, true));
     registry.WriteBool(name, on);
   }
   static void SaveRect(const Rect& r) {
     platform::TRegistry registry;
-    ASSERT_TRUE(registry.OpenKey(app::ResolutionKey(), true));
+    ASSERT_TRUE(registry.OpenKey(core::ResolutionKey(), true));
     registry.WriteInteger("Left", r.left);
     registry.WriteInteger("Top", r.top);
     registry.WriteInteger("Width", r.width);
@@ -61,7 +61,7 @@ class WindowStateTest : public ProgramTest {
     if (!registry.OpenKeyReadOnly(key) || !registry.ValueExists(name)) return std::nullopt;
     return registry.ReadInteger(name);
   }
-  static std::optional<int> Stored(const char* name) { return Value(app::kProgramKey, name); }
+  static std::optional<int> Stored(const char* name) { return Value(core::kProgramKey, name); }
 
   Rect WindowRect() const { return {form_->Left(), form_->Top(), form_->Width(), form_->Height()}; }
   int ExpandedNodes() const {
@@ -102,13 +102,13 @@ TEST_F(WindowStateTest, FirstStartHasTheDesignSizeAndClosingWritesTheWholeState)
   EXPECT_EQ(form_->CurrentFrame(), nullptr);
   EXPECT_EQ(ExpandedNodes(), 0);
   EXPECT_FALSE(Stored("SaveWindowPosition")) << "options are written by their dialog only";
-  EXPECT_FALSE(platform::TRegistry().OpenKeyReadOnly(app::kProgramKey)) << "a start only reads";
+  EXPECT_FALSE(platform::TRegistry().OpenKeyReadOnly(core::kProgramKey)) << "a start only reads";
 
   const Rect shown = WindowRect();
   const int splitter = form_->tvList->Width();
   Stop();
 
-  const std::string key = std::string(app::kProgramKey) + "\\1024 x 768";
+  const std::string key = std::string(core::kProgramKey) + "\\1024 x 768";
   EXPECT_EQ(Value(key, "Left"), shown.left);
   EXPECT_EQ(Value(key, "Top"), shown.top);
   EXPECT_EQ(Value(key, "Width"), shown.width);
@@ -121,13 +121,13 @@ TEST_F(WindowStateTest, FirstStartHasTheDesignSizeAndClosingWritesTheWholeState)
 // reading the state must not create the keys it reads.
 TEST_F(WindowStateTest, RestoringCreatesNoKeyAndSavingCreatesThePlace) {
   ui::Screen->SimulateLayout({1024, 768});
-  const std::string place = app::ResolutionKey() + "\\Probe";
+  const std::string place = core::ResolutionKey() + "\\Probe";
   auto* form = new ui::TForm(ui::Application);
   form->SetBounds(10, 20, 300, 200);
-  app::RestoreWindowPlace(*form, {.subkey = "Probe"});
+  forms::RestoreWindowPlace(*form, {.subkey = "Probe"});
   platform::TRegistry registry;
-  EXPECT_FALSE(registry.OpenKeyReadOnly(app::kProgramKey));
-  app::SaveWindowPlace(*form, {.subkey = "Probe"});
+  EXPECT_FALSE(registry.OpenKeyReadOnly(core::kProgramKey));
+  forms::SaveWindowPlace(*form, {.subkey = "Probe"});
   EXPECT_EQ(Value(place, "Width"), form->ScreenBounds().Width());
   form->Free();
 }
@@ -156,7 +156,7 @@ TEST_F(WindowStateTest, TheSavedIndexCountsCollapsedNodesAndSelectsOnlyWhenAsked
     SetOption("SaveSelectedFrame", c.saveSelected);
     {
       platform::TRegistry registry;
-      ASSERT_TRUE(registry.OpenKey(app::kProgramKey, true));
+      ASSERT_TRUE(registry.OpenKey(core::kProgramKey, true));
       if (c.damaged) {
         registry.WriteString("Selected", "5");
       } else {
@@ -373,14 +373,14 @@ TEST_F(WindowStateTest, AValueOfTheWrongTypeReadsAsAbsentAndIsWrittenAnew) {
       SetOption("FullExpand", true);
       {
         platform::TRegistry registry;
-        ASSERT_TRUE(registry.OpenKey(app::kProgramKey, true));
+        ASSERT_TRUE(registry.OpenKey(core::kProgramKey, true));
         registry.WriteInteger("Selected", 5);
       }
       SaveRect({100, 80, 620, 450});
-      const std::string key = c.inResolutionKey ? app::ResolutionKey() : app::kProgramKey;
+      const std::string key = c.inResolutionKey ? core::ResolutionKey() : core::kProgramKey;
       {
         platform::TRegistry registry;
-        ASSERT_TRUE(registry.OpenKey(app::ResolutionKey(), true));
+        ASSERT_TRUE(registry.OpenKey(core::ResolutionKey(), true));
         registry.WriteInteger("Splitter", 240);
         ASSERT_TRUE(registry.OpenKey(key, true));
         if (binary) {
@@ -419,7 +419,7 @@ TEST_F(WindowStateTest, AStartEndedByAWrongPasswordLeavesTheStoredStateAlone) {
   SaveRect({100, 80, 620, 450});
   {
     platform::TRegistry registry;
-    ASSERT_TRUE(registry.OpenKey(app::kProgramKey, true));
+    ASSERT_TRUE(registry.OpenKey(core::kProgramKey, true));
     registry.WriteInteger("Selected", 7);
   }
   app::ScopedEnvironment refused(app::ProgramEnvironment{
@@ -430,8 +430,8 @@ TEST_F(WindowStateTest, AStartEndedByAWrongPasswordLeavesTheStoredStateAlone) {
   form->Free();
 
   EXPECT_EQ(Stored("Selected"), 7);
-  EXPECT_EQ(Value(app::ResolutionKey(), "Left"), 100);
-  EXPECT_EQ(Value(app::ResolutionKey(), "Width"), 620);
+  EXPECT_EQ(Value(core::ResolutionKey(), "Left"), 100);
+  EXPECT_EQ(Value(core::ResolutionKey(), "Width"), 620);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <commctrl.h>
 
 #include "UiDriver.h"
-#include "core/ProgramImages.h"
+#include "forms/ProgramImages.h"
 #include "platform/Text.h"
 #include "ui/ActnList.h"
 #include "ui/Menus.h"
@@ -148,10 +148,10 @@ TEST_F(CommandWindows, TheTabsMirrorTheSheetsAndTheDisplayAreaMatchesTheTabContr
 
 TEST_F(CommandWindows, ThePicturesAreDrawnAtTheDesignSizeAndScaledWithoutBlur) {
   ui::TImageList images(nullptr);
-  app::AddProgramImages(images);
-  ASSERT_EQ(images.Count(), app::piProgramImageCount);
-  const ui::TImage design = images.Render(app::piExit, 16);
-  const ui::TImage doubled = images.Render(app::piExit, 32);
+  forms::AddProgramImages(images);
+  ASSERT_EQ(images.Count(), forms::piProgramImageCount);
+  const ui::TImage design = images.Render(forms::piExit, 16);
+  const ui::TImage doubled = images.Render(forms::piExit, 32);
   for (int y = 0; y < 16; ++y) {
     for (int x = 0; x < 16; ++x) {
       for (int dy = 0; dy < 2; ++dy) {

@@ -39,7 +39,7 @@ std::string FactoryResource() {
   return bytes;
 }
 
-class CountingTree : public app::TFrameTreeSink {
+class CountingTree : public core::TFrameTreeSink {
  public:
   void AddRootNode(const std::string&, size_t) override { ++roots; }
   void AddChildNode(size_t, const std::string&, size_t) override { ++children; }
@@ -109,9 +109,9 @@ TEST_F(InstallerOnDisk, FirstStartInstallsTheFactoryTreeIntoAFreshProgramFolder)
   EXPECT_TRUE(user.questions.empty());
   EXPECT_TRUE(user.messages.empty());
 
-  app::TFrameList frames;
+  core::TFrameList frames;
   CountingTree tree;
-  app::LoadDatabase(setup_.IniFileName, setup_.ExeDir, frames, tree);
+  core::LoadDatabase(setup_.IniFileName, setup_.ExeDir, frames, tree);
   EXPECT_EQ(tree.roots, 6);
   EXPECT_EQ(tree.children, 15);
   ASSERT_EQ(frames.Count(), 21u);
@@ -209,10 +209,10 @@ TEST_F(InstallerOnDisk, WhenTheOldFileCannotBeMovedAsideItStaysInUse) {
 
 TEST_F(InstallerOnDisk, AMissingAdditionalFileStopsTheLoadingWithItsWindowsPath) {
   WriteMain(text::ToCp1251("[Main]\r\nFrames=0\r\nFiles=1\r\nFile0=Дополнительная.ini\r\n\r\n"));
-  app::TFrameList frames;
+  core::TFrameList frames;
   CountingTree tree;
   try {
-    app::LoadDatabase(setup_.IniFileName, setup_.ExeDir, frames, tree);
+    core::LoadDatabase(setup_.IniFileName, setup_.ExeDir, frames, tree);
     ADD_FAILURE() << "no error";
   } catch (const ui::Exception& error) {
     EXPECT_EQ(error.Message(), "File :" + setup_.ExeDir + "ini\\Дополнительная.ini\n not found!");

@@ -602,7 +602,7 @@ TEST_F(EditCreateFormTest, TheRectangleIsStoredAtCloseAndTakenBackWithTheOption)
   const ui::TRect bounds = dialog.ScreenBounds();
   dialog_->Free();
   dialog_ = nullptr;
-  const std::string key = app::ResolutionKey() + "\\EditMenuCreateForm";
+  const std::string key = core::ResolutionKey() + "\\EditMenuCreateForm";
   platform::TRegistry registry;
   ASSERT_TRUE(registry.OpenKeyReadOnly(key));
   EXPECT_EQ(registry.ReadInteger("Left"), bounds.Left);
@@ -612,7 +612,7 @@ TEST_F(EditCreateFormTest, TheRectangleIsStoredAtCloseAndTakenBackWithTheOption)
   registry.CloseKey();
 
   // With the option on, a stored rectangle is where the dialog opens.
-  registry.OpenKeyForWriting(app::kProgramKey);
+  registry.OpenKeyForWriting(core::kProgramKey);
   registry.WriteInteger("SaveWindowPosition", 1);
   registry.OpenKeyForWriting(key);
   registry.WriteInteger("Left", 40);

@@ -33,7 +33,7 @@
 
 namespace {
 
-using app::ExportFormat;
+using core::ExportFormat;
 using testsupport::ReadBytes;
 
 struct Outcome {
@@ -133,11 +133,11 @@ class ExportCommandLineTest : public testing::Test {
   std::string JournalFile() const { return folder_.Path() + "Программа\\ini\\journal.log"; }
 
   // What the core gives for the whole journal.
-  app::ExportResult Expected(ExportFormat format, bool revert) const {
-    const std::deque<app::JournalRecord> records = app::TJournal::ReadRecords(JournalFile());
-    std::vector<const app::JournalRecord*> all;
-    for (const app::JournalRecord& record : records) all.push_back(&record);
-    return app::ExportRecords(format, all, revert);
+  core::ExportResult Expected(ExportFormat format, bool revert) const {
+    const std::deque<core::JournalRecord> records = core::TJournal::ReadRecords(JournalFile());
+    std::vector<const core::JournalRecord*> all;
+    for (const core::JournalRecord& record : records) all.push_back(&record);
+    return core::ExportRecords(format, all, revert);
   }
 
   Outcome Start(const std::string& arguments) {
@@ -172,17 +172,17 @@ TEST_F(ExportCommandLineTest, EachFormatIsWrittenAsTheCoreGivesItWithCodeZeroAnd
     EXPECT_EQ(run.exitCode, 0) << arguments;
     EXPECT_EQ(run.windowsSeen, 0) << arguments;
     EXPECT_EQ(run.error, "") << arguments;
-    const app::ExportResult expected = Expected(c.value, c.revert);
+    const core::ExportResult expected = Expected(c.value, c.revert);
     EXPECT_EQ(run.out,
-              Lines({"Lumbrel: " + app::ExportDoneMessage(target, expected.notCarried.size())}))
+              Lines({"Lumbrel: " + core::ExportDoneMessage(target, expected.notCarried.size())}))
         << arguments;
-    for (const app::ExportFile& file : expected.files) {
+    for (const core::ExportFile& file : expected.files) {
       const std::string path =
           file.relativePath.empty() ? target : target + "\\" + file.relativePath;
       // Compared whole, not shown: the files are long.
       EXPECT_TRUE(ReadBytes(path) == file.bytes) << path;
     }
-    EXPECT_EQ(platform::FileExists(app::NotCarriedFileName(target)), !expected.notCarried.empty());
+    EXPECT_EQ(platform::FileExists(core::NotCarriedFileName(target)), !expected.notCarried.empty());
   }
   // The journal is only read: not a line more, none cut, nothing made beside it.
   EXPECT_EQ(ReadBytes(JournalFile()), journal_);
@@ -244,18 +244,19 @@ TEST_F(ExportCommandLineTest, ARunningWindowDoesNotStopAnExportNorHearOfIt) {
 }
 
 TEST_F(ExportCommandLineTest, AStartUpPasswordIsNotAskedForSinceTheExportOnlyReads) {
-  testsupport::SavedKeyTree savedMachineKey{platform::RegistryRoot::LocalMachine, app::kProgramKey};
+  testsupport::SavedKeyTree savedMachineKey{platform::RegistryRoot::LocalMachine,
+                                            core::kProgramKey};
   {
     platform::TRegistry registry;
     registry.SetRootKey(platform::RegistryRoot::LocalMachine);
-    ASSERT_TRUE(registry.OpenKey(app::kProgramKey, true));
+    ASSERT_TRUE(registry.OpenKey(core::kProgramKey, true));
     registry.WriteString(app::kPasswordValue, app::MakePasswordVerifier("Пароль", 1000));
   }
   const std::string target = folder_.Path() + "gpo";
   const Outcome run = Start("/export pol \"" + target + "\"");
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.windowsSeen, 0);
-  for (const app::ExportFile& file : Expected(ExportFormat::Pol, false).files) {
+  for (const core::ExportFile& file : Expected(ExportFormat::Pol, false).files) {
     EXPECT_TRUE(ReadBytes(target + "\\" + file.relativePath) == file.bytes) << file.relativePath;
   }
 }
@@ -322,20 +323,20 @@ TEST_F(ApplyCommandLineTest, QuietWritesTheWholeFileAndTheJournalTakesItBackAsOn
     EXPECT_EQ(registry.ReadString("Inside"), "x");
   }
   // A later run: the journal's records of the apply, one event, undone together.
-  app::TJournal journal(JournalFile());
+  core::TJournal journal(JournalFile());
   ASSERT_FALSE(journal.Records().empty());
   std::vector<std::uint64_t> ids;
-  for (const app::JournalRecord& record : journal.Records()) {
+  for (const core::JournalRecord& record : journal.Records()) {
     EXPECT_EQ(record.context.setting, "Применён файл Настройки отдела.reg");
     EXPECT_EQ(record.action, journal.Records().front().action);
     ids.push_back(record.id);
   }
   const platform::ScopedChangeSink recording(journal);
-  struct : app::UndoDialogs {
+  struct : core::UndoDialogs {
     bool AskOverwrite(const std::string&) override { return false; }
     void ShowMessage(const std::string& text) override { ADD_FAILURE() << text; }
   } dialogs;
-  EXPECT_EQ(app::UndoRecords(journal, ids, dialogs), static_cast<int>(ids.size()));
+  EXPECT_EQ(core::UndoRecords(journal, ids, dialogs), static_cast<int>(ids.size()));
   EXPECT_EQ(testsupport::KeyTreeListing(platform::RegistryRoot::CurrentUser, key_), before);
 }
 
@@ -356,11 +357,12 @@ TEST_F(ApplyCommandLineTest, QuietEndsWithThreeWhenAPlaceRefusesAndLeavesNothing
 }
 
 TEST_F(ApplyCommandLineTest, QuietWithAStartUpPasswordEndsWithFourAndWritesNothing) {
-  testsupport::SavedKeyTree savedMachineKey{platform::RegistryRoot::LocalMachine, app::kProgramKey};
+  testsupport::SavedKeyTree savedMachineKey{platform::RegistryRoot::LocalMachine,
+                                            core::kProgramKey};
   {
     platform::TRegistry registry;
     registry.SetRootKey(platform::RegistryRoot::LocalMachine);
-    ASSERT_TRUE(registry.OpenKey(app::kProgramKey, true));
+    ASSERT_TRUE(registry.OpenKey(core::kProgramKey, true));
     registry.WriteString(app::kPasswordValue, app::MakePasswordVerifier("Пароль", 1000));
   }
   const std::string before = testsupport::KeyTreeListing(platform::RegistryRoot::CurrentUser, key_);

@@ -133,7 +133,7 @@ class FolderDialogProcess : public testing::Test {
                           program_.c_str(), FALSE));
     // The whole tree open, so that the frame is found by its title.
     platform::TRegistry registry;
-    ASSERT_TRUE(registry.OpenKey(app::kProgramKey, true));
+    ASSERT_TRUE(registry.OpenKey(core::kProgramKey, true));
     registry.WriteBool("FullExpand", true);
   }
 

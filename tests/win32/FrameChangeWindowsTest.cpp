@@ -98,7 +98,7 @@ class FrameChangeTest : public ProgramTest {
     EXPECT_EQ(ChildWindows(Panel()), std::vector<HWND>{ui::win32::Handle(*form_->CurrentFrame())});
     std::vector<ui::TCheckBox*> boxes;
     EnumChildWindows(Panel(), AddCheckBox, reinterpret_cast<LPARAM>(&boxes));
-    const app::TFrameHeader& record =
+    const core::TFrameHeader& record =
         form_->FrameList()[static_cast<size_t>(selected->ImageIndex())];
     ASSERT_NE(form_->CurrentIni(), nullptr);
     ExpectEachBoxWritesItsOwnValue(User(), *form_->CurrentIni(), record.Section, boxes);

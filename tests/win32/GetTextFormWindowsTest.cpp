@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "UiDriver.h"
-#include "core/GetTextForm.h"
+#include "forms/GetTextForm.h"
 #include "ui/win32/Win32Backend.h"
 
 namespace uitest {
@@ -69,7 +69,7 @@ TEST_F(GetTextFormWindows, TheLabelShowsEveryPromptWholeInsideTheWindow) {
   for (const char* face : {"", "Liberation Sans", "DejaVu Sans"}) {
     for (const std::string& prompt : prompts) {
       SCOPED_TRACE(std::string(face) + ": " + prompt);
-      ui::Owned<app::TGetTextForm> form(new app::TGetTextForm(ui::Application, prompt));
+      ui::Owned<forms::TGetTextForm> form(new forms::TGetTextForm(ui::Application, prompt));
       if (*face) form->Font().SetName(face);
       form->Show();
       User().Pump();

@@ -65,7 +65,7 @@ TEST_F(JournalRegeditTest, TheNewStatesImportedGiveTheChangedKeyAndTheRevertFile
     registry.WriteBinaryData("Empty", {});
   }
   const KeyTree before = SnapshotKeyTree(RegistryRoot::CurrentUser, key_);
-  auto journal = std::make_unique<app::TJournal>(folder_.File("journal.log"));
+  auto journal = std::make_unique<core::TJournal>(folder_.File("journal.log"));
   {
     platform::ScopedChangeSink recording(*journal);
     std::uint64_t action = 0;

@@ -14,6 +14,7 @@
 #include "UiDriver.h"
 #include "core/Journal.h"
 #include "core/JournalExport.h"
+#include "core/JournalTexts.h"
 #include "core/JournalUndo.h"
 #include "frames/DeleteProgramFrame.h"
 #include "platform/ChangeSink.h"
@@ -30,7 +31,7 @@ using platform::RegistryView;
 bool InWow64Prefix() { return std::getenv("LUMBREL_WOW64") != nullptr; }
 
 // Answers every question with `answer` and keeps what it was asked and told.
-struct ScriptedDialogs : app::UndoDialogs {
+struct ScriptedDialogs : core::UndoDialogs {
   bool AskOverwrite(const std::string& text) override {
     asked.push_back(text);
     return answer;
@@ -48,13 +49,13 @@ class RecordingJournal {
   explicit RecordingJournal(const testsupport::TempFolder& folder)
       : journal_(folder.File("journal.log")), sink_(journal_) {
     journal_.ActionOf = [] { return static_cast<std::uint64_t>(ui::EventNumber()); };
-    journal_.ContextOf = [] { return app::JournalContext{"Рамка", "Кнопка", "", ""}; };
+    journal_.ContextOf = [] { return core::JournalContext{"Рамка", "Кнопка", "", ""}; };
   }
-  app::TJournal& operator*() { return journal_; }
-  app::TJournal* operator->() { return &journal_; }
+  core::TJournal& operator*() { return journal_; }
+  core::TJournal* operator->() { return &journal_; }
 
  private:
-  app::TJournal journal_;
+  core::TJournal journal_;
   platform::ScopedChangeSink sink_;
 };
 
@@ -133,16 +134,16 @@ TEST_F(JournalViews, Wow64AnEntryOfThe32BitViewRemovedAndUndoneComesBackInThatVi
   ASSERT_FALSE(TreeIn(RegistryView::Redirected32, EntryKey()));
 
   ASSERT_EQ(journal->Records().size(), 1u);
-  const app::JournalRecord removal = journal->Records().front();
+  const core::JournalRecord removal = journal->Records().front();
   EXPECT_EQ(removal.change.view, RegistryView::Redirected32);
   EXPECT_EQ(removal.context.setting, "Lumbrel test 32-bit journal");
   const std::string shownKey =
       "HKEY_LOCAL_MACHINE\\Software\\WOW6432Node\\Microsoft\\Windows\\"
       "CurrentVersion\\Uninstall\\" +
       std::string(kEntryName);
-  EXPECT_EQ(app::ShownPlace(removal.change), shownKey);
+  EXPECT_EQ(core::ShownPlace(removal.change), shownKey);
   // The revert file puts the entry where 64-bit Windows keeps the 32-bit view.
-  const std::string revert = app::RegFileText({&removal}, true);
+  const std::string revert = core::RegFileText({&removal}, true);
   EXPECT_NE(revert.find("[" + shownKey + "]\r\n"), std::string::npos) << revert;
   EXPECT_EQ(revert.find("[HKEY_LOCAL_MACHINE\\Software\\Microsoft"), std::string::npos) << revert;
 
@@ -151,20 +152,20 @@ TEST_F(JournalViews, Wow64AnEntryOfThe32BitViewRemovedAndUndoneComesBackInThatVi
   WriteIn(RegistryView::Native, EntryKey(), "DisplayName", "Lumbrel test 64-bit namesake");
   const auto namesake = TreeIn(RegistryView::Native, EntryKey());
   ScriptedDialogs dialogs;
-  EXPECT_EQ(app::UndoRecords(*journal, app::LastSessionChange(*journal), dialogs), 1);
+  EXPECT_EQ(core::UndoRecords(*journal, core::LastSessionChange(*journal), dialogs), 1);
   EXPECT_TRUE(dialogs.asked.empty()) << dialogs.asked.front();
   EXPECT_TRUE(dialogs.told.empty()) << dialogs.told.front();
   EXPECT_EQ(TreeIn(RegistryView::Redirected32, EntryKey()), before);
   EXPECT_EQ(TreeIn(RegistryView::Native, EntryKey()), namesake);
-  for (const app::JournalRecord& record : journal->Records()) {
-    EXPECT_EQ(record.change.view, RegistryView::Redirected32) << app::ShownPlace(record.change);
+  for (const core::JournalRecord& record : journal->Records()) {
+    EXPECT_EQ(record.change.view, RegistryView::Redirected32) << core::ShownPlace(record.change);
   }
 
   // The system's own editor puts the exported entry back into the 32-bit view.
   (void)platform::RegistryViewStore(RegistryView::Redirected32)
       .DeleteKey(RegistryRoot::LocalMachine, EntryKey());
   const std::string file = folder_.File("Откат.reg");
-  testsupport::WriteBytes(file, app::RegFileBytes(revert));
+  testsupport::WriteBytes(file, core::RegFileBytes(revert));
   ASSERT_EQ(testsupport::ImportWithRegedit(file), 0);
   EXPECT_EQ(TreeIn(RegistryView::Redirected32, EntryKey()), before);
   EXPECT_EQ(TreeIn(RegistryView::Native, EntryKey()), namesake);
@@ -209,8 +210,8 @@ TEST_F(AutoStartFrameTest, Wow64ASwitchOfA32BitRunValueIsUndoneInThatViewOnly) {
   ASSERT_TRUE(
       ReadValue(RegistryRoot::LocalMachine, RunKey(false), "Same", RegistryView::Redirected32));
   ASSERT_FALSE(journal->Records().empty());
-  for (const app::JournalRecord& record : journal->Records()) {
-    EXPECT_EQ(record.change.view, RegistryView::Redirected32) << app::ShownPlace(record.change);
+  for (const core::JournalRecord& record : journal->Records()) {
+    EXPECT_EQ(record.change.view, RegistryView::Redirected32) << core::ShownPlace(record.change);
     EXPECT_EQ(record.context.setting, "Same");
     // The Run- key made on the way shows its own states.
     if (record.change.kind == platform::ChangeKind::RegistryValue) {
@@ -219,7 +220,7 @@ TEST_F(AutoStartFrameTest, Wow64ASwitchOfA32BitRunValueIsUndoneInThatViewOnly) {
   }
 
   ScriptedDialogs dialogs;
-  EXPECT_GT(app::UndoRecords(*journal, app::LastSessionChange(*journal), dialogs), 0);
+  EXPECT_GT(core::UndoRecords(*journal, core::LastSessionChange(*journal), dialogs), 0);
   EXPECT_TRUE(dialogs.asked.empty()) << dialogs.asked.front();
   EXPECT_TRUE(dialogs.told.empty()) << dialogs.told.front();
   const auto read = [](bool enabled, RegistryView view) {

@@ -57,7 +57,7 @@ class LoginProcess : public testing::Test {
                           program_.c_str(), FALSE));
     platform::TRegistry registry;
     registry.SetRootKey(platform::RegistryRoot::LocalMachine);
-    ASSERT_TRUE(registry.OpenKey(app::kProgramKey, true));
+    ASSERT_TRUE(registry.OpenKey(core::kProgramKey, true));
     registry.WriteString(app::kPasswordValue, app::MakePasswordVerifier("Пароль", 1000));
   }
 
@@ -85,7 +85,7 @@ class LoginProcess : public testing::Test {
   // The program's own key below HKEY_CURRENT_USER, and the machine's password key.
   uitest::SavedProgramKey savedProgramKey_;
   testsupport::SavedKeyTree savedMachineKey_{platform::RegistryRoot::LocalMachine,
-                                             app::kProgramKey};
+                                             core::kProgramKey};
   testsupport::TempFolder folder_;
   const std::wstring program_ = text::Widen(folder_.Path()) + L"Lumbrel.exe";
 };
@@ -111,7 +111,7 @@ TEST_F(LoginProcess, AHandEditedCountOfAThousandMillionRefusesTheRightPasswordWi
   {
     platform::TRegistry registry;
     registry.SetRootKey(platform::RegistryRoot::LocalMachine);
-    ASSERT_TRUE(registry.OpenKey(app::kProgramKey, true));
+    ASSERT_TRUE(registry.OpenKey(core::kProgramKey, true));
     const std::string stored = registry.ReadString(app::kPasswordValue);
     const std::string prefix = "$pbkdf2-sha256$1000$";
     ASSERT_EQ(stored.rfind(prefix, 0), 0u) << stored;

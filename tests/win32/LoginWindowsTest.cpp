@@ -99,7 +99,7 @@ TEST_F(LoginWindows, AKeyTheUserMayOnlyReadKeepsThePasswordAndSaysWhy) {
   const std::optional<std::string> before = Stored();
   AnswerPrompt("старый", PromptEnd::Enter);
   Start();
-  testsupport::ReadOnlyKey readOnly(HKEY_LOCAL_MACHINE, text::Widen(app::kProgramKey));
+  testsupport::ReadOnlyKey readOnly(HKEY_LOCAL_MACHINE, text::Widen(core::kProgramKey));
   ASSERT_TRUE(readOnly.Applied());
   for (const Case& c : {Case{"new password", false, "новый"}, Case{"removal", true, ""}}) {
     SCOPED_TRACE(c.name);

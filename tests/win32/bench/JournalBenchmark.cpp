@@ -53,11 +53,11 @@ int main() {
     database.SetModified(false);
     const auto show = [](const std::string&) {};
 
-    app::TJournal journal(base + "journal.log");
+    core::TJournal journal(base + "journal.log");
     std::uint64_t action = 0;
     // Each write is a click of its own, as the main window's events are.
     journal.ActionOf = [&action] { return action; };
-    journal.ContextOf = [] { return app::JournalContext{"Рамка", "Флажок", "", ""}; };
+    journal.ContextOf = [] { return core::JournalContext{"Рамка", "Флажок", "", ""}; };
     // Neither side pays for creating the key.
     (void)external::WriteCheckBox(false, database, "I0", show);
     for (int round = 0; round < kRounds; ++round) {
@@ -83,7 +83,7 @@ int main() {
   const auto loadStart = Clock::now();
   std::size_t loaded = 0;
   {
-    const app::TJournal reloaded(base + "journal.log");
+    const core::TJournal reloaded(base + "journal.log");
     loaded = reloaded.Records().size();
   }
   const double loadMilliseconds =

@@ -44,7 +44,7 @@ std::string BigJournal() {
   std::string log;
   const std::vector<std::uint8_t> data(10 * 1024, 0x5A);
   for (std::uint64_t id = 1; id <= 2466; ++id) {
-    app::JournalRecord record;
+    core::JournalRecord record;
     record.id = id;
     record.session = 1 + id / 25;
     record.action = id;
@@ -54,7 +54,7 @@ std::string BigJournal() {
         platform::RegistryRoot::LocalMachine,
         "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Entry" + std::to_string(id),
         "Blob", platform::RegistryValue{platform::registry_type::Binary, data}, std::nullopt);
-    log += app::JournalLine(record) + "\n";
+    log += core::JournalLine(record) + "\n";
   }
   return log;
 }
@@ -202,7 +202,7 @@ int main(int argc, char** argv) {
 
   std::vector<Round> atOnce, later;
   {
-    testsupport::SavedKeyTree saved(platform::RegistryRoot::CurrentUser, app::kProgramKey);
+    testsupport::SavedKeyTree saved(platform::RegistryRoot::CurrentUser, core::kProgramKey);
     // The first start installs the database.
     (void)TimeRound(program, journal, log, 0);
     for (int i = 0; i < kRounds; ++i) {

@@ -151,7 +151,7 @@ int main(int argc, char** argv) {
   std::string marks, floorMarks;
   {
     // Each start saves the window state: the user's stays as it was.
-    testsupport::SavedKeyTree saved(platform::RegistryRoot::CurrentUser, app::kProgramKey);
+    testsupport::SavedKeyTree saved(platform::RegistryRoot::CurrentUser, core::kProgramKey);
     (void)TimeStart(program);
     (void)TimeStart(floor);
     for (int round = 0; round < kRounds; ++round) {

@@ -1,10 +1,10 @@
-#include "core/GetTextForm.h"
+#include "forms/GetTextForm.h"
 
 #include <algorithm>
 
 #include "core/StorableText.h"
 
-namespace app {
+namespace forms {
 
 TGetTextForm::TGetTextForm(ui::TComponent* owner, const std::string& prompt) : TForm(owner) {
   SetName("GetTextForm");
@@ -93,7 +93,7 @@ void TGetTextForm::ApplicationEvents1Idle(ui::TObject*, bool&) {
 }
 
 void TGetTextForm::bbOkClick(ui::TObject*) {
-  if (storableOnly_ && !AcceptStorableText({edText->Text()})) SetModalResult(ui::mrNone);
+  if (storableOnly_ && !core::AcceptStorableText({edText->Text()})) SetModalResult(ui::mrNone);
 }
 
 void TGetTextForm::CancelActionExecute(ui::TObject*) { Close(); }
@@ -106,4 +106,4 @@ void TGetTextForm::pMainResize(ui::TObject*) {
   }
 }
 
-}  // namespace app
+}  // namespace forms

@@ -7,7 +7,7 @@
 #include "platform/Registry.h"
 #include "ui/Forms.h"
 
-namespace app {
+namespace forms {
 
 // A value of the window state, or nothing when it is absent or stored with
 // another type than the program writes: a damaged value costs only itself,
@@ -36,4 +36,4 @@ struct WindowPlace {
 void RestoreWindowPlace(ui::TForm& form, const WindowPlace& place);
 void SaveWindowPlace(const ui::TForm& form, const WindowPlace& place);
 
-}  // namespace app
+}  // namespace forms

@@ -1,8 +1,8 @@
-#include "core/WindowState.h"
+#include "forms/WindowState.h"
 
 #include "core/RegistryKeys.h"
 
-namespace app {
+namespace forms {
 
 std::optional<int> ReadStateInteger(const platform::TRegistry& registry, const char* name) {
   if (!registry.ValueExists(name)) return std::nullopt;
@@ -50,7 +50,7 @@ void PlaceWindow(ui::TForm& form, const ui::TRect& bounds) {
 }
 
 std::string PlaceKey(const WindowPlace& place) {
-  return place.subkey.empty() ? ResolutionKey() : ResolutionKey() + "\\" + place.subkey;
+  return place.subkey.empty() ? core::ResolutionKey() : core::ResolutionKey() + "\\" + place.subkey;
 }
 
 }  // namespace
@@ -62,7 +62,7 @@ void RestoreWindowPlace(ui::TForm& form, const WindowPlace& place) {
   platform::TRegistry registry;
   bool savePosition = false;
   // Reading creates nothing: the keys appear when the state is first saved.
-  if (registry.OpenKeyReadOnly(kProgramKey)) {
+  if (registry.OpenKeyReadOnly(core::kProgramKey)) {
     savePosition = ReadStateOption(registry, "SaveWindowPosition");
     registry.CloseKey();
   }
@@ -85,4 +85,4 @@ void SaveWindowPlace(const ui::TForm& form, const WindowPlace& place) {
   if (place.splitter) registry.WriteInteger("Splitter", place.splitter->Width());
 }
 
-}  // namespace app
+}  // namespace forms

@@ -1,4 +1,4 @@
-#include "core/ProgramImages.h"
+#include "forms/ProgramImages.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -8,7 +8,7 @@
 
 #include "ui/Buttons.h"
 
-namespace app {
+namespace forms {
 namespace {
 
 // Pixel art keeps one row a line.
@@ -362,4 +362,4 @@ void AddProgramImages(ui::TImageList& images) {
   for (const Picture& picture : Pictures()) picture.AddTo(images);
 }
 
-}  // namespace app
+}  // namespace forms

@@ -9,7 +9,7 @@
 #include "ui/Forms.h"
 #include "ui/StdCtrls.h"
 
-namespace app {
+namespace forms {
 
 class TGetTextForm : public ui::TForm {
  public:
@@ -42,4 +42,4 @@ class TGetTextForm : public ui::TForm {
   bool storableOnly_ = true;
 };
 
-}  // namespace app
+}  // namespace forms

@@ -2,7 +2,7 @@
 // The program's own pictures for its actions, menus and tool buttons.
 #include "ui/ImgList.h"
 
-namespace app {
+namespace forms {
 
 // The program's own pictures, in the order of their indexes.
 enum ProgramImage {
@@ -32,4 +32,4 @@ enum ProgramImage {
 // Appends the program's pictures to `images`, piOptions first.
 void AddProgramImages(ui::TImageList& images);
 
-}  // namespace app
+}  // namespace forms
