@@ -46,7 +46,10 @@ TMainForm::TMainForm(ui::TComponent* owner) : TForm(owner) {
   FCurrentIni.reset();
   ui::Application->SetHintHidePause(kHintHidePause);
   FCurrentFrame = nullptr;
-  SetCaption(ui::Application->Title());
+  SetCaption(CaptionTitle());
+  ui::Application->OnException = [this](const std::exception_ptr& error) {
+    return OfferAdministratorRights(error);
+  };
   FFrameList = std::make_unique<core::TFrameList>();
   FItemList = std::make_unique<core::TFrameList>();
   const std::string& exeDir = Environment().ExeDir;
@@ -58,10 +61,11 @@ TMainForm::TMainForm(ui::TComponent* owner) : TForm(owner) {
   LoadDatabase(FIniFileName);
   RestoreWindowState();
   platform::phases::Mark("window state restored");
+  ShowStartFrame();
   Timer1Timer(Timer1);
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() { ui::Application->OnException = nullptr; }
 
 void TMainForm::CreateControls() {
   SetName("MainForm");
@@ -456,7 +460,7 @@ void TMainForm::ShowSelectedFrame() {
   if (FCurrentIni && FCurrentIni->FileName() != record.FileName) ReleaseCurrentIni();
   if (!FCurrentIni) FCurrentIni = std::make_unique<database::TDIniFile>(record.FileName);
   FFrameTitle = FCurrentIni->ReadString(section, "Title", "");
-  SetCaption(ui::Application->Title() + " : " + FFrameTitle);
+  SetCaption(CaptionTitle() + " : " + FFrameTitle);
   const std::string type = text::UpperAscii(FCurrentIni->ReadString(section, "Type", ""));
   if (type == "INTERNAL") CreateInternalFrame(FCurrentIni->ReadString(section, "NameFrame", ""));
   if (type == "EXTERNAL") CreateExternalFrame(section, *FCurrentIni);

@@ -128,6 +128,15 @@ class TMainForm : public ui::TForm {
  private:
   class TreeSink;
 
+  // The application title, and "(администратор)" when the program has the rights.
+  std::string CaptionTitle() const;
+  // Selects the frame the command line named, by its title.
+  void ShowStartFrame();
+  // A change the machine's keys refused for lack of rights: offers to start
+  // again with them; true when the user was told.
+  bool OfferAdministratorRights(const std::exception_ptr& error);
+  void RestartElevated();
+
   void CreateControls();
   void CreateActions();
   void CreateMenu();

@@ -25,6 +25,9 @@ class SingleInstance {
 
 void Beep(unsigned frequency, unsigned milliseconds);
 
+// The process holds an administrator's rights in full (an elevated token).
+bool RunsElevated();
+
 // The folder of the running executable with its closing separator (a
 // backslash on Windows), to which the program adds "ini\" and "dll\".
 std::string ExecutableFolder();

@@ -14,6 +14,8 @@ SingleInstance::SingleInstance(std::string_view) {}
 SingleInstance::~SingleInstance() = default;
 void Beep(unsigned, unsigned) {}
 
+bool RunsElevated() { return false; }
+
 std::string ExecutableFolder() {
   std::vector<char> path(4096);
   const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());

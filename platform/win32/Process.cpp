@@ -22,6 +22,15 @@ SingleInstance::~SingleInstance() {
 
 void Beep(unsigned frequency, unsigned milliseconds) { ::Beep(frequency, milliseconds); }
 
+bool RunsElevated() {
+  KernelHandle token;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.Receive())) return false;
+  TOKEN_ELEVATION elevation{};
+  DWORD size = 0;
+  return GetTokenInformation(token.Get(), TokenElevation, &elevation, sizeof elevation, &size) &&
+         elevation.TokenIsElevated != 0;
+}
+
 }  // namespace platform
 
 namespace platform {
