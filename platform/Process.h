@@ -25,7 +25,8 @@ class SingleInstance {
 
 void Beep(unsigned frequency, unsigned milliseconds);
 
-// The process holds an administrator's rights in full (an elevated token).
+// The process runs with the rights its user's token holds back unless
+// asked for: the elevated half of a split administrator's token.
 bool RunsElevated();
 
 // The folder of the running executable with its closing separator (a

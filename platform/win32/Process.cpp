@@ -25,10 +25,13 @@ void Beep(unsigned frequency, unsigned milliseconds) { ::Beep(frequency, millise
 bool RunsElevated() {
   KernelHandle token;
   if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.Receive())) return false;
-  TOKEN_ELEVATION elevation{};
+  // The elevated half of a split token: with the system's question on, the
+  // same user also runs without the rights. A token that is never split (the
+  // question off, the built-in administrator) is no news to its user.
+  TOKEN_ELEVATION_TYPE type = TokenElevationTypeDefault;
   DWORD size = 0;
-  return GetTokenInformation(token.Get(), TokenElevation, &elevation, sizeof elevation, &size) &&
-         elevation.TokenIsElevated != 0;
+  return GetTokenInformation(token.Get(), TokenElevationType, &type, sizeof type, &size) &&
+         type == TokenElevationTypeFull;
 }
 
 }  // namespace platform
