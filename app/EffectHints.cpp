@@ -5,12 +5,13 @@
 #include "external/EditPathFrame.h"
 #include "external/ItemEffect.h"
 #include "external/RegistryBinding.h"
+#include "platform/Process.h"
 #include "ui/StdCtrls.h"
 
 namespace app {
 
-void AppendEffectHint(ui::TControl& control, core::EffectWhen when) {
-  const std::string line = core::EffectHintLine(when);
+void AppendEffectHint(ui::TControl& control, const core::ChangeEffect& effect) {
+  const std::string line = core::EffectHintLine(effect, platform::RunsNtFamily());
   const std::string& hint = control.Hint();
   control.SetHint(hint.empty() ? line : hint + "\n" + line);
   control.SetShowHint(true);
@@ -24,7 +25,7 @@ core::ChangeEffect EffectOfSettingPlace(const frames::SettingPlace& place) {
 void AppendSettingEffectHints(ui::TFrame& frame, frames::FrameSettings settings) {
   for (const frames::FrameSetting& setting : settings) {
     auto* control = dynamic_cast<ui::TControl*>(frame.FindComponent(setting.control));
-    if (control) AppendEffectHint(*control, EffectOfSettingPlace(setting.place).when);
+    if (control) AppendEffectHint(*control, EffectOfSettingPlace(setting.place));
   }
 }
 
@@ -40,7 +41,7 @@ void AppendItemEffectHints(ui::TFrame& frame, const core::TFrameList& items,
     const std::string& section = items[static_cast<std::size_t>(tag)].Section;
     const external::ItemKind kind = external::ReadItemKind(database, section);
     if (kind != external::ItemKind::CheckBox && kind != external::ItemKind::EditText) continue;
-    AppendEffectHint(*control, external::ItemEffect(database, section).when);
+    AppendEffectHint(*control, external::ItemEffect(database, section));
   }
 }
 

@@ -13,7 +13,7 @@
 namespace app {
 
 // The line goes below what the hint says, or stands alone.
-void AppendEffectHint(ui::TControl& control, core::EffectWhen when);
+void AppendEffectHint(ui::TControl& control, const core::ChangeEffect& effect);
 core::ChangeEffect EffectOfSettingPlace(const frames::SettingPlace& place);
 // Every control of `frame` that `settings` names.
 void AppendSettingEffectHints(ui::TFrame& frame, frames::FrameSettings settings);

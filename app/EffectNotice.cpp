@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/Paths.h"
+#include "platform/Process.h"
 #include "platform/Registry.h"
 #include "platform/SystemRefresh.h"
 
@@ -130,7 +131,8 @@ void TEffectNotice::Update() {
   dirty_ = false;
   if (!journal_) return Show(core::EffectWhen::Now);
   const std::deque<core::JournalRecord>& records = journal_->Records();
-  Show(core::PendingEffect(records, journal_->Session(), explorerThrough_, Folders()));
+  Show(core::PendingEffect(records, journal_->Session(), explorerThrough_, platform::RunsNtFamily(),
+                           Folders()));
 }
 
 void TEffectNotice::Show(core::EffectWhen when) {

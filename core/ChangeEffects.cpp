@@ -23,6 +23,7 @@ struct Rule {
   std::string_view value;
   EffectWhen when;
   std::string_view section;
+  bool windows9xOnly = false;
 };
 
 constexpr unsigned kUserOrMachine = kUser | kMachine | kLogonScreen;
@@ -96,6 +97,8 @@ constexpr Rule kRules[] = {
     // Read when their service or driver starts, most with the system; the
     // modem strings each time a modem dials.
     {kMachine, "System\\CurrentControlSet\\Services\\Class\\Modem", "", EffectWhen::Now, ""},
+    // The virtual drivers of Windows 95/98/Me, which the NT family has none of.
+    {kMachine, "System\\CurrentControlSet\\Services\\VxD", "", EffectWhen::Restart, "", true},
     {kMachine, "System\\CurrentControlSet\\Services", "", EffectWhen::Restart, ""},
     // Read as the system starts.
     {kMachine, "System\\CurrentControlSet\\Control", "", EffectWhen::Restart, ""},
@@ -181,15 +184,19 @@ ChangeEffect EffectOfRegistryPlace(RegistryRoot root, std::string_view key,
     const bool matches = rule.value.empty() ? IsAtOrBelow(place.key, rule.key)
                                             : text::SameTextAscii(place.key, rule.key) &&
                                                   text::SameTextAscii(value, rule.value);
-    if (matches) return {rule.when, std::string(rule.section)};
+    if (matches) return {rule.when, std::string(rule.section), rule.windows9xOnly};
   }
   return {};
 }
 
 ChangeEffect EffectOfFile(std::string_view path, const EffectFolders& folders) {
   const std::string_view name = FileNameOf(path);
-  // Read by the boot before Windows itself, or by Windows as it starts.
-  for (std::string_view boot : {"msdos.sys", "system.ini", "config.sys", "autoexec.bat"}) {
+  // Read as Windows 95/98/Me starts: the boot options and the disk cache's
+  // section, the only one the program writes there. The NT family reads neither.
+  for (std::string_view boot : {"msdos.sys", "system.ini"}) {
+    if (text::SameTextAscii(name, boot)) return {EffectWhen::Restart, "", true};
+  }
+  for (std::string_view boot : {"config.sys", "autoexec.bat"}) {
     if (text::SameTextAscii(name, boot)) return {EffectWhen::Restart, ""};
   }
   // Its "run" and "load" lines start programs as the session begins.
@@ -286,14 +293,22 @@ std::string EffectHintLine(EffectWhen when) {
   return "Вступает в силу: " + std::string(EffectText(when));
 }
 
+std::string EffectHintLine(const ChangeEffect& effect, bool ntFamily) {
+  if (effect.windows9xOnly && ntFamily) return "Не действует в этой версии Windows";
+  return EffectHintLine(effect.when);
+}
+
 EffectWhen PendingEffect(const std::deque<JournalRecord>& records, std::uint64_t session,
-                         std::uint64_t explorerSatisfiedThrough, const EffectFolders& folders) {
+                         std::uint64_t explorerSatisfiedThrough, bool ntFamily,
+                         const EffectFolders& folders) {
   EffectWhen strongest = EffectWhen::Now;
   // This session's records are the newest ones.
   for (auto it = records.rbegin(); it != records.rend() && it->session == session; ++it) {
     const JournalRecord& record = *it;
     if (record.undone || record.undoes || record.ChangesNothing()) continue;
-    EffectWhen when = EffectOfRecord(record, folders).when;
+    const ChangeEffect effect = EffectOfRecord(record, folders);
+    if (effect.windows9xOnly && ntFamily) continue;
+    EffectWhen when = effect.when;
     if (when == EffectWhen::Explorer && record.id <= explorerSatisfiedThrough) continue;
     if (when == EffectWhen::Notify) when = EffectWhen::Now;
     strongest = std::max(strongest, when);

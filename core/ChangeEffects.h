@@ -23,6 +23,8 @@ struct ChangeEffect {
   // What a notification names (WM_SETTINGCHANGE's text: "Policy", a key's
   // leaf name); empty: nothing is broadcast.
   std::string section;
+  // Read only by Windows 95/98/Me: on the NT family the change never acts.
+  bool windows9xOnly = false;
   bool operator==(const ChangeEffect&) const = default;
 };
 
@@ -53,15 +55,20 @@ ChangeEffect EffectOfRecord(const JournalRecord& record, const EffectFolders& fo
 
 // "после перезапуска Проводника", "сразу", ...
 std::string_view EffectText(EffectWhen when);
-// A setting's hint line: "Вступает в силу: после перезапуска Проводника".
+// A setting's hint line: "Вступает в силу: после перезапуска Проводника";
+// on the NT family (`ntFamily`) a place only Windows 95/98/Me reads says
+// "Не действует в этой версии Windows".
 std::string EffectHintLine(EffectWhen when);
+std::string EffectHintLine(const ChangeEffect& effect, bool ntFamily);
 
 // The strongest effect this session's live changes still wait for
 // (Explorer, Logon or Restart; Now when none waits): records of `session`
 // that are neither undone nor an undo, that change something, and, for an
 // Explorer restart, were made after the record `explorerSatisfiedThrough`
-// (the newest record when Explorer was last started again).
+// (the newest record when Explorer was last started again). On the NT family
+// a change of a place only Windows 95/98/Me reads waits for nothing.
 EffectWhen PendingEffect(const std::deque<JournalRecord>& records, std::uint64_t session,
-                         std::uint64_t explorerSatisfiedThrough, const EffectFolders& folders = {});
+                         std::uint64_t explorerSatisfiedThrough, bool ntFamily,
+                         const EffectFolders& folders = {});
 
 }  // namespace core

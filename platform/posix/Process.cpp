@@ -15,6 +15,8 @@ SingleInstance::~SingleInstance() = default;
 void Beep(unsigned, unsigned) {}
 
 bool RunsElevated() { return false; }
+// The native tests stand in for the program under Wine.
+bool RunsNtFamily() { return true; }
 
 std::string ExecutableFolder() {
   std::vector<char> path(4096);

@@ -22,6 +22,11 @@ SingleInstance::~SingleInstance() {
 
 void Beep(unsigned frequency, unsigned milliseconds) { ::Beep(frequency, milliseconds); }
 
+bool RunsNtFamily() {
+  // The high bit of the version is set only on Windows 95/98/Me.
+  return (GetVersion() & 0x80000000u) == 0;
+}
+
 bool RunsElevated() {
   KernelHandle token;
   if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.Receive())) return false;

@@ -25,6 +25,7 @@ struct FactoryPlace {
   const char* value;
   EffectWhen when;
   const char* section;
+  bool windows9xOnly = false;
 };
 
 constexpr const char* kExplorerPolicies =
@@ -100,7 +101,7 @@ const FactoryPlace kFactoryPlaces[] = {
     {"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\Network",
      "DisablePwdCaching", EffectWhen::Logon, ""},
     {"HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\VxD\\VxDMon", "TempDir",
-     EffectWhen::Restart, ""},
+     EffectWhen::Restart, "", true},
     {"HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\control\\CPUIdle", "Idle", EffectWhen::Restart,
      ""},
     {"HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\", "RegisteredOwner",
@@ -125,7 +126,8 @@ ChangeEffect RuleOf(const char* keyName, const char* value) {
 TEST(ChangeEffects, EachPlaceOfTheFactoryDatabaseTakesEffectAsItsRuleSays) {
   for (const FactoryPlace& place : kFactoryPlaces) {
     SCOPED_TRACE(std::string(place.keyName) + " : " + place.value);
-    EXPECT_EQ(RuleOf(place.keyName, place.value), (ChangeEffect{place.when, place.section}));
+    EXPECT_EQ(RuleOf(place.keyName, place.value),
+              (ChangeEffect{place.when, place.section, place.windows9xOnly}));
   }
 }
 
@@ -156,6 +158,7 @@ struct PlaceCase {
   const char* value;
   EffectWhen when;
   const char* section;
+  bool windows9xOnly = false;
 };
 
 // The places the built-in frames write, and the same places under the other
@@ -196,7 +199,7 @@ TEST(ChangeEffects, EachPlaceOfTheBuiltInFramesTakesEffectAsItsRuleSays) {
       {RegistryRoot::LocalMachine, "System\\CurrentControlSet\\Services\\Class\\NetTrans\\0000",
        "MaxMTU", EffectWhen::Restart, ""},
       {RegistryRoot::LocalMachine, "System\\CurrentControlSet\\Services\\VxD\\MSTCP",
-       "DefaultRcvWindow", EffectWhen::Restart, ""},
+       "DefaultRcvWindow", EffectWhen::Restart, "", true},
       {RegistryRoot::LocalMachine, "System\\CurrentControlSet\\Services\\Class\\Modem\\0000\\Init",
        "2", EffectWhen::Now, ""},
       // The "New" menu and the program removal.
@@ -222,7 +225,7 @@ TEST(ChangeEffects, EachPlaceOfTheBuiltInFramesTakesEffectAsItsRuleSays) {
   for (const PlaceCase& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " : " + c.value);
     EXPECT_EQ(core::EffectOfRegistryPlace(c.root, c.key, c.value),
-              (ChangeEffect{c.when, c.section}));
+              (ChangeEffect{c.when, c.section, c.windows9xOnly}));
   }
 }
 
@@ -231,16 +234,18 @@ TEST(ChangeEffects, FilesTakeEffectAsTheSystemReadsThem) {
   const struct {
     const char* path;
     EffectWhen when;
+    bool windows9xOnly;
   } cases[] = {
-      {"c:\\msdos.sys", EffectWhen::Restart},
-      {"C:\\WINDOWS\\SYSTEM.INI", EffectWhen::Restart},
-      {"C:\\WINDOWS\\win.ini", EffectWhen::Logon},
-      {"C:\\Users\\u\\Start Menu\\Programs\\Автозагрузка\\Tool.lnk", EffectWhen::Logon},
-      {"C:\\WINDOWS\\ShellNew\\template.txt", EffectWhen::Now},
+      {"c:\\msdos.sys", EffectWhen::Restart, true},
+      {"C:\\WINDOWS\\SYSTEM.INI", EffectWhen::Restart, true},
+      {"C:\\CONFIG.SYS", EffectWhen::Restart, false},
+      {"C:\\WINDOWS\\win.ini", EffectWhen::Logon, false},
+      {"C:\\Users\\u\\Start Menu\\Programs\\Автозагрузка\\Tool.lnk", EffectWhen::Logon, false},
+      {"C:\\WINDOWS\\ShellNew\\template.txt", EffectWhen::Now, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
-    EXPECT_EQ(core::EffectOfFile(c.path, folders).when, c.when);
+    EXPECT_EQ(core::EffectOfFile(c.path, folders), (ChangeEffect{c.when, "", c.windows9xOnly}));
   }
 }
 
@@ -288,39 +293,55 @@ constexpr const char* kDesktop = "Control Panel\\Desktop";
 
 TEST(ChangeEffects, TheStrongestEffectThisSessionsLiveChangesWaitForIsPending) {
   std::deque<core::JournalRecord> records;
-  EXPECT_EQ(core::PendingEffect(records, 2, 0), EffectWhen::Now);
+  EXPECT_EQ(core::PendingEffect(records, 2, 0, true), EffectWhen::Now);
   // An older run's changes waited for what has long come.
   records.push_back(Record(1, 1, "System\\CurrentControlSet\\Services\\Tool"));
   records.push_back(Record(2, 2, kDesktop));
-  EXPECT_EQ(core::PendingEffect(records, 2, 0), EffectWhen::Now) << "a broadcast waits for nothing";
+  EXPECT_EQ(core::PendingEffect(records, 2, 0, true), EffectWhen::Now)
+      << "a broadcast waits for nothing";
   records.push_back(Record(3, 2, kPolicies));
-  EXPECT_EQ(core::PendingEffect(records, 2, 0), EffectWhen::Explorer);
+  EXPECT_EQ(core::PendingEffect(records, 2, 0, true), EffectWhen::Explorer);
   records.push_back(Record(4, 2, kRun));
-  EXPECT_EQ(core::PendingEffect(records, 2, 0), EffectWhen::Logon);
+  EXPECT_EQ(core::PendingEffect(records, 2, 0, true), EffectWhen::Logon);
   records.push_back(Record(5, 2, kDesktop, "restart"));
-  EXPECT_EQ(core::PendingEffect(records, 2, 0), EffectWhen::Restart) << "the item's own word";
+  EXPECT_EQ(core::PendingEffect(records, 2, 0, true), EffectWhen::Restart) << "the item's own word";
 
   // Undone, the change waits no more; its undo itself waits for nothing.
   records[4].undone = true;
   core::JournalRecord undo = Record(6, 2, kDesktop, "restart");
   undo.undoes = 5;
   records.push_back(undo);
-  EXPECT_EQ(core::PendingEffect(records, 2, 0), EffectWhen::Logon);
+  EXPECT_EQ(core::PendingEffect(records, 2, 0, true), EffectWhen::Logon);
   records[3].undone = true;
-  EXPECT_EQ(core::PendingEffect(records, 2, 0), EffectWhen::Explorer);
+  EXPECT_EQ(core::PendingEffect(records, 2, 0, true), EffectWhen::Explorer);
   // Explorer started again after record 3: the policy has taken effect, a newer one has not.
-  EXPECT_EQ(core::PendingEffect(records, 2, 3), EffectWhen::Now);
+  EXPECT_EQ(core::PendingEffect(records, 2, 3, true), EffectWhen::Now);
   records.push_back(Record(7, 2, kPolicies));
-  EXPECT_EQ(core::PendingEffect(records, 2, 6), EffectWhen::Explorer);
+  EXPECT_EQ(core::PendingEffect(records, 2, 6, true), EffectWhen::Explorer);
   // A value written back to what it was changed nothing.
   records.back().change.oldValue = records.back().change.newValue;
-  EXPECT_EQ(core::PendingEffect(records, 2, 6), EffectWhen::Now);
+  EXPECT_EQ(core::PendingEffect(records, 2, 6, true), EffectWhen::Now);
+
+  // The boot options wait for a restart only where Windows 95/98/Me reads them.
+  core::JournalRecord boot;
+  boot.id = 8;
+  boot.session = 2;
+  boot.change = platform::FileChange(platform::ChangeKind::FileContents, "c:\\MSDOS.SYS");
+  boot.change.oldContents = "[Options]\r\nLogo=1\r\n";
+  boot.change.newSize = 20;
+  boot.change.newDigest = platform::ContentsDigest("[Options]\r\nLogo=0\r\n");
+  records.push_back(boot);
+  EXPECT_EQ(core::PendingEffect(records, 2, 6, true), EffectWhen::Now);
+  EXPECT_EQ(core::PendingEffect(records, 2, 6, false), EffectWhen::Restart);
 }
 
 TEST(ChangeEffects, TextsSayWhenInWords) {
   EXPECT_EQ(core::EffectHintLine(EffectWhen::Explorer),
             "Вступает в силу: после перезапуска Проводника");
   EXPECT_EQ(core::EffectHintLine(EffectWhen::Now), "Вступает в силу: сразу");
+  const ChangeEffect boot = core::EffectOfFile("C:\\MSDOS.SYS");
+  EXPECT_EQ(core::EffectHintLine(boot, true), "Не действует в этой версии Windows");
+  EXPECT_EQ(core::EffectHintLine(boot, false), "Вступает в силу: после перезагрузки");
   for (EffectWhen when : {EffectWhen::Now, EffectWhen::Notify, EffectWhen::Explorer,
                           EffectWhen::Logon, EffectWhen::Restart}) {
     EXPECT_EQ(core::ParseEffectKey(core::EffectKeyText(when)), when);

@@ -228,7 +228,8 @@ TEST_F(EffectTest, EachSettingsHintSaysWhenItTakesEffect) {
   ShowFrame(1);
   auto* frame = dynamic_cast<TEffectTestFrame*>(form_->CurrentFrame());
   ASSERT_NE(frame, nullptr);
-  EXPECT_EQ(frame->cbBoot->Hint(), "Заставка при загрузке\nВступает в силу: после перезагрузки");
+  // The boot options are read only by Windows 95/98/Me, and the tests run on the NT family.
+  EXPECT_EQ(frame->cbBoot->Hint(), "Заставка при загрузке\nНе действует в этой версии Windows");
   EXPECT_EQ(frame->cbDelay->Hint(), "Вступает в силу: после уведомления");
   EXPECT_EQ(frame->cbOther->Hint(), "Ничего не пишет");
 }
