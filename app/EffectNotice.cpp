@@ -107,7 +107,10 @@ const core::EffectFolders& TEffectNotice::Folders() {
 void TEffectNotice::RecordMade(const core::JournalRecord& record) {
   // Only a file's rule looks at the folders: a registry write reads nothing more.
   static const core::EffectFolders kNone;
-  const bool file = record.change.kind >= platform::ChangeKind::FileContents;
+  const platform::ChangeKind kind = record.change.kind;
+  const bool file = kind != platform::ChangeKind::RegistryValue &&
+                    kind != platform::ChangeKind::RegistryKeyCreated &&
+                    kind != platform::ChangeKind::RegistryKeyRemoved;
   const core::ChangeEffect effect = core::EffectOfRecord(record, file ? Folders() : kNone);
   if (!effect.section.empty() &&
       std::find(sections_.begin(), sections_.end(), effect.section) == sections_.end()) {
