@@ -16,7 +16,11 @@ TEST(FrameSettingsEffects, EachSettingOfEachCatalogueFrameSaysWhenItTakesEffect)
   const std::string restart = "Вступает в силу: после перезагрузки";
   // A frame's line for all its settings, and the controls that differ.
   const std::map<std::string, std::string> byFrame = {
+      {"AutoStartFrame", "Вступает в силу: после повторного входа в систему"},
       {"CacheSizeFrame", notHere},
+      {"DeleteProgramFrame", "Вступает в силу: сразу"},
+      {"EditPathsFrame", "Вступает в силу: после повторного входа в систему"},
+      {"MenuCreateFrame", "Вступает в силу: сразу"},
       {"HideDiskFrame", "Вступает в силу: после перезапуска Проводника"},
       {"InternetFrame", notHere},
       {"LogOnMessageFrame", "Вступает в силу: после повторного входа в систему"},
@@ -26,6 +30,8 @@ TEST(FrameSettingsEffects, EachSettingOfEachCatalogueFrameSaysWhenItTakesEffect)
   const std::map<std::string, std::string> byControl = {
       // The TCP/IP class key, not one of the virtual drivers'.
       {"InternetFrame/cmbMTU", restart},
+      // The setup's source folder is read when Windows next asks for its disks.
+      {"EditPathsFrame/edInstallPath", "Вступает в силу: сразу"},
   };
   ASSERT_TRUE(platform::RunsNtFamily());
   int frames = 0;
