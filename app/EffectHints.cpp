@@ -5,7 +5,9 @@
 #include "external/EditPathFrame.h"
 #include "external/ItemEffect.h"
 #include "external/RegistryBinding.h"
+#include "frames/FrameCatalogue.h"
 #include "platform/Process.h"
+#include "platform/Text.h"
 #include "ui/StdCtrls.h"
 
 namespace app {
@@ -29,20 +31,33 @@ void AppendSettingEffectHints(ui::TFrame& frame, frames::FrameSettings settings)
   }
 }
 
-void AppendItemEffectHints(ui::TFrame& frame, const core::TFrameList& items,
+void AppendItemEffectHints(const external::TExternalFrame& frame,
                            const database::TDIniFile& database) {
+  const auto& items = frame.ItemRecords();
   for (int i = 0; i < frame.ControlCount(); ++i) {
     ui::TControl* control = frame.Controls(i);
     // A title's label carries no record of its own.
     const bool bound = dynamic_cast<ui::TCheckBox*>(control) || dynamic_cast<ui::TEdit*>(control) ||
                        dynamic_cast<external::TEditPathFrame*>(control);
     const int tag = control->Tag();
-    if (!bound || tag < 0 || static_cast<std::size_t>(tag) >= items.Count()) continue;
+    if (!bound || tag < 0 || static_cast<std::size_t>(tag) >= items.size()) continue;
     const std::string& section = items[static_cast<std::size_t>(tag)].Section;
     const external::ItemKind kind = external::ReadItemKind(database, section);
     if (kind != external::ItemKind::CheckBox && kind != external::ItemKind::EditText) continue;
     AppendEffectHint(*control, external::ItemEffect(database, section));
   }
+}
+
+void AppendFrameEffectHints(ui::TFrame& frame, const std::string& section,
+                            const database::TDIniFile& database) {
+  if (const auto* external = dynamic_cast<const external::TExternalFrame*>(&frame)) {
+    AppendItemEffectHints(*external, database);
+    return;
+  }
+  if (!text::SameTextAscii(database.ReadString(section, "Type", ""), "Internal")) return;
+  const frames::CatalogueFrame* row =
+      frames::FindBuiltInFrame(database.ReadString(section, "NameFrame", ""));
+  if (row) AppendSettingEffectHints(frame, row->settings);
 }
 
 }  // namespace app
