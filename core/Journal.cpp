@@ -445,10 +445,12 @@ void TJournal::Commit() {
   if (!pending_) return;
   const JournalRecord& record = records_[pending_->index];
   pending_.reset();
-  if (!record.undoes) return;
-  for (JournalRecord& undone : records_) {
-    if (undone.id == record.undoes) undone.undone = true;
+  if (record.undoes) {
+    for (JournalRecord& undone : records_) {
+      if (undone.id == record.undoes) undone.undone = true;
+    }
   }
+  if (OnMade) OnMade(record);
 }
 
 void TJournal::Withdraw() {

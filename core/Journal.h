@@ -53,6 +53,9 @@ class TJournal : public platform::ChangeSink {
   std::function<std::uint64_t()> ActionOf;
   // Changes left out of the journal: the program's own settings and files.
   std::function<bool(const platform::Change&)> Ignores;
+  // Told after each write it records was made, with the record it made or
+  // merged into (an undo's record once the record it undoes is marked).
+  std::function<void(const JournalRecord&)> OnMade;
   // Told once, when the file cannot be written: the changes are still made
   // and kept for this session, but not in the file.
   std::function<void(const std::string& message)> OnNotRecording;

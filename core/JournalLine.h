@@ -20,6 +20,9 @@ struct JournalContext {
   // the record shows its values.
   std::string shownOld;
   std::string shownNew;
+  // The item's own Effect= key, for a write through an item that names when
+  // it takes effect; empty: its place's rule. Not kept in the file.
+  std::string effect = {};
 };
 
 struct JournalRecord {

@@ -43,7 +43,7 @@ class EndSessionProcess : public uitest::UiTest {
 TEST_F(EndSessionProcess, TheWindowStateIsSavedBeforeTheSystemEndsTheProcess) {
   testsupport::ChildProcess lumbrel(program_);
   ASSERT_TRUE(lumbrel.Started());
-  HWND window = testsupport::WaitForWindow(lumbrel.Id(), testsupport::WideTitle(), 20000);
+  HWND window = testsupport::WaitForWindow(lumbrel.Id(), testsupport::WideMainTitle(), 20000);
   ASSERT_NE(window, nullptr);
   const ULONGLONG deadline = GetTickCount64() + 20000;
   while (!IsWindowVisible(window) && GetTickCount64() < deadline) Sleep(10);
@@ -76,7 +76,7 @@ TEST_F(EndSessionProcess, TheWindowStateIsSavedBeforeTheSystemEndsTheProcess) {
 TEST_F(EndSessionProcess, AProcessThatOutlivesTheSessionsEndEndsAsAfterAClose) {
   testsupport::ChildProcess lumbrel(program_);
   ASSERT_TRUE(lumbrel.Started());
-  HWND window = testsupport::WaitForWindow(lumbrel.Id(), testsupport::WideTitle(), 20000);
+  HWND window = testsupport::WaitForWindow(lumbrel.Id(), testsupport::WideMainTitle(), 20000);
   ASSERT_NE(window, nullptr);
   DWORD_PTR result = 0;
   ASSERT_TRUE(SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL, 10000, &result));
@@ -88,7 +88,7 @@ TEST_F(EndSessionProcess, AProcessThatOutlivesTheSessionsEndEndsAsAfterAClose) {
 TEST_F(EndSessionProcess, ASessionEndThatIsCalledOffLeavesTheProgramRunning) {
   testsupport::ChildProcess lumbrel(program_);
   ASSERT_TRUE(lumbrel.Started());
-  HWND window = testsupport::WaitForWindow(lumbrel.Id(), testsupport::WideTitle(), 20000);
+  HWND window = testsupport::WaitForWindow(lumbrel.Id(), testsupport::WideMainTitle(), 20000);
   ASSERT_NE(window, nullptr);
   DWORD_PTR result = 0;
   ASSERT_TRUE(SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL, 10000, &result));

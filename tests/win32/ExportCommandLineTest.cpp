@@ -226,7 +226,7 @@ TEST_F(ExportCommandLineTest, ARunningWindowDoesNotStopAnExportNorHearOfIt) {
   uitest::SavedProgramKey savedKey;
   testsupport::ChildProcess window(text::Widen(program_));
   ASSERT_TRUE(window.Started());
-  ASSERT_NE(testsupport::WaitForWindow(window.Id(), testsupport::WideTitle(), 20000), nullptr);
+  ASSERT_NE(testsupport::WaitForWindow(window.Id(), testsupport::WideMainTitle(), 20000), nullptr);
   const std::string target = folder_.Path() + "Изменения.reg";
   const Outcome run = Start("/export reg \"" + target + "\"");
   EXPECT_EQ(run.exitCode, 0);
@@ -237,9 +237,9 @@ TEST_F(ExportCommandLineTest, ARunningWindowDoesNotStopAnExportNorHearOfIt) {
   std::pair<DWORD, int> search{window.Id(), 0};
   EnumWindows(CountOwnWindow, reinterpret_cast<LPARAM>(&search));
   EXPECT_GT(search.second, 0);
-  EXPECT_EQ(testsupport::CountWindows(window.Id(), testsupport::WideTitle()), 1);
-  PostMessageW(testsupport::WaitForWindow(window.Id(), testsupport::WideTitle(), 1000), WM_CLOSE, 0,
-               0);
+  EXPECT_EQ(testsupport::CountWindows(window.Id(), testsupport::WideMainTitle()), 1);
+  PostMessageW(testsupport::WaitForWindow(window.Id(), testsupport::WideMainTitle(), 1000),
+               WM_CLOSE, 0, 0);
   EXPECT_EQ(window.WaitForExit(10000), 0);
 }
 

@@ -13,7 +13,8 @@ std::wstring ExecutableFolder();
 // A started process; ends it if the test did not wait for it.
 class ChildProcess {
  public:
-  explicit ChildProcess(const std::wstring& executable);
+  // `arguments` follow the quoted program on its command line.
+  explicit ChildProcess(const std::wstring& executable, const std::wstring& arguments = L"");
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;

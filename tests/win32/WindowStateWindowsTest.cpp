@@ -135,7 +135,7 @@ TEST_F(WindowStateWin32, StringValuesInTheStateStopNeitherTheStartNorTheEditor) 
   ASSERT_TRUE(lumbrel.copied);
   testsupport::ChildProcess child(lumbrel.program);
   ASSERT_TRUE(child.Started());
-  HWND mainWindow = testsupport::WaitForWindow(child.Id(), kCaption, 20000);
+  HWND mainWindow = testsupport::WaitForWindow(child.Id(), testsupport::WideMainTitle(), 20000);
   ASSERT_NE(mainWindow, nullptr) << "no main window";
   ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(mainWindow) != FALSE; }, 10000));
   EXPECT_EQ(FindMessageBox(child.Id()), nullptr) << "an error report at start";
@@ -208,7 +208,7 @@ TEST_F(WindowStateWin32, AMainWindowSavedAt144DpiComesBackInTheSamePixels) {
   ASSERT_TRUE(lumbrel.copied);
   testsupport::ChildProcess child(lumbrel.program);
   ASSERT_TRUE(child.Started());
-  HWND mainWindow = testsupport::WaitForWindow(child.Id(), kCaption, 20000);
+  HWND mainWindow = testsupport::WaitForWindow(child.Id(), testsupport::WideMainTitle(), 20000);
   ASSERT_NE(mainWindow, nullptr) << "no main window";
   ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(mainWindow) != FALSE; }, 10000));
   // The frame tree, 181 pixels wide at 96 DPI, tells the DPI the program got.
