@@ -98,7 +98,7 @@ class SettingsSearchProcess : public testing::Test {
 TEST_F(SettingsSearchProcess, CtrlFTypedNameAndEnterFocusTheSettingsCheckBox) {
   testsupport::ChildProcess lumbrel(program_);
   ASSERT_TRUE(lumbrel.Started());
-  HWND main = testsupport::WaitForWindow(lumbrel.Id(), testsupport::WideTitle(), 20000);
+  HWND main = testsupport::WaitForWindow(lumbrel.Id(), testsupport::WideMainTitle(), 20000);
   ASSERT_NE(main, nullptr) << "no main window";
   ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(main) != FALSE; }, 10000));
   HWND tree = ChildOfClass(main, WC_TREEVIEWW);
@@ -119,7 +119,7 @@ TEST_F(SettingsSearchProcess, CtrlFTypedNameAndEnterFocusTheSettingsCheckBox) {
       << "nothing found";
 
   PressKey(VK_RETURN);
-  const std::wstring frame = testsupport::WideCaption("Меню \"Пуск\"");
+  const std::wstring frame = testsupport::WideMainCaption("Меню \"Пуск\"");
   EXPECT_TRUE(WaitUntil([&] { return TextOf(main) == frame; }, 10000))
       << text::Narrow(TextOf(main));
   HWND focused = nullptr;
