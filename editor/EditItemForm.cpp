@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/StorableText.h"
+#include "forms/StorableTextCheck.h"
 #include "forms/WindowState.h"
 #include "platform/Text.h"
 
@@ -338,7 +338,7 @@ void TEditItemForm::bbOkClick(ui::TObject*) {
     return;
   }
   const std::string type = SelectedType();
-  if (!core::AcceptStorableText(TypedTexts(type))) {
+  if (!forms::AcceptStorableText(TypedTexts(type))) {
     SetModalResult(ui::mrNone);
     return;
   }

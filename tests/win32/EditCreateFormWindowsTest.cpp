@@ -14,6 +14,7 @@
 #include "TestEnvironment.h"
 #include "UiDriver.h"
 #include "core/RegistryKeys.h"
+#include "forms/WindowState.h"
 #include "frames/EditCreateForm.h"
 #include "platform/Files.h"
 #include "platform/Registry.h"
@@ -602,7 +603,7 @@ TEST_F(EditCreateFormTest, TheRectangleIsStoredAtCloseAndTakenBackWithTheOption)
   const ui::TRect bounds = dialog.ScreenBounds();
   dialog_->Free();
   dialog_ = nullptr;
-  const std::string key = core::ResolutionKey() + "\\EditMenuCreateForm";
+  const std::string key = forms::ResolutionKey() + "\\EditMenuCreateForm";
   platform::TRegistry registry;
   ASSERT_TRUE(registry.OpenKeyReadOnly(key));
   EXPECT_EQ(registry.ReadInteger("Left"), bounds.Left);
