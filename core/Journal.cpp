@@ -495,16 +495,14 @@ void TJournal::MarkUndone(std::vector<std::uint64_t> ids) {
 std::vector<std::uint64_t> TJournal::MarkRecords(std::vector<std::uint64_t> ids) {
   std::sort(ids.begin(), ids.end());
   std::vector<std::uint64_t> marked;
-  const auto has = [](std::uint64_t id) {
-    return [id](const JournalRecord& r) { return r.id == id; };
-  };
   for (const std::uint64_t id : ids) {
     // Ids grow down the file; a file edited by hand is searched through.
     auto found =
         std::lower_bound(records_.begin(), records_.end(), id,
                          [](const JournalRecord& r, std::uint64_t at) { return r.id < at; });
     if (found == records_.end() || found->id != id) {
-      found = std::find_if(records_.begin(), records_.end(), has(id));
+      found = std::find_if(records_.begin(), records_.end(),
+                           [id](const JournalRecord& r) { return r.id == id; });
     }
     if (found == records_.end() || found->undone) continue;
     found->undone = true;
