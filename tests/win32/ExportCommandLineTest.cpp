@@ -372,6 +372,11 @@ TEST_F(ApplyCommandLineTest, QuietEndsWithThreeWhenAPlaceRefusesAndLeavesNothing
     platform::TRegistry registry;
     ASSERT_TRUE(registry.OpenKey(key_ + "\\Locked", true));
   }
+  // A key the file makes before the refusal, which the put back removes again.
+  const std::string full = "HKEY_CURRENT_USER\\" + key_;
+  platform::WriteFileAtomically(
+      file_, "REGEDIT4\r\n\r\n[" + full + "]\r\n\"Changed\"=\"new\"\r\n\r\n[" + full +
+                 "\\Made]\r\n\"A\"=\"a\"\r\n\r\n[" + full + "\\Locked]\r\n\"Inside\"=\"x\"\r\n");
   const std::string before = testsupport::KeyTreeListing(platform::RegistryRoot::CurrentUser, key_);
   const testsupport::ReadOnlyKey locked(HKEY_CURRENT_USER, text::Widen(key_ + "\\Locked"));
   ASSERT_TRUE(locked.Applied());
@@ -381,6 +386,13 @@ TEST_F(ApplyCommandLineTest, QuietEndsWithThreeWhenAPlaceRefusesAndLeavesNothing
   EXPECT_NE(run.error.find("HKEY_CURRENT_USER\\" + key_ + "\\Locked : Inside"), std::string::npos)
       << run.error;
   EXPECT_EQ(testsupport::KeyTreeListing(platform::RegistryRoot::CurrentUser, key_), before);
+  // A later run finds what was written and put back undone: nothing to undo again.
+  const std::deque<core::JournalRecord> records = core::TJournal::ReadRecords(JournalFile());
+  EXPECT_FALSE(records.empty());
+  for (const core::JournalRecord& record : records) {
+    EXPECT_TRUE(record.undone || record.undoes || record.ChangesNothing())
+        << record.change.path << " : " << record.change.name;
+  }
 }
 
 TEST_F(ApplyCommandLineTest, QuietWithAStartUpPasswordEndsWithFourAndWritesNothing) {
