@@ -46,8 +46,6 @@ TApplyFileForm::TApplyFileForm(ui::TComponent* owner, std::string path, core::TJ
   SetName("ApplyFileForm");
   SetCaption(ui::Application->Title() + " : Применение файла " + FileNameOf(path_));
   SetPosition(ui::poDesktopCenter);
-  Font().SetName("MS Sans Serif");
-  Font().SetSize(8);
   SetClientWidth(760);
   SetClientHeight(400);
 

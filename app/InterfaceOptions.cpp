@@ -22,8 +22,6 @@ TInterfaceOptions::TInterfaceOptions(ui::TComponent* owner) : TForm(owner) {
   SetName("InterfaceOptions");
   SetBorderIcons(ui::biSystemMenu);
   SetPosition(ui::poDesktopCenter);
-  Font().SetName("MS Sans Serif");
-  Font().SetSize(8);
   SetClientWidth(kDesignClientWidth);
   SetClientHeight(kDesignClientHeight);
   SetCaption(ui::Application->Title() + " : настройки интерфейса");

@@ -16,8 +16,6 @@ TJournalExportForm::TJournalExportForm(ui::TComponent* owner, std::size_t change
   SetBorderStyle(ui::bsDialog);
   SetBorderIcons(ui::biSystemMenu);
   SetPosition(ui::poDesktopCenter);
-  Font().SetName("MS Sans Serif");
-  Font().SetSize(8);
   SetCaption(ui::Application->Title() + " : Для других компьютеров");
   const int width = kClientWidth - 2 * kMargin;
   int top = kMargin;

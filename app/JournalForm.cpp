@@ -80,8 +80,6 @@ TJournalForm::TJournalForm(ui::TComponent* owner, core::TJournal& journal)
   SetName("JournalForm");
   SetCaption(ui::Application->Title() + " : Журнал изменений");
   SetPosition(ui::poDesktopCenter);
-  Font().SetName("MS Sans Serif");
-  Font().SetSize(8);
   SetClientWidth(860);
   SetClientHeight(400);
 

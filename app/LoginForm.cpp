@@ -3,6 +3,7 @@
 #include "app/PasswordVerifier.h"
 #include "core/RegistryKeys.h"
 #include "platform/Registry.h"
+#include "platform/SystemPlaces.h"
 
 namespace app {
 namespace {
@@ -14,15 +15,13 @@ constexpr int kMargin = 4;
 }  // namespace
 
 bool PasswordValueStored() {
-  platform::TRegistry registry;
-  registry.SetRootKey(platform::RegistryRoot::LocalMachine);
+  platform::TRegistry registry = platform::RegistryAt(platform::RegistryRoot::LocalMachine);
   return registry.OpenKeyReadOnly(core::kProgramKey) && registry.ValueExists(kPasswordValue);
 }
 
 TLoginForm::TLoginForm(ui::TComponent* owner) : TForm(owner) {
   // Read first: a prompt without a password is not built further.
-  platform::TRegistry registry;
-  registry.SetRootKey(platform::RegistryRoot::LocalMachine);
+  platform::TRegistry registry = platform::RegistryAt(platform::RegistryRoot::LocalMachine);
   if (!registry.OpenKeyReadOnly(core::kProgramKey)) throw ui::Exception("key was not opened");
   if (!registry.ValueExists(kPasswordValue)) throw ui::Exception("password key was not found");
   FPasswordString = registry.ReadString(kPasswordValue);
@@ -32,8 +31,6 @@ TLoginForm::TLoginForm(ui::TComponent* owner) : TForm(owner) {
   // No system menu and no buttons: the prompt is answered, not dismissed.
   SetBorderIcons(0);
   SetPosition(ui::poDesktopCenter);
-  Font().SetName("MS Sans Serif");
-  Font().SetSize(8);
   SetClientWidth(kDesignClientWidth);
   SetClientHeight(kDesignClientHeight);
   SetCaption(ui::Application->Title() + " : login");

@@ -6,6 +6,7 @@
 #include "app/LoginForm.h"
 #include "app/PasswordVerifier.h"
 #include "core/RegistryKeys.h"
+#include "platform/SystemPlaces.h"
 
 namespace app {
 namespace {
@@ -32,8 +33,6 @@ TLoginOptionsForm::TLoginOptionsForm(ui::TComponent* owner) : TForm(owner) {
   SetBorderStyle(ui::bsDialog);
   SetBorderIcons(ui::biSystemMenu);
   SetPosition(ui::poDesktopCenter);
-  Font().SetName("MS Sans Serif");
-  Font().SetSize(8);
   SetClientWidth(kDesignClientWidth);
   SetClientHeight(kDesignClientHeight);
   SetCaption(ui::Application->Title() + " : пароль на вход");
@@ -78,8 +77,7 @@ TLoginOptionsForm::TLoginOptionsForm(ui::TComponent* owner) : TForm(owner) {
   CancelAction->SetShortCut(ui::ShortCut(ui::vkEscape, {}));
   CancelAction->OnExecute = [this](ui::TObject* sender) { CancelActionExecute(sender); };
 
-  platform::TRegistry registry;
-  registry.SetRootKey(platform::RegistryRoot::LocalMachine);
+  platform::TRegistry registry = platform::RegistryAt(platform::RegistryRoot::LocalMachine);
   cbUsePassword->SetChecked(registry.OpenKeyReadOnly(core::kProgramKey) &&
                             registry.ValueExists(kPasswordValue));
   SetActiveControl(edPasswordString);
@@ -91,8 +89,7 @@ void TLoginOptionsForm::miShowSymbolsClick(ui::TObject*) {
 }
 
 void TLoginOptionsForm::bbOkClick(ui::TObject*) {
-  platform::TRegistry registry;
-  registry.SetRootKey(platform::RegistryRoot::LocalMachine);
+  platform::TRegistry registry = platform::RegistryAt(platform::RegistryRoot::LocalMachine);
   if (!registry.OpenKey(core::kProgramKey, true) || !SavePassword(registry)) {
     ui::ShowMessage(kNoRightsMessage);
   }

@@ -65,8 +65,6 @@ void TMainForm::CreateControls() {
   SetName("MainForm");
   SetBorderIcons(ui::biSystemMenu | ui::biMinimize);
   SetPosition(ui::poDefaultPosOnly);
-  Font().SetName("MS Sans Serif");
-  Font().SetSize(8);
   SetKeyPreview(true);
   SetClientWidth(kDesignClientWidth);
   SetClientHeight(kDesignClientHeight);
@@ -316,7 +314,7 @@ void TMainForm::ShowFrame(ui::TFrame* frame) {
 
 void TMainForm::CreateInternalFrame(const std::string& name) {
   DiscardFrame();
-  const frames::BuiltInFrame* frame = frames::FindBuiltInFrame(name);
+  const frames::CatalogueFrame* frame = frames::FindBuiltInFrame(name);
   if (frame && frame->create) ShowFrame(frame->create(MainPanel));
   MainPanelResize(MainPanel);
 }

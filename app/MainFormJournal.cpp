@@ -7,6 +7,7 @@
 #include "app/ProgramEnvironment.h"
 #include "core/JournalUndo.h"
 #include "core/RegistryKeys.h"
+#include "frames/BuiltInFrame.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
 #include "ui/Dispatch.h"
@@ -14,6 +15,16 @@
 #include "ui/ListView.h"
 
 namespace app {
+namespace {
+
+bool InsideOf(const ui::TControl& control, const ui::TControl& container) {
+  for (const ui::TControl* up = &control; up; up = up->Parent()) {
+    if (up == &container) return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 void TMainForm::StartJournal() {
   const std::string iniFolder = Environment().ExeDir + "ini" + platform::kPathDelimiter;
@@ -51,11 +62,21 @@ core::JournalContext TMainForm::JournalContextNow() const {
   } else if (auto* list = dynamic_cast<ui::TListView*>(control); list && list->Selected()) {
     // A list's change concerns its row: the program started, the entry removed.
     context.setting = list->Selected()->Caption();
+    return context;
   } else if (auto* rows = dynamic_cast<ui::TListBox*>(control); rows && rows->ItemIndex() >= 0) {
     context.setting = rows->Items()[rows->ItemIndex()];
+    return context;
   } else if (control) {
     // A field's caption is its text: what it is for is its hint.
     context.setting = control->Hint();
+  }
+  // A frame that describes its settings names the control's: a caption or
+  // a hint is only a guess at it.
+  const auto* frame = dynamic_cast<const frames::TBuiltInFrame*>(FCurrentFrame);
+  if (frame && control && InsideOf(*control, *frame)) {
+    if (const frames::FrameSetting* setting = frame->SettingOf(*control)) {
+      context.setting = std::string(setting->name);
+    }
   }
   return context;
 }

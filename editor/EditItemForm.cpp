@@ -42,8 +42,6 @@ void TEditItemForm::CreateControls() {
   SetBorderStyle(ui::bsDialog);
   SetBorderIcons(ui::biSystemMenu);
   SetPosition(ui::poScreenCenter);
-  Font().SetName("MS Sans Serif");
-  Font().SetSize(8);
   SetClientWidth(kDesignClientWidth);
   SetClientHeight(kDesignClientHeight);
   OnDestroy = [this](ui::TObject* sender) { FormDestroy(sender); };
@@ -402,15 +400,6 @@ void TEditItemForm::RestoreWindowState() { forms::RestoreWindowPlace(*this, Edit
 
 void TEditItemForm::SaveWindowState() { forms::SaveWindowPlace(*this, EditItemPlace()); }
 
-void TEditItemForm::FormDestroy(ui::TObject*) {
-  // Nothing of the dialog may run while its controls are torn down.
-  ApplicationEvents1->OnIdle = nullptr;
-  MainPanel->OnResize = nullptr;
-  gbHeader->OnResize = nullptr;
-  pCheckBox->OnResize = nullptr;
-  pText->OnResize = nullptr;
-  gbCheckBoxDllName->OnResize = nullptr;
-  SaveWindowState();
-}
+void TEditItemForm::FormDestroy(ui::TObject*) { SaveWindowState(); }
 
 }  // namespace editor

@@ -68,8 +68,6 @@ void TSettingsForm::CreateControls() {
   SetName("SettingsForm");
   SetBorderIcons(ui::biSystemMenu);
   SetPosition(ui::poScreenCenter);
-  Font().SetName("MS Sans Serif");
-  Font().SetSize(8);
   SetCaption("Базы данных");
   SetBounds(0, 0, 533, 417);
   OnDestroy = [this](ui::TObject* sender) { FormDestroy(sender); };
@@ -285,7 +283,7 @@ void TSettingsForm::CreateContentPages() {
   lstInternalFrame->SetSortType(ui::stText);
   AddColumn(*lstInternalFrame, "Название", 110);
   AddColumn(*lstInternalFrame, "Примечание", 200);
-  for (const frames::BuiltInFrame& row : frames::BuiltInFrames()) {
+  for (const frames::CatalogueFrame& row : frames::BuiltInFrames()) {
     ui::TListItem* item = lstInternalFrame->Items().Add();
     item->SetCaption(row.name);
     item->SubItems().Add(row.note);

@@ -11,8 +11,6 @@ TGetTextForm::TGetTextForm(ui::TComponent* owner, const std::string& prompt) : T
   SetBorderStyle(ui::bsDialog);
   SetBorderIcons(ui::biSystemMenu);
   SetPosition(ui::poDesktopCenter);
-  Font().SetName("MS Sans Serif");
-  Font().SetSize(8);
   SetBounds(0, 0, 369, 120);
 
   Panel1 = new ui::TPanel(this);

@@ -350,6 +350,40 @@ const std::vector<Picture>& Pictures() {
        "................",
        "................"},
       ui::bkOK,  // piOk: the OK buttons' green check mark
+      {// piUninstall: the program goes into the bin
+       "......KKKK......",
+       "..KKKKLLLLKKKK..",
+       ".KLLLLLLLLLLLLK.",
+       ".KKKKKKKKKKKKKK.",
+       "..KWLWLWLWLWLK..",
+       "..KWGWGWGWGWGK..",
+       "..KWGWGWGWGWGK..",
+       "..KWGWGWGWGWGK..",
+       "..KWGWGWGWGWGK..",
+       "..KWGWGWGWGWGK..",
+       "..KWGWGWGWGWGK..",
+       "..KWGWGWGWGWGK..",
+       "..KWGWGWGWGWGK..",
+       "..KLGLGLGLGLGK..",
+       "...KKKKKKKKKK...",
+       "................"},
+      {// piRemoveEntry: a row struck off a list
+       "................",
+       ".KKKKKKKKKKK....",
+       ".KWWWWWWWWWK....",
+       ".KWBBBBBBBWK....",
+       ".KWWWWWWWWWK....",
+       ".KWBBBBBBBWK....",
+       ".KWWWWWWWWWK....",
+       ".KWBBBBKKKKKKK..",
+       ".KWWWWKrrRRRRRK.",
+       ".KWBBBKrRRRRRRK.",
+       ".KWWWWKKKKKKKKK.",
+       ".KWBBBBBBBWK....",
+       ".KWWWWWWWWWK....",
+       ".KKKKKKKKKKK....",
+       "................",
+       "................"},
   };
   return pictures;
 }
@@ -360,6 +394,12 @@ const std::vector<Picture>& Pictures() {
 
 void AddProgramImages(ui::TImageList& images) {
   for (const Picture& picture : Pictures()) picture.AddTo(images);
+}
+
+ui::TImage ProgramPicture(ProgramImage image) {
+  const auto images = ui::MakeOwned<ui::TImageList>(nullptr);
+  Pictures().at(static_cast<std::size_t>(image)).AddTo(*images);
+  return images->Image(0);
 }
 
 }  // namespace forms

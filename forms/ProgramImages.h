@@ -26,10 +26,14 @@ enum ProgramImage {
   piMoveRight,
   piEdit,
   piOk,
+  piUninstall,
+  piRemoveEntry,
   piProgramImageCount
 };
 
 // Appends the program's pictures to `images`, piOptions first.
 void AddProgramImages(ui::TImageList& images);
+// One of them, for a button's glyph.
+ui::TImage ProgramPicture(ProgramImage image);
 
 }  // namespace forms

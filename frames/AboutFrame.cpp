@@ -31,35 +31,36 @@ void SetLinkFont(ui::TLabel& label) {
 
 }  // namespace
 
-TAboutFrame::TAboutFrame(ui::TComponent* owner) : TFrame(owner) {
+TAboutFrame::TAboutFrame(ui::TComponent* owner) : TBuiltInFrame(owner, {}) {
   SetName("AboutFrame");
   SetAutoScroll(false);
   SetBounds(0, 0, 294, 237);
+  Build(LoadTime::AtOnce);
+}
 
-  Label1 = AddLabel(8, "Lumbrel");
+void TAboutFrame::BuildControls() {
+  Label1 = AddLabel("Label1", 8, "Lumbrel");
   Label1->Font().SetName("Arial");
   Label1->Font().SetSize(kTitleFontPoints);
   Label1->Font().SetBold(true);
 
-  Label2 = AddLabel(40, kMakerLine);
-  Label3 = AddLabel(56, kYearsLine);
-  Label4 = AddLabel(80, kAuthorLine);
+  Label2 = AddLabel("Label2", 40, kMakerLine);
+  Label3 = AddLabel("Label3", 56, kYearsLine);
+  Label4 = AddLabel("Label4", 80, kAuthorLine);
   Label4->SetHint(kAuthorMail);
-  Label4->SetShowHint(true);
 
-  Label8 = AddLabel(104, "E-mail:");
-  Label5 = AddLabel(120, kSupportMail);
+  Label8 = AddLabel("Label8", 104, "E-mail:");
+  Label5 = AddLabel("Label5", 120, kSupportMail);
   SetLinkFont(*Label5);
   Label5->OnClick = [this](ui::TObject* sender) { Label5Click(sender); };
 
-  Label6 = AddLabel(144, "Internet:");
-  Label7 = AddLabel(160, kWebCaption);
+  Label6 = AddLabel("Label6", 144, "Internet:");
+  Label7 = AddLabel("Label7", 160, kWebCaption);
   SetLinkFont(*Label7);
   Label7->SetHint(kSecondWebAddress);
-  Label7->SetShowHint(true);
   Label7->OnClick = [this](ui::TObject* sender) { Label7Click(sender); };
 
-  lbFreeWare = AddLabel(192, kFreeWare);
+  lbFreeWare = AddLabel("lbFreeWare", 192, kFreeWare);
   lbFreeWare->SetAutoSize(false);
   lbFreeWare->SetBounds(8, 192, 88, 41);
   lbFreeWare->Font().SetName("Courier New");
@@ -67,15 +68,16 @@ TAboutFrame::TAboutFrame(ui::TComponent* owner) : TFrame(owner) {
   lbFreeWare->Font().SetBold(true);
   lbFreeWare->Font().SetColor(ui::clGreen);
   lbFreeWare->SetHint("Всегда!");
-  lbFreeWare->SetShowHint(true);
 
   Timer1 = new ui::TTimer(this);
+  Timer1->SetName("Timer1");
   Timer1->SetInterval(500);
   Timer1->OnTimer = [this](ui::TObject* sender) { Timer1Timer(sender); };
 }
 
-ui::TLabel* TAboutFrame::AddLabel(int top, const std::string& caption) {
+ui::TLabel* TAboutFrame::AddLabel(const char* name, int top, const std::string& caption) {
   auto* label = new ui::TLabel(this);
+  label->SetName(name);
   label->SetParent(this);
   label->SetLeft(8);
   label->SetTop(top);

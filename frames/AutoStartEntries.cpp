@@ -15,17 +15,12 @@ using platform::RegistryRoot;
 using platform::RegistryView;
 
 constexpr char kWindowsSection[] = "windows";
-constexpr char kShellFolders[] =
-    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
-
-platform::TRegistry RegistryFor(RegistryView view, RegistryRoot root) {
-  platform::TRegistry registry(platform::RegistryViewStore(view));
-  registry.SetRootKey(root);
-  return registry;
-}
+using platform::kRunKey;
+using platform::kStartupApprovedKey;
+using platform::RegistryAt;
 
 platform::TRegistry RegistryFor(const TASHeader& entry) {
-  return RegistryFor(entry.View, RootOf(entry.Location));
+  return RegistryAt(RootOf(entry.Location), entry.View);
 }
 
 std::string KeyNameOf(const TASHeader& entry) {
@@ -80,7 +75,7 @@ std::optional<platform::RegistryValue> ReadMark(const MarkPlace& place) {
 
 void AddRegistryPass(TASList& entries, RegistryView view, RegistryRoot root,
                      const std::string& path, bool enabled, const char* location) {
-  platform::TRegistry registry = RegistryFor(view, root);
+  platform::TRegistry registry = RegistryAt(root, view);
   if (!registry.OpenKeyReadOnly(path)) return;
   std::vector<std::string> names;
   registry.GetValueNames(names);
@@ -94,14 +89,8 @@ void AddRegistryPass(TASList& entries, RegistryView view, RegistryRoot root,
   }
 }
 
-std::string WinIniPath() {
-  std::string path = platform::WindowsDirectory();
-  if (path.empty() || path.back() != platform::kPathDelimiter) path += platform::kPathDelimiter;
-  return path + "win.ini";
-}
-
 void AddWinIni(TASList& entries) {
-  const std::string path = WinIniPath();
+  const std::string path = platform::WindowsFile(platform::kWinIni);
   std::string run;
   std::string disabled;
   try {
@@ -121,14 +110,11 @@ void AddWinIni(TASList& entries) {
 // The folder a Shell Folders value names, ending in a delimiter; empty when
 // it cannot be read.
 std::string StartupFolder(RegistryRoot root, const char* valueName) {
-  platform::TRegistry registry = RegistryFor(RegistryView::Native, root);
-  if (!registry.OpenKeyReadOnly(kShellFolders)) return "";
-  std::string folder;
-  try {
-    folder = registry.ReadString(valueName);
-  } catch (const platform::RegistryError&) {
-    return "";
-  }
+  platform::TRegistry registry = RegistryAt(root);
+  if (!registry.OpenKeyReadOnly(platform::kShellFoldersKey)) return "";
+  const auto value = registry.ReadStringValue(valueName);
+  if (!value) return "";
+  std::string folder = value->text;
   if (!folder.empty() && folder.back() != platform::kPathDelimiter) {
     folder += platform::kPathDelimiter;
   }
@@ -157,7 +143,7 @@ Failure ClearOffMark(const TASHeader& to, std::optional<platform::RegistryValue>
   platform::RegistryValue on = *mark;
   on.data[0] = kMarkOn;
   try {
-    platform::TRegistry registry = RegistryFor(RegistryView::Native, place->root);
+    platform::TRegistry registry = RegistryAt(place->root);
     if (!registry.OpenKey(place->key, false)) {
       return platform::WriteRefused(place->root, place->key).Message();
     }
@@ -175,7 +161,7 @@ void RestoreMark(const TASHeader& to, const platform::RegistryValue& before) {
   const std::optional<MarkPlace> place = MarkPlaceOf(to);
   if (!place) return;
   try {
-    platform::TRegistry registry = RegistryFor(RegistryView::Native, place->root);
+    platform::TRegistry registry = RegistryAt(place->root);
     if (registry.OpenKey(place->key, false)) registry.WriteValue(place->name, before);
   } catch (const platform::RegistryError&) {
     // The failure of the change is what the user is told.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Registry.h"
+#include "platform/SystemPlaces.h"
 
 namespace frames {
 
@@ -20,13 +21,6 @@ inline constexpr char kRegUsers[] = "RegUsers";
 inline constexpr char kIni[] = "Ini";
 inline constexpr char kMenu[] = "Menu";
 inline constexpr char kCommonMenu[] = "Common Menu";
-
-// The key that starts programs; with "-" appended, the key of switched-off ones.
-inline constexpr char kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
-// Where the system's own startup manager (Windows 8 and later) marks entries
-// switched off or on, one value per entry, in the entry's root.
-inline constexpr char kStartupApprovedKey[] =
-    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\StartupApproved";
 
 // One entry.
 struct TASHeader {
@@ -75,7 +69,7 @@ std::string PlaceCaption(const std::string& location);
 const char* IniKeyOf(bool enabled);
 
 // The system's mark of an entry that stands where Windows starts it: the
-// value of its name (a Startup file's name) under kStartupApprovedKey's
+// value of its name (a Startup file's name) under platform::kStartupApprovedKey's
 // "Run", "Run32" (for the redirected view's Run key of HKEY_LOCAL_MACHINE)
 // or "StartupFolder", in the entry's root, always in the native view.
 // Nothing for win.ini and for the places of switched-off entries.

@@ -87,15 +87,6 @@ TAutoStartFrame::TAutoStartFrame(ui::TComponent* owner) : TFrame(owner) {
   UpdateTools();
 }
 
-TAutoStartFrame::~TAutoStartFrame() {
-  // The controls go after the entries, and may still report changes.
-  Updating = true;
-  Timer->OnTimer = nullptr;
-  if (lvMain) lvMain->OnChange = nullptr;
-  edCmdLine->OnChange = nullptr;
-  Entries.Clear();
-}
-
 ui::TBitBtn* TAutoStartFrame::AddButton(const char* name, const std::string& caption,
                                         const std::string& hint) {
   auto* button = new ui::TBitBtn(this);
@@ -291,7 +282,7 @@ void TAutoStartFrame::MoveInRegistryClick(ui::TObject* sender) {
   to.View = platform::RegistryView::Native;
   if (from.MarkedOff) {
     // The mark stays in the old root: the entry is parked to stay off.
-    to.Source = std::string(kRunKey) + "-";
+    to.Source = std::string(platform::kRunKey) + "-";
     to.MarkedOff = false;
   }
   if (from.Location == kIni) {
@@ -304,7 +295,7 @@ void TAutoStartFrame::MoveInRegistryClick(ui::TObject* sender) {
       return;
     }
     to.Name = *name;
-    to.Source = std::string(kRunKey) + (from.Enabled ? "" : "-");
+    to.Source = std::string(platform::kRunKey) + (from.Enabled ? "" : "-");
   }
   Failure failure;
   {
@@ -345,7 +336,7 @@ void TAutoStartFrame::bbAddClick(ui::TObject*) {
   if (!asking.OwnerAlive()) return;
   Failure failure;
   if (name) {
-    const TASHeader entry{*name, kRegUser, CommandLineOf(path), kRunKey, true};
+    const TASHeader entry{*name, kRegUser, CommandLineOf(path), platform::kRunKey, true};
     const core::JournalNameScope named(Named(entry));
     failure = AddEntry(entry);
     if (!failure) {

@@ -16,7 +16,6 @@ namespace frames {
 class TAutoStartFrame : public ui::TFrame {
  public:
   explicit TAutoStartFrame(ui::TComponent* owner);
-  ~TAutoStartFrame() override;
 
   ui::TPanel* pTool;
   ui::TEdit* edCmdLine;

@@ -1,9 +1,7 @@
 #include "frames/CacheSizeFrame.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
-#include <initializer_list>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -11,7 +9,8 @@
 #include "database/DIniFile.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
-#include "ui/Guards.h"
+#include "platform/SystemPlaces.h"
+#include "platform/Text.h"
 
 namespace frames {
 namespace {
@@ -25,33 +24,11 @@ constexpr const char* kInfo =
     "Рекомендуется ставить  Минимум и Максимум\r\nравными четверти Вашего ОЗУ. Если у Вас "
     "более\r\n128Мб, то оставьте 32Мб под кеш (выделение \r\nбольшего объема скорее всего "
     "результата не даст).";
-constexpr const char* kHint =
-    "Установка параметра в ноль соответствует \r\nзначению по умолчанию (и не рекомендуется:).";
 constexpr const char* kBadCharacter = "Ошибочный символ: вводите только цифры";
 
 constexpr int kInfoTag = 4;
 constexpr int kGapAfterInfo = 40;
 constexpr int kGap = 4;
-
-// Decimal digits after an optional sign, within 64 bits.
-std::optional<std::int64_t> Decimal(std::string_view text) {
-  if (text.starts_with('+')) {
-    text.remove_prefix(1);
-    if (text.starts_with('-')) return std::nullopt;
-  }
-  std::int64_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-    return std::nullopt;
-  }
-  return value;
-}
-
-// Digits after an optional sign: a number, whatever its size.
-bool IsDecimalText(std::string_view text) {
-  if (text.starts_with('+') || text.starts_with('-')) text.remove_prefix(1);
-  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
-}
 
 // What the user is told of a number that no 32-bit field holds.
 std::string OutOfRangeMessage(const std::string& text) {
@@ -65,8 +42,8 @@ std::string OutOfRangeMessage(const std::string& text) {
 
 // A number typed into a field; one outside 32 bits is none.
 std::optional<std::int32_t> TypedNumber(std::string_view text) {
-  const auto value = Decimal(text);
-  if (!value || *value < INT32_MIN || *value > INT32_MAX) return std::nullopt;
+  const auto value = text::DecimalNumber(text, INT32_MIN, INT32_MAX);
+  if (!value) return std::nullopt;
   return static_cast<std::int32_t>(*value);
 }
 
@@ -75,7 +52,7 @@ std::optional<std::int32_t> TypedNumber(std::string_view text) {
 std::optional<std::int32_t> StoredMegabytes(std::string_view text) {
   if (const auto kilobytes = database::ParseInteger(text)) return *kilobytes / 1024;
   const size_t blanks = std::min(text.find_first_not_of(' '), text.size());
-  const auto kilobytes = Decimal(text.substr(blanks));
+  const auto kilobytes = text::DecimalNumber(text.substr(blanks));
   if (!kilobytes || *kilobytes / 1024 < INT32_MIN || *kilobytes / 1024 > INT32_MAX) {
     return std::nullopt;
   }
@@ -94,35 +71,28 @@ void WriteSize(database::TDIniFile& document, const char* key, std::int32_t mega
 
 }  // namespace
 
-TCacheSizeFrame::TCacheSizeFrame(ui::TComponent* owner) : TFrame(owner) {
+TCacheSizeFrame::TCacheSizeFrame(ui::TComponent* owner) : TBuiltInFrame(owner, kSettings) {
   SetName("CacheSizeFrame");
   SetBounds(0, 0, 320, 240);
-  Label1 = AddLabel(0, "Минимум, Мб");
-  edMin = AddField(1);
-  Label2 = AddLabel(2, "Максимум, Мб");
-  edMax = AddField(3);
-  lbInfo = AddLabel(kInfoTag, kInfo);
-  Label3 = AddLabel(5, "ChunkSize");
-  edChunk = AddField(6);
-  for (ui::TControl* control :
-       std::initializer_list<ui::TControl*>{Label1, edMin, Label2, edMax, Label3, edChunk}) {
-    control->SetHint(kHint);
-    control->SetShowHint(true);
-  }
-
-  const std::string windows = platform::WindowsDirectory();
-  SystemIniPath = windows;
-  if (!windows.ends_with(platform::kPathDelimiter)) SystemIniPath += platform::kPathDelimiter;
-  SystemIniPath += "system.ini";
-  LoadValues();
-  LayOut();
-  for (ui::TEdit* field : {edMin, edMax, edChunk}) {
-    field->OnChange = [this](ui::TObject* sender) { edCacheChange(sender); };
-  }
+  systemIniPath_ = platform::WindowsFile(platform::kSystemIni);
+  Build(LoadTime::AtOnce);
 }
 
-ui::TLabel* TCacheSizeFrame::AddLabel(int tag, const std::string& caption) {
+void TCacheSizeFrame::BuildControls() {
+  Label1 = AddLabel("Label1", 0, "Минимум, Мб");
+  edMin = AddField(kSettings[0], 1);
+  Label2 = AddLabel("Label2", 2, "Максимум, Мб");
+  edMax = AddField(kSettings[1], 3);
+  lbInfo = AddLabel("lbInfo", kInfoTag, kInfo);
+  Label3 = AddLabel("Label3", 5, "ChunkSize");
+  edChunk = AddField(kSettings[2], 6);
+  for (ui::TLabel* label : {Label1, Label2, Label3}) label->SetHint(kHint);
+  LayOut();
+}
+
+ui::TLabel* TCacheSizeFrame::AddLabel(const char* name, int tag, const std::string& caption) {
   auto* label = new ui::TLabel(this);
+  label->SetName(name);
   label->SetParent(this);
   label->SetTag(tag);
   label->SetLeft(16);
@@ -130,18 +100,20 @@ ui::TLabel* TCacheSizeFrame::AddLabel(int tag, const std::string& caption) {
   return label;
 }
 
-ui::TEdit* TCacheSizeFrame::AddField(int tag) {
+ui::TEdit* TCacheSizeFrame::AddField(const FrameSetting& setting, int tag) {
   auto* field = new ui::TEdit(this);
+  field->SetName(std::string(setting.control));
   field->SetParent(this);
   field->SetTag(tag);
   field->SetBounds(8, 0, 121, ui::metrics::kEditHeight);
+  field->SetHint(std::string(setting.hint));
+  field->OnChange = [this](ui::TObject* sender) { edCacheChange(sender); };
   return field;
 }
 
-void TCacheSizeFrame::LoadValues() {
-  const ui::FlagScope updating(Updating);
+void TCacheSizeFrame::Load() {
   {
-    const database::TDIniFile document(SystemIniPath);
+    const database::TDIniFile document(systemIniPath_);
     edMin->SetText(document.ReadString(kSection, kMinKey, "0"));
     edMax->SetText(document.ReadString(kSection, kMaxKey, "0"));
     edChunk->SetText(document.ReadString(kSection, kChunkKey, "0"));
@@ -166,12 +138,12 @@ void TCacheSizeFrame::LayOut() {
 }
 
 void TCacheSizeFrame::edCacheChange(ui::TObject* sender) {
-  if (Updating) return;
+  if (Filling()) return;
   int badFields = 0;
   std::vector<std::string> outOfRange;
   const auto value = [&badFields, &outOfRange](const ui::TEdit& field) -> std::int32_t {
     if (const auto number = TypedNumber(field.Text())) return *number;
-    if (IsDecimalText(field.Text())) {
+    if (text::IsDecimalText(field.Text())) {
       outOfRange.push_back(OutOfRangeMessage(field.Text()));
     } else if (!field.Text().empty()) {
       ++badFields;
@@ -194,15 +166,12 @@ void TCacheSizeFrame::edCacheChange(ui::TObject* sender) {
     tell();
     return;
   }
-  try {
-    const ui::FlagScope updating(Updating);
-    WriteCache(sender, min, max, chunk);
-  } catch (...) {
-    ShowStoredValues();
-    tell();
-    throw;
-  }
-  tell();
+  WriteChange(
+      [&] {
+        const auto filling = FillingScope();
+        WriteCache(sender, min, max, chunk);
+      },
+      tell);
 }
 
 void TCacheSizeFrame::WriteCache(ui::TObject* sender, std::int32_t min, std::int32_t max,
@@ -215,22 +184,13 @@ void TCacheSizeFrame::WriteCache(ui::TObject* sender, std::int32_t min, std::int
     edMin->SetText(std::to_string(max));
     min = max;
   }
-  database::TDIniFile document(SystemIniPath);
+  database::TDIniFile document(systemIniPath_);
   WriteSize(document, kMinKey, min);
   WriteSize(document, kMaxKey, max);
   if (chunk == 0) {
     document.DeleteKey(kSection, kChunkKey);
   } else {
     document.WriteInteger(kSection, kChunkKey, chunk);
-  }
-}
-
-void TCacheSizeFrame::ShowStoredValues() noexcept {
-  // The write-back's error is the one the user is told; a file that cannot
-  // be read now leaves the fields as they are.
-  try {
-    LoadValues();
-  } catch (...) {
   }
 }
 

@@ -6,40 +6,58 @@
 #include <cstdint>
 #include <string>
 
-#include "ui/Forms.h"
+#include "frames/BuiltInFrame.h"
+#include "platform/SystemPlaces.h"
 #include "ui/StdCtrls.h"
 
 namespace frames {
 
-class TCacheSizeFrame : public ui::TFrame {
+class TCacheSizeFrame : public TBuiltInFrame {
  public:
   explicit TCacheSizeFrame(ui::TComponent* owner);
 
-  ui::TLabel* Label1;
-  ui::TEdit* edMin;
-  ui::TLabel* Label2;
-  ui::TEdit* edMax;
-  ui::TLabel* lbInfo;
-  ui::TLabel* Label3;
-  ui::TEdit* edChunk;
+  static constexpr const char* kHint =
+      "Установка параметра в ноль соответствует \r\nзначению по умолчанию (и не рекомендуется:).";
+  static constexpr FrameSetting kSettings[] = {
+      {"edMin",
+       "Минимум, Мб",
+       kHint,
+       {SettingPlace::Kind::File, {}, platform::kSystemIni, "vcache\\MinFileCache"}},
+      {"edMax",
+       "Максимум, Мб",
+       kHint,
+       {SettingPlace::Kind::File, {}, platform::kSystemIni, "vcache\\MaxFileCache"}},
+      {"edChunk",
+       "ChunkSize",
+       kHint,
+       {SettingPlace::Kind::File, {}, platform::kSystemIni, "vcache\\ChunkSize"}},
+  };
+
+  ui::TLabel* Label1 = nullptr;
+  ui::TEdit* edMin = nullptr;
+  ui::TLabel* Label2 = nullptr;
+  ui::TEdit* edMax = nullptr;
+  ui::TLabel* lbInfo = nullptr;
+  ui::TLabel* Label3 = nullptr;
+  ui::TEdit* edChunk = nullptr;
 
   // Keeps the minimum not above the maximum and writes the three keys.
   void edCacheChange(ui::TObject* sender);
 
   // The system.ini of the Windows folder.
-  std::string SystemIniPath;
-  // Set while the frame puts numbers into its own fields: their changes
-  // write nothing.
-  bool Updating = false;
+  const std::string& SystemIniPath() const { return systemIniPath_; }
+
+ protected:
+  void BuildControls() override;
+  void Load() override;
 
  private:
-  ui::TLabel* AddLabel(int tag, const std::string& caption);
-  ui::TEdit* AddField(int tag);
-  void LoadValues();
+  ui::TLabel* AddLabel(const char* name, int tag, const std::string& caption);
+  ui::TEdit* AddField(const FrameSetting& setting, int tag);
   void WriteCache(ui::TObject* sender, std::int32_t min, std::int32_t max, std::int32_t chunk);
-  // After a refused write-back: the fields show the file as it stayed.
-  void ShowStoredValues() noexcept;
   void LayOut();
+
+  std::string systemIniPath_;
 };
 
 }  // namespace frames

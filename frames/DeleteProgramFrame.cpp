@@ -7,11 +7,12 @@
 #include <utility>
 
 #include "core/Journal.h"
+#include "forms/ProgramImages.h"
 #include "platform/PhaseMarks.h"
 #include "platform/Process.h"
 #include "platform/Shell.h"
+#include "platform/SystemPlaces.h"
 #include "ui/Dialogs.h"
-#include "ui/ImgList.h"
 
 namespace frames {
 namespace {
@@ -19,74 +20,16 @@ namespace {
 constexpr int kFirstTick = 10;
 constexpr int kPollInterval = 1000;
 
-// clang-format off
-const std::vector<std::pair<char, std::uint32_t>>& Colours() {
-  static const std::vector<std::pair<char, std::uint32_t>> palette = {
-      {'K', 0xFF202020},  // outline
-      {'W', 0xFFFFFFFF},
-      {'L', 0xFFC8C8C8},  // light grey
-      {'G', 0xFF808080},  // grey
-      {'B', 0xFF1E5AC8},  // blue
-      {'R', 0xFFD02828},  // red
-      {'r', 0xFFF08080},  // light red
-  };
-  return palette;
+std::string EntryKey(const std::string& name) {
+  return std::string(platform::kUninstallKey) + "\\" + name;
 }
-
-// "Удалить": the program goes into the bin.
-const std::vector<std::string_view> kUninstallPicture = {
-    "......KKKK......",
-    "..KKKKLLLLKKKK..",
-    ".KLLLLLLLLLLLLK.",
-    ".KKKKKKKKKKKKKK.",
-    "..KWLWLWLWLWLK..",
-    "..KWGWGWGWGWGK..",
-    "..KWGWGWGWGWGK..",
-    "..KWGWGWGWGWGK..",
-    "..KWGWGWGWGWGK..",
-    "..KWGWGWGWGWGK..",
-    "..KWGWGWGWGWGK..",
-    "..KWGWGWGWGWGK..",
-    "..KWGWGWGWGWGK..",
-    "..KLGLGLGLGLGK..",
-    "...KKKKKKKKKK...",
-    "................"};
-
-// "Удалить из списка": a row struck off a list.
-const std::vector<std::string_view> kRemoveEntryPicture = {
-    "................",
-    ".KKKKKKKKKKK....",
-    ".KWWWWWWWWWK....",
-    ".KWBBBBBBBWK....",
-    ".KWWWWWWWWWK....",
-    ".KWBBBBBBBWK....",
-    ".KWWWWWWWWWK....",
-    ".KWBBBBKKKKKKK..",
-    ".KWWWWKrrRRRRRK.",
-    ".KWBBBKrRRRRRRK.",
-    ".KWWWWKKKKKKKKK.",
-    ".KWBBBBBBBWK....",
-    ".KWWWWWWWWWK....",
-    ".KKKKKKKKKKK....",
-    "................",
-    "................"};
-// clang-format on
-
-ui::TImage Picture(const std::vector<std::string_view>& rows) {
-  const auto images = ui::MakeOwned<ui::TImageList>(nullptr);
-  images->AddPixelArt(rows, Colours());
-  return images->Image(0);
-}
-
-std::string EntryKey(const std::string& name) { return std::string(kUninstallKey) + "\\" + name; }
 
 // The entries of one Uninstall key, in the registry's order; none when the
 // key cannot be opened.
 TDProgramList ReadEntries(platform::RegistryRoot root, platform::RegistryView view) {
   TDProgramList programs;
-  platform::TRegistry registry(platform::RegistryViewStore(view));
-  registry.SetRootKey(root);
-  if (!registry.OpenKeyReadOnly(kUninstallKey)) return programs;
+  platform::TRegistry registry = platform::RegistryAt(root, view);
+  if (!registry.OpenKeyReadOnly(platform::kUninstallKey)) return programs;
   std::vector<std::string> names;
   registry.GetKeyNames(names);
   for (const std::string& name : names) {
@@ -134,7 +77,7 @@ TDeleteProgramFrame::TDeleteProgramFrame(ui::TComponent* owner) : TFrame(owner) 
   bbDelete->SetName("bbDelete");
   bbDelete->SetParent(pButtons);
   bbDelete->SetCaption("Удалить");
-  bbDelete->SetGlyph(Picture(kUninstallPicture));
+  bbDelete->SetGlyph(forms::ProgramPicture(forms::piUninstall));
   bbDelete->SetHint("Запустить программу удаления");
   bbDelete->SetShowHint(true);
   bbDelete->SetEnabled(false);
@@ -144,7 +87,7 @@ TDeleteProgramFrame::TDeleteProgramFrame(ui::TComponent* owner) : TFrame(owner) 
   bbDeleteList->SetName("bbDeleteList");
   bbDeleteList->SetParent(pButtons);
   bbDeleteList->SetCaption("Удалить из списка");
-  bbDeleteList->SetGlyph(Picture(kRemoveEntryPicture));
+  bbDeleteList->SetGlyph(forms::ProgramPicture(forms::piRemoveEntry));
   bbDeleteList->SetHint("Убрать запись из реестра, не удаляя программу");
   bbDeleteList->SetShowHint(true);
   bbDeleteList->SetEnabled(false);
@@ -168,11 +111,6 @@ TDeleteProgramFrame::TDeleteProgramFrame(ui::TComponent* owner) : TFrame(owner) 
   Timer1->SetName("Timer1");
   Timer1->SetInterval(kFirstTick);
   Timer1->OnTimer = [this](ui::TObject* sender) { Timer1Timer(sender); };
-}
-
-TDeleteProgramFrame::~TDeleteProgramFrame() {
-  // No tick may reach a frame half taken apart.
-  Timer1->OnTimer = nullptr;
 }
 
 void TDeleteProgramFrame::pButtonsResize(ui::TObject*) {
@@ -201,7 +139,7 @@ bool TDeleteProgramFrame::UninstallKeysChanged() {
     // Watching anew rather than re-arming: a key deleted and made again is
     // a new key, which the old watch never reports on. A key that is missing
     // is tried again at every tick, which costs one failed opening.
-    (void)source.watch.Open(source.root, kUninstallKey);
+    (void)source.watch.Open(source.root, platform::kUninstallKey);
     source.stale = true;
     changed = true;
   }
@@ -274,8 +212,7 @@ void TDeleteProgramFrame::bbDeleteListClick(ui::TObject*) {
   const int selected = lstMain->ItemIndex();
   if (selected < 0) return;
   const TDProgramHeader& program = programs_[static_cast<size_t>(selected)];
-  platform::TRegistry registry(platform::RegistryViewStore(program.View));
-  registry.SetRootKey(program.Root);
+  platform::TRegistry registry = platform::RegistryAt(program.Root, program.View);
   // The journal names the program, not the button.
   const core::JournalNameScope named({{}, program.DisplayName, {}, {}});
   std::optional<platform::RegistryError> refused;

@@ -33,15 +33,9 @@ struct TDProgramHeader {
 // Equal lists hold equal records in the same order.
 using TDProgramList = std::vector<TDProgramHeader>;
 
-// The Uninstall key: below HKEY_LOCAL_MACHINE for the machine's programs,
-// below HKEY_CURRENT_USER for those installed for the user alone.
-inline constexpr const char* kUninstallKey =
-    "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
-
 class TDeleteProgramFrame : public ui::TFrame {
  public:
   explicit TDeleteProgramFrame(ui::TComponent* owner);
-  ~TDeleteProgramFrame() override;
 
   ui::TPanel* pButtons;
   ui::TBitBtn* bbDelete;

@@ -8,7 +8,9 @@
 #include "core/StorableText.h"
 #include "forms/WindowState.h"
 #include "platform/Files.h"
+#include "platform/Paths.h"
 #include "platform/Registry.h"
+#include "platform/SystemPlaces.h"
 #include "platform/Text.h"
 
 namespace frames {
@@ -44,23 +46,14 @@ std::optional<std::string> ListedValue(const std::vector<std::string>& names, co
   return *found;
 }
 
-// Data holds Windows-1251 text with CR LF line breaks; the memo keeps '\n'.
+// Data holds Windows-1251 text with CR LF line breaks, up to its first NUL.
 std::vector<std::uint8_t> DataBytes(const std::string& memoText) {
-  std::string lines;
-  for (char c : memoText) {
-    if (c == '\n') lines += '\r';
-    if (c != '\r') lines += c;
-  }
-  const std::string bytes = text::ToCp1251(lines);
+  const std::string bytes = text::ToCp1251(ui::CrLfText(memoText));
   return {bytes.begin(), bytes.end()};
 }
 
-std::string MemoText(std::string_view bytes) {
-  std::string lines;
-  for (char c : text::FromCp1251(bytes.substr(0, bytes.find('\0')))) {
-    if (c != '\r') lines += c;
-  }
-  return lines;
+std::string DataText(std::string_view bytes) {
+  return ui::MemoText(text::FromCp1251(bytes.substr(0, bytes.find('\0'))));
 }
 
 // The reason a typed file type cannot be saved; empty when it can.
@@ -115,9 +108,7 @@ std::string WriteRefusal(const std::string& path) {
 
 // The first free name n.<type> in the ShellNew folder of the Windows folder.
 std::string CopyTarget(const std::string& type) {
-  std::string folder = platform::WindowsDirectory();
-  if (folder.empty() || folder.back() != '\\') folder += '\\';
-  folder += "ShellNew\\";
+  const std::string folder = platform::WindowsFile("ShellNew") + platform::kPathDelimiter;
   for (int n = 0;; ++n) {
     const std::string target = folder + std::to_string(n) + "." + type;
     if (!platform::FileExists(target) && !platform::DirectoryExists(target)) return target;
@@ -142,8 +133,6 @@ void TEditCreateForm::CreateControls() {
   SetName("EditCreateForm");
   SetBorderIcons(ui::biSystemMenu);
   SetPosition(ui::poDefaultPosOnly);
-  Font().SetName("MS Sans Serif");
-  Font().SetSize(8);
   SetClientWidth(kClientWidth);
   SetClientHeight(kClientHeight);
   OnResize = [this](ui::TObject* sender) { FormResize(sender); };
@@ -323,7 +312,7 @@ void TEditCreateForm::LoadShellNew(int index) {
     std::string bytes(static_cast<std::size_t>(std::max(registry.GetDataSize(*data), 0)) + 1, '\0');
     const int read = registry.ReadBinaryData(
         *data, {reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size() - 1});
-    edFile->SetText(MemoText(std::string_view(bytes).substr(0, static_cast<std::size_t>(read))));
+    edFile->SetText(DataText(std::string_view(bytes).substr(0, static_cast<std::size_t>(read))));
   }
 }
 
@@ -600,7 +589,6 @@ void TEditCreateForm::FormResize(ui::TObject*) {
 }
 
 void TEditCreateForm::FormDestroy(ui::TObject*) {
-  OnResize = nullptr;
   forms::SaveWindowPlace(*this, EditCreatePlace());
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Registry.h"
+#include "platform/SystemPlaces.h"
 #include "ui/Dialogs.h"
 
 namespace frames {
@@ -33,13 +34,9 @@ constexpr std::string_view kFolderTable =
     "Папка автозагрузки|Startup\n"
     "Шаблоны Windows|Templates\n";
 
-constexpr const char* kSetupKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Setup";
+using platform::kSetupKey;
 constexpr const char* kSourcePath = "SourcePath";
 constexpr const char* kDefaultProfile = ".Default\\";
-constexpr const char* kShellFolders =
-    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
-constexpr const char* kUserShellFolders =
-    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
 
 // The folders the shell also takes from User Shell Folders.
 constexpr std::string_view kUserShellValues[] = {"Cache", "Cookies", "Favorites", "History",
@@ -47,16 +44,13 @@ constexpr std::string_view kUserShellValues[] = {"Cache", "Cookies", "Favorites"
 
 // Reads open the key for reading only: showing a path needs no right to change it.
 std::string ReadPath(platform::RegistryRoot root, const std::string& key, const std::string& name) {
-  platform::TRegistry registry;
-  registry.SetRootKey(root);
+  platform::TRegistry registry = platform::RegistryAt(root);
   if (!registry.OpenKeyReadOnly(key) || !registry.ValueExists(name)) return {};
   return registry.ReadString(name);
 }
 
 bool KeyExists(platform::RegistryRoot root, const std::string& key) {
-  platform::TRegistry registry;
-  registry.SetRootKey(root);
-  return registry.OpenKeyReadOnly(key);
+  return platform::RegistryAt(root).OpenKeyReadOnly(key);
 }
 
 // What a put-back could not do is not the user's error: the write's is.
@@ -84,9 +78,7 @@ void WritePath(platform::RegistryRoot root, const std::vector<std::string>& keys
   const auto removeMade = [&registries, &made, root] {
     for (platform::TRegistry& registry : registries) registry.CloseKey();
     for (const std::string& key : made) {
-      platform::TRegistry registry;
-      registry.SetRootKey(root);
-      (void)registry.DeleteKey(key);
+      (void)platform::RegistryAt(root).DeleteKey(key);
     }
   };
   for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -132,14 +124,6 @@ TEditPathsFrame::TEditPathsFrame(ui::TComponent* owner) : TFrame(owner) {
     FolderValueNames.emplace_back(line.substr(bar + 1));
   }
   FrameResize(this);
-}
-
-TEditPathsFrame::~TEditPathsFrame() {
-  // The fields' windows go with the frame: nothing may be written meanwhile.
-  Updating = true;
-  Timer->OnTimer = nullptr;
-  OnResize = nullptr;
-  MainPanel->OnResize = nullptr;
 }
 
 void TEditPathsFrame::CreateControls() {
@@ -258,7 +242,7 @@ void TEditPathsFrame::lstFoldersClick(ui::TObject*) {
   edFolder->SetText("");
   if (name.empty()) return;
   const ProfileRoot profile = ChosenProfile(cbAllUsers->Checked());
-  edFolder->SetText(ReadPath(profile.root, profile.prefix + kShellFolders, name));
+  edFolder->SetText(ReadPath(profile.root, profile.prefix + platform::kShellFoldersKey, name));
 }
 
 void TEditPathsFrame::edFolderChange(ui::TObject*) {
@@ -266,9 +250,9 @@ void TEditPathsFrame::edFolderChange(ui::TObject*) {
   const std::string name = SelectedValueName();
   if (name.empty()) return;
   const ProfileRoot profile = ChosenProfile(cbAllUsers->Checked());
-  std::vector<std::string> keys = {profile.prefix + kShellFolders};
+  std::vector<std::string> keys = {profile.prefix + platform::kShellFoldersKey};
   for (std::string_view userShellValue : kUserShellValues) {
-    if (name == userShellValue) keys.push_back(profile.prefix + kUserShellFolders);
+    if (name == userShellValue) keys.push_back(profile.prefix + platform::kUserShellFoldersKey);
   }
   try {
     WritePath(profile.root, keys, name, edFolder->Text());

@@ -18,7 +18,6 @@ namespace frames {
 class TEditPathsFrame : public ui::TFrame {
  public:
   explicit TEditPathsFrame(ui::TComponent* owner);
-  ~TEditPathsFrame() override;
 
   ui::TPanel* MainPanel;
   ui::TGroupBox* gbInstallPath;

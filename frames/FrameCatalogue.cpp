@@ -23,42 +23,44 @@ ui::TFrame* Make(ui::TComponent* owner) {
   return new Frame(owner);
 }
 
-constexpr BuiltInFrame kBuiltInFrames[] = {
+constexpr CatalogueFrame kBuiltInFrames[] = {
     {"AboutFrame", "О программе", Make<TAboutFrame>},
     {"AutoStartFrame", "Настройки автозапуска программ", Make<TAutoStartFrame>},
-    {"CacheSizeFrame", "Размеры кешей Винды", Make<TCacheSizeFrame>},
+    {"CacheSizeFrame", "Размеры кешей Винды", Make<TCacheSizeFrame>, TCacheSizeFrame::kSettings},
     {"DeleteProgramFrame", "Удаление программ", Make<TDeleteProgramFrame>},
     {"EditPathsFrame", "Пути к системным каталогам", Make<TEditPathsFrame>},
-    {"HideDiskFrame", "Скрыть диски от проводника", Make<THideDiskFrame>},
-    {"InternetFrame", "Настройки связанные с доступом в интернет", Make<TInternetFrame>},
+    {"HideDiskFrame", "Скрыть диски от проводника", Make<THideDiskFrame>,
+     THideDiskFrame::kSettings},
+    {"InternetFrame", "Настройки связанные с доступом в интернет", Make<TInternetFrame>,
+     TInternetFrame::kSettings},
     {"LogOnMessageFrame", "Сообщение перед авторизацией (входом в систему)",
-     Make<TLogOnMessageFrame>},
+     Make<TLogOnMessageFrame>, TLogOnMessageFrame::kSettings},
     {"MenuCreateFrame", "Меню проводника \"Создать\"", Make<TMenuCreateFrame>},
-    {"ModemsFrame", "Строка инициализации модема", Make<TModemsFrame>},
-    {"MSDOSFrame", "Параметры файла MSDOS.SYS", Make<TMSDOSFrame>},
+    {"ModemsFrame", "Строка инициализации модема", Make<TModemsFrame>, TModemsFrame::kSettings},
+    {"MSDOSFrame", "Параметры файла MSDOS.SYS", Make<TMSDOSFrame>, TMSDOSFrame::kSettings},
 };
 
-std::vector<const BuiltInFrame*>& ScopedFrames() {
-  static std::vector<const BuiltInFrame*> frames;
+std::vector<const CatalogueFrame*>& ScopedFrames() {
+  static std::vector<const CatalogueFrame*> frames;
   return frames;
 }
 
 }  // namespace
 
-std::span<const BuiltInFrame> BuiltInFrames() { return kBuiltInFrames; }
+std::span<const CatalogueFrame> BuiltInFrames() { return kBuiltInFrames; }
 
-const BuiltInFrame* FindBuiltInFrame(std::string_view name) {
+const CatalogueFrame* FindBuiltInFrame(std::string_view name) {
   const auto& scoped = ScopedFrames();
   for (auto frame = scoped.rbegin(); frame != scoped.rend(); ++frame) {
     if (text::SameTextAscii((*frame)->name, name)) return *frame;
   }
-  for (const BuiltInFrame& frame : kBuiltInFrames) {
+  for (const CatalogueFrame& frame : kBuiltInFrames) {
     if (text::SameTextAscii(frame.name, name)) return &frame;
   }
   return nullptr;
 }
 
-ScopedBuiltInFrame::ScopedBuiltInFrame(BuiltInFrame frame) : frame_(frame) {
+ScopedBuiltInFrame::ScopedBuiltInFrame(CatalogueFrame frame) : frame_(frame) {
   ScopedFrames().push_back(&frame_);
 }
 

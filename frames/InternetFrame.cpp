@@ -1,23 +1,24 @@
 #include "frames/InternetFrame.h"
 
-#include <charconv>
+#include <climits>
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/Registry.h"
 #include "platform/Shell.h"
-#include "ui/Guards.h"
+#include "platform/SystemPlaces.h"
+#include "platform/Text.h"
 #include "ui/ImgList.h"
 
 namespace frames {
 namespace {
 
-constexpr const char* kNetTransKey = "System\\CurrentControlSet\\Services\\Class\\NetTrans";
-constexpr const char* kMstcpKey = "System\\CurrentControlSet\\Services\\VxD\\MSTCP";
-constexpr const char* kCacheSizeKey =
-    "System\\CurrentControlSet\\Services\\VxD\\NWLink\\Ndi\\params\\cachesize";
+constexpr const char* kNetTransKey = TInternetFrame::kNetTransKey;
+constexpr const char* kMstcpKey = TInternetFrame::kMstcpKey;
+constexpr const char* kCacheSizeKey = TInternetFrame::kCacheSizeKey;
 constexpr const char* kAdapterDescription = "TCP/IP";
 constexpr const char* kDefaultMtu = "1500";
 constexpr const char* kDefaultTtl = "32";
@@ -65,23 +66,6 @@ std::int64_t WindowFor(int mtu) { return kSegmentsPerWindow * (std::int64_t{mtu}
 
 bool IsStorableWindow(std::int64_t window) { return window >= 0 && window <= kLargestWindow; }
 
-// Digits with an optional sign: a number, whatever its size.
-bool IsDecimalText(std::string_view text) {
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
-  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
-std::optional<int> DecimalInteger(const std::string& text) {
-  const char* first = text.data();
-  const char* last = first + text.size();
-  // A plus sign reads as a number too, as the classic conversion has it.
-  if (first != last && *first == '+') ++first;
-  int value = 0;
-  const auto [end, error] = std::from_chars(first, last, value);
-  if (first == last || error != std::errc() || end != last) return std::nullopt;
-  return value;
-}
-
 // A value of the open key as the frame shows it: absent, a text, or of
 // another type, which no field can show as it is.
 struct StoredText {
@@ -104,71 +88,65 @@ std::string ValuePlace(const platform::TRegistry& registry, const std::string& n
 
 }  // namespace
 
-TInternetFrame::TInternetFrame(ui::TComponent* owner) : TFrame(owner) {
+TInternetFrame::TInternetFrame(ui::TComponent* owner) : TBuiltInFrame(owner, kSettings) {
   SetName("InternetFrame");
   SetBounds(0, 0, 320, 365);
+  // Reads the adapters' keys: the frame is painted first.
+  Build(LoadTime::AfterShow);
+}
 
+void TInternetFrame::BuildControls() {
   MainPanel = new ui::TPanel(this);
+  MainPanel->SetName("MainPanel");
   MainPanel->SetParent(this);
   MainPanel->SetAlign(ui::alClient);
 
-  cmbMTU = Add<ui::TComboBox>();
+  cmbMTU = Add<ui::TComboBox>("cmbMTU");
   cmbMTU->SetWidth(81);
-  cmbMTU->SetHint("Для России видимо оптимальным является значение 576");
-  lbMTU = AddLabel("-MTU (Maximum Transmission Unit)");
+  lbMTU = AddLabel("lbMTU", "-MTU (Maximum Transmission Unit)");
 
-  lbMSS = AddLabel("MSS");
+  lbMSS = AddLabel("lbMSS", "MSS");
   lbMSS->SetAutoSize(false);
   lbMSS->SetWidth(41);
   lbMSS->SetAlignment(ui::taRightJustify);
   lbMSS->Font().SetBold(true);
   lbMSS->SetHint("Равно MTU-40");
-  lbMSSInfo = AddLabel("-MSS (Maximum Segment Size)");
+  lbMSSInfo = AddLabel("lbMSSInfo", "-MSS (Maximum Segment Size)");
 
-  edRWIN = Add<ui::TEdit>();
+  edRWIN = Add<ui::TEdit>("edRWIN");
   edRWIN->SetWidth(81);
-  edRWIN->SetHint("обычно равно MSS*n,\nгде n обычно равно 4");
-  lbRWIN = AddLabel("RWIN (TCP Receive Window)");
+  lbRWIN = AddLabel("lbRWIN", "RWIN (TCP Receive Window)");
 
   auto* glyphs = new ui::TImageList(this);
   AddCalculatorGlyph(*glyphs);
-  bbRWIN = Add<ui::TSpeedButton>();
+  bbRWIN = Add<ui::TSpeedButton>("bbRWIN");
   bbRWIN->SetCaption("Вычислить");
   bbRWIN->SetFlat(true);
   bbRWIN->SetImages(glyphs);
   bbRWIN->SetImageIndex(0);
   bbRWIN->SetHeight(25);
-  bbRWIN->SetHint("RWIN = 4 × MSS");
 
-  cmbTTL = Add<ui::TComboBox>();
+  cmbTTL = Add<ui::TComboBox>("cmbTTL");
   cmbTTL->SetWidth(81);
-  cmbTTL->SetHint("Обычно равно 32, однако\nрекомендуется поставить 64\n(www.example.org)");
-  lbTTL = AddLabel("-TTL (Time To Live)");
+  lbTTL = AddLabel("lbTTL", "-TTL (Time To Live)");
 
-  cbPathMTU = Add<ui::TCheckBox>(kWideRow);
+  cbPathMTU = Add<ui::TCheckBox>("cbPathMTU", kWideRow);
   cbPathMTU->SetCaption("Path MTU");
-  cbPathMTU->SetHint(
-      "В виндовс по умолчанию включена.\nВыключение может как ускорить,\nтак и замедлить "
-      "нет, так что надо\nэксперементировать.");
-  cbPathMTUB = Add<ui::TCheckBox>(kWideRow);
+  cbPathMTUB = Add<ui::TCheckBox>("cbPathMTUB", kWideRow);
   cbPathMTUB->SetCaption("Path MTU Black Hole Detect");
-  cbPathMTUB->SetHint("Какие-то черные дыры :)");
 
-  cmbNDI = Add<ui::TComboBox>();
+  cmbNDI = Add<ui::TComboBox>("cmbNDI");
   cmbNDI->SetWidth(81);
-  cmbNDI->SetHint("Размер кеша NDI транспорта NWLink");
-  lbNDI = AddLabel("-NDI Cache");
+  lbNDI = AddLabel("lbNDI", "-NDI Cache");
 
-  lbInfo1 = AddLabel("Достаточно подробное описание всех\nпараметров можно найти на", kWideRow);
-  lbInfo2 = AddLabel("www.example.org/lumbrel/tcpip", kWideRow);
+  lbInfo1 = AddLabel("lbInfo1", "Достаточно подробное описание всех\nпараметров можно найти на",
+                     kWideRow);
+  lbInfo2 = AddLabel("lbInfo2", "www.example.org/lumbrel/tcpip", kWideRow);
   lbInfo2->Font().SetBold(true);
   lbInfo2->SetLinkLook();
   lbInfo2->SetHint(kInfoAddress);
-  lbInfo3 = AddLabel("В разделе \"Маленькие хитрости\"", kWideRow);
+  lbInfo3 = AddLabel("lbInfo3", "В разделе \"Маленькие хитрости\"", kWideRow);
 
-  const std::initializer_list<ui::TControl*> hinted = {
-      cmbMTU, lbMSS, edRWIN, bbRWIN, cmbTTL, cbPathMTU, cbPathMTUB, cmbNDI, lbInfo2};
-  for (ui::TControl* control : hinted) control->SetShowHint(true);
   // Disabled until the layout pass enables them.
   const std::initializer_list<ui::TControl*> enabledByLayout = {
       cmbMTU, cmbTTL, cmbNDI, edRWIN, bbRWIN, lbMSS, cbPathMTU, cbPathMTUB};
@@ -184,29 +162,20 @@ TInternetFrame::TInternetFrame(ui::TComponent* owner) : TFrame(owner) {
   bbRWIN->OnClick = [this](ui::TObject* sender) { bbRWINClick(sender); };
   lbInfo2->OnClick = [this](ui::TObject* sender) { lbInfo2Click(sender); };
   MainPanel->OnResize = [this](ui::TObject* sender) { MainPanelResize(sender); };
-
-  Timer = new ui::TTimer(this);
-  Timer->SetInterval(100);
-  Timer->OnTimer = [this](ui::TObject* sender) { TimerTimer(sender); };
-
   MainPanelResize(MainPanel);
-  // Painted before the loading tick. The main window builds no other frame
-  // meanwhile: a selection made now waits until this one is shown.
-  ui::Application->ProcessMessages();
 }
 
-TInternetFrame::~TInternetFrame() { Timer->OnTimer = nullptr; }
-
 template <class Control>
-Control* TInternetFrame::Add(int tag) {
+Control* TInternetFrame::Add(const char* name, int tag) {
   auto* control = new Control(this);
+  ApplySetting(*control, name);
   control->SetParent(MainPanel);
   control->SetTag(tag);
   return control;
 }
 
-ui::TLabel* TInternetFrame::AddLabel(const std::string& caption, int tag) {
-  auto* label = Add<ui::TLabel>(tag);
+ui::TLabel* TInternetFrame::AddLabel(const char* name, const std::string& caption, int tag) {
+  auto* label = Add<ui::TLabel>(name, tag);
   label->SetCaption(caption);
   return label;
 }
@@ -218,7 +187,7 @@ void TInternetFrame::MainPanelResize(ui::TObject*) {
   };
   for (int i = 0; i < MainPanel->ControlCount(); ++i) {
     ui::TControl* control = MainPanel->Controls(i);
-    control->SetEnabled(control != cmbMTU || !FMtuUnavailable);
+    control->SetEnabled(control != cmbMTU || !mtuUnavailable_);
     if (control->Tag() == kWideRow)
       control->SetBounds(2, control->Top(), width - 4, control->Height());
   }
@@ -243,13 +212,6 @@ void TInternetFrame::MainPanelResize(ui::TObject*) {
   lbInfo3->SetTop(bottom(lbInfo2) + 4);
 }
 
-void TInternetFrame::TimerTimer(ui::TObject*) {
-  Timer->SetEnabled(false);
-  Timer->OnTimer = nullptr;
-  ui::FlagScope updating(Updating);
-  Load();
-}
-
 void TInternetFrame::Load() {
   for (int i = 0; i < MainPanel->ControlCount(); ++i) MainPanel->Controls(i)->SetEnabled(true);
   cmbMTU->Items().Assign({"512", "552", "556", "576", "1024", "1152", "1500", "1524"});
@@ -262,21 +224,19 @@ void TInternetFrame::Load() {
   FindAdapterKey();
   // Read only: a frame that shows makes no key; the first change makes the
   // key it writes to.
-  platform::TRegistry registry;
-  registry.SetRootKey(platform::RegistryRoot::LocalMachine);
+  platform::TRegistry registry = platform::RegistryAt(platform::RegistryRoot::LocalMachine);
   std::vector<std::string> unreadable;
   const auto read = [&registry, &unreadable](const std::string& name) {
     const StoredText value = ReadText(registry, name);
     if (value.kind == StoredText::unreadable) unreadable.push_back(ValuePlace(registry, name));
     return value;
   };
-  if (AdapterKey.empty()) {
-    FMtuUnavailable = true;
+  if (adapterKey_.empty()) {
+    mtuUnavailable_ = true;
     cmbMTU->SetEnabled(false);
-    ui::ShowMessage(kNoAdapterMessage);
   } else {
     cmbMTU->SetEnabled(true);
-    (void)registry.OpenKeyReadOnly(AdapterKey);
+    (void)registry.OpenKeyReadOnly(adapterKey_);
     const StoredText mtu = read("MaxMTU");
     if (mtu.kind != StoredText::absent) cmbMTU->SetText(mtu.text);
   }
@@ -299,7 +259,10 @@ void TInternetFrame::Load() {
   cbPathMTUB->SetChecked(read("PMTUBlackHoleDetect").text == "1");
   (void)registry.OpenKeyReadOnly(kCacheSizeKey);
   cmbNDI->SetText(read("").text);
-  if (!unreadable.empty()) ShowUnreadable(unreadable);
+  if (std::exchange(loaded_, true)) return;
+  // Told once the fields are filled: the frame behind the box shows them.
+  if (mtuUnavailable_ && !RunModal([] { ui::ShowMessage(kNoAdapterMessage); })) return;
+  if (!unreadable.empty()) (void)RunModal([&unreadable] { ShowUnreadable(unreadable); });
 }
 
 void TInternetFrame::ShowUnreadable(const std::vector<std::string>& places) {
@@ -312,8 +275,7 @@ void TInternetFrame::ShowUnreadable(const std::vector<std::string>& places) {
 }
 
 void TInternetFrame::FindAdapterKey() {
-  platform::TRegistry registry;
-  registry.SetRootKey(platform::RegistryRoot::LocalMachine);
+  platform::TRegistry registry = platform::RegistryAt(platform::RegistryRoot::LocalMachine);
   std::vector<std::string> names;
   if (registry.OpenKeyReadOnly(kNetTransKey)) registry.GetKeyNames(names);
   // Every match is taken: the last one listed wins.
@@ -323,15 +285,19 @@ void TInternetFrame::FindAdapterKey() {
     const auto type = registry.GetDataType("DriverDesc");
     const bool text = type == platform::RegistryDataType::String ||
                       type == platform::RegistryDataType::ExpandString;
-    if (text && registry.ReadString("DriverDesc") == kAdapterDescription) AdapterKey = path;
+    if (text && registry.ReadString("DriverDesc") == kAdapterDescription) adapterKey_ = path;
   }
 }
 
-std::optional<int> TInternetFrame::Mtu() const { return DecimalInteger(cmbMTU->Text()); }
+std::optional<int> TInternetFrame::Mtu() const {
+  const auto mtu = text::DecimalNumber(cmbMTU->Text(), INT_MIN, INT_MAX);
+  if (!mtu) return std::nullopt;
+  return static_cast<int>(*mtu);
+}
 
 int TInternetFrame::MtuOrThrow() const {
   const std::optional<int> mtu = Mtu();
-  if (!mtu && IsDecimalText(cmbMTU->Text())) {
+  if (!mtu && text::IsDecimalText(cmbMTU->Text())) {
     throw ui::Exception("Значение MTU \"" + cmbMTU->Text() + "\" вне допустимого диапазона");
   }
   if (!mtu) {
@@ -347,21 +313,20 @@ void TInternetFrame::ShowMss() {
 
 void TInternetFrame::InternetPropertyChange(ui::TObject* sender) {
   ShowMss();
-  if (Updating) return;
+  if (Filling()) return;
   // A text that is no number stops the MTU's own write; every other control
   // still stores what it shows.
   if (sender == cmbMTU) (void)MtuOrThrow();
-  WriteChange(sender);
+  WriteChange([this, sender] { WriteValue(sender); });
 }
 
-void TInternetFrame::WriteChange(ui::TObject* sender) {
-  platform::TRegistry registry;
-  registry.SetRootKey(platform::RegistryRoot::LocalMachine);
+void TInternetFrame::WriteValue(ui::TObject* sender) {
+  platform::TRegistry registry = platform::RegistryAt(platform::RegistryRoot::LocalMachine);
   // Only the key of the value written is opened, and made when missing: a
   // change of one value creates no other key.
   if (sender == cmbMTU) {
-    if (AdapterKey.empty()) return;
-    registry.OpenKeyForWriting(AdapterKey);
+    if (adapterKey_.empty()) return;
+    registry.OpenKeyForWriting(adapterKey_);
     registry.WriteString("MaxMTU", cmbMTU->Text());
   } else if (sender == edRWIN || sender == cmbTTL || sender == cbPathMTU || sender == cbPathMTUB) {
     registry.OpenKeyForWriting(kMstcpKey);

@@ -4,46 +4,20 @@
 #include "platform/Files.h"
 #include "platform/Registry.h"
 #include "platform/Resources.h"
+#include "platform/SystemPlaces.h"
 #include "ui/Backend.h"
-#include "ui/Guards.h"
 
 namespace frames {
 namespace {
 
-// The notice lives under this key whatever the system.
-constexpr const char* kNoticeKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Winlogon";
-constexpr const char* kLogOnKey = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon";
-constexpr const char* kRunKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+constexpr const char* kNoticeKey = TLogOnMessageFrame::kNoticeKey;
+constexpr const char* kLogOnKey = TLogOnMessageFrame::kLogOnKey;
+constexpr const char* kRunKey = platform::kRunKey;
 constexpr const char* kNoticeText = "LegalNoticeText";
 constexpr const char* kNoticeCaption = "LegalNoticeCaption";
 constexpr const char* kAutoLogOn = "AutoAdminLogon";
 constexpr const char* kCompanionRunValue = "EnableAutoLogOnNT";
 constexpr const char* kCompanionFileName = "EnableAutoLogOnNT.exe";
-
-// The memo keeps '\n'; Windows' edit fields and the notice keep CR LF.
-std::string ShownText(const std::string& stored) {
-  std::string shown;
-  for (size_t i = 0; i < stored.size(); ++i) {
-    if (stored[i] == '\r' && i + 1 < stored.size() && stored[i + 1] == '\n') continue;
-    shown += stored[i];
-  }
-  return shown;
-}
-
-std::string StoredText(const std::string& text) {
-  std::string stored;
-  for (char c : ShownText(text)) {
-    if (c == '\n') stored += '\r';
-    stored += c;
-  }
-  return stored;
-}
-
-platform::TRegistry MachineRegistry() {
-  platform::TRegistry registry;
-  registry.SetRootKey(platform::RegistryRoot::LocalMachine);
-  return registry;
-}
 
 // True when the file at `path` is `image`, byte for byte.
 bool HoldsImage(const std::string& path, const std::string& image) {
@@ -117,88 +91,84 @@ void AddClearGlyph(ui::TImageList& images) {
 
 }  // namespace
 
-std::string CompanionProgramPath() {
-  std::string path = platform::WindowsDirectory();
-  if (path.empty() || path.back() != '\\') path += '\\';
-  return path + kCompanionFileName;
-}
+std::string CompanionProgramPath() { return platform::WindowsFile(kCompanionFileName); }
 
 std::string CompanionProgramImage() {
   return platform::ResourceBytes("COMPANION", "ENABLEAUTOLOGONNT");
 }
 
-TLogOnMessageFrame::TLogOnMessageFrame(ui::TComponent* owner) : TFrame(owner) {
+TLogOnMessageFrame::TLogOnMessageFrame(ui::TComponent* owner) : TBuiltInFrame(owner, kSettings) {
   SetName("LogOnMessageFrame");
   SetBounds(0, 0, 320, 240);
+  Build(LoadTime::AtOnce);
+}
 
+void TLogOnMessageFrame::BuildControls() {
   MainPanel = new ui::TPanel(this);
+  MainPanel->SetName("MainPanel");
   MainPanel->SetParent(this);
   MainPanel->SetAlign(ui::alClient);
 
   Panel3 = new ui::TPanel(this);
+  Panel3->SetName("Panel3");
   Panel3->SetParent(MainPanel);
   Panel3->SetAlign(ui::alBottom);
   Panel3->SetHeight(25);
   cbEnableAutoLogOnNT = new ui::TCheckBox(this);
+  ApplySetting(*cbEnableAutoLogOnNT, "cbEnableAutoLogOnNT");
   cbEnableAutoLogOnNT->SetParent(Panel3);
   cbEnableAutoLogOnNT->SetAlign(ui::alClient);
   cbEnableAutoLogOnNT->SetCaption("Автоматический вход в NT (без пароля)");
-  cbEnableAutoLogOnNT->SetHint("Должен быть установлен пользователь и его пароль по умолчанию");
-  cbEnableAutoLogOnNT->SetShowHint(true);
 
   MainGroupBox = new ui::TGroupBox(this);
+  MainGroupBox->SetName("MainGroupBox");
   MainGroupBox->SetParent(MainPanel);
   MainGroupBox->SetAlign(ui::alClient);
   MainGroupBox->SetCaption(" Текст перед вводом пароля ");
 
   Panel1 = new ui::TPanel(this);
+  Panel1->SetName("Panel1");
   Panel1->SetParent(MainGroupBox);
   Panel1->SetAlign(ui::alTop);
   Panel1->SetHeight(42);
   Panel2 = new ui::TPanel(this);
+  Panel2->SetName("Panel2");
   Panel2->SetParent(Panel1);
   Panel2->SetAlign(ui::alLeft);
   Panel2->SetWidth(72);
 
   Glyphs = new ui::TImageList(this);
+  Glyphs->SetName("Glyphs");
   AddPreviewGlyph(*Glyphs);
   AddClearGlyph(*Glyphs);
   SpeedButton1 = new ui::TSpeedButton(this);
+  SpeedButton1->SetName("SpeedButton1");
   SpeedButton1->SetParent(Panel2);
   SpeedButton1->SetBounds(8, 10, 23, 22);
   SpeedButton1->SetImages(Glyphs);
   SpeedButton1->SetImageIndex(0);
   SpeedButton1->SetHint("Посмотреть, как будет выглядеть сообщение");
-  SpeedButton1->SetShowHint(true);
   SpeedButton2 = new ui::TSpeedButton(this);
+  ApplySetting(*SpeedButton2, "SpeedButton2");
   SpeedButton2->SetParent(Panel2);
   SpeedButton2->SetBounds(40, 10, 23, 22);
   SpeedButton2->SetImages(Glyphs);
   SpeedButton2->SetImageIndex(1);
-  SpeedButton2->SetHint("Очистить все поля\n(не выводить сообщение)");
-  SpeedButton2->SetShowHint(true);
 
   pTitle = new ui::TPanel(this);
+  pTitle->SetName("pTitle");
   pTitle->SetParent(Panel1);
   pTitle->SetAlign(ui::alClient);
   edTitle = new ui::TEdit(this);
+  ApplySetting(*edTitle, "edTitle");
   edTitle->SetParent(pTitle);
   edTitle->SetTop(10);
-  edTitle->SetHint("Заголовок сообщения");
-  edTitle->SetShowHint(true);
 
   edText = new ui::TMemo(this);
+  ApplySetting(*edText, "edText");
   edText->SetParent(MainGroupBox);
   edText->SetAlign(ui::alClient);
   edText->SetScrollBars(ui::ssVertical);
-  edText->SetHint("Текст сообщения");
-  edText->SetShowHint(true);
-
-  {
-    ui::FlagScope updating(Updating);
-    LoadNotice();
-    LoadAutoLogOn();
-  }
 
   const auto changed = [this](ui::TObject* sender) { edTextChange(sender); };
   edTitle->OnChange = changed;
@@ -210,14 +180,19 @@ TLogOnMessageFrame::TLogOnMessageFrame(ui::TComponent* owner) : TFrame(owner) {
   pTitleResize(pTitle);
 }
 
+void TLogOnMessageFrame::Load() {
+  LoadNotice();
+  LoadAutoLogOn();
+}
+
 void TLogOnMessageFrame::LoadNotice() {
-  platform::TRegistry registry = MachineRegistry();
+  platform::TRegistry registry = platform::RegistryAt(platform::RegistryRoot::LocalMachine);
   // Read only: showing creates nothing, and a missing key is no notice.
   (void)registry.OpenKeyReadOnly(kNoticeKey);
   edText->SetText("");
   edTitle->SetText("");
   try {
-    edText->SetText(ShownText(registry.ReadString(kNoticeText)));
+    edText->SetText(ui::MemoText(registry.ReadString(kNoticeText)));
     edTitle->SetText(registry.ReadString(kNoticeCaption));
   } catch (const platform::RegistryError&) {
     // A notice part that is no text: neither part is shown.
@@ -227,7 +202,7 @@ void TLogOnMessageFrame::LoadNotice() {
 }
 
 void TLogOnMessageFrame::LoadAutoLogOn() {
-  platform::TRegistry registry = MachineRegistry();
+  platform::TRegistry registry = platform::RegistryAt(platform::RegistryRoot::LocalMachine);
   bool on = false;
   if (registry.OpenKeyReadOnly(kLogOnKey) && registry.ValueExists(kAutoLogOn)) {
     const auto type = registry.GetDataType(kAutoLogOn);
@@ -239,79 +214,63 @@ void TLogOnMessageFrame::LoadAutoLogOn() {
   cbEnableAutoLogOnNT->SetChecked(on);
 }
 
-void TLogOnMessageFrame::WriteOrReload(const std::function<void()>& write,
-                                       void (TLogOnMessageFrame::*reload)()) {
-  try {
-    write();
-  } catch (...) {
-    // The frame shows what the system keeps, not what it refused.
-    {
-      ui::FlagScope updating(Updating);
-      (this->*reload)();
-    }
-    throw;
-  }
-}
-
 void TLogOnMessageFrame::pTitleResize(ui::TObject*) {
   edTitle->SetBounds(2, edTitle->Top(), pTitle->Width() - 4, edTitle->Height());
 }
 
 void TLogOnMessageFrame::edTextChange(ui::TObject*) {
-  if (Updating) return;
-  WriteOrReload(
-      [this] {
-        platform::TRegistry registry = MachineRegistry();
-        registry.OpenKeyForWriting(kNoticeKey);
-        registry.WriteString(kNoticeText, StoredText(edText->Text()));
-        registry.WriteString(kNoticeCaption, edTitle->Text());
-      },
-      &TLogOnMessageFrame::LoadNotice);
+  if (Filling()) return;
+  WriteChange([this] {
+    platform::TRegistry registry = platform::RegistryAt(platform::RegistryRoot::LocalMachine);
+    registry.OpenKeyForWriting(kNoticeKey);
+    registry.WriteString(kNoticeText, ui::CrLfText(edText->Text()));
+    registry.WriteString(kNoticeCaption, edTitle->Text());
+  });
 }
 
 void TLogOnMessageFrame::SpeedButton1Click(ui::TObject*) {
   // Owned by the main window, which stays disabled while it shows.
-  ui::Application->MessageBox(edText->Text(), edTitle->Text(), ui::mb::kOk | ui::mb::kIconWarning);
+  (void)RunModal([this] {
+    ui::Application->MessageBox(edText->Text(), edTitle->Text(),
+                                ui::mb::kOk | ui::mb::kIconWarning);
+  });
 }
 
 void TLogOnMessageFrame::SpeedButton2Click(ui::TObject*) {
   {
-    ui::FlagScope updating(Updating);
+    const auto filling = FillingScope();
     edTitle->SetText("");
     edText->SetText("");
   }
-  WriteOrReload(
-      [] {
-        platform::TRegistry registry = MachineRegistry();
-        // Without the key there is no notice to remove, and none is made.
-        if (!registry.OpenKeyReadOnly(kNoticeKey)) return;
-        registry.OpenKeyForWriting(kNoticeKey);
-        for (const char* name : {kNoticeText, kNoticeCaption}) {
-          if (registry.ValueExists(name) && !registry.DeleteValue(name)) {
-            throw platform::WriteRefused(platform::RegistryRoot::LocalMachine, kNoticeKey);
-          }
-        }
-      },
-      &TLogOnMessageFrame::LoadNotice);
+  WriteChange([] {
+    platform::TRegistry registry = platform::RegistryAt(platform::RegistryRoot::LocalMachine);
+    // Without the key there is no notice to remove, and none is made.
+    if (!registry.OpenKeyReadOnly(kNoticeKey)) return;
+    registry.OpenKeyForWriting(kNoticeKey);
+    for (const char* name : {kNoticeText, kNoticeCaption}) {
+      if (registry.ValueExists(name) && !registry.DeleteValue(name)) {
+        throw platform::WriteRefused(platform::RegistryRoot::LocalMachine, kNoticeKey);
+      }
+    }
+  });
 }
 
 void TLogOnMessageFrame::cbEnableAutoLogOnNTClick(ui::TObject*) {
-  if (Updating) return;
+  if (Filling()) return;
   const bool on = cbEnableAutoLogOnNT->Checked();
-  WriteOrReload([this, on] { on ? EnableAutoLogOn() : DisableAutoLogOn(); },
-                &TLogOnMessageFrame::LoadAutoLogOn);
+  WriteChange([this, on] { on ? EnableAutoLogOn() : DisableAutoLogOn(); });
 }
 
 // Both keys are opened for writing before either is written: a key that
 // refuses leaves both values, and the Windows folder, as they were.
 void TLogOnMessageFrame::EnableAutoLogOn() {
-  platform::TRegistry logOn = MachineRegistry();
+  platform::TRegistry logOn = platform::RegistryAt(platform::RegistryRoot::LocalMachine);
   logOn.OpenKeyForWriting(kLogOnKey);
-  platform::TRegistry run = MachineRegistry();
+  platform::TRegistry run = platform::RegistryAt(platform::RegistryRoot::LocalMachine);
   run.OpenKeyForWriting(kRunKey);
   const std::string path = CompanionProgramPath();
   const bool installed = InstallCompanion(path, CompanionProgramImage());
-  if (!installed) ui::ShowMessage("Can not open file " + path);
+  if (!installed) (void)RunModal([&path] { ui::ShowMessage("Can not open file " + path); });
   logOn.WriteString(kAutoLogOn, "1");
   // Logon runs whatever stands at the path: only our own image is registered.
   if (!installed) return;
@@ -319,10 +278,10 @@ void TLogOnMessageFrame::EnableAutoLogOn() {
 }
 
 void TLogOnMessageFrame::DisableAutoLogOn() {
-  platform::TRegistry logOn = MachineRegistry();
+  platform::TRegistry logOn = platform::RegistryAt(platform::RegistryRoot::LocalMachine);
   logOn.OpenKeyForWriting(kLogOnKey);
   // A Run key without the companion is neither needed nor made.
-  platform::TRegistry run = MachineRegistry();
+  platform::TRegistry run = platform::RegistryAt(platform::RegistryRoot::LocalMachine);
   const bool registered = run.OpenKeyReadOnly(kRunKey) && run.ValueExists(kCompanionRunValue);
   if (registered) run.OpenKeyForWriting(kRunKey);
   logOn.WriteString(kAutoLogOn, "0");

@@ -14,8 +14,6 @@ constexpr int kButtonHeight = 25;
 
 TMenuCreateFrame::TMenuCreateFrame(ui::TComponent* owner) : TFrame(owner) { CreateControls(); }
 
-TMenuCreateFrame::~TMenuCreateFrame() { Timer->OnTimer = nullptr; }
-
 void TMenuCreateFrame::CreateControls() {
   SetName("MenuCreateFrame");
   SetAutoScroll(false);

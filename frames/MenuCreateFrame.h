@@ -14,7 +14,6 @@ namespace frames {
 class TMenuCreateFrame : public ui::TFrame {
  public:
   explicit TMenuCreateFrame(ui::TComponent* owner);
-  ~TMenuCreateFrame() override;
 
   ui::TBevel* Bevel1;
   ui::TPanel* Panel1;

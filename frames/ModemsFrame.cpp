@@ -4,12 +4,12 @@
 #include <cstdint>
 
 #include "platform/Registry.h"
-#include "ui/Guards.h"
+#include "platform/SystemPlaces.h"
 
 namespace frames {
 namespace {
 
-constexpr const char* kModemClassKey = "System\\CurrentControlSet\\Services\\Class\\Modem";
+constexpr const char* kModemClassKey = TModemsFrame::kModemClassKey;
 
 // A value that is no string shows as empty text rather than stopping the list.
 std::string StringOrEmpty(const platform::TRegistry& registry, const std::string& name) {
@@ -52,34 +52,40 @@ InitLine ReadInitLine(const platform::TRegistry& registry, const std::string& na
 
 }  // namespace
 
-TModemsFrame::TModemsFrame(ui::TComponent* owner) : TFrame(owner) {
+TModemsFrame::TModemsFrame(ui::TComponent* owner) : TBuiltInFrame(owner, kSettings) {
   SetName("ModemsFrame");
   SetBounds(0, 0, 320, 240);
+  // Reads every modem's key: the frame is painted first.
+  Build(LoadTime::AfterShow);
+}
 
+void TModemsFrame::BuildControls() {
   GroupBox1 = new ui::TGroupBox(this);
+  GroupBox1->SetName("GroupBox1");
   GroupBox1->SetParent(this);
   GroupBox1->SetAlign(ui::alClient);
   GroupBox1->SetCaption(" Строка инициализации модема ");
 
   MainPanel = new ui::TPanel(this);
+  MainPanel->SetName("MainPanel");
   MainPanel->SetParent(GroupBox1);
   MainPanel->SetAlign(ui::alClient);
 
   lstModems = new ui::TListBox(this);
+  lstModems->SetName("lstModems");
   lstModems->SetParent(MainPanel);
   lstModems->SetAlign(ui::alTop);
   lstModems->SetHint("Список обнаруженных модемов");
-  lstModems->SetShowHint(true);
 
   edModemInit = new ui::TMemo(this);
+  ApplySetting(*edModemInit, "edModemInit");
   edModemInit->SetParent(MainPanel);
   edModemInit->SetAlign(ui::alClient);
   edModemInit->SetScrollBars(ui::ssBoth);
   edModemInit->SetWordWrap(false);
-  edModemInit->SetHint("Строка инициализации выбранного модема");
-  edModemInit->SetShowHint(true);
 
   lbNote = new ui::TLabel(this);
+  lbNote->SetName("lbNote");
   lbNote->SetParent(MainPanel);
   lbNote->SetAlign(ui::alBottom);
   lbNote->SetCaption(kReadOnlyNote);
@@ -89,59 +95,42 @@ TModemsFrame::TModemsFrame(ui::TComponent* owner) : TFrame(owner) {
   edModemInit->OnChange = [this](ui::TObject* sender) { edModemInitChange(sender); };
   MainPanel->OnResize = [this](ui::TObject* sender) { MainPanelResize(sender); };
   MainPanelResize(MainPanel);
-
-  Timer = new ui::TTimer(this);
-  Timer->SetInterval(10);
-  Timer->OnTimer = [this](ui::TObject* sender) { TimerTimer(sender); };
-}
-
-TModemsFrame::~TModemsFrame() {
-  Timer->OnTimer = nullptr;
-  Updating = true;
 }
 
 void TModemsFrame::MainPanelResize(ui::TObject*) { lstModems->SetHeight(MainPanel->Height() / 3); }
 
-void TModemsFrame::TimerTimer(ui::TObject*) {
-  Timer->SetEnabled(false);
-  Timer->OnTimer = nullptr;
-  LoadModems();
-}
+void TModemsFrame::Load() {
+  // A reload after a refused write stays on the modem the user chose.
+  const int selected = lstModems->ItemIndex();
+  lstModems->Items().Clear();
+  edModemInit->SetText("");
+  modemKeys_.clear();
 
-void TModemsFrame::LoadModems() {
-  {
-    ui::FlagScope updating(Updating);
-    lstModems->Items().Clear();
-    edModemInit->SetText("");
-    ModemKeys.clear();
-
-    platform::TRegistry registry;
-    registry.SetRootKey(platform::RegistryRoot::LocalMachine);
-    std::vector<std::string> names;
-    if (registry.OpenKeyReadOnly(kModemClassKey)) registry.GetKeyNames(names);
-    std::vector<std::string> models;
-    for (const std::string& name : names) {
-      const std::string path = std::string(kModemClassKey) + "\\" + name;
-      ModemKeys.push_back(path);
-      models.push_back(registry.OpenKeyReadOnly(path) ? StringOrEmpty(registry, "Model") : "");
-    }
-    lstModems->Items().Assign(models);
-
-    const bool found = !ModemKeys.empty();
-    lstModems->SetEnabled(found);
-    edModemInit->SetEnabled(found);
-    if (found) {
-      lstModems->SetItemIndex(0);
-    } else {
-      edModemInit->SetText("Модемы не обнаружены");
-    }
+  platform::TRegistry registry = platform::RegistryAt(platform::RegistryRoot::LocalMachine);
+  std::vector<std::string> names;
+  if (registry.OpenKeyReadOnly(kModemClassKey)) registry.GetKeyNames(names);
+  std::vector<std::string> models;
+  for (const std::string& name : names) {
+    const std::string path = std::string(kModemClassKey) + "\\" + name;
+    modemKeys_.push_back(path);
+    models.push_back(registry.OpenKeyReadOnly(path) ? StringOrEmpty(registry, "Model") : "");
   }
-  lstModemsClick(lstModems);
+  lstModems->Items().Assign(models);
+
+  const bool found = !modemKeys_.empty();
+  lstModems->SetEnabled(found);
+  edModemInit->SetEnabled(found);
+  if (found) {
+    lstModems->SetItemIndex(selected > 0 && selected < lstModems->Items().Count() ? selected : 0);
+    ShowInitStrings();
+  } else {
+    edModemInit->SetText("Модемы не обнаружены");
+  }
 }
 
 void TModemsFrame::lstModemsClick(ui::TObject*) {
-  if (Updating || ModemKeys.empty()) return;
-  ui::FlagScope updating(Updating);
+  if (Filling() || modemKeys_.empty()) return;
+  const auto filling = FillingScope();
   ShowInitStrings();
 }
 
@@ -150,10 +139,9 @@ void TModemsFrame::ShowInitStrings() {
   std::vector<std::string> lines;
   bool allText = true;
   const int row = lstModems->ItemIndex();
-  platform::TRegistry registry;
-  registry.SetRootKey(platform::RegistryRoot::LocalMachine);
-  if (row >= 0 && row < static_cast<int>(ModemKeys.size()) &&
-      registry.OpenKeyReadOnly(ModemKeys[static_cast<size_t>(row)] + "\\Init")) {
+  platform::TRegistry registry = platform::RegistryAt(platform::RegistryRoot::LocalMachine);
+  if (row >= 0 && row < static_cast<int>(modemKeys_.size()) &&
+      registry.OpenKeyReadOnly(modemKeys_[static_cast<size_t>(row)] + "\\Init")) {
     std::vector<std::string> names;
     registry.GetValueNames(names);
     for (const std::string& name : names) {
@@ -164,23 +152,22 @@ void TModemsFrame::ShowInitStrings() {
   }
   // Every write rewrites the whole key: strings beside a value that no line
   // holds as it is are shown, not edited.
-  FReadOnlyStrings = !allText;
-  edModemInit->SetReadOnly(FReadOnlyStrings);
-  lbNote->SetVisible(FReadOnlyStrings);
+  readOnlyStrings_ = !allText;
+  edModemInit->SetReadOnly(readOnlyStrings_);
+  lbNote->SetVisible(readOnlyStrings_);
   edModemInit->Lines().Assign(lines);
 }
 
 void TModemsFrame::edModemInitChange(ui::TObject*) {
-  if (Updating || FReadOnlyStrings) return;
-  WriteInitStrings();
+  if (Filling() || readOnlyStrings_) return;
+  WriteChange([this] { WriteInitStrings(); });
 }
 
 void TModemsFrame::WriteInitStrings() {
   const int row = lstModems->ItemIndex();
-  if (row < 0 || row >= static_cast<int>(ModemKeys.size())) return;
-  const std::string initKey = ModemKeys[static_cast<size_t>(row)] + "\\Init";
-  platform::TRegistry registry;
-  registry.SetRootKey(platform::RegistryRoot::LocalMachine);
+  if (row < 0 || row >= static_cast<int>(modemKeys_.size())) return;
+  const std::string initKey = modemKeys_[static_cast<size_t>(row)] + "\\Init";
+  platform::TRegistry registry = platform::RegistryAt(platform::RegistryRoot::LocalMachine);
   registry.OpenKeyForWriting(initKey);
   // The new strings go in before the old ones go out, so that a write that
   // fails half-way leaves the modem with strings, never with none.

@@ -13,14 +13,13 @@ bool HasShellNew(const std::vector<std::string>& names) {
                      [](const std::string& name) { return text::SameTextAscii(name, kShellNew); });
 }
 
-// The open key's default value; nothing when it holds no string: such a key
-// is left out as one that cannot be opened.
+// The open key's default value, empty when it is absent; nothing when it
+// holds another type than a string: such a key is left out as one that
+// cannot be opened.
 std::optional<std::string> DefaultString(const platform::TRegistry& registry) {
-  try {
-    return registry.ReadString("");
-  } catch (const platform::RegistryError&) {
-    return std::nullopt;
-  }
+  if (auto value = registry.ReadStringValue("")) return std::move(value->text);
+  if (registry.ValueExists("")) return std::nullopt;
+  return std::string();
 }
 
 // The key below `extension` that holds ShellNew; nothing when none does.
@@ -55,11 +54,12 @@ ShellNewEntries ReadShellNewEntries(platform::TRegistry& registry) {
       continue;
     }
     if (!registry.OpenKeyReadOnly(extension)) continue;
-    const std::optional<std::string> typeKey = DefaultString(registry);
-    if (!typeKey || typeKey->empty()) continue;
+    // Absent or of another type, it names no type key.
+    const auto typeKey = registry.ReadStringValue("");
+    if (!typeKey || typeKey->text.empty()) continue;
     const std::optional<std::string> parent = FindShellNewParent(registry, extension, names);
     if (!parent) continue;
-    if (!registry.OpenKeyReadOnly(*typeKey)) continue;
+    if (!registry.OpenKeyReadOnly(typeKey->text)) continue;
     std::optional<std::string> description = DefaultString(registry);
     if (!description) continue;
     entries.Extensions.push_back(std::move(extension));

@@ -2,12 +2,13 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "database/DIniFile.h"
 #include "frames/MsdosSysPath.h"
 #include "platform/Exception.h"
 #include "platform/Files.h"
-#include "ui/Guards.h"
 
 namespace frames {
 namespace {
@@ -16,40 +17,44 @@ constexpr const char* kSection = "Options";
 
 // A check box's Tag is its row.
 struct Switch {
+  const char* control;
   const char* caption;
-  const char* key;
   bool defaultValue;
   // Checked when the value is 0, and written as 0 when checked.
   bool inverted;
 };
 
 constexpr Switch kSwitches[] = {
-    {"Не показывать заставку", "Logo", true, true},
-    {"Отключить автозапуск Scandisk", "AutoScan", true, true},
-    {"Разрешить работу сети в Safe Mode", "Network", true, false},
-    {"Запретить реакцию на F4, F8...", "BootKeys", true, true},
-    {"Разрешить загрузку предыдущей ОС", "BootMulti", false, false},
-    {"Загружать предыдущую ОС", "BootWin", true, true},
-    {"Показывать меню F8 без ее (F8) нажатия", "BootMenu", false, false},
-    {"DrvSpace", "DrvSpace", true, true},
-    {"DblSpace", "DblSpace", true, true},
-    {"DoubleBuffer", "DoubleBuffer", true, true},
-    {"Оболочку", "BootGUI", true, true},
+    {"cbNoPicture", "Не показывать заставку", true, true},
+    {"cbNoScanDisk", "Отключить автозапуск Scandisk", true, true},
+    {"cbNetSafe", "Разрешить работу сети в Safe Mode", true, false},
+    {"cbNoF8", "Запретить реакцию на F4, F8...", true, true},
+    {"cbEnablePrewOS", "Разрешить загрузку предыдущей ОС", false, false},
+    {"cbLoadPrewOS", "Загружать предыдущую ОС", true, true},
+    {"cbAlwaysMenu", "Показывать меню F8 без ее (F8) нажатия", false, false},
+    {"cbNoLoadDrvSpace", "DrvSpace", true, true},
+    {"cbNoLoadDblSpace", "DblSpace", true, true},
+    {"cbNoLoadDoubleBuffer", "DoubleBuffer", true, true},
+    {"cbNoLoadGUI", "Оболочку", true, true},
 };
 
 // An edit field's Tag is its row. The text is shown as stored.
 struct Number {
-  const char* key;
+  const char* control;
   const char* shownWhenAbsent;
 };
 
 constexpr Number kNumbers[] = {
-    {"BootDelay", "2"},
-    {"BootMenuDelay", ""},
-    {"BootMenuDefault", ""},
+    {"edStartDelay", "2"},
+    {"edDelayMenu", ""},
+    {"edItemMenu", ""},
 };
 
-constexpr const char* kNumberHint = "Пустое поле - установки по умолчанию";
+// The key a control writes, as its setting names it.
+std::string KeyOf(std::string_view control) {
+  const std::string_view place = FindFrameSetting(TMSDOSFrame::kSettings, control)->place.value;
+  return std::string(place.substr(place.find('\\') + 1));
+}
 
 // What the boot options file carries on the systems that read it.
 constexpr platform::FileAttributes kNewFileAttributes =
@@ -76,9 +81,7 @@ void SpreadOver(ui::TWinControl& panel) {
 }
 
 void PutAttributes(const std::string& path, platform::FileAttributes attributes) {
-  if (!platform::SetAttributes(path, attributes)) {
-    throw platform::Exception("Cannot set the attributes of file " + path);
-  }
+  if (!platform::SetAttributes(path, attributes)) throw platform::FileAttributesError(path);
 }
 
 // Writes a changed document back to its file with the file's attributes
@@ -106,11 +109,16 @@ void WriteBack(std::unique_ptr<database::TDIniFile>& document) {
 
 }  // namespace
 
-TMSDOSFrame::TMSDOSFrame(ui::TComponent* owner) : TFrame(owner), FMsdosSysPath(MsdosSysPath()) {
+TMSDOSFrame::TMSDOSFrame(ui::TComponent* owner)
+    : TBuiltInFrame(owner, kSettings), msdosSysPath_(MsdosSysPath()) {
   SetName("MSDOSFrame");
   SetBounds(0, 0, 320, 400);
+  Build(LoadTime::AtOnce);
+}
 
+void TMSDOSFrame::BuildControls() {
   Label1 = new ui::TLabel(this);
+  Label1->SetName("Label1");
   Label1->SetParent(this);
   Label1->SetCaption("Задержка перед стартом :");
   edStartDelay = AddNumber(this, 0);
@@ -122,12 +130,12 @@ TMSDOSFrame::TMSDOSFrame(ui::TComponent* owner) : TFrame(owner), FMsdosSysPath(M
   cbLoadPrewOS = AddSwitch(this, 5);
   cbAlwaysMenu = AddSwitch(this, 6);
 
-  pDelay = AddPanel(this, ui::alNone);
-  pDelay->SetName("pDelay");
-  pDelayLeft = AddPanel(pDelay, ui::alLeft);
-  pDelayLeft->SetName("pDelayLeft");
+  pDelay = AddPanel(this, "pDelay", ui::alNone);
+  pDelayLeft = AddPanel(pDelay, "pDelayLeft", ui::alLeft);
   lbDelayMenu = new ui::TLabel(this);
+  lbDelayMenu->SetName("lbDelayMenu");
   lbItemMenu = new ui::TLabel(this);
+  lbItemMenu->SetName("lbItemMenu");
   for (ui::TLabel* label : {lbDelayMenu, lbItemMenu}) {
     label->SetParent(pDelayLeft);
     label->SetAutoSize(false);
@@ -136,27 +144,23 @@ TMSDOSFrame::TMSDOSFrame(ui::TComponent* owner) : TFrame(owner), FMsdosSysPath(M
   }
   lbDelayMenu->SetCaption("Задержка меню");
   lbItemMenu->SetCaption("Пункт меню");
-  Panel1 = AddPanel(pDelay, ui::alLeft);
-  Panel1->SetName("Panel1");
+  Panel1 = AddPanel(pDelay, "Panel1", ui::alLeft);
   Panel1->SetBevelOuter(ui::bvLowered);
   Panel1->SetWidth(2);
-  pDelayRight = AddPanel(pDelay, ui::alClient);
-  pDelayRight->SetName("pDelayRight");
+  pDelayRight = AddPanel(pDelay, "pDelayRight", ui::alClient);
   edDelayMenu = AddNumber(pDelayRight, 1);
   edItemMenu = AddNumber(pDelayRight, 2);
 
-  pNoLoad = AddPanel(this, ui::alNone);
-  pNoLoad->SetName("pNoLoad");
+  pNoLoad = AddPanel(this, "pNoLoad", ui::alNone);
   GroupBox1 = new ui::TGroupBox(this);
+  GroupBox1->SetName("GroupBox1");
   GroupBox1->SetParent(pNoLoad);
   GroupBox1->SetAlign(ui::alClient);
   GroupBox1->SetCaption("Не грузить");
-  pNoLoadLeft = AddPanel(GroupBox1, ui::alLeft);
-  pNoLoadLeft->SetName("pNoLoadLeft");
+  pNoLoadLeft = AddPanel(GroupBox1, "pNoLoadLeft", ui::alLeft);
   cbNoLoadDrvSpace = AddSwitch(pNoLoadLeft, 7);
   cbNoLoadDblSpace = AddSwitch(pNoLoadLeft, 8);
-  pNoLoadRight = AddPanel(GroupBox1, ui::alClient);
-  pNoLoadRight->SetName("pNoLoadRight");
+  pNoLoadRight = AddPanel(GroupBox1, "pNoLoadRight", ui::alClient);
   cbNoLoadDoubleBuffer = AddSwitch(pNoLoadRight, 9);
   cbNoLoadGUI = AddSwitch(pNoLoadRight, 10);
 
@@ -167,11 +171,11 @@ TMSDOSFrame::TMSDOSFrame(ui::TComponent* owner) : TFrame(owner), FMsdosSysPath(M
     Controls(i)->SetWidth(Width() - 8);
   }
   LayOut();
-  LoadOptions();
 }
 
 ui::TCheckBox* TMSDOSFrame::AddSwitch(ui::TWinControl* parent, int row) {
   auto* box = new ui::TCheckBox(this);
+  box->SetName(kSwitches[row].control);
   box->SetParent(parent);
   box->SetTag(row);
   box->SetCaption(kSwitches[row].caption);
@@ -181,16 +185,17 @@ ui::TCheckBox* TMSDOSFrame::AddSwitch(ui::TWinControl* parent, int row) {
 
 ui::TEdit* TMSDOSFrame::AddNumber(ui::TWinControl* parent, int row) {
   auto* edit = new ui::TEdit(this);
+  edit->SetName(kNumbers[row].control);
   edit->SetParent(parent);
   edit->SetTag(row);
   edit->SetHint(kNumberHint);
-  edit->SetShowHint(true);
   edit->OnChange = [this](ui::TObject* sender) { UserClick(sender); };
   return edit;
 }
 
-ui::TPanel* TMSDOSFrame::AddPanel(ui::TWinControl* parent, ui::TAlign align) {
+ui::TPanel* TMSDOSFrame::AddPanel(ui::TWinControl* parent, const char* name, ui::TAlign align) {
   auto* panel = new ui::TPanel(this);
+  panel->SetName(name);
   panel->SetParent(parent);
   panel->SetAlign(align);
   return panel;
@@ -217,18 +222,18 @@ void TMSDOSFrame::pNoLoadResize(ui::TObject*) {
   SpreadOver(*pNoLoadRight);
 }
 
-void TMSDOSFrame::LoadOptions() {
-  const ui::FlagScope updating(Updating);
-  const database::TDIniFile document(FMsdosSysPath);
+void TMSDOSFrame::Load() {
+  const database::TDIniFile document(msdosSysPath_);
   for (ui::TCheckBox* box :
        {cbNoPicture, cbNoScanDisk, cbNetSafe, cbNoF8, cbEnablePrewOS, cbLoadPrewOS, cbAlwaysMenu,
         cbNoLoadDrvSpace, cbNoLoadDblSpace, cbNoLoadDoubleBuffer, cbNoLoadGUI}) {
     const Switch& row = kSwitches[box->Tag()];
-    box->SetChecked(document.ReadBool(kSection, row.key, row.defaultValue) != row.inverted);
+    box->SetChecked(document.ReadBool(kSection, KeyOf(row.control), row.defaultValue) !=
+                    row.inverted);
   }
   for (ui::TEdit* edit : {edStartDelay, edDelayMenu, edItemMenu}) {
     const Number& row = kNumbers[edit->Tag()];
-    edit->SetText(document.ReadString(kSection, row.key, row.shownWhenAbsent));
+    edit->SetText(document.ReadString(kSection, KeyOf(row.control), row.shownWhenAbsent));
   }
   UpdatePrevOS();
 }
@@ -237,41 +242,27 @@ void TMSDOSFrame::UpdatePrevOS() { cbLoadPrewOS->SetEnabled(cbEnablePrewOS->Chec
 
 void TMSDOSFrame::UserClick(ui::TObject* sender) {
   UpdatePrevOS();
-  if (Updating) return;
-  auto document = std::make_unique<database::TDIniFile>(FMsdosSysPath);
+  if (Filling()) return;
+  auto document = std::make_unique<database::TDIniFile>(msdosSysPath_);
   // A number that does not convert changes nothing, but the file's
   // attributes go through the same write-back as after a change.
   std::optional<std::string> notANumber;
   if (auto* box = dynamic_cast<ui::TCheckBox*>(sender)) {
     const Switch& row = kSwitches[box->Tag()];
-    document->WriteBool(kSection, row.key, box->Checked() != row.inverted);
+    document->WriteBool(kSection, KeyOf(row.control), box->Checked() != row.inverted);
   } else if (auto* edit = dynamic_cast<ui::TEdit*>(sender)) {
-    const Number& row = kNumbers[edit->Tag()];
+    const std::string key = KeyOf(kNumbers[edit->Tag()].control);
     if (edit->Text().empty()) {
-      document->DeleteKey(kSection, row.key);
+      document->DeleteKey(kSection, key);
     } else if (const auto number = database::ParseInteger(edit->Text())) {
-      document->WriteInteger(kSection, row.key, *number);
+      document->WriteInteger(kSection, key, *number);
     } else {
       notANumber = edit->Text();
     }
   }
-  try {
-    WriteBack(document);
-  } catch (...) {
-    ShowStoredOptions();
-    throw;
-  }
+  WriteChange([&document] { WriteBack(document); });
   if (notANumber) {
     throw platform::Exception("Значение \"" + *notANumber + "\" не является целым числом");
-  }
-}
-
-void TMSDOSFrame::ShowStoredOptions() noexcept {
-  // The write-back's error is the one the user is told; a file that cannot
-  // be read now leaves the controls as they are.
-  try {
-    LoadOptions();
-  } catch (...) {
   }
 }
 

@@ -4,64 +4,87 @@
 // file is hidden, system and read-only; every write lifts its attributes for
 // the moment of writing and puts them back.
 #include <string>
+#include <string_view>
 
+#include "frames/BuiltInFrame.h"
 #include "ui/ExtCtrls.h"
-#include "ui/Forms.h"
 #include "ui/StdCtrls.h"
 
 namespace frames {
 
-class TMSDOSFrame : public ui::TFrame {
+// A key of section Options of the boot options file, as a setting's place.
+constexpr SettingPlace InMsdosSys(std::string_view sectionAndKey) {
+  return {SettingPlace::Kind::File, {}, "MSDOS.SYS", sectionAndKey};
+}
+
+class TMSDOSFrame : public TBuiltInFrame {
  public:
   // Edits the file that MsdosSysPath() names when it is built.
   explicit TMSDOSFrame(ui::TComponent* owner);
 
-  ui::TLabel* Label1;
-  ui::TEdit* edStartDelay;
-  ui::TCheckBox* cbNoPicture;
-  ui::TCheckBox* cbNoScanDisk;
-  ui::TCheckBox* cbNetSafe;
-  ui::TCheckBox* cbNoF8;
-  ui::TCheckBox* cbEnablePrewOS;
-  ui::TCheckBox* cbLoadPrewOS;
-  ui::TCheckBox* cbAlwaysMenu;
-  ui::TPanel* pDelay;
-  ui::TPanel* pDelayLeft;
-  ui::TLabel* lbDelayMenu;
-  ui::TLabel* lbItemMenu;
-  ui::TPanel* Panel1;
-  ui::TPanel* pDelayRight;
-  ui::TEdit* edDelayMenu;
-  ui::TEdit* edItemMenu;
-  ui::TPanel* pNoLoad;
-  ui::TGroupBox* GroupBox1;
-  ui::TPanel* pNoLoadLeft;
-  ui::TCheckBox* cbNoLoadDrvSpace;
-  ui::TCheckBox* cbNoLoadDblSpace;
-  ui::TPanel* pNoLoadRight;
-  ui::TCheckBox* cbNoLoadDoubleBuffer;
-  ui::TCheckBox* cbNoLoadGUI;
+  static constexpr const char* kNumberHint = "Пустое поле - установки по умолчанию";
+  static constexpr FrameSetting kSettings[] = {
+      {"edStartDelay", "Задержка перед стартом", kNumberHint, InMsdosSys("Options\\BootDelay")},
+      {"cbNoPicture", "Не показывать заставку", "", InMsdosSys("Options\\Logo")},
+      {"cbNoScanDisk", "Отключить автозапуск Scandisk", "", InMsdosSys("Options\\AutoScan")},
+      {"cbNetSafe", "Разрешить работу сети в Safe Mode", "", InMsdosSys("Options\\Network")},
+      {"cbNoF8", "Запретить реакцию на F4, F8...", "", InMsdosSys("Options\\BootKeys")},
+      {"cbEnablePrewOS", "Разрешить загрузку предыдущей ОС", "", InMsdosSys("Options\\BootMulti")},
+      {"cbLoadPrewOS", "Загружать предыдущую ОС", "", InMsdosSys("Options\\BootWin")},
+      {"cbAlwaysMenu", "Показывать меню F8 без ее (F8) нажатия", "",
+       InMsdosSys("Options\\BootMenu")},
+      {"edDelayMenu", "Задержка меню", kNumberHint, InMsdosSys("Options\\BootMenuDelay")},
+      {"edItemMenu", "Пункт меню", kNumberHint, InMsdosSys("Options\\BootMenuDefault")},
+      {"cbNoLoadDrvSpace", "Не грузить DrvSpace", "", InMsdosSys("Options\\DrvSpace")},
+      {"cbNoLoadDblSpace", "Не грузить DblSpace", "", InMsdosSys("Options\\DblSpace")},
+      {"cbNoLoadDoubleBuffer", "Не грузить DoubleBuffer", "", InMsdosSys("Options\\DoubleBuffer")},
+      {"cbNoLoadGUI", "Не грузить оболочку", "", InMsdosSys("Options\\BootGUI")},
+  };
+
+  ui::TLabel* Label1 = nullptr;
+  ui::TEdit* edStartDelay = nullptr;
+  ui::TCheckBox* cbNoPicture = nullptr;
+  ui::TCheckBox* cbNoScanDisk = nullptr;
+  ui::TCheckBox* cbNetSafe = nullptr;
+  ui::TCheckBox* cbNoF8 = nullptr;
+  ui::TCheckBox* cbEnablePrewOS = nullptr;
+  ui::TCheckBox* cbLoadPrewOS = nullptr;
+  ui::TCheckBox* cbAlwaysMenu = nullptr;
+  ui::TPanel* pDelay = nullptr;
+  ui::TPanel* pDelayLeft = nullptr;
+  ui::TLabel* lbDelayMenu = nullptr;
+  ui::TLabel* lbItemMenu = nullptr;
+  ui::TPanel* Panel1 = nullptr;
+  ui::TPanel* pDelayRight = nullptr;
+  ui::TEdit* edDelayMenu = nullptr;
+  ui::TEdit* edItemMenu = nullptr;
+  ui::TPanel* pNoLoad = nullptr;
+  ui::TGroupBox* GroupBox1 = nullptr;
+  ui::TPanel* pNoLoadLeft = nullptr;
+  ui::TCheckBox* cbNoLoadDrvSpace = nullptr;
+  ui::TCheckBox* cbNoLoadDblSpace = nullptr;
+  ui::TPanel* pNoLoadRight = nullptr;
+  ui::TCheckBox* cbNoLoadDoubleBuffer = nullptr;
+  ui::TCheckBox* cbNoLoadGUI = nullptr;
 
   // Writes the key of the sender: a check box's switch or a field's number.
   void UserClick(ui::TObject* sender);
   void pDelayResize(ui::TObject* sender);
   void pNoLoadResize(ui::TObject* sender);
-  void LoadOptions();
   // The previous system is started by default only where it may be started.
   void UpdatePrevOS();
 
-  // Set while LoadOptions fills the controls: their events write nothing.
-  bool Updating = false;
+ protected:
+  void BuildControls() override;
+  void Load() override;
 
  private:
   ui::TCheckBox* AddSwitch(ui::TWinControl* parent, int row);
   ui::TEdit* AddNumber(ui::TWinControl* parent, int row);
-  ui::TPanel* AddPanel(ui::TWinControl* parent, ui::TAlign align);
+  ui::TPanel* AddPanel(ui::TWinControl* parent, const char* name, ui::TAlign align);
   void LayOut();
-  // After a refused write-back: the controls show the file as it stayed.
-  void ShowStoredOptions() noexcept;
 
-  const std::string FMsdosSysPath;
+  const std::string msdosSysPath_;
 };
 
 }  // namespace frames

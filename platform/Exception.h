@@ -35,6 +35,13 @@ class FileCreateError : public Exception {
       : Exception("Cannot create file " + std::string(path)) {}
 };
 
+// A file's attributes could not be changed.
+class FileAttributesError : public Exception {
+ public:
+  explicit FileAttributesError(std::string_view path)
+      : Exception("Не удалось изменить атрибуты файла: " + std::string(path)) {}
+};
+
 // A registry value could not be read or written as asked.
 class RegistryError : public Exception {
  public:

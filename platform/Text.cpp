@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 
 namespace text {
@@ -265,6 +266,22 @@ std::optional<std::string> DecodeBase64(std::string_view encoded) {
     for (size_t i = 0; i < count; ++i) bytes += static_cast<char>((group >> (16 - 8 * i)) & 0xFF);
   }
   return bytes;
+}
+
+bool IsDecimalText(std::string_view text) {
+  if (text.starts_with('+') || text.starts_with('-')) text.remove_prefix(1);
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+std::optional<std::int64_t> DecimalNumber(std::string_view text, std::int64_t least,
+                                          std::int64_t most) {
+  if (!IsDecimalText(text)) return std::nullopt;
+  // from_chars takes a minus sign only.
+  if (text.starts_with('+')) text.remove_prefix(1);
+  std::int64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || value < least || value > most) return std::nullopt;
+  return value;
 }
 
 }  // namespace text

@@ -1,6 +1,8 @@
 #pragma once
 // Text encodings. The program keeps UTF-8 inside; UTF-16 exists only for the
 // length of a Win32 call, and Windows-1251 only where a file format fixes it.
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +28,15 @@ std::string CharactersOutsideCp1251(std::string_view utf8);
 std::string UpperAscii(std::string_view s);
 std::string LowerAscii(std::string_view s);
 bool SameTextAscii(std::string_view a, std::string_view b);
+
+// Decimal digits after one optional sign ('+' or '-') and nothing else: a
+// number as the user types one, whatever its size.
+bool IsDecimalText(std::string_view text);
+// The number of decimal text (IsDecimalText) when it lies within
+// least...most; nothing for other text or a number outside.
+std::optional<std::int64_t> DecimalNumber(
+    std::string_view text, std::int64_t least = std::numeric_limits<std::int64_t>::min(),
+    std::int64_t most = std::numeric_limits<std::int64_t>::max());
 
 // Base64 with the standard alphabet and '=' padding. Decoding takes only the
 // form that encoding gives: a length that is a multiple of four, no character

@@ -107,7 +107,7 @@ void TAction::SetVisible(bool visible) {
 }
 
 bool TAction::Execute() {
-  if (!enabled_ || !OnExecute) return false;
+  if (!enabled_ || !OnExecute || BeingDestroyed()) return false;
   OnExecute(this);
   return true;
 }

@@ -76,7 +76,7 @@ void TComboBox::NativeSelect(int index) {
       SetText(items_[index]);
     }
     Click();
-    if (OnChange) OnChange(this);
+    RaiseEvent(OnChange, this);
   });
 }
 
@@ -98,7 +98,7 @@ void TComboBox::NativeEditChange(const std::string& text) {
       const FlagScope settingText(settingText_);
       SetTextFromNative(text);
     }
-    if (OnChange) OnChange(this);
+    RaiseEvent(OnChange, this);
   });
 }
 

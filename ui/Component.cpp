@@ -26,6 +26,13 @@ TComponent::~TComponent() {
 
 void TComponent::BeforeDestruction() {}
 
+bool TComponent::BeingDestroyed() const {
+  for (const TComponent* up = this; up; up = up->owner_) {
+    if (up->destroying_) return true;
+  }
+  return false;
+}
+
 void TComponent::Free() {
   if (!destroying_) {
     destroying_ = true;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ui/Types.h"
@@ -30,6 +31,10 @@ class TComponent : public TObject {
   // while every derived member still lives), then the destructor.
   void Free();
   bool Destroying() const { return destroying_; }
+  // The component or one of its owners (for a control, also a parent) is
+  // being destroyed: its events are not raised then, so no handler meets a
+  // form or frame half taken apart and no destructor unhooks one by hand.
+  virtual bool BeingDestroyed() const;
 
  protected:
   // Runs before any destructor of the object; the owner, Free and Owned<>
@@ -41,6 +46,11 @@ class TComponent : public TObject {
   // here on the object is being destroyed, whether Free began it or a
   // failed constructor did.
   void MarkDestroying() { destroying_ = true; }
+  // Runs the event's handler, if one is set, unless BeingDestroyed().
+  template <class Event, class... Args>
+  void RaiseEvent(const Event& event, Args&&... args) const {
+    if (event && !BeingDestroyed()) event(std::forward<Args>(args)...);
+  }
 
  private:
   friend struct FreeDeleter;

@@ -126,6 +126,7 @@ void TControl::SetParent(TWinControl* parent) {
   parent_ = parent;
   parent->InsertControl(this);
   ApplyParentFont();
+  if (parentShowHint_) ApplyShowHint(parent->showHint_);
   UpdateAnchorMargins();
   // Laid out first: the windows of the control and of its children are
   // then made in their places, not made and moved.
@@ -279,10 +280,26 @@ void TControl::SetHint(const std::string& hint) {
 }
 
 void TControl::SetShowHint(bool show) {
+  parentShowHint_ = false;
+  ApplyShowHint(show);
+}
+
+void TControl::SetParentShowHint(bool parentShowHint) {
+  parentShowHint_ = parentShowHint;
+  if (parentShowHint_ && parent_) ApplyShowHint(parent_->showHint_);
+}
+
+void TControl::ApplyShowHint(bool show) {
   if (showHint_ == show) return;
   showHint_ = show;
   if (peer_) peer_->HintChanged();
   HintChanged();
+  if (auto* container = dynamic_cast<TWinControl*>(this)) {
+    for (int i = 0; i < container->ControlCount(); ++i) {
+      TControl* child = container->Controls(i);
+      if (child->parentShowHint_) child->ApplyShowHint(show);
+    }
+  }
 }
 
 void TControl::SetParentFont(bool parentFont) {
@@ -320,12 +337,15 @@ void TControl::SetFocus() {
   peer_->SetFocus();
 }
 
-void TControl::Click() {
-  if (OnClick) OnClick(this);
-}
+void TControl::Click() { RaiseEvent(OnClick, this); }
 
-void TControl::SizeChanged() {
-  if (OnResize) OnResize(this);
+void TControl::SizeChanged() { RaiseEvent(OnResize, this); }
+
+bool TControl::BeingDestroyed() const {
+  for (const TControl* up = this; up; up = up->parent_) {
+    if (up->TComponent::BeingDestroyed()) return true;
+  }
+  return false;
 }
 
 void TControl::VisibleChanged() {}
@@ -341,15 +361,11 @@ void TControl::NativeClick() {
 }
 
 void TControl::NativeDblClick() {
-  Dispatch([&] {
-    if (OnDblClick) OnDblClick(this);
-  });
+  Dispatch([&] { RaiseEvent(OnDblClick, this); });
 }
 
 void TControl::NativeMouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-  Dispatch([&] {
-    if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
-  });
+  Dispatch([&] { RaiseEvent(OnMouseUp, this, button, shift, x, y); });
 }
 
 void TControl::NativeFocused() {

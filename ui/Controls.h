@@ -109,7 +109,12 @@ class TControl : public TComponent {
   const std::string& Hint() const { return hint_; }
   void SetHint(const std::string& hint);
   bool ShowHint() const { return showHint_; }
+  // Sets the control's own: it no longer follows the parent's.
   void SetShowHint(bool show);
+  // While on (as made), ShowHint follows the parent's, so a frame that shows
+  // hints shows those of all its controls.
+  bool ParentShowHint() const { return parentShowHint_; }
+  void SetParentShowHint(bool parentShowHint);
 
   // An attribute set on the font stays; the others follow the parent's font.
   // ParentFont is on while no attribute was set; turning it on drops them all.
@@ -163,6 +168,9 @@ class TControl : public TComponent {
   // neither for a shortcut nor for Tab, Enter or Esc.
   virtual bool WantsKey(TKey key, TShiftState shift) const;
 
+  // Also while a parent is: a parent takes apart children it does not own.
+  bool BeingDestroyed() const override;
+
   ControlPeer* Peer() const { return peer_.get(); }
   bool HandleAllocated() const { return peer_ != nullptr; }
 
@@ -204,6 +212,7 @@ class TControl : public TComponent {
   enum class Origin { Program, Layout, Native };
   void ApplyBounds(TRect bounds, Origin origin);
   void ApplyParentFont();
+  void ApplyShowHint(bool show);
   void UpdateAnchorMargins();
   void RequestParentRealign();
   void SyncPeerBounds();
@@ -223,6 +232,7 @@ class TControl : public TComponent {
   std::string text_;
   std::string hint_;
   bool showHint_ = false;
+  bool parentShowHint_ = true;
   TFont font_;
   TCursor cursor_ = crDefault;
   bool tabStop_ = false;

@@ -69,7 +69,7 @@ void TTimer::Changed() {
 
 void TTimer::NativeTimer() {
   Dispatch([&] {
-    if (Active() && OnTimer) OnTimer(this);
+    if (Active()) RaiseEvent(OnTimer, this);
   });
 }
 

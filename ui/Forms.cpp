@@ -69,6 +69,9 @@ TForm::TForm(TComponent* owner)
     : TWinControl(owner), uncaughtAtConstruction_(std::uncaught_exceptions()) {
   InitHidden();
   if (Screen) Screen->forms_.push_back(this);
+  // Before the window exists, which then gets the font once.
+  Font().SetName(kDefaultFontName);
+  Font().SetSize(kDefaultFontSize);
   CreateHandle();
   SetClientWidth(320);
   SetClientHeight(240);
@@ -185,7 +188,7 @@ void TForm::VisibleChanged() {
     placed_ = true;
     if (auto* peer = PeerAs<FormPeer>()) peer->PlaceOnFirstShow();
   }
-  if (OnShow) OnShow(this);
+  RaiseEvent(OnShow, this);
 }
 
 TModalResult TForm::ShowModal() {
@@ -238,18 +241,14 @@ void TForm::Close() {
   }
 }
 
-void TForm::DoClose(TCloseAction& action) {
-  if (OnClose) OnClose(this, action);
-}
+void TForm::DoClose(TCloseAction& action) { RaiseEvent(OnClose, this, action); }
 
 void TForm::NativeCloseRequest() {
   Dispatch([&] { Close(); });
 }
 
 void TForm::NativeEndSession() {
-  Dispatch([&] {
-    if (OnEndSession) OnEndSession(this);
-  });
+  Dispatch([&] { RaiseEvent(OnEndSession, this); });
 }
 
 void TForm::SetActiveControl(TControl* control) {
@@ -372,7 +371,7 @@ bool TForm::NativeKeyDown(TKey key, TShiftState shift) {
         }
       }
     }
-    if (keyPreview_ && OnKeyDown) {
+    if (keyPreview_ && OnKeyDown && !BeingDestroyed()) {
       TKey previewed = key;
       OnKeyDown(this, previewed, shift);
       if (previewed == 0) used = true;
@@ -548,7 +547,7 @@ void TApplication::DoIdle(bool& done) {
     // An idle handler may destroy another form and its hook.
     if (std::find(events_.begin(), events_.end(), hook) == events_.end()) continue;
     Dispatch([&] {
-      if (hook->OnIdle) hook->OnIdle(hook, done);
+      if (hook->OnIdle && !hook->BeingDestroyed()) hook->OnIdle(hook, done);
     });
   }
 }

@@ -30,6 +30,11 @@ inline constexpr TBorderIcons biMaximize = 4;
 
 class TForm : public TWinControl {
  public:
+  // The face and size every form of the program is drawn in, and so its
+  // frames and controls, unless one sets its own.
+  static constexpr const char* kDefaultFontName = "MS Sans Serif";
+  static constexpr int kDefaultFontSize = 8;
+
   explicit TForm(TComponent* owner);
   ~TForm() override;
 

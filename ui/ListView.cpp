@@ -251,7 +251,7 @@ void TListView::UpdatingChanged() {
 }
 
 void TListView::RaiseChange(TListItem* item, TItemChange change) {
-  if (OnChange) OnChange(this, item, change);
+  RaiseEvent(OnChange, this, item, change);
 }
 
 TListItem* TListView::Selected() const {

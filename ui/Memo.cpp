@@ -28,14 +28,25 @@ void TMemo::TextChanged() {
   TEdit::TextChanged();
 }
 
-void TMemo::NativeMemoChanged(const std::string& text) {
-  std::string normalized;
-  normalized.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    normalized += text[i];
+void TMemo::NativeMemoChanged(const std::string& text) { NativeTextChanged(MemoText(text)); }
+
+std::string MemoText(std::string_view crLfText) {
+  std::string text;
+  text.reserve(crLfText.size());
+  for (std::size_t i = 0; i < crLfText.size(); ++i) {
+    if (crLfText[i] == '\r' && i + 1 < crLfText.size() && crLfText[i + 1] == '\n') continue;
+    text += crLfText[i];
   }
-  NativeTextChanged(normalized);
+  return text;
+}
+
+std::string CrLfText(std::string_view memoText) {
+  std::string text;
+  for (char c : MemoText(memoText)) {
+    if (c == '\n') text += '\r';
+    text += c;
+  }
+  return text;
 }
 
 void TMemo::SetScrollBars(TScrollStyle scrollBars) {

@@ -1,11 +1,18 @@
 #pragma once
 // A multi-line edit field.
 #include <string>
+#include <string_view>
 
 #include "ui/StdCtrls.h"
 #include "ui/Strings.h"
 
 namespace ui {
+
+// A memo keeps '\n' between its lines; the system's texts and files keep
+// CR LF. Each CR LF becomes '\n'; a lone CR stays.
+std::string MemoText(std::string_view crLfText);
+// Each '\n' becomes CR LF, also in text that holds CR LF already.
+std::string CrLfText(std::string_view memoText);
 
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 

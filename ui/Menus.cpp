@@ -117,6 +117,7 @@ TMenu* TMenuItem::Menu() const {
 }
 
 void TMenuItem::Click() {
+  if (BeingDestroyed()) return;
   if (autoCheck_) SetChecked(!checked_);
   if (OnClick) {
     OnClick(this);
@@ -193,7 +194,7 @@ TPopupMenu::~TPopupMenu() {
 void TPopupMenu::Popup(int x, int y) {
   popupX_ = x;
   popupY_ = y;
-  if (OnPopup) OnPopup(this);
+  RaiseEvent(OnPopup, this);
   if (Peer()) Peer()->Popup(x, y);
 }
 

@@ -120,7 +120,7 @@ void TPageControl::NativeTabSelected(int index) {
       return;
     }
     SetActivePageIndex(index);
-    if (OnChange) OnChange(this);
+    RaiseEvent(OnChange, this);
   });
 }
 

@@ -68,6 +68,7 @@ void TSpeedButton::ImagesDestroyed() {
 }
 
 void TSpeedButton::Click() {
+  if (BeingDestroyed()) return;
   if (OnClick) {
     OnClick(this);
   } else if (action_) {

@@ -98,7 +98,7 @@ void TSplitter::NativeEndDrag() {
     const bool moved = moved_;
     dragged_ = nullptr;
     moved_ = false;
-    if (moved && OnMoved) OnMoved(this);
+    if (moved) RaiseEvent(OnMoved, this);
   });
 }
 

@@ -89,9 +89,7 @@ bool TEdit::WantsKey(TKey key, TShiftState shift) const {
   return (IsEditUndo(key, shift) && !readOnly_) || TControl::WantsKey(key, shift);
 }
 
-void TEdit::TextChanged() {
-  if (OnChange) OnChange(this);
-}
+void TEdit::TextChanged() { RaiseEvent(OnChange, this); }
 
 void TEdit::NativeTextChanged(const std::string& text) {
   Dispatch([&] { SetTextFromNative(text); });

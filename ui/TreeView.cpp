@@ -290,7 +290,7 @@ void TTreeView::SetSelected(TTreeNode* node) {
   if (node) ShowNode(node);
   selected_ = node;
   if (auto* peer = TreePeer()) peer->SelectionChanged();
-  if (OnChange) OnChange(this, node);
+  RaiseEvent(OnChange, this, node);
 }
 
 void TTreeView::SelectionReplaced(TTreeNode* node) {
@@ -299,7 +299,7 @@ void TTreeView::SelectionReplaced(TTreeNode* node) {
     return;
   }
   if (auto* peer = TreePeer()) peer->SelectionChanged();
-  if (OnChange) OnChange(this, nullptr);
+  RaiseEvent(OnChange, this, nullptr);
 }
 
 TTreeNode* TTreeView::SelectionAfterDeleting(TTreeNode* node) const {
@@ -376,7 +376,7 @@ void TTreeView::NativeEndEdit(TTreeNode* node, const std::string* text) {
     // Esc ended the edit: the caption stays and nothing is raised.
     if (!text) return;
     std::string caption = *text;
-    if (OnEdited) OnEdited(this, node, caption);
+    RaiseEvent(OnEdited, this, node, caption);
     node->SetText(caption);
   });
 }

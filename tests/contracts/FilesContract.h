@@ -12,6 +12,8 @@
 
 #include "TempFolder.h"
 #include "platform/Files.h"
+#include "platform/Paths.h"
+#include "platform/SystemPlaces.h"
 
 namespace files_contract {
 
@@ -158,8 +160,13 @@ TYPED_TEST_P(FilesContract, WindowsDirectoryCanBeReplacedForAWhile) {
     {
       platform::ScopedWindowsDirectory inner(this->File("inner"));
       EXPECT_EQ(platform::WindowsDirectory(), this->File("inner"));
+      // One delimiter between the folder and the name, whether the folder
+      // ends in one or not.
+      EXPECT_EQ(platform::WindowsFile(platform::kWinIni),
+                this->File("inner") + platform::kPathDelimiter + "win.ini");
     }
     EXPECT_EQ(platform::WindowsDirectory(), this->folder_.Path());
+    EXPECT_EQ(platform::WindowsFile(platform::kSystemIni), this->File("system.ini"));
   }
   EXPECT_EQ(platform::WindowsDirectory(), system);
 }

@@ -11,6 +11,7 @@
 #include "frames/HideDiskFrame.h"
 #include "platform/MemoryRegistry.h"
 #include "platform/Registry.h"
+#include "platform/SystemPlaces.h"
 
 namespace uitest {
 namespace {
@@ -108,7 +109,7 @@ class DeleteProgramRegistries : public UiTest {
                          const std::string& displayName) {
     platform::TRegistry registry(store);
     registry.SetRootKey(RegistryRoot::LocalMachine);
-    registry.OpenKeyForWriting(std::string(frames::kUninstallKey) + "\\" + name);
+    registry.OpenKeyForWriting(std::string(platform::kUninstallKey) + "\\" + name);
     registry.WriteString("DisplayName", displayName);
     registry.WriteString("UninstallString", name + ".exe /uninstall");
   }
@@ -156,7 +157,7 @@ TEST_F(DeleteProgramRegistries, AMissingUninstallKeyIsReadEveryTickUntilItIsMade
   frame_->lstMain->NativeSelect(0);
   EXPECT_TRUE(frame_->bbDeleteList->Enabled());
 
-  ASSERT_TRUE(native_.DeleteKey(RegistryRoot::LocalMachine, frames::kUninstallKey));
+  ASSERT_TRUE(native_.DeleteKey(RegistryRoot::LocalMachine, platform::kUninstallKey));
   User().Wait(1000);
   EXPECT_TRUE(Shown().empty());
   EXPECT_FALSE(frame_->bbDelete->Enabled());
@@ -192,7 +193,7 @@ TEST_F(DeleteProgramRegistries, BothViewsAreListedAndAnEntryIsRemovedFromItsOwnV
   EXPECT_EQ(Shown(), (Rows{"64-битная", "новая 32-битная", "старая 32-битная"}));
   platform::TRegistry registry(native_);
   registry.SetRootKey(RegistryRoot::LocalMachine);
-  EXPECT_TRUE(registry.OpenKeyReadOnly(std::string(frames::kUninstallKey) + "\\Shared"))
+  EXPECT_TRUE(registry.OpenKeyReadOnly(std::string(platform::kUninstallKey) + "\\Shared"))
       << "the native entry of the same name stays";
 }
 

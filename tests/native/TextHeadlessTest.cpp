@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <set>
 
 #include "platform/Text.h"
@@ -82,6 +84,41 @@ TEST(Utf8, CodePointsOfWholeAndCutSequences) {
   // A sequence cut short costs its lead byte only; what follows still counts.
   EXPECT_EQ(text::CodePoints("a\xD0"), (std::u32string{U'a', 0xFFFD}));
   EXPECT_EQ(text::CodePoints("\xE2\x82z"), (std::u32string{0xFFFD, 0xFFFD, U'z'}));
+}
+
+struct DecimalCase {
+  const char* text;
+  bool decimal;
+  std::optional<std::int64_t> number;  // without limits
+  std::optional<std::int64_t> in32;    // within the 32-bit range
+};
+
+// What a field of numbers makes of what was typed: the frames tell "not a
+// number" from "out of range" by these two.
+TEST(DecimalText, DigitsAfterOneSignAreANumberWithinTheRangeAsked) {
+  const std::int64_t least = INT32_MIN, most = INT32_MAX;
+  const DecimalCase cases[] = {
+      {"576", true, 576, 576},
+      {"+1500", true, 1500, 1500},
+      {"-2147483648", true, -2147483648LL, -2147483648LL},
+      {"2147483648", true, 2147483648LL, std::nullopt},
+      {"-2147483649", true, -2147483649LL, std::nullopt},
+      {"99999999999999999999", true, std::nullopt, std::nullopt},
+      {"007", true, 7, 7},
+      {"", false, std::nullopt, std::nullopt},
+      {"+", false, std::nullopt, std::nullopt},
+      {"+-5", false, std::nullopt, std::nullopt},
+      {"--5", false, std::nullopt, std::nullopt},
+      {" 5", false, std::nullopt, std::nullopt},
+      {"5 ", false, std::nullopt, std::nullopt},
+      {"1e3", false, std::nullopt, std::nullopt},
+      {"０", false, std::nullopt, std::nullopt},
+  };
+  for (const DecimalCase& c : cases) {
+    EXPECT_EQ(text::IsDecimalText(c.text), c.decimal) << c.text;
+    EXPECT_EQ(text::DecimalNumber(c.text), c.number) << c.text;
+    EXPECT_EQ(text::DecimalNumber(c.text, least, most), c.in32) << c.text;
+  }
 }
 
 TEST(AsciiCase, FoldsOnlyAsciiLetters) {

@@ -18,7 +18,7 @@ namespace type = platform::registry_type;
 constexpr unsigned kHidden = FileAttributes::Hidden;
 
 TEST_F(AutoStartFrameTest, TheCatalogueMakesItAndItListsOnTheFirstTickOnly) {
-  const frames::BuiltInFrame* found = frames::FindBuiltInFrame("autostartframe");
+  const frames::CatalogueFrame* found = frames::FindBuiltInFrame("autostartframe");
   ASSERT_NE(found, nullptr);
   ASSERT_NE(found->create, nullptr);
   form_ = NewForm();
@@ -357,9 +357,9 @@ TEST_F(AutoStartFrameTest, NothingIsOverwrittenByASwitchOrAMove) {
     SCOPED_TRACE(c.name);
     c.plant();
     const testsupport::KeyTree userRun =
-        testsupport::SnapshotKeyTree(RegistryRoot::CurrentUser, frames::kRunKey);
+        testsupport::SnapshotKeyTree(RegistryRoot::CurrentUser, platform::kRunKey);
     const testsupport::KeyTree machineRun =
-        testsupport::SnapshotKeyTree(RegistryRoot::LocalMachine, frames::kRunKey);
+        testsupport::SnapshotKeyTree(RegistryRoot::LocalMachine, platform::kRunKey);
     const std::string winIni = WinIni();
     Start();
     const auto before = Rows();
@@ -375,8 +375,8 @@ TEST_F(AutoStartFrameTest, NothingIsOverwrittenByASwitchOrAMove) {
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.back().text, c.message);
     EXPECT_EQ(Rows(), before) << "the row and its check box stay as they were";
-    EXPECT_EQ(testsupport::SnapshotKeyTree(RegistryRoot::CurrentUser, frames::kRunKey), userRun);
-    EXPECT_EQ(testsupport::SnapshotKeyTree(RegistryRoot::LocalMachine, frames::kRunKey),
+    EXPECT_EQ(testsupport::SnapshotKeyTree(RegistryRoot::CurrentUser, platform::kRunKey), userRun);
+    EXPECT_EQ(testsupport::SnapshotKeyTree(RegistryRoot::LocalMachine, platform::kRunKey),
               machineRun);
     EXPECT_EQ(WinIni(), winIni);
     form_->Free();

@@ -29,7 +29,7 @@ inline constexpr char kShellFolders[] =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 
 inline std::string RunKey(bool enabled) {
-  return std::string(frames::kRunKey) + (enabled ? "" : "-");
+  return std::string(platform::kRunKey) + (enabled ? "" : "-");
 }
 
 // A value as the registry holds it: its type code and its text.
@@ -72,7 +72,7 @@ inline void WriteValue(RegistryRoot root, const std::string& path, const std::st
 // The key of one kind of marks of the system's startup manager: "Run",
 // "Run32" or "StartupFolder".
 inline std::string MarkKey(const char* kind) {
-  return std::string(frames::kStartupApprovedKey) + "\\" + kind;
+  return std::string(platform::kStartupApprovedKey) + "\\" + kind;
 }
 
 // A mark as the system writes it: the first byte, then the time of the switch.
@@ -103,7 +103,7 @@ class AutoStartFrameTest : public UiTest {
       platform::TRegistry registry;
       registry.SetRootKey(root);
       for (bool enabled : {true, false}) (void)registry.DeleteKey(RunKey(enabled));
-      (void)registry.DeleteKey(frames::kStartupApprovedKey);
+      (void)registry.DeleteKey(platform::kStartupApprovedKey);
     }
     WriteValue(RegistryRoot::CurrentUser, kShellFolders, "Startup", userFolder_.Path());
     WriteValue(RegistryRoot::LocalMachine, kShellFolders, "Common Startup", commonFolder_.Path());
@@ -212,9 +212,10 @@ class AutoStartFrameTest : public UiTest {
   testsupport::SavedKeyTree savedUserRunOff_{RegistryRoot::CurrentUser, RunKey(false)};
   testsupport::SavedKeyTree savedMachineRun_{RegistryRoot::LocalMachine, RunKey(true)};
   testsupport::SavedKeyTree savedMachineRunOff_{RegistryRoot::LocalMachine, RunKey(false)};
-  testsupport::SavedKeyTree savedUserMarks_{RegistryRoot::CurrentUser, frames::kStartupApprovedKey};
+  testsupport::SavedKeyTree savedUserMarks_{RegistryRoot::CurrentUser,
+                                            platform::kStartupApprovedKey};
   testsupport::SavedKeyTree savedMachineMarks_{RegistryRoot::LocalMachine,
-                                               frames::kStartupApprovedKey};
+                                               platform::kStartupApprovedKey};
   testsupport::SavedKeyTree savedUserFolders_{RegistryRoot::CurrentUser, kShellFolders};
   testsupport::SavedKeyTree savedCommonFolders_{RegistryRoot::LocalMachine, kShellFolders};
   testsupport::SavedFile savedWinIni_{WinIniPath()};

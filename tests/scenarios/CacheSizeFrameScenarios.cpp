@@ -84,7 +84,7 @@ class CacheSizeFrameTest : public UiTest {
 TEST_F(CacheSizeFrameTest, TheFileIsSystemIniOfTheWindowsFolder) {
   Write("");
   Start();
-  EXPECT_EQ(frame_->SystemIniPath, path_);
+  EXPECT_EQ(frame_->SystemIniPath(), path_);
 }
 
 TEST_F(CacheSizeFrameTest, SizesShowInMegabytesAndTheChunkAsStored) {

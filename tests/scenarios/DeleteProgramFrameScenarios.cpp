@@ -15,6 +15,7 @@
 #include "frames/DeleteProgramFrame.h"
 #include "platform/Registry.h"
 #include "platform/Shell.h"
+#include "platform/SystemPlaces.h"
 
 namespace uitest {
 namespace {
@@ -27,7 +28,7 @@ constexpr char kOurs[] = "Lumbrel test ";
 constexpr int kAboutASecond = 1500;
 
 std::string EntryKey(const std::string& name) {
-  return std::string(frames::kUninstallKey) + "\\" + name;
+  return std::string(platform::kUninstallKey) + "\\" + name;
 }
 
 bool KeyExists(const std::string& path, RegistryRoot root = RegistryRoot::LocalMachine) {
@@ -98,8 +99,8 @@ class DeleteProgramFrameTest : public UiTest {
   }
 
   // Declared first, so the keys come back after the frame is gone.
-  testsupport::SavedKeyTree saved_{RegistryRoot::LocalMachine, frames::kUninstallKey};
-  testsupport::SavedKeyTree savedUser_{RegistryRoot::CurrentUser, frames::kUninstallKey};
+  testsupport::SavedKeyTree saved_{RegistryRoot::LocalMachine, platform::kUninstallKey};
+  testsupport::SavedKeyTree savedUser_{RegistryRoot::CurrentUser, platform::kUninstallKey};
   ui::TForm* form_ = nullptr;
   frames::TDeleteProgramFrame* frame_ = nullptr;
 };
@@ -350,7 +351,7 @@ TEST_F(DeleteProgramFrameTest, TheUsersEntriesFollowTheMachinesWithTheSameRules)
 
 TEST_F(DeleteProgramFrameTest, TheUsersKeyMadeFromOutsideShowsWithinASecond) {
   (void)platform::CurrentRegistryStore().DeleteKey(RegistryRoot::CurrentUser,
-                                                   frames::kUninstallKey);
+                                                   platform::kUninstallKey);
   Show();
   AddProgram("Lumbrel.late", "Lumbrel test late", "late.exe", RegistryRoot::CurrentUser);
   const int added = WaitUntil([&] { return RowOf("Lumbrel test late") >= 0; });

@@ -10,6 +10,7 @@
 #include "ui/Buttons.h"
 #include "ui/ExtCtrls.h"
 #include "ui/StdCtrls.h"
+#include "ui/TreeView.h"
 
 namespace uitest {
 namespace {
@@ -125,6 +126,88 @@ TEST_F(Events, TheIdleHookRunsAfterTheUserActsAndCanEnableControls) {
   EXPECT_FALSE(ok->Enabled());
   User().Type(*edit, "x");
   EXPECT_TRUE(ok->Enabled());
+}
+
+// A container whose destructor changes its controls, as a frame's does when
+// it clears its lists: nothing of it may run any more.
+class TakenApartPanel : public ui::TPanel {
+ public:
+  explicit TakenApartPanel(ui::TComponent* owner) : ui::TPanel(owner) {
+    edit = new ui::TEdit(this);
+    edit->SetParent(this);
+    box = new ui::TCheckBox(this);
+    box->SetParent(this);
+    button = new ui::TButton(this);
+    button->SetParent(this);
+    inner = new ui::TPanel(this);
+    inner->SetParent(this);
+    inner->SetAlign(ui::alTop);
+    tree = new ui::TTreeView(this);
+    tree->SetParent(this);
+    tree->SetBounds(0, 100, 200, 100);
+  }
+  ~TakenApartPanel() override {
+    edit->SetText("стёрто");
+    box->SetChecked(!box->Checked());
+    button->Click();
+    inner->SetHeight(inner->Height() + 10);
+    tree->Items().Clear();
+    if (stranger) stranger->SetText("стёрто");
+  }
+  ui::TEdit* edit;
+  ui::TCheckBox* box;
+  ui::TButton* button;
+  ui::TPanel* inner;
+  ui::TTreeView* tree;
+  // Owned by the form, only shown on the panel.
+  ui::TEdit* stranger = nullptr;
+};
+
+TEST_F(Events, NoEventIsRaisedWhileTheControlOrItsOwnerOrParentIsDestroyed) {
+  auto* panel = new TakenApartPanel(form_);
+  panel->SetBounds(0, 0, 300, 250);
+  panel->SetParent(form_);
+  panel->stranger = new ui::TEdit(form_);
+  panel->stranger->SetParent(panel);
+  auto* sibling = Add<ui::TEdit>(260);
+  std::vector<std::string> seen;
+  const auto record = [&seen](const char* what) {
+    return [&seen, what](ui::TObject*) { seen.push_back(what); };
+  };
+  panel->edit->OnChange = record("edit");
+  panel->box->OnClick = record("box");
+  panel->button->OnClick = record("button");
+  panel->inner->OnResize = record("inner");
+  panel->tree->OnChange = [&](ui::TObject*, ui::TTreeNode*) { seen.push_back("tree"); };
+  panel->stranger->OnChange = record("stranger");
+  sibling->OnChange = record("sibling");
+  panel->OnResize = record("panel");
+  ShowForm();
+  panel->tree->SetSelected(panel->tree->Items().Add(nullptr, "Узел"));
+  panel->tree->SetFocus();
+  User().Pump();
+  EXPECT_EQ(seen, std::vector<std::string>{"tree"}) << "raised while the panel lives";
+  seen.clear();
+  panel->Free();
+  User().Pump();
+  EXPECT_TRUE(seen.empty()) << seen.front();
+  sibling->SetText("живое");
+  EXPECT_EQ(seen, std::vector<std::string>{"sibling"});
+}
+
+TEST_F(Events, AControlFreedAloneRaisesNothingWhileItGoes) {
+  class ClearedList : public ui::TListBox {
+   public:
+    using ui::TListBox::TListBox;
+    ~ClearedList() override { Click(); }
+  };
+  auto* list = Add<ClearedList>(8);
+  int clicks = 0;
+  list->OnClick = [&](ui::TObject*) { ++clicks; };
+  list->Click();
+  ASSERT_EQ(clicks, 1);
+  list->Free();
+  EXPECT_EQ(clicks, 1);
 }
 
 struct Thrown {

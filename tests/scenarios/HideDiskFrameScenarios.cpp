@@ -140,8 +140,9 @@ TEST_F(HideDiskFrameTest, TheBoxesStandInThreeColumnsOfLettersAndOnlyCWarns) {
         << place.letter;
     EXPECT_EQ(box.Parent(), frame_->MainPanel);
   }
+  // A box shows a tool tip when it shows hints and has one.
   for (const ui::TCheckBox* box : frame_->CheckBoxes) {
-    EXPECT_EQ(box->ShowHint(), box->Caption() == "C") << box->Caption();
+    EXPECT_EQ(box->ShowHint() && !box->Hint().empty(), box->Caption() == "C") << box->Caption();
   }
   EXPECT_EQ(Box('C').Hint(),
             "Прежде чем поставить здесь\r\nгалочку хорошо подумай, нужно\r\nли это тебе ? :))");

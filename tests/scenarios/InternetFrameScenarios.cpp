@@ -58,7 +58,7 @@ class InternetFrameTest : public UiTest {
 };
 
 TEST_F(InternetFrameTest, TheCatalogueBuildsItByItsName) {
-  const frames::BuiltInFrame* entry = frames::FindBuiltInFrame("InternetFrame");
+  const frames::CatalogueFrame* entry = frames::FindBuiltInFrame("InternetFrame");
   ASSERT_NE(entry, nullptr);
   ASSERT_NE(entry->create, nullptr);
   Adapter("0000", "TCP/IP");
@@ -80,13 +80,13 @@ TEST_F(InternetFrameTest, NothingStoredShowsTheDefaultsAndTheLoadingWritesNoValu
   EXPECT_TRUE(Frame().cbPathMTU->Checked());
   EXPECT_FALSE(Frame().cbPathMTUB->Checked());
   EXPECT_EQ(Frame().cmbNDI->Text(), "");
-  EXPECT_EQ(Frame().AdapterKey, kNetTrans + "\\0000");
+  EXPECT_EQ(Frame().AdapterKey(), kNetTrans + "\\0000");
   EXPECT_EQ(Frame().cmbMTU->Items().Vector(),
             (std::vector<std::string>{"512", "552", "556", "576", "1024", "1152", "1500", "1524"}));
   EXPECT_EQ(Frame().cmbTTL->Items().Vector(), (std::vector<std::string>{"64", "32"}));
   EXPECT_EQ(Frame().cmbNDI->Items().Count(), 17);
   EXPECT_EQ(Frame().cmbNDI->Items()[16], "16");
-  EXPECT_FALSE(Frame().Updating);
+  EXPECT_FALSE(Frame().Filling());
   for (int i = 0; i < Frame().MainPanel->ControlCount(); ++i) {
     EXPECT_TRUE(Frame().MainPanel->Controls(i)->Enabled()) << i;
   }
@@ -240,7 +240,7 @@ TEST_F(InternetFrameTest, WithoutAnAdapterTheMtuIsDisabledForGoodAndTheRestStill
   Open();
 
   EXPECT_EQ(LastMessage().rfind(kNoAdapterStart, 0), 0u) << LastMessage();
-  EXPECT_TRUE(Frame().AdapterKey.empty());
+  EXPECT_TRUE(Frame().AdapterKey().empty());
   EXPECT_FALSE(Frame().cmbMTU->Enabled());
   EXPECT_EQ(Frame().cmbMTU->Text(), "1500");
   User().ResizeByUser(*form_, 400, 420);
@@ -385,7 +385,7 @@ TEST_F(InternetFrameTest, ValuesThatAreNoTextAreToldTheRestLoadsAndTheyStayUntil
   User().AnswerNextMessageBox(ui::idOk);
   Open();
 
-  EXPECT_FALSE(Frame().Updating);
+  EXPECT_FALSE(Frame().Filling());
   ASSERT_EQ(User().MessageBoxesSeen().size(), 1u);
   for (const char* told : {"DefaultRcvWindow", "cachesize"}) {
     EXPECT_NE(LastMessage().find(told), std::string::npos) << LastMessage();

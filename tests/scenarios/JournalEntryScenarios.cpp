@@ -19,6 +19,7 @@
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
+#include "platform/SystemPlaces.h"
 #include "platform/Text.h"
 
 namespace uitest {
@@ -29,7 +30,7 @@ using testsupport::SnapshotKeyTree;
 constexpr char kEntry[] = "Lumbrel.JournalEntry";
 constexpr char kProgram[] = "Lumbrel test журнал";
 
-std::string EntryKey() { return std::string(frames::kUninstallKey) + "\\" + kEntry; }
+std::string EntryKey() { return std::string(platform::kUninstallKey) + "\\" + kEntry; }
 
 // Written past the journal, as another program would.
 void WriteFromOutside(const std::string& path, const std::string& name, const std::string& text) {

@@ -143,6 +143,30 @@ TEST_F(ListKinds, MemoLinesAndTextAreOneContentAndEveryChangeRaisesOnChangeOnce)
   EXPECT_EQ(seen.size(), 6u);
 }
 
+// The system's texts and files keep CR LF, the memo '\n': both ways, a
+// text already in the other form comes through unchanged.
+TEST(MemoText, CrLfAndTheMemosLineBreaksConvertBothWays) {
+  struct Case {
+    const char* crLf;
+    const char* memo;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"одна строка", "одна строка"},
+      {"первая\r\nвторая\r\n", "первая\nвторая\n"},
+      {"\r\n\r\n", "\n\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ui::MemoText(c.crLf), c.memo) << c.crLf;
+    EXPECT_EQ(ui::CrLfText(c.memo), c.crLf) << c.memo;
+    EXPECT_EQ(ui::CrLfText(c.crLf), c.crLf) << "CR LF stays one line break";
+    EXPECT_EQ(ui::MemoText(c.memo), c.memo);
+  }
+  // A lone CR is no line break either way.
+  EXPECT_EQ(ui::MemoText("a\rb"), "a\rb");
+  EXPECT_EQ(ui::CrLfText("a\rb\n"), "a\rb\r\n");
+}
+
 TEST_F(ListKinds, ReadOnlyMemoIgnoresTyping) {
   auto* memo = Add<ui::TMemo>(8, 8, 300, 120);
   memo->SetText("только чтение");

@@ -51,7 +51,7 @@ class LogOnMessageFrameTest : public UiTest {
 };
 
 TEST_F(LogOnMessageFrameTest, TheCatalogueBuildsItByItsName) {
-  const frames::BuiltInFrame* entry = frames::FindBuiltInFrame("LogOnMessageFrame");
+  const frames::CatalogueFrame* entry = frames::FindBuiltInFrame("LogOnMessageFrame");
   ASSERT_NE(entry, nullptr);
   ASSERT_NE(entry->create, nullptr);
   ui::TFrame* frame = entry->create(NewForm());
@@ -147,7 +147,7 @@ TEST_F(LogOnMessageFrameTest, TheClearButtonEmptiesTheFieldsAndDeletesBothValues
   EXPECT_EQ(Frame().edText->Text(), "");
   EXPECT_EQ(NoticeText(), std::nullopt);
   EXPECT_EQ(NoticeCaption(), std::nullopt);
-  EXPECT_FALSE(Frame().Updating);
+  EXPECT_FALSE(Frame().Filling());
 
   // Typing afterwards writes again.
   User().Type(*Frame().edTitle, "A");

@@ -73,7 +73,7 @@ class ModemsFrameTest : public UiTest {
 };
 
 TEST_F(ModemsFrameTest, TheCatalogueBuildsItByItsName) {
-  const frames::BuiltInFrame* entry = frames::FindBuiltInFrame("modemsframe");
+  const frames::CatalogueFrame* entry = frames::FindBuiltInFrame("modemsframe");
   ASSERT_NE(entry, nullptr);
   ASSERT_NE(entry->create, nullptr);
   ui::TFrame* frame = entry->create(NewForm());
@@ -91,13 +91,13 @@ TEST_F(ModemsFrameTest, TwoModemsInTheRegistrysOrderTheFirstSelectedWithItsStrin
       names[0] == "0000" ? std::vector<std::string>{"Alpha 56K", "Beta ISDN"}
                          : std::vector<std::string>{"Beta ISDN", "Alpha 56K"};
   EXPECT_EQ(Frame().lstModems->Items().Vector(), expected);
-  EXPECT_EQ(Frame().ModemKeys,
+  EXPECT_EQ(Frame().ModemKeys(),
             (std::vector<std::string>{kModems + "\\" + names[0], kModems + "\\" + names[1]}));
   EXPECT_EQ(Frame().lstModems->ItemIndex(), 0);
   EXPECT_EQ(Frame().edModemInit->Lines().Vector(), Texts(InitValues(kModems + "\\" + names[0])));
   EXPECT_TRUE(Frame().lstModems->Enabled());
   EXPECT_TRUE(Frame().edModemInit->Enabled());
-  EXPECT_FALSE(Frame().Updating);
+  EXPECT_FALSE(Frame().Filling());
 
   User().ClickItem(*Frame().lstModems, 1);
   EXPECT_EQ(Frame().edModemInit->Lines().Vector(), Texts(InitValues(kModems + "\\" + names[1])));
@@ -164,7 +164,7 @@ TEST_F(ModemsFrameTest, StringsBesideAValueThatIsNoTextAreShownReadOnlyAndNeverW
   const auto modemBefore =
       testsupport::SnapshotKeyTree(platform::RegistryRoot::LocalMachine, modem);
   Open();
-  ASSERT_EQ(Frame().ModemKeys[0], modem);
+  ASSERT_EQ(Frame().ModemKeys()[0], modem);
 
   // A model that is no text is an empty row.
   EXPECT_EQ(Frame().lstModems->Items()[0], "");

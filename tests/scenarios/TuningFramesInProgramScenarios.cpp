@@ -63,7 +63,7 @@ TEST_F(TuningFramesInProgram, EachNodeShowsItsFrameLoaded) {
   auto* internet = dynamic_cast<frames::TInternetFrame*>(form_->CurrentFrame());
   ASSERT_NE(internet, nullptr);
   EXPECT_EQ(internet->cmbTTL->Items().Count(), 2) << "loaded by its timer";
-  EXPECT_EQ(internet->AdapterKey, kNetTrans + "\\0000");
+  EXPECT_EQ(internet->AdapterKey(), kNetTrans + "\\0000");
   EXPECT_EQ(form_->Caption(), testsupport::Caption("Интернет"));
 
   Select("Модемы");

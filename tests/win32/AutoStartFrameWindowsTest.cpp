@@ -117,7 +117,7 @@ TEST_F(AutoStartReadOnlyMachineKey, ItsEntriesAreListedAndNothingLeavesIt) {
       std::make_unique<testsupport::ReadOnlyKey>(HKEY_LOCAL_MACHINE, text::Widen(RunKey(true)));
   ASSERT_TRUE(readOnly_->Applied());
   const testsupport::KeyTree machineRun =
-      testsupport::SnapshotKeyTree(RegistryRoot::LocalMachine, frames::kRunKey);
+      testsupport::SnapshotKeyTree(RegistryRoot::LocalMachine, platform::kRunKey);
   Start();
   EXPECT_EQ(Rows(), std::vector<std::string>{"[x] Guarded | общий реестр"});
 
@@ -137,7 +137,7 @@ TEST_F(AutoStartReadOnlyMachineKey, ItsEntriesAreListedAndNothingLeavesIt) {
   EXPECT_EQ(ListView_GetCheckState(ui::win32::Handle(List()), 0), TRUE);
   EXPECT_FALSE(ReadValue(RegistryRoot::CurrentUser, RunKey(true), "Guarded"))
       << "no copy is left in the personal registry";
-  EXPECT_EQ(testsupport::SnapshotKeyTree(RegistryRoot::LocalMachine, frames::kRunKey), machineRun)
+  EXPECT_EQ(testsupport::SnapshotKeyTree(RegistryRoot::LocalMachine, platform::kRunKey), machineRun)
       << "the value stays where it was";
   EXPECT_FALSE(ReadValue(RegistryRoot::LocalMachine, RunKey(false), "Guarded"));
 
@@ -159,9 +159,9 @@ TEST_F(AutoStartReadOnlyMachineKey, AMarkThatCannotBeClearedLeavesTheEntryOffWhe
       std::make_unique<testsupport::ReadOnlyKey>(HKEY_LOCAL_MACHINE, text::Widen(MarkKey("Run")));
   ASSERT_TRUE(readOnly_->Applied());
   const testsupport::KeyTree machineRun =
-      testsupport::SnapshotKeyTree(RegistryRoot::LocalMachine, frames::kRunKey);
+      testsupport::SnapshotKeyTree(RegistryRoot::LocalMachine, platform::kRunKey);
   const testsupport::KeyTree marks =
-      testsupport::SnapshotKeyTree(RegistryRoot::LocalMachine, frames::kStartupApprovedKey);
+      testsupport::SnapshotKeyTree(RegistryRoot::LocalMachine, platform::kStartupApprovedKey);
   Start();
   const std::vector<std::string> rows = {"[ ] Marked | общий реестр", "[ ] Parked | общий реестр"};
   EXPECT_EQ(Rows(), rows);
@@ -178,9 +178,9 @@ TEST_F(AutoStartReadOnlyMachineKey, AMarkThatCannotBeClearedLeavesTheEntryOffWhe
   }
   EXPECT_EQ(Rows(), rows);
   EXPECT_EQ(ListView_GetCheckState(ui::win32::Handle(List()), 0), FALSE);
-  EXPECT_EQ(testsupport::SnapshotKeyTree(RegistryRoot::LocalMachine, frames::kRunKey), machineRun)
+  EXPECT_EQ(testsupport::SnapshotKeyTree(RegistryRoot::LocalMachine, platform::kRunKey), machineRun)
       << "the parked entry was not moved on while its mark stays off";
-  EXPECT_EQ(testsupport::SnapshotKeyTree(RegistryRoot::LocalMachine, frames::kStartupApprovedKey),
+  EXPECT_EQ(testsupport::SnapshotKeyTree(RegistryRoot::LocalMachine, platform::kStartupApprovedKey),
             marks);
 
   readOnly_.reset();
@@ -285,7 +285,7 @@ TEST_F(AutoStartFrameTest, Wow64TheRedirectedRunKeysMarksAreRun32sOfTheNativeVie
   if (!InWow64Prefix()) GTEST_SKIP() << "only a 64-bit prefix keeps the redirected view";
   SavedInView run32(RegistryView::Redirected32, RunKey(true));
   SavedInView runOff32(RegistryView::Redirected32, RunKey(false));
-  SavedInView marks32(RegistryView::Redirected32, frames::kStartupApprovedKey);
+  SavedInView marks32(RegistryView::Redirected32, platform::kStartupApprovedKey);
   for (const char* name : {"Native", "Redirected"}) {
     WriteValue(RegistryRoot::LocalMachine, RunKey(true), name, "x.exe", false,
                name[0] == 'N' ? RegistryView::Native : RegistryView::Redirected32);

@@ -19,6 +19,7 @@
 #include "frames/DeleteProgramFrame.h"
 #include "platform/Registry.h"
 #include "platform/Shell.h"
+#include "platform/SystemPlaces.h"
 #include "platform/Text.h"
 #include "ui/win32/Win32Backend.h"
 
@@ -29,7 +30,7 @@ using platform::RegistryRoot;
 using platform::RegistryView;
 
 std::string EntryKey(const std::string& name) {
-  return std::string(frames::kUninstallKey) + "\\" + name;
+  return std::string(platform::kUninstallKey) + "\\" + name;
 }
 
 void AddProgram(RegistryView view, const std::string& name, const std::string& displayName,
@@ -67,8 +68,8 @@ class DeleteProgramFrameWindows : public UiTest {
   }
 
   // Declared first, so the keys come back after the frame is gone.
-  testsupport::SavedKeyTree saved_{RegistryRoot::LocalMachine, frames::kUninstallKey};
-  testsupport::SavedKeyTree savedUser_{RegistryRoot::CurrentUser, frames::kUninstallKey};
+  testsupport::SavedKeyTree saved_{RegistryRoot::LocalMachine, platform::kUninstallKey};
+  testsupport::SavedKeyTree savedUser_{RegistryRoot::CurrentUser, platform::kUninstallKey};
   ui::TForm* form_ = nullptr;
   frames::TDeleteProgramFrame* frame_ = nullptr;
   HWND list_ = nullptr;

@@ -19,6 +19,7 @@
 #include "frames/DeleteProgramFrame.h"
 #include "platform/ChangeSink.h"
 #include "platform/Registry.h"
+#include "platform/SystemPlaces.h"
 #include "platform/Text.h"
 #include "ui/Dispatch.h"
 
@@ -81,7 +82,7 @@ void WriteIn(RegistryView view, const std::string& path, const std::string& name
 
 constexpr char kEntryName[] = "Lumbrel.JournalWow64";
 
-std::string EntryKey() { return std::string(frames::kUninstallKey) + "\\" + kEntryName; }
+std::string EntryKey() { return std::string(platform::kUninstallKey) + "\\" + kEntryName; }
 
 // The test's entry, removed from both views afterwards.
 struct EntryRemovedAfterwards {

@@ -205,7 +205,7 @@ TEST_F(LogOnCompanion, ARefusedWritePutsTheBoxBackAndChangesNothing) {
                 std::string::npos)
           << seen.back().text;
       EXPECT_EQ(frame.cbEnableAutoLogOnNT->Checked(), test.on);
-      EXPECT_FALSE(frame.Updating);
+      EXPECT_FALSE(frame.Filling());
     }
     EXPECT_EQ(testsupport::SnapshotKeyTree(platform::RegistryRoot::LocalMachine, kLogOn),
               logOnBefore);

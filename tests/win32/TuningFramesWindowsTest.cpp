@@ -107,7 +107,7 @@ TEST_F(TuningFramesWindows, ARefusedWriteOfModemStringsLosesNone) {
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_NE(seen[0].text.find("Не удалось записать в реестр"), std::string::npos) << seen[0].text;
   EXPECT_EQ(testsupport::SnapshotKeyTree(platform::RegistryRoot::LocalMachine, init), before);
-  EXPECT_FALSE(frame.Updating);
+  EXPECT_FALSE(frame.Filling());
 }
 
 TEST_F(TuningFramesWindows, AnAdapterKeyThatRefusesChangesStopsOnlyTheMtu) {
@@ -118,9 +118,9 @@ TEST_F(TuningFramesWindows, AnAdapterKeyThatRefusesChangesStopsOnlyTheMtu) {
   StoreString(kNetTrans + "\\0000", "DriverDesc", "TCP/IP");
   auto& frame = Open<frames::TInternetFrame>();
   User().Wait(200);
-  ASSERT_EQ(frame.AdapterKey, kNetTrans + "\\0000");
+  ASSERT_EQ(frame.AdapterKey(), kNetTrans + "\\0000");
   {
-    testsupport::ReadOnlyKey readOnly(HKEY_LOCAL_MACHINE, text::Widen(frame.AdapterKey));
+    testsupport::ReadOnlyKey readOnly(HKEY_LOCAL_MACHINE, text::Widen(frame.AdapterKey()));
     ASSERT_TRUE(readOnly.Applied());
     User().Replace(*frame.cmbTTL, "64");
     EXPECT_EQ(StoredString(kMstcp, "DefaultTTL"), "64");
@@ -132,7 +132,7 @@ TEST_F(TuningFramesWindows, AnAdapterKeyThatRefusesChangesStopsOnlyTheMtu) {
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_NE(seen[0].text.find("Не удалось записать в реестр"), std::string::npos) << seen[0].text;
   }
-  EXPECT_EQ(StoredString(frame.AdapterKey, "MaxMTU"), std::nullopt);
+  EXPECT_EQ(StoredString(frame.AdapterKey(), "MaxMTU"), std::nullopt);
   form_->Free();
 }
 

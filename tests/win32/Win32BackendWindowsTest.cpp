@@ -145,12 +145,14 @@ TEST_F(Win32Backend, ABitButtonShowsThePictureOfItsKindBesideItsCaption) {
   EXPECT_EQ(PixelsOfColour(ui::win32::Handle(*ok), green), 0);
 }
 
-// The dialog font, and the "MS Sans Serif" of the program's main window.
+// The dialog font, and the "MS Sans Serif" of the program's forms, which
+// every form has unless it sets another.
 TEST_F(Win32Backend, TheEightPointFontsGiveThe13_17_21PixelHeights) {
-  for (const char* face : {"", "MS Sans Serif"}) {
+  for (const char* face : {"MS Shell Dlg 2", ""}) {
     SCOPED_TRACE(face);
     ui::TForm* form = NewForm();
     if (*face) form->Font().SetName(face);
+    if (!*face) EXPECT_EQ(form->Font().Name(), "MS Sans Serif");
     auto* label = Add<ui::TLabel>(form, 8);
     label->SetCaption("Подсказка :");
     auto* box = Add<ui::TCheckBox>(form, 30);
@@ -187,6 +189,39 @@ TEST_F(Win32Backend, HintsShowInAToolTipThatStaysForTheHintHidePause) {
   EXPECT_EQ(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0), 1);
   edit->SetShowHint(false);
   EXPECT_EQ(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0), 0);
+}
+
+// A panel that shows hints shows those of its controls, made before or after
+// it says so, but not of one that says otherwise itself.
+TEST_F(Win32Backend, ControlsFollowTheirParentsShowHintUntilTheySetTheirOwn) {
+  ui::TForm* form = NewForm();
+  auto* panel = new ui::TPanel(form);
+  panel->SetBounds(0, 0, 300, 100);
+  panel->SetParent(form);
+  const auto add = [&](int top, const char* hint) {
+    auto* edit = Add<ui::TEdit>(form, top);
+    edit->SetParent(panel);
+    edit->SetHint(hint);
+    return edit;
+  };
+  ui::TEdit* before = add(4, "Раньше");
+  ui::TEdit* quiet = add(30, "Молчит");
+  quiet->SetShowHint(false);
+  panel->SetShowHint(true);
+  ui::TEdit* after = add(56, "Позже");
+  form->Show();
+  User().Pump();
+  EXPECT_TRUE(before->ShowHint());
+  EXPECT_TRUE(after->ShowHint());
+  EXPECT_FALSE(quiet->ShowHint());
+  HWND tooltip = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindTooltip, reinterpret_cast<LPARAM>(&tooltip));
+  ASSERT_NE(tooltip, nullptr);
+  EXPECT_EQ(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0), 2);
+  panel->SetShowHint(false);
+  EXPECT_EQ(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0), 0);
+  quiet->SetParentShowHint(true);
+  EXPECT_FALSE(quiet->ShowHint());
 }
 
 // Counts the moves the system makes to one window.

@@ -104,7 +104,7 @@ void ReadFileBytes(const std::wstring& path) {
 // The opening of a key of the startup manager's marks, which the benchmark
 // leaves absent, as most systems without that manager have them.
 void OpenMarks(HKEY root, const wchar_t* kind) {
-  const std::wstring path = text::Widen(frames::kStartupApprovedKey) + L"\\" + kind;
+  const std::wstring path = text::Widen(platform::kStartupApprovedKey) + L"\\" + kind;
   HKEY key = nullptr;
   if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ | KEY_WOW64_64KEY, &key) == ERROR_SUCCESS) {
     RegCloseKey(key);
@@ -113,7 +113,7 @@ void OpenMarks(HKEY root, const wchar_t* kind) {
 
 // Every call of the listing, made directly.
 void BareListing(const std::wstring& winIni) {
-  const std::wstring run = text::Widen(frames::kRunKey);
+  const std::wstring run = text::Widen(platform::kRunKey);
   const std::wstring disabled = run + L"-";
   for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
     ReadRunKey(root, run.c_str());
@@ -134,7 +134,7 @@ int main() {
   constexpr int kValues = 200;
   constexpr int kFiles = 500;
   using platform::RegistryRoot;
-  const std::string run = frames::kRunKey;
+  const std::string run = platform::kRunKey;
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() /
       ("lumbrel-autostart-" + std::to_string(GetCurrentProcessId()));

@@ -16,6 +16,7 @@
 #include "app/AppInfo.h"
 #include "frames/DeleteProgramFrame.h"
 #include "platform/Registry.h"
+#include "platform/SystemPlaces.h"
 #include "platform/Text.h"
 #include "tests/win32/bench/BareRegistry.h"
 #include "ui/win32/Win32Backend.h"
@@ -49,7 +50,7 @@ platform::TRegistry MachineRegistry() {
 void WriteEntries() {
   platform::TRegistry registry = MachineRegistry();
   for (int i = 0; i < kEntries; ++i) {
-    registry.OpenKeyForWriting(std::string(frames::kUninstallKey) + "\\" + EntryName(i));
+    registry.OpenKeyForWriting(std::string(platform::kUninstallKey) + "\\" + EntryName(i));
     registry.WriteString("DisplayName", "Программа " + std::to_string(i));
     registry.WriteString("UninstallString",
                          "C:\\Program Files\\App " + std::to_string(i) + "\\uninstall.exe /S");
@@ -61,14 +62,14 @@ void WriteEntries() {
 void RemoveEntries() {
   platform::TRegistry registry = MachineRegistry();
   for (int i = 0; i < kEntries; ++i) {
-    (void)registry.DeleteKey(std::string(frames::kUninstallKey) + "\\" + EntryName(i));
+    (void)registry.DeleteKey(std::string(platform::kUninstallKey) + "\\" + EntryName(i));
   }
 }
 
 // The Win32 calls one reading needs, with no layer between: the names, then
 // each entry's key and its two values, type and data.
 void BareReading() {
-  const std::wstring uninstall = text::Widen(frames::kUninstallKey);
+  const std::wstring uninstall = text::Widen(platform::kUninstallKey);
   HKEY key = nullptr;
   if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, uninstall.c_str(), 0, KEY_READ | KEY_WOW64_64KEY, &key) !=
       ERROR_SUCCESS) {
@@ -120,7 +121,7 @@ int main() {
       40,
       [&] {
         platform::TRegistry registry = MachineRegistry();
-        registry.OpenKeyForWriting(std::string(frames::kUninstallKey) + "\\" + EntryName(7));
+        registry.OpenKeyForWriting(std::string(platform::kUninstallKey) + "\\" + EntryName(7));
         registry.WriteString("DisplayName", "Переименованная " + std::to_string(++renamed));
       },
       tick);
@@ -129,7 +130,7 @@ int main() {
       40,
       [&] {
         platform::TRegistry registry = MachineRegistry();
-        registry.OpenKeyForWriting(std::string(frames::kUninstallKey) + "\\" + EntryName(7));
+        registry.OpenKeyForWriting(std::string(platform::kUninstallKey) + "\\" + EntryName(7));
         registry.WriteString("DisplayVersion", "2." + std::to_string(++renamed));
       },
       tick);

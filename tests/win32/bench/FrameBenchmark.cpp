@@ -39,6 +39,7 @@
 #include "platform/Process.h"
 #include "platform/Registry.h"
 #include "platform/Resources.h"
+#include "platform/SystemPlaces.h"
 #include "platform/Text.h"
 #include "tests/win32/bench/BareRegistry.h"
 #include "ui/win32/Win32Backend.h"
@@ -202,7 +203,7 @@ void WriteEntries() {
   registry.SetRootKey(platform::RegistryRoot::LocalMachine);
   for (int i = 0; i < kEntries; ++i) {
     const std::string number = std::to_string(i);
-    registry.OpenKeyForWriting(std::string(frames::kUninstallKey) + "\\LumbrelFrameBench." +
+    registry.OpenKeyForWriting(std::string(platform::kUninstallKey) + "\\LumbrelFrameBench." +
                                number);
     registry.WriteString("DisplayName", "Программа " + number);
     registry.WriteString("UninstallString",
@@ -270,7 +271,7 @@ HWND BareListFace(HWND parent, const ListFace& look, HFONT font,
 // the machine's key and in the user's, the Uninstall key watched, its names,
 // each entry's key and two values.
 void ReadUninstallEntries() {
-  const std::wstring uninstall = text::Widen(frames::kUninstallKey);
+  const std::wstring uninstall = text::Widen(platform::kUninstallKey);
   BOOL wow64 = FALSE;
   std::vector<std::pair<HKEY, REGSAM>> keys{{HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY}};
   if (IsWow64Process(GetCurrentProcess(), &wow64) && wow64) {
@@ -325,7 +326,7 @@ void AwaitFilledList(ui::TFrame* frame) {
 // As Measure, for the change to the program removal frame.
 Figures MeasureList(int rounds) {
   const testsupport::SavedKeyTree saved(platform::RegistryRoot::LocalMachine,
-                                        frames::kUninstallKey);
+                                        platform::kUninstallKey);
   WriteEntries();
   Figures figures;
   auto* form = new app::TMainForm(ui::Application);

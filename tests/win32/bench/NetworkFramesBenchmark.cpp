@@ -176,7 +176,7 @@ int main() {
     frame->SetParent(form);
     frame->SetAlign(ui::alClient);
     const auto start = Clock::now();
-    frame->TimerTimer(nullptr);
+    frame->Reload();
     const auto end = Clock::now();
     frame->Free();
     return end - start;
@@ -187,7 +187,7 @@ int main() {
     frame->SetParent(form);
     frame->SetAlign(ui::alClient);
     const auto start = Clock::now();
-    frame->LoadModems();
+    frame->Reload();
     const auto end = Clock::now();
     frame->Free();
     return end - start;
