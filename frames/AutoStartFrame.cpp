@@ -1,12 +1,13 @@
 #include "frames/AutoStartFrame.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "core/Journal.h"
 #include "forms/GetTextForm.h"
 #include "ui/Dialogs.h"
-#include "ui/Guards.h"
+#include "ui/Exception.h"
 
 namespace frames {
 namespace {
@@ -21,8 +22,15 @@ std::optional<std::string> AskText(const std::string& prompt, const std::string&
   return form->GetEnteredText();
 }
 
-void Tell(const Failure& failure) {
-  if (failure) ui::ShowMessage(*failure);
+// A change that failed is refused as the write it could not make: the
+// frame then shows what stayed, and the user is told once.
+void ThrowIfFailed(const Failure& failure) {
+  if (failure) throw ui::Exception(*failure);
+}
+
+// The same place: its row is brought up to date rather than made anew.
+bool SameEntry(const TASHeader& a, const TASHeader& b) {
+  return a.Name == b.Name && a.Location == b.Location && a.View == b.View;
 }
 
 // The journal names a change by its entry, not by the control in focus.
@@ -35,14 +43,29 @@ const char* Shown(bool enabled) { return enabled ? "включено" : "вык�
 
 }  // namespace
 
-TAutoStartFrame::TAutoStartFrame(ui::TComponent* owner) : TFrame(owner) {
+TAutoStartFrame::TAutoStartFrame(ui::TComponent* owner) : TBuiltInFrame(owner, kSettings) {
   SetName("AutoStartFrame");
+  Build(LoadTime::AfterShow);
+}
 
+void TAutoStartFrame::BuildControls() {
   // The list first in the Tab order, then the tools below it.
   MainPanel = new ui::TPanel(this);
   MainPanel->SetName("MainPanel");
   MainPanel->SetParent(this);
   MainPanel->SetAlign(ui::alClient);
+
+  lvMain = new ui::TListView(this);
+  lvMain->SetName("lvMain");
+  lvMain->SetParent(MainPanel);
+  lvMain->SetAlign(ui::alClient);
+  lvMain->SetViewStyle(ui::vsReport);
+  lvMain->SetRowSelect(true);
+  lvMain->SetGridLines(true);
+  lvMain->SetHideSelection(false);
+  lvMain->SetCheckBoxes(true);
+  lvMain->Columns().Add()->SetCaption("Программа");
+  lvMain->Columns().Add()->SetCaption("Место");
 
   pTool = new ui::TPanel(this);
   pTool->SetName("pTool");
@@ -53,8 +76,7 @@ TAutoStartFrame::TAutoStartFrame(ui::TComponent* owner) : TFrame(owner) {
   edCmdLine = new ui::TEdit(this);
   edCmdLine->SetName("edCmdLine");
   edCmdLine->SetParent(pTool);
-  edCmdLine->SetHint("Командная строка запуска");
-  edCmdLine->SetShowHint(true);
+  edCmdLine->SetHint(kCommandLineHint);
   bbDelete = AddButton("bbDelete", "Удалить", "Удалить запись");
   bbInUser = AddButton("bbInUser", "в личный", "Переместить в \"Личный\" реестр");
   bbInUsers = AddButton("bbInUsers", "в общий", "Переместить в \"Общий\" реестр");
@@ -70,20 +92,18 @@ TAutoStartFrame::TAutoStartFrame(ui::TComponent* owner) : TFrame(owner) {
   bbAdd->SetTop(bbInUsers->Top());
   pTool->SetHeight(bbAdd->Top() + bbAdd->Height() + 4);
   pToolResize(pTool);
+  MainPanelResize(MainPanel);
 
   pTool->OnResize = [this](ui::TObject* sender) { pToolResize(sender); };
   MainPanel->OnResize = [this](ui::TObject* sender) { MainPanelResize(sender); };
+  lvMain->OnChange = [this](ui::TObject* sender, ui::TListItem* item, ui::TItemChange change) {
+    lvMainChange(sender, item, change);
+  };
   edCmdLine->OnChange = [this](ui::TObject* sender) { edCmdLineChange(sender); };
   bbDelete->OnClick = [this](ui::TObject* sender) { bbDeleteClick(sender); };
   bbInUser->OnClick = [this](ui::TObject* sender) { MoveInRegistryClick(sender); };
   bbInUsers->OnClick = [this](ui::TObject* sender) { MoveInRegistryClick(sender); };
   bbAdd->OnClick = [this](ui::TObject* sender) { bbAddClick(sender); };
-
-  // The places are read on the first tick, once the frame has been painted.
-  Timer = new ui::TTimer(this);
-  Timer->SetName("Timer");
-  Timer->SetInterval(10);
-  Timer->OnTimer = [this](ui::TObject* sender) { TimerTimer(sender); };
   UpdateTools();
 }
 
@@ -94,7 +114,6 @@ ui::TBitBtn* TAutoStartFrame::AddButton(const char* name, const std::string& cap
   button->SetParent(pTool);
   button->SetCaption(caption);
   button->SetHint(hint);
-  button->SetShowHint(true);
   return button;
 }
 
@@ -113,34 +132,37 @@ void TAutoStartFrame::pToolResize(ui::TObject*) {
 }
 
 void TAutoStartFrame::MainPanelResize(ui::TObject*) {
-  if (!lvMain || lvMain->Columns().Count() < 2) return;
+  if (lvMain->Columns().Count() < 2) return;
   const int width = lvMain->Width();
   lvMain->Columns()[0]->SetWidth(2 * (width / 3) - 4);
   lvMain->Columns()[1]->SetWidth(width / 3 - 4);
 }
 
-void TAutoStartFrame::TimerTimer(ui::TObject*) {
-  Timer->SetEnabled(false);
-  if (lvMain) return;
-  lvMain = new ui::TListView(MainPanel);
-  lvMain->SetName("lvMain");
-  lvMain->SetParent(MainPanel);
-  lvMain->SetAlign(ui::alClient);
-  lvMain->SetViewStyle(ui::vsReport);
-  lvMain->SetRowSelect(true);
-  lvMain->SetGridLines(true);
-  lvMain->SetHideSelection(false);
-  lvMain->SetCheckBoxes(true);
-  lvMain->Columns().Add()->SetCaption("Программа");
-  lvMain->Columns().Add()->SetCaption("Место");
-  MainPanelResize(MainPanel);
-  LoadEntries();
-  FillList();
-}
-
-void TAutoStartFrame::LoadEntries() {
-  Entries.Clear();
-  LoadAutoStartEntries(Entries);
+void TAutoStartFrame::Load() {
+  TASList fresh;
+  LoadAutoStartEntries(fresh);
+  bool same = fresh.Count() == entries_.Count() && lvMain->Items().Count() == entries_.Count();
+  for (int i = 0; same && i < fresh.Count(); ++i) same = SameEntry(fresh[i], entries_[i]);
+  const int selected = SelectedIndex();
+  std::optional<TASHeader> selectedEntry;
+  if (selected >= 0) selectedEntry = entries_[selected];
+  entries_ = std::move(fresh);
+  if (same) {
+    for (int i = 0; i < entries_.Count(); ++i) ShowRow(i);
+  } else {
+    lvMain->Items().BeginUpdate();
+    lvMain->Items().Clear();
+    for (int i = 0; i < entries_.Count(); ++i) AddRow(entries_[i]);
+    lvMain->Items().EndUpdate();
+    for (int i = 0; selectedEntry && i < entries_.Count(); ++i) {
+      if (SameEntry(entries_[i], *selectedEntry)) {
+        lvMain->SetItemIndex(i);
+        break;
+      }
+    }
+  }
+  if (const int index = SelectedIndex(); index >= 0) edCmdLine->SetText(entries_[index].Command);
+  UpdateTools();
 }
 
 void TAutoStartFrame::AddRow(const TASHeader& entry) {
@@ -150,28 +172,22 @@ void TAutoStartFrame::AddRow(const TASHeader& entry) {
   row->SetChecked(entry.Enabled);
 }
 
-void TAutoStartFrame::FillList() {
-  {
-    ui::FlagScope updating(Updating);
-    lvMain->Items().BeginUpdate();
-    for (int i = 0; i < Entries.Count(); ++i) AddRow(Entries[i]);
-    lvMain->Items().EndUpdate();
-  }
-  UpdateTools();
-  // Only now: the check marks set while filling are not the user's.
-  lvMain->OnChange = [this](ui::TObject* sender, ui::TListItem* item, ui::TItemChange change) {
-    lvMainChange(sender, item, change);
-  };
+void TAutoStartFrame::ShowRow(int index) {
+  const TASHeader& entry = entries_[index];
+  ui::TListItem* row = lvMain->Items()[index];
+  row->SetCaption(entry.Name);
+  row->SubItems().SetStrings(0, PlaceCaption(entry.Location));
+  row->SetChecked(entry.Enabled);
 }
 
 int TAutoStartFrame::SelectedIndex() const {
-  const int index = lvMain ? lvMain->ItemIndex() : -1;
-  return index < Entries.Count() ? index : -1;
+  const int index = lvMain->ItemIndex();
+  return index < entries_.Count() ? index : -1;
 }
 
 void TAutoStartFrame::UpdateTools() {
   const int index = SelectedIndex();
-  const TASHeader* entry = index >= 0 ? &Entries[index] : nullptr;
+  const TASHeader* entry = index >= 0 ? &entries_[index] : nullptr;
   const std::string location = entry ? entry->Location : "";
   const bool editable = entry && !IsFolderEntry(*entry);
   const bool toUser = location == kRegUsers || location == kIni;
@@ -179,7 +195,7 @@ void TAutoStartFrame::UpdateTools() {
   // A disabled button or a hidden edit takes no keys: the focus goes back to the list.
   if (((!editable && edCmdLine->Focused()) || (!entry && bbDelete->Focused()) ||
        (!toUser && bbInUser->Focused()) || (!toCommon && bbInUsers->Focused())) &&
-      lvMain && lvMain->CanFocus()) {
+      lvMain->CanFocus()) {
     lvMain->SetFocus();
   }
   edCmdLine->SetVisible(editable);
@@ -190,92 +206,75 @@ void TAutoStartFrame::UpdateTools() {
 
 void TAutoStartFrame::lvMainChange(ui::TObject*, ui::TListItem*, ui::TItemChange) {
   UpdateTools();
-  if (Updating) return;
+  if (Filling()) return;
   {
-    ui::FlagScope updating(Updating);
-    if (const int index = SelectedIndex(); index >= 0) edCmdLine->SetText(Entries[index].Command);
+    const auto filling = FillingScope();
+    if (const int index = SelectedIndex(); index >= 0) edCmdLine->SetText(entries_[index].Command);
   }
   ApplyCheckChange();
 }
 
 void TAutoStartFrame::ApplyCheckChange() {
   UpdateTools();
-  if (Updating || !lvMain) return;
+  if (Filling()) return;
   int index = 0;
-  while (index < Entries.Count() && lvMain->Items()[index]->Checked() == Entries[index].Enabled) {
+  while (index < entries_.Count() && lvMain->Items()[index]->Checked() == entries_[index].Enabled) {
     ++index;
   }
-  if (index == Entries.Count()) return;
-  Failure failure;
-  {
-    ui::FlagScope updating(Updating);
-    ui::TListItem* row = lvMain->Items()[index];
-    TASHeader changed = Entries[index];
-    changed.Enabled = row->Checked();
+  if (index == entries_.Count()) return;
+  TASHeader changed = entries_[index];
+  changed.Enabled = lvMain->Items()[index]->Checked();
+  if (changed.MarkedOff) {
+    // Switched off by the system's mark: switched on where it stands.
+    changed.MarkedOff = false;
+  } else if (IsRegistryEntry(changed)) {
+    changed.Source = changed.Enabled ? changed.Source.substr(0, changed.Source.size() - 1)
+                                     : changed.Source + "-";
+  }
+  WriteChange([&] {
     const core::JournalNameScope named(
         Named(changed, Shown(!changed.Enabled), Shown(changed.Enabled)));
-    if (changed.MarkedOff) {
-      // Switched off by the system's mark: switched on where it stands.
-      changed.MarkedOff = false;
-    } else if (IsRegistryEntry(changed)) {
-      changed.Source = changed.Enabled ? changed.Source.substr(0, changed.Source.size() - 1)
-                                       : changed.Source + "-";
-    }
-    failure = MoveEntry(Entries[index], changed);
-    if (failure) {
-      row->SetChecked(Entries[index].Enabled);
-    } else {
-      Entries.Replace(index, std::move(changed));
-    }
-  }
-  Tell(failure);
+    ThrowIfFailed(MoveEntry(entries_[index], changed));
+    entries_.Replace(index, std::move(changed));
+  });
 }
 
 void TAutoStartFrame::edCmdLineChange(ui::TObject*) {
-  if (Updating) return;
+  if (Filling()) return;
   const int index = SelectedIndex();
-  if (index < 0 || IsFolderEntry(Entries[index])) return;
-  Failure failure;
-  {
-    ui::FlagScope updating(Updating);
-    TASHeader changed = Entries[index];
-    changed.Command = edCmdLine->Text();
-    if (changed.Location == kIni) changed.Name = changed.Command;
-    const core::JournalNameScope named(Named(Entries[index]));
-    failure = RewriteCommand(changed);
-    if (failure) {
-      edCmdLine->SetText(Entries[index].Command);
-    } else {
-      lvMain->Items()[index]->SetCaption(changed.Name);
-      Entries.Replace(index, std::move(changed));
-    }
-  }
-  Tell(failure);
+  if (index < 0 || IsFolderEntry(entries_[index])) return;
+  TASHeader changed = entries_[index];
+  changed.Command = edCmdLine->Text();
+  if (changed.Location == kIni) changed.Name = changed.Command;
+  WriteChange([&] {
+    const core::JournalNameScope named(Named(entries_[index]));
+    ThrowIfFailed(RewriteCommand(changed));
+    const auto filling = FillingScope();
+    lvMain->Items()[index]->SetCaption(changed.Name);
+    entries_.Replace(index, std::move(changed));
+  });
 }
 
 void TAutoStartFrame::bbDeleteClick(ui::TObject*) {
   const int index = SelectedIndex();
   if (index < 0) return;
-  Failure failure;
-  {
-    ui::FlagScope updating(Updating);
-    const core::JournalNameScope named(Named(Entries[index]));
-    failure = RemoveEntry(Entries[index]);
-    if (!failure) {
-      // The row first: the list view's events look up the entry of a row.
-      lvMain->Items().Delete(index);
-      Entries.Delete(index);
-    }
-    UpdateTools();
-  }
-  Tell(failure);
+  WriteChange(
+      [&] {
+        const core::JournalNameScope named(Named(entries_[index]));
+        ThrowIfFailed(RemoveEntry(entries_[index]));
+        const auto filling = FillingScope();
+        // The row first: the list view's events look up the entry of a row.
+        lvMain->Items().Delete(index);
+        entries_.Delete(index);
+      },
+      [this] { UpdateTools(); });
 }
 
 void TAutoStartFrame::MoveInRegistryClick(ui::TObject* sender) {
   const char* target = sender == bbInUsers ? kRegUsers : kRegUser;
   const int index = SelectedIndex();
-  if (index < 0 || IsFolderEntry(Entries[index])) return;
-  const TASHeader from = Entries[index];
+  if (index < 0 || IsFolderEntry(entries_[index])) return;
+  const TASHeader from = entries_[index];
   TASHeader to = from;
   to.Location = target;
   // HKEY_CURRENT_USER has one view; the common registry takes it in the native one.
@@ -286,10 +285,8 @@ void TAutoStartFrame::MoveInRegistryClick(ui::TObject* sender) {
     to.MarkedOff = false;
   }
   if (from.Location == kIni) {
-    const ui::ReentryGuard asking(asking_);
-    if (!asking.Entered()) return;
-    const std::optional<std::string> name = AskText("Введите название ключа", from.Name);
-    if (!asking.OwnerAlive()) return;
+    std::optional<std::string> name;
+    if (!RunModal([&] { name = AskText("Введите название ключа", from.Name); })) return;
     if (!name) {
       UpdateTools();
       return;
@@ -297,59 +294,56 @@ void TAutoStartFrame::MoveInRegistryClick(ui::TObject* sender) {
     to.Name = *name;
     to.Source = std::string(platform::kRunKey) + (from.Enabled ? "" : "-");
   }
-  Failure failure;
-  {
-    ui::FlagScope updating(Updating);
-    const core::JournalNameScope named(
-        Named(to, PlaceCaption(from.Location), PlaceCaption(to.Location)));
-    failure = MoveEntry(from, to);
-    if (!failure) {
-      ui::TListItem* row = lvMain->Items()[index];
-      row->SetCaption(to.Name);
-      row->SubItems().SetStrings(0, PlaceCaption(to.Location));
-      Entries.Replace(index, std::move(to));
-    }
-  }
-  UpdateTools();
-  Tell(failure);
+  WriteChange(
+      [&] {
+        const core::JournalNameScope named(
+            Named(to, PlaceCaption(from.Location), PlaceCaption(to.Location)));
+        ThrowIfFailed(MoveEntry(from, to));
+        const auto filling = FillingScope();
+        ui::TListItem* row = lvMain->Items()[index];
+        row->SetCaption(to.Name);
+        row->SubItems().SetStrings(0, PlaceCaption(to.Location));
+        entries_.Replace(index, std::move(to));
+      },
+      [this] { UpdateTools(); });
 }
 
 void TAutoStartFrame::bbAddClick(ui::TObject*) {
-  if (!lvMain) return;
-  const ui::ReentryGuard asking(asking_);
-  if (!asking.Entered()) return;
   std::string path;
-  {
-    ui::Owned<ui::TOpenDialog> dialog(new ui::TOpenDialog(ui::Application));
-    dialog->SetTitle("Укажите программу, которая будет автозапускаться");
-    dialog->SetFilter("Программы (*.exe)|*.exe");
-    dialog->SetInitialDir("c:\\");
-    const bool chosen = dialog->Execute();
-    if (!asking.OwnerAlive()) return;
-    if (!chosen) {
-      UpdateTools();
-      return;
-    }
-    path = dialog->FileName();
+  bool chosen = false;
+  if (!RunModal([&] {
+        ui::Owned<ui::TOpenDialog> dialog(new ui::TOpenDialog(ui::Application));
+        dialog->SetTitle("Укажите программу, которая будет автозапускаться");
+        dialog->SetFilter("Программы (*.exe)|*.exe");
+        dialog->SetInitialDir("c:\\");
+        chosen = dialog->Execute();
+        if (chosen) path = dialog->FileName();
+      })) {
+    return;
   }
-  const std::optional<std::string> name = AskText("Введите название программы", path);
-  if (!asking.OwnerAlive()) return;
-  Failure failure;
-  if (name) {
-    const TASHeader entry{*name, kRegUser, CommandLineOf(path), platform::kRunKey, true};
-    const core::JournalNameScope named(Named(entry));
-    failure = AddEntry(entry);
-    if (!failure) {
-      {
-        ui::FlagScope updating(Updating);
-        Entries.Add(entry);
-        AddRow(entry);
-      }
-      lvMain->SetItemIndex(lvMain->Items().Count() - 1);
-    }
+  if (!chosen) {
+    UpdateTools();
+    return;
   }
-  UpdateTools();
-  Tell(failure);
+  std::optional<std::string> name;
+  if (!RunModal([&] { name = AskText("Введите название программы", path); })) return;
+  if (!name) {
+    UpdateTools();
+    return;
+  }
+  const TASHeader entry{*name, kRegUser, CommandLineOf(path), platform::kRunKey, true};
+  WriteChange(
+      [&] {
+        const core::JournalNameScope named(Named(entry));
+        ThrowIfFailed(AddEntry(entry));
+        {
+          const auto filling = FillingScope();
+          entries_.Add(entry);
+          AddRow(entry);
+        }
+        lvMain->SetItemIndex(lvMain->Items().Count() - 1);
+      },
+      [this] { UpdateTools(); });
 }
 
 }  // namespace frames

@@ -4,57 +4,70 @@
 // the personal and the common registry, or added. Every change is written at
 // once.
 #include "frames/AutoStartEntries.h"
+#include "frames/BuiltInFrame.h"
+#include "platform/SystemPlaces.h"
 #include "ui/Buttons.h"
 #include "ui/ExtCtrls.h"
-#include "ui/Forms.h"
-#include "ui/Guards.h"
 #include "ui/ListView.h"
 #include "ui/StdCtrls.h"
 
 namespace frames {
 
-class TAutoStartFrame : public ui::TFrame {
+class TAutoStartFrame : public TBuiltInFrame {
  public:
   explicit TAutoStartFrame(ui::TComponent* owner);
 
-  ui::TPanel* pTool;
-  ui::TEdit* edCmdLine;
-  ui::TBitBtn* bbDelete;
-  ui::TBitBtn* bbInUser;
-  ui::TBitBtn* bbInUsers;
-  ui::TBitBtn* bbAdd;
-  ui::TPanel* MainPanel;
-  ui::TTimer* Timer;
-  // Null until the first tick of Timer, so that the frame shows before the
-  // places are read.
-  ui::TListView* lvMain = nullptr;
-  TASList Entries;
+  static constexpr const char* kCommandLineHint = "Командная строка запуска";
+  // The list shows the places Windows starts programs from (the Run keys of
+  // both roots first, win.ini, the Startup folders); a change names its
+  // entry itself.
+  static constexpr FrameSetting kSettings[] = {
+      {"lvMain",
+       "Автозапуск программ",
+       "",
+       {SettingPlace::Kind::Registry, platform::RegistryRoot::CurrentUser, platform::kRunKey, ""}},
+      {"edCmdLine",
+       "Командная строка автозапуска",
+       kCommandLineHint,
+       {SettingPlace::Kind::Registry, platform::RegistryRoot::CurrentUser, platform::kRunKey, ""}},
+  };
 
-  void TimerTimer(ui::TObject* sender);
+  ui::TPanel* MainPanel = nullptr;
+  ui::TListView* lvMain = nullptr;
+  ui::TPanel* pTool = nullptr;
+  ui::TEdit* edCmdLine = nullptr;
+  ui::TBitBtn* bbDelete = nullptr;
+  ui::TBitBtn* bbInUser = nullptr;
+  ui::TBitBtn* bbInUsers = nullptr;
+  ui::TBitBtn* bbAdd = nullptr;
+
+  // Row i of lvMain shows entry i.
+  const TASList& Entries() const { return entries_; }
+
   void MainPanelResize(ui::TObject* sender);
   void pToolResize(ui::TObject* sender);
   void edCmdLineChange(ui::TObject* sender);
   void bbDeleteClick(ui::TObject* sender);
   void MoveInRegistryClick(ui::TObject* sender);
   void bbAddClick(ui::TObject* sender);
-
-  void LoadEntries();
-  void FillList();
   void lvMainChange(ui::TObject* sender, ui::TListItem* item, ui::TItemChange change);
-  void UpdateTools();
-  void ApplyCheckChange();
+
+ protected:
+  void BuildControls() override;
+  // Reads the places again; rows of the same entries are only brought up to
+  // date, so the selection and the scrolling stay.
+  void Load() override;
 
  private:
   ui::TBitBtn* AddButton(const char* name, const std::string& caption, const std::string& hint);
   void AddRow(const TASHeader& entry);
+  void ShowRow(int index);
   // The selected row's index, -1 when none is.
   int SelectedIndex() const;
-  // The change events that the frame's own changes of the list view and the
-  // edit raise are ignored while this is set.
-  bool Updating = false;
-  // Held while a prompt or the file dialog runs; a handler that let its
-  // modal loop run asks it whether the frame is still there.
-  ui::ReentryFlag asking_;
+  void UpdateTools();
+  void ApplyCheckChange();
+
+  TASList entries_;
 };
 
 }  // namespace frames

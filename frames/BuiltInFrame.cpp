@@ -37,6 +37,7 @@ void TBuiltInFrame::Reload() {
   if (loadTimer_) loadTimer_->SetEnabled(false);
   const ui::FlagScope filling(filling_);
   Load();
+  loaded_ = true;
 }
 
 void TBuiltInFrame::LoadTimerTimer(ui::TObject*) { Reload(); }

@@ -40,6 +40,8 @@ class TBuiltInFrame : public ui::TFrame {
   // Loads what the frame shows now, inside the filling scope; a load still
   // waiting for its tick is not run again.
   void Reload();
+  // The first load has run.
+  bool Loaded() const { return loaded_; }
 
  protected:
   TBuiltInFrame(ui::TComponent* owner, FrameSettings settings);
@@ -87,6 +89,7 @@ class TBuiltInFrame : public ui::TFrame {
 
   FrameSettings settings_;
   bool filling_ = false;
+  bool loaded_ = false;
   ui::ReentryFlag modal_;
   ui::TTimer* loadTimer_ = nullptr;
 };

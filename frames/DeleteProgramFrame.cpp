@@ -17,7 +17,6 @@
 namespace frames {
 namespace {
 
-constexpr int kFirstTick = 10;
 constexpr int kPollInterval = 1000;
 
 std::string EntryKey(const std::string& name) {
@@ -55,11 +54,24 @@ std::string CommandOf(const TDProgramHeader& program) {
 
 }  // namespace
 
-TDeleteProgramFrame::TDeleteProgramFrame(ui::TComponent* owner) : TFrame(owner) {
+TDeleteProgramFrame::TDeleteProgramFrame(ui::TComponent* owner) : TBuiltInFrame(owner, kSettings) {
   SetName("DeleteProgramFrame");
   SetAutoScroll(false);
   SetBounds(0, 0, 320, 240);
+  // The system lists the machine's programs in each of its views; the user's
+  // key is one in both views.
+  auto addSource = [this](platform::RegistryRoot root, platform::RegistryView view) {
+    sources_.push_back(
+        {root, view, platform::TRegistryWatch(platform::RegistryViewStore(view)), {}});
+  };
+  for (platform::RegistryView view : platform::RegistryViews()) {
+    addSource(platform::RegistryRoot::LocalMachine, view);
+  }
+  addSource(platform::RegistryRoot::CurrentUser, platform::RegistryView::Native);
+  Build(LoadTime::AfterShow);
+}
 
+void TDeleteProgramFrame::BuildControls() {
   // First in the Tab order: the list, then the buttons below it.
   lstMain = new ui::TListBox(this);
   lstMain->SetName("lstMain");
@@ -79,7 +91,6 @@ TDeleteProgramFrame::TDeleteProgramFrame(ui::TComponent* owner) : TFrame(owner) 
   bbDelete->SetCaption("Удалить");
   bbDelete->SetGlyph(forms::ProgramPicture(forms::piUninstall));
   bbDelete->SetHint("Запустить программу удаления");
-  bbDelete->SetShowHint(true);
   bbDelete->SetEnabled(false);
   bbDelete->OnClick = [this](ui::TObject* sender) { bbDeleteClick(sender); };
 
@@ -89,27 +100,17 @@ TDeleteProgramFrame::TDeleteProgramFrame(ui::TComponent* owner) : TFrame(owner) 
   bbDeleteList->SetCaption("Удалить из списка");
   bbDeleteList->SetGlyph(forms::ProgramPicture(forms::piRemoveEntry));
   bbDeleteList->SetHint("Убрать запись из реестра, не удаляя программу");
-  bbDeleteList->SetShowHint(true);
   bbDeleteList->SetEnabled(false);
   bbDeleteList->OnClick = [this](ui::TObject* sender) { bbDeleteListClick(sender); };
 
   pButtons->OnResize = [this](ui::TObject* sender) { pButtonsResize(sender); };
   pButtonsResize(pButtons);
 
-  // The system lists the machine's programs in each of its views; the user's
-  // key is one in both views.
-  auto addSource = [this](platform::RegistryRoot root, platform::RegistryView view) {
-    sources_.push_back(
-        {root, view, platform::TRegistryWatch(platform::RegistryViewStore(view)), {}});
-  };
-  for (platform::RegistryView view : platform::RegistryViews()) {
-    addSource(platform::RegistryRoot::LocalMachine, view);
-  }
-  addSource(platform::RegistryRoot::CurrentUser, platform::RegistryView::Native);
-
   Timer1 = new ui::TTimer(this);
   Timer1->SetName("Timer1");
-  Timer1->SetInterval(kFirstTick);
+  Timer1->SetInterval(kPollInterval);
+  // Started by the first loading.
+  Timer1->SetEnabled(false);
   Timer1->OnTimer = [this](ui::TObject* sender) { Timer1Timer(sender); };
 }
 
@@ -120,21 +121,25 @@ void TDeleteProgramFrame::pButtonsResize(ui::TObject*) {
   pButtons->SetHeight(bbDelete->Height() + 8);
 }
 
-void TDeleteProgramFrame::Timer1Timer(ui::TObject*) {
+void TDeleteProgramFrame::Timer1Timer(ui::TObject*) { Reload(); }
+
+void TDeleteProgramFrame::Load() {
   // The first loading ends the frame change: its phases are marked.
-  const bool first = !loaded_;
+  const bool first = !Loaded();
   if (first) platform::phases::Mark("first tick");
-  Timer1->SetInterval(kPollInterval);
   const bool changed = UninstallKeysChanged();
   if (first) platform::phases::Mark("uninstall keys watched");
   if (changed) LoadPrograms();
   lstMainClick(lstMain);
   if (first) platform::phases::Mark("list filled");
+  Timer1->SetEnabled(true);
 }
 
 bool TDeleteProgramFrame::UninstallKeysChanged() {
-  bool changed = !loaded_;
+  bool changed = !Loaded();
   for (Source& source : sources_) {
+    // Marked by a removal of this frame.
+    changed = changed || source.stale;
     if (source.watch.Watching() && !source.watch.Changed()) continue;
     // Watching anew rather than re-arming: a key deleted and made again is
     // a new key, which the old watch never reports on. A key that is missing
@@ -147,7 +152,7 @@ bool TDeleteProgramFrame::UninstallKeysChanged() {
 }
 
 void TDeleteProgramFrame::LoadPrograms() {
-  const bool first = !std::exchange(loaded_, true);
+  const bool first = !Loaded();
   // Only the keys that changed are read again.
   for (Source& source : sources_) {
     if (std::exchange(source.stale, false)) source.entries = ReadEntries(source.root, source.view);
@@ -211,21 +216,22 @@ void TDeleteProgramFrame::bbDeleteListClick(ui::TObject*) {
   lstMainClick(lstMain);
   const int selected = lstMain->ItemIndex();
   if (selected < 0) return;
-  const TDProgramHeader& program = programs_[static_cast<size_t>(selected)];
-  platform::TRegistry registry = platform::RegistryAt(program.Root, program.View);
-  // The journal names the program, not the button.
-  const core::JournalNameScope named({{}, program.DisplayName, {}, {}});
-  std::optional<platform::RegistryError> refused;
-  if (!registry.DeleteKey(program.Key) &&
-      platform::RegistryViewStore(program.View).OpenKey(program.Root, program.Key, false, true)) {
-    refused = platform::WriteRefused(program.Root, program.Key);
-  }
-  for (Source& source : sources_) {
-    if (source.root == program.Root && source.view == program.View) source.stale = true;
-  }
-  LoadPrograms();
-  // The entry stays in the list; without a word the click would seem lost.
-  if (refused) throw *refused;
+  // A copy: the reading that follows replaces the list.
+  const TDProgramHeader program = programs_[static_cast<size_t>(selected)];
+  WriteChange([&] {
+    platform::TRegistry registry = platform::RegistryAt(program.Root, program.View);
+    // The journal names the program, not the button.
+    const core::JournalNameScope named({{}, program.DisplayName, {}, {}});
+    const bool refused =
+        !registry.DeleteKey(program.Key) &&
+        platform::RegistryViewStore(program.View).OpenKey(program.Root, program.Key, false, true);
+    for (Source& source : sources_) {
+      if (source.root == program.Root && source.view == program.View) source.stale = true;
+    }
+    // The entry stays in the list; without a word the click would seem lost.
+    if (refused) throw platform::WriteRefused(program.Root, program.Key);
+    LoadPrograms();
+  });
 }
 
 }  // namespace frames

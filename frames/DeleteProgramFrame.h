@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "frames/BuiltInFrame.h"
 #include "platform/Registry.h"
+#include "platform/SystemPlaces.h"
 #include "ui/Buttons.h"
 #include "ui/ExtCtrls.h"
-#include "ui/Forms.h"
 #include "ui/ListBox.h"
 
 namespace frames {
@@ -33,15 +34,27 @@ struct TDProgramHeader {
 // Equal lists hold equal records in the same order.
 using TDProgramList = std::vector<TDProgramHeader>;
 
-class TDeleteProgramFrame : public ui::TFrame {
+class TDeleteProgramFrame : public TBuiltInFrame {
  public:
   explicit TDeleteProgramFrame(ui::TComponent* owner);
 
-  ui::TPanel* pButtons;
-  ui::TBitBtn* bbDelete;
-  ui::TBitBtn* bbDeleteList;
-  ui::TListBox* lstMain;
-  ui::TTimer* Timer1;
+  // The list shows the machine's Uninstall key (in each view) and the
+  // user's; a removal names its program itself.
+  static constexpr FrameSetting kSettings[] = {
+      {"lstMain",
+       "Установленные программы",
+       "",
+       {SettingPlace::Kind::Registry, platform::RegistryRoot::LocalMachine, platform::kUninstallKey,
+        ""}},
+  };
+
+  ui::TListBox* lstMain = nullptr;
+  ui::TPanel* pButtons = nullptr;
+  ui::TBitBtn* bbDelete = nullptr;
+  ui::TBitBtn* bbDeleteList = nullptr;
+  // After the first loading, the poll: once a second the list follows the
+  // registry.
+  ui::TTimer* Timer1 = nullptr;
 
   void Timer1Timer(ui::TObject* sender);
   void lstMainClick(ui::TObject* sender);
@@ -51,6 +64,11 @@ class TDeleteProgramFrame : public ui::TFrame {
 
   // Row i of lstMain shows record i.
   const TDProgramList& Programs() const { return programs_; }
+
+ protected:
+  void BuildControls() override;
+  // Reads again the Uninstall keys that changed since the last reading.
+  void Load() override;
 
  private:
   // What the registry holds now, reading again the keys marked as changed;
@@ -75,7 +93,6 @@ class TDeleteProgramFrame : public ui::TFrame {
   TDProgramList programs_;
   // The machine's keys first, then the user's.
   std::vector<Source> sources_;
-  bool loaded_ = false;
 };
 
 }  // namespace frames

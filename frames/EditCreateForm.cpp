@@ -93,8 +93,7 @@ std::string Beginning(const std::string& name) {
 // refuses the user full access. Empty when it does not, or when no key of
 // the path exists yet: the save itself then tells.
 std::string WriteRefusal(const std::string& path) {
-  platform::TRegistry registry;
-  registry.SetRootKey(platform::RegistryRoot::ClassesRoot);
+  platform::TRegistry registry = platform::RegistryAt(platform::RegistryRoot::ClassesRoot);
   for (std::string_view key = path; !key.empty();) {
     if (registry.OpenKeyReadOnly(key)) {
       if (registry.OpenKey(key, false)) return {};
@@ -117,11 +116,13 @@ std::string CopyTarget(const std::string& type) {
 
 const ShellNewEntries kNoEntries;
 
-std::string FolderOf(const std::string& path) { return path.substr(0, path.find_last_of('\\')); }
+std::string FolderOf(const std::string& path) {
+  return path.substr(0, path.find_last_of(platform::kPathDelimiter));
+}
 
 }  // namespace
 
-TEditCreateForm::TEditCreateForm(ui::TComponent* owner) : TForm(owner), FEntries(&kNoEntries) {
+TEditCreateForm::TEditCreateForm(ui::TComponent* owner) : TForm(owner), entries_(&kNoEntries) {
   CreateControls();
   SetCaption(ui::Application->Title() + " : Меню \"Создать\"");
   SetModified(false);
@@ -246,12 +247,12 @@ void TEditCreateForm::CreateButtons() {
 }
 
 void TEditCreateForm::SetModified(bool modified) {
-  FModified = modified;
+  modified_ = modified;
   bbApply->SetEnabled(modified);
 }
 
 void TEditCreateForm::Prepare(const ShellNewEntries& entries) {
-  FEntries = &entries;
+  entries_ = &entries;
   cbTypes->SetText("");
   std::vector<std::string> types;
   types.reserve(entries.Extensions.size());
@@ -280,17 +281,16 @@ void TEditCreateForm::cbTypesClick(ui::TObject*) {
       }
     }
   }
-  if (index < 0 || index >= FEntries->Count()) return;
-  edDescr->SetText(FEntries->Descriptions[static_cast<std::size_t>(index)]);
+  if (index < 0 || index >= entries_->Count()) return;
+  edDescr->SetText(entries_->Descriptions[static_cast<std::size_t>(index)]);
   LoadShellNew(index);
   SetModified(false);
 }
 
 void TEditCreateForm::LoadShellNew(int index) {
-  platform::TRegistry registry;
-  registry.SetRootKey(platform::RegistryRoot::ClassesRoot);
+  platform::TRegistry registry = platform::RegistryAt(platform::RegistryRoot::ClassesRoot);
   const std::string key =
-      FEntries->ShellNewParents[static_cast<std::size_t>(index)] + "\\" + std::string(kShellNew);
+      entries_->ShellNewParents[static_cast<std::size_t>(index)] + "\\" + std::string(kShellNew);
   if (!registry.OpenKeyReadOnly(key)) return;
   std::vector<std::string> names;
   registry.GetValueNames(names);
@@ -302,9 +302,9 @@ void TEditCreateForm::LoadShellNew(int index) {
       rbUseMemo->SetChecked(true);
     }
   } else if (const auto fileName = ListedValue(names, kFileName)) {
-    UseFileName = registry.ReadString(*fileName);
-    pUseFileName->SetCaption(UseFileName);
-    pUseFileName->SetHint(UseFileName);
+    useFileName_ = registry.ReadString(*fileName);
+    pUseFileName->SetCaption(useFileName_);
+    pUseFileName->SetHint(useFileName_);
     rbUseFile->SetChecked(true);
   } else if (const auto data = ListedValue(names, kData)) {
     rbUseMemo->SetChecked(true);
@@ -328,8 +328,7 @@ void TEditCreateForm::cbTypesChange(ui::TObject*) {
   SetModified(true);
   // A name that no extension can have names no key either.
   if (!TypeRefusal(type).empty()) return;
-  platform::TRegistry registry;
-  registry.SetRootKey(platform::RegistryRoot::ClassesRoot);
+  platform::TRegistry registry = platform::RegistryAt(platform::RegistryRoot::ClassesRoot);
   if (!registry.OpenKeyReadOnly("." + type)) return;
   const std::string typeKey = registry.ReadString("");
   if (typeKey.empty() || !registry.OpenKeyReadOnly(typeKey)) return;
@@ -352,13 +351,13 @@ void TEditCreateForm::rbUseMemoClick(ui::TObject*) {
 
 void TEditCreateForm::rbUseFileMouseUp(ui::TObject*, ui::TMouseButton button, ui::TShiftState,
                                        int x, int y) {
-  if (ReleasedOver(*rbUseFile, button, x, y)) ChooseFile(*rbUseFile, UseFileName, *pUseFileName);
+  if (ReleasedOver(*rbUseFile, button, x, y)) ChooseFile(*rbUseFile, useFileName_, *pUseFileName);
 }
 
 void TEditCreateForm::rbCopyFromFileMouseUp(ui::TObject*, ui::TMouseButton button, ui::TShiftState,
                                             int x, int y) {
   if (ReleasedOver(*rbCopyFromFile, button, x, y)) {
-    ChooseFile(*rbCopyFromFile, CopySourceName, *pCopyFileName);
+    ChooseFile(*rbCopyFromFile, copySourceName_, *pCopyFileName);
   }
 }
 
@@ -373,10 +372,10 @@ void TEditCreateForm::FormKeyDown(ui::TObject*, ui::TKey& key, ui::TShiftState s
   if (key != ui::vkSpace || shift != 0) return;
   if (ActiveControl() == rbUseFile) {
     key = 0;
-    ChooseFile(*rbUseFile, UseFileName, *pUseFileName);
+    ChooseFile(*rbUseFile, useFileName_, *pUseFileName);
   } else if (ActiveControl() == rbCopyFromFile) {
     key = 0;
-    ChooseFile(*rbCopyFromFile, CopySourceName, *pCopyFileName);
+    ChooseFile(*rbCopyFromFile, copySourceName_, *pCopyFileName);
   }
 }
 
@@ -384,9 +383,12 @@ void TEditCreateForm::ChooseFile(ui::TRadioButton& choice, std::string& name, ui
   // The file dialog would take the release from the button before it selects
   // itself, so it is selected first.
   choice.SetChecked(true);
-  const ui::ReentryGuard choosing(FChoosing);
+  const ui::ReentryGuard choosing(choosing_);
   if (!choosing.Entered()) return;
-  if (OpenDialog->Execute()) {
+  const bool chosen = OpenDialog->Execute();
+  // The dialog's loop let through what may have closed this one for good.
+  if (!choosing.OwnerAlive()) return;
+  if (chosen) {
     name = OpenDialog->FileName();
     shown.SetCaption(name);
     shown.SetHint(name);
@@ -403,7 +405,7 @@ bool TEditCreateForm::Save() {
     return false;
   }
   std::string fileName;
-  if (rbUseFile->Checked()) fileName = platform::ShortPath(UseFileName);
+  if (rbUseFile->Checked()) fileName = platform::ShortPath(useFileName_);
   if (rbCopyFromFile->Checked()) fileName = CopyTarget(type);
   if (!AcceptStorableFields(fileName)) return false;
   const EntryKeys keys = FindEntryKeys(type);
@@ -420,9 +422,9 @@ bool TEditCreateForm::Save() {
     const std::string folder = FolderOf(fileName);
     const bool copied =
         (platform::DirectoryExists(folder) || platform::MakeDirectory(folder)) &&
-        platform::CopyNewFile(CopySourceName, fileName) == platform::CopyResult::Copied;
+        platform::CopyNewFile(copySourceName_, fileName) == platform::CopyResult::Copied;
     if (!copied) {
-      ui::ShowMessage("Не удалось скопировать файл \"" + CopySourceName + "\" в \"" + fileName +
+      ui::ShowMessage("Не удалось скопировать файл \"" + copySourceName_ + "\" в \"" + fileName +
                       "\". Ничего не сохранено.");
       return false;
     }
@@ -447,7 +449,7 @@ bool TEditCreateForm::Save() {
     (void)undo();
     throw;
   }
-  if (rbUseFile->Checked()) UseFileName = fileName;
+  if (rbUseFile->Checked()) useFileName_ = fileName;
   SetModified(false);
   return true;
 }
@@ -495,14 +497,13 @@ TEditCreateForm::EntryKeys TEditCreateForm::FindEntryKeys(const std::string& typ
   for (int i = 0; i < cbTypes->Items().Count() && match < 0; ++i) {
     if (text::SameTextAscii(cbTypes->Items()[i], type)) match = i;
   }
-  const bool existing = match >= 0 && match < FEntries->Count();
+  const bool existing = match >= 0 && match < entries_->Count();
   const auto index = static_cast<std::size_t>(match);
   EntryKeys keys;
-  keys.extension = existing ? FEntries->Extensions[index] : "." + type;
-  keys.shellNew = (existing ? FEntries->ShellNewParents[index] : keys.extension) + "\\" +
+  keys.extension = existing ? entries_->Extensions[index] : "." + type;
+  keys.shellNew = (existing ? entries_->ShellNewParents[index] : keys.extension) + "\\" +
                   std::string(kShellNew);
-  platform::TRegistry registry;
-  registry.SetRootKey(platform::RegistryRoot::ClassesRoot);
+  platform::TRegistry registry = platform::RegistryAt(platform::RegistryRoot::ClassesRoot);
   if (registry.OpenKeyReadOnly(keys.extension)) keys.typeKey = registry.ReadString("");
   // Without a type key's name the root's own default value would be written.
   keys.nameType = keys.typeKey.empty();
@@ -521,8 +522,7 @@ std::vector<std::string> TEditCreateForm::EntryKeys::Written() const {
 void TEditCreateForm::WriteEntry(const EntryKeys& keys, const std::string& fileName,
                                  const std::vector<std::uint8_t>& data,
                                  RegistrySavePoint& savePoint) {
-  platform::TRegistry registry;
-  registry.SetRootKey(platform::RegistryRoot::ClassesRoot);
+  platform::TRegistry registry = platform::RegistryAt(platform::RegistryRoot::ClassesRoot);
   if (keys.nameType) {
     savePoint.Keep(keys.extension);
     registry.OpenKeyForWriting(keys.extension);
@@ -557,7 +557,7 @@ void TEditCreateForm::bbApplyClick(ui::TObject*) { (void)Save(); }
 void TEditCreateForm::bbOkClick(ui::TObject*) {
   // A save that is refused or fails keeps the dialog open with what was typed.
   SetModalResult(ui::mrNone);
-  if (FModified && !Save()) return;
+  if (modified_ && !Save()) return;
   SetModalResult(ui::mrOk);
 }
 

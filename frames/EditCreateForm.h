@@ -28,7 +28,9 @@ class TEditCreateForm : public ui::TForm {
   // For entry `index` of `entries`, loaded from the registry.
   void Prepare(const ShellNewEntries& entries, int index);
 
-  bool Modified() const { return FModified; }
+  bool Modified() const { return modified_; }
+  // The file chosen for "Копировать из файла:".
+  const std::string& CopySourceName() const { return copySourceName_; }
 
   ui::TPanel* pExt;
   ui::TComboBox* cbTypes;
@@ -50,10 +52,6 @@ class TEditCreateForm : public ui::TForm {
   ui::TBitBtn* bbOk;
   ui::TBitBtn* bbApply;
   ui::TOpenDialog* OpenDialog;
-
-  // The file chosen for "Использовать файл:" and for "Копировать из файла:".
-  std::string UseFileName;
-  std::string CopySourceName;
 
   void cbTypesClick(ui::TObject* sender);
   void cbTypesChange(ui::TObject* sender);
@@ -103,10 +101,13 @@ class TEditCreateForm : public ui::TForm {
                   const std::vector<std::uint8_t>& data, RegistrySavePoint& savePoint);
 
   // Until prepared, the dialog knows no entry: every type is a new one.
-  const ShellNewEntries* FEntries;
-  bool FModified = false;
+  const ShellNewEntries* entries_;
+  bool modified_ = false;
+  // The file chosen for "Использовать файл:" and for "Копировать из файла:".
+  std::string useFileName_;
+  std::string copySourceName_;
   // Set while the file dialog runs: its modal loop lets a second click through.
-  ui::ReentryFlag FChoosing;
+  ui::ReentryFlag choosing_;
 };
 
 }  // namespace frames

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Journal.h"
 #include "platform/Registry.h"
 #include "platform/SystemPlaces.h"
 #include "ui/Dialogs.h"
@@ -35,7 +36,7 @@ constexpr std::string_view kFolderTable =
     "Шаблоны Windows|Templates\n";
 
 using platform::kSetupKey;
-constexpr const char* kSourcePath = "SourcePath";
+constexpr const char* kSourcePath = TEditPathsFrame::kSourcePath;
 constexpr const char* kDefaultProfile = ".Default\\";
 
 // The folders the shell also takes from User Shell Folders.
@@ -106,32 +107,25 @@ void WritePath(platform::RegistryRoot root, const std::vector<std::string>& keys
 
 }  // namespace
 
-TEditPathsFrame::TEditPathsFrame(ui::TComponent* owner) : TFrame(owner) {
-  CreateControls();
-  bbInstallPath->SetTop(ui::Bottom(*edInstallPath) + 4);
-  gbInstallPath->SetHeight(ui::Bottom(*bbInstallPath) + 8);
-  pAllUsers->SetHeight(ui::Bottom(*cbAllUsers) + 4);
-  bbFolder->SetTop(ui::Bottom(*edFolder) + 4);
-  gbFolder->SetHeight(ui::Bottom(*bbFolder) + 8);
-  // The main window's guard serves a selection that comes meanwhile.
-  ui::Application->ProcessMessages();
+TEditPathsFrame::TEditPathsFrame(ui::TComponent* owner) : TBuiltInFrame(owner, kSettings) {
+  SetName("EditPathsFrame");
+  SetAutoScroll(false);
+  SetBounds(0, 0, 320, 351);
   for (std::string_view rest = kFolderTable; !rest.empty();) {
     const std::size_t end = rest.find('\n');
     const std::string_view line = rest.substr(0, end);
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
     const std::size_t bar = line.find('|');
-    FolderDisplayNames.emplace_back(line.substr(0, bar));
-    FolderValueNames.emplace_back(line.substr(bar + 1));
+    folderDisplayNames_.emplace_back(line.substr(0, bar));
+    folderValueNames_.emplace_back(line.substr(bar + 1));
   }
-  FrameResize(this);
+  Build(LoadTime::AfterShow);
 }
 
-void TEditPathsFrame::CreateControls() {
-  SetName("EditPathsFrame");
-  SetAutoScroll(false);
-  SetBounds(0, 0, 320, 351);
+void TEditPathsFrame::BuildControls() {
   OnResize = [this](ui::TObject* sender) { FrameResize(sender); };
 
+  // Hidden until the first loading: no path shows before it is read.
   MainPanel = ui::Place<ui::TPanel>(this, this, "MainPanel", 0, 0, 320, 351);
   MainPanel->SetAlign(ui::alClient);
   MainPanel->SetVisible(false);
@@ -142,15 +136,15 @@ void TEditPathsFrame::CreateControls() {
   gbInstallPath->SetCaption(" Инсталляшки форточек находятся в: ");
   edInstallPath = ui::Place<ui::TEdit>(this, gbInstallPath, "edInstallPath", 4, 16, 312,
                                        ui::metrics::kEditHeight);
-  edInstallPath->SetHint("Папка, в которой Windows ищет свои установочные файлы");
-  edInstallPath->SetShowHint(true);
+  edInstallPath->SetHint(kInstallPathHint);
   edInstallPath->OnChange = [this](ui::TObject* sender) { edInstallPathChange(sender); };
   bbInstallPath = ui::Place<ui::TBitBtn>(this, gbInstallPath, "bbInstallPath", 4, 41, 312,
                                          ui::metrics::kButtonHeight);
   bbInstallPath->SetCaption("Обзор");
   bbInstallPath->SetHint("Выбрать папку установочных файлов");
-  bbInstallPath->SetShowHint(true);
   bbInstallPath->OnClick = [this](ui::TObject* sender) { bbInstallPathClick(sender); };
+  bbInstallPath->SetTop(ui::Bottom(*edInstallPath) + 4);
+  gbInstallPath->SetHeight(ui::Bottom(*bbInstallPath) + 8);
 
   GroupBox2 = ui::Place<ui::TGroupBox>(this, MainPanel, "GroupBox2", 0, 74, 320, 277);
   GroupBox2->SetAlign(ui::alClient);
@@ -161,9 +155,9 @@ void TEditPathsFrame::CreateControls() {
                                         ui::metrics::kCheckBoxHeight);
   cbAllUsers->SetCaption("Для всех пользователей");
   cbAllUsers->SetHint("Пути профиля по умолчанию, иначе пути текущего пользователя");
-  cbAllUsers->SetShowHint(true);
   cbAllUsers->SetChecked(true);
   cbAllUsers->OnClick = [this](ui::TObject* sender) { lstFoldersClick(sender); };
+  pAllUsers->SetHeight(ui::Bottom(*cbAllUsers) + 4);
 
   GroupBox3 = ui::Place<ui::TGroupBox>(this, GroupBox2, "GroupBox3", 2, 40, 316, 235);
   GroupBox3->SetAlign(ui::alClient);
@@ -177,16 +171,13 @@ void TEditPathsFrame::CreateControls() {
       ui::Place<ui::TBitBtn>(this, gbFolder, "bbFolder", 4, 41, 304, ui::metrics::kButtonHeight);
   bbFolder->SetCaption("Обзор");
   bbFolder->SetHint("Выбрать папку");
-  bbFolder->SetShowHint(true);
   bbFolder->OnClick = [this](ui::TObject* sender) { bbFolderClick(sender); };
+  bbFolder->SetTop(ui::Bottom(*edFolder) + 4);
+  gbFolder->SetHeight(ui::Bottom(*bbFolder) + 8);
   lstFolders = ui::Place<ui::TListBox>(this, GroupBox3, "lstFolders", 2, 15, 312, 144);
   lstFolders->SetAlign(ui::alClient);
   lstFolders->OnClick = [this](ui::TObject* sender) { lstFoldersClick(sender); };
-
-  Timer = new ui::TTimer(this);
-  Timer->SetName("Timer");
-  Timer->SetInterval(10);
-  Timer->OnTimer = [this](ui::TObject* sender) { TimerTimer(sender); };
+  FrameResize(this);
 }
 
 void TEditPathsFrame::FrameResize(ui::TObject*) {
@@ -200,18 +191,17 @@ void TEditPathsFrame::FrameResize(ui::TObject*) {
   }
 }
 
-void TEditPathsFrame::TimerTimer(ui::TObject*) {
-  Timer->SetEnabled(false);
-  Timer->OnTimer = nullptr;
-  FrameResize(this);
-  MainPanel->SetVisible(true);
-  {
-    ui::FlagScope updating(Updating);
-    edInstallPath->SetText(ReadPath(platform::RegistryRoot::LocalMachine, kSetupKey, kSourcePath));
-    lstFolders->Items().Assign(FolderDisplayNames);
+void TEditPathsFrame::Load() {
+  if (!MainPanel->Visible()) {
+    FrameResize(this);
+    MainPanel->SetVisible(true);
   }
-  lstFolders->SetItemIndex(0);
-  lstFoldersClick(lstFolders);
+  edInstallPath->SetText(ReadPath(platform::RegistryRoot::LocalMachine, kSetupKey, kSourcePath));
+  if (lstFolders->Items().Count() == 0) {
+    lstFolders->Items().Assign(folderDisplayNames_);
+    lstFolders->SetItemIndex(0);
+  }
+  ShowFolder();
 }
 
 namespace {
@@ -231,12 +221,16 @@ ProfileRoot ChosenProfile(bool allUsers) {
 
 std::string TEditPathsFrame::SelectedValueName() const {
   const int row = lstFolders->ItemIndex();
-  if (row < 0 || row >= static_cast<int>(FolderValueNames.size())) return {};
-  return FolderValueNames[static_cast<std::size_t>(row)];
+  if (row < 0 || row >= static_cast<int>(folderValueNames_.size())) return {};
+  return folderValueNames_[static_cast<std::size_t>(row)];
 }
 
 void TEditPathsFrame::lstFoldersClick(ui::TObject*) {
-  ui::FlagScope updating(Updating);
+  const auto filling = FillingScope();
+  ShowFolder();
+}
+
+void TEditPathsFrame::ShowFolder() {
   const std::string name = SelectedValueName();
   // A read that fails leaves no other row's path in the field to be edited.
   edFolder->SetText("");
@@ -246,7 +240,7 @@ void TEditPathsFrame::lstFoldersClick(ui::TObject*) {
 }
 
 void TEditPathsFrame::edFolderChange(ui::TObject*) {
-  if (Updating) return;
+  if (Filling()) return;
   const std::string name = SelectedValueName();
   if (name.empty()) return;
   const ProfileRoot profile = ChosenProfile(cbAllUsers->Checked());
@@ -254,37 +248,20 @@ void TEditPathsFrame::edFolderChange(ui::TObject*) {
   for (std::string_view userShellValue : kUserShellValues) {
     if (name == userShellValue) keys.push_back(profile.prefix + platform::kUserShellFoldersKey);
   }
-  try {
+  const std::string shown = folderDisplayNames_[static_cast<std::size_t>(lstFolders->ItemIndex())];
+  WriteChange([&] {
+    // The journal names the folder, not the field.
+    const core::JournalNameScope named({{}, "Путь к папке «" + shown + "»", {}, {}});
     WritePath(profile.root, keys, name, edFolder->Text());
-  } catch (...) {
-    // The field shows what stayed stored, not the text that was refused.
-    ShowStored([this] { lstFoldersClick(lstFolders); });
-    throw;
-  }
+  });
 }
 
 void TEditPathsFrame::edInstallPathChange(ui::TObject*) {
-  if (Updating) return;
-  try {
+  if (Filling()) return;
+  WriteChange([this] {
     WritePath(platform::RegistryRoot::LocalMachine, {kSetupKey}, kSourcePath,
               edInstallPath->Text());
-  } catch (...) {
-    ShowStored([this] {
-      ui::FlagScope updating(Updating);
-      edInstallPath->SetText(
-          ReadPath(platform::RegistryRoot::LocalMachine, kSetupKey, kSourcePath));
-    });
-    throw;
-  }
-}
-
-void TEditPathsFrame::ShowStored(const std::function<void()>& show) noexcept {
-  // The refused write's error is the one the user is told; a value that
-  // cannot be read now leaves the field as the read left it.
-  try {
-    show();
-  } catch (...) {
-  }
+  });
 }
 
 void TEditPathsFrame::bbFolderClick(ui::TObject*) { Browse(*edFolder); }
@@ -292,12 +269,12 @@ void TEditPathsFrame::bbFolderClick(ui::TObject*) { Browse(*edFolder); }
 void TEditPathsFrame::bbInstallPathClick(ui::TObject*) { Browse(*edInstallPath); }
 
 void TEditPathsFrame::Browse(ui::TEdit& edit) {
+  if (Filling()) return;
   // The dialog is modal and pumps: a second click meanwhile opens no second one.
-  if (Updating) return;
-  const ui::ReentryGuard browsing(Browsing);
-  if (!browsing.Entered()) return;
   std::string folder = edit.Text();
-  if (ui::SelectDirectory(folder)) edit.SetText(folder);
+  bool chosen = false;
+  if (!RunModal([&] { chosen = ui::SelectDirectory(folder); })) return;
+  if (chosen) edit.SetText(folder);
 }
 
 }  // namespace frames

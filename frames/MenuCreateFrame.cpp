@@ -3,6 +3,8 @@
 #include "forms/ProgramImages.h"
 #include "frames/EditCreateForm.h"
 #include "platform/Registry.h"
+#include "platform/SystemPlaces.h"
+#include "ui/Exception.h"
 
 namespace frames {
 namespace {
@@ -12,13 +14,14 @@ constexpr int kButtonHeight = 25;
 
 }  // namespace
 
-TMenuCreateFrame::TMenuCreateFrame(ui::TComponent* owner) : TFrame(owner) { CreateControls(); }
-
-void TMenuCreateFrame::CreateControls() {
+TMenuCreateFrame::TMenuCreateFrame(ui::TComponent* owner) : TBuiltInFrame(owner, kSettings) {
   SetName("MenuCreateFrame");
   SetAutoScroll(false);
   SetBounds(0, 0, 320, 240);
+  Build(LoadTime::AfterShow);
+}
 
+void TMenuCreateFrame::BuildControls() {
   ImageList1 = new ui::TImageList(this);
   ImageList1->SetName("ImageList1");
   forms::AddProgramImages(*ImageList1);
@@ -45,7 +48,6 @@ void TMenuCreateFrame::CreateControls() {
     speed->SetImageIndex(image);
     speed->SetCaption(caption);
     speed->SetHint(hint);
-    speed->SetShowHint(true);
     speed->SetEnabled(false);
     speed->SetBounds(2 + index * (kButtonWidth + 2), 2, kButtonWidth, kButtonHeight);
     return speed;
@@ -66,85 +68,9 @@ void TMenuCreateFrame::CreateControls() {
   lstMenuCreate->SetBounds(0, 31, 320, 209);
   lstMenuCreate->SetAlign(ui::alClient);
   lstMenuCreate->OnClick = [this](ui::TObject* sender) { lstMenuCreateClick(sender); };
-
-  Timer = new ui::TTimer(this);
-  Timer->SetName("Timer");
-  Timer->SetInterval(50);
-  Timer->OnTimer = [this](ui::TObject* sender) { TimerTimer(sender); };
 }
 
-void TMenuCreateFrame::TimerTimer(ui::TObject*) {
-  Timer->OnTimer = nullptr;
-  Timer->SetEnabled(false);
-  BuildList();
-}
-
-void TMenuCreateFrame::BuildList() {
-  platform::TRegistry registry;
-  // The rows change only with a complete build, so that they stay in step
-  // with the entries whatever the walk meets.
-  ShellNewEntries entries = ReadShellNewEntries(registry);
-  FEntries = std::move(entries);
-  lstMenuCreate->Items().Assign(FEntries.Descriptions);
-  lstMenuCreate->SetItemIndex(-1);
-  FBuilt = true;
-  UpdateButtons();
-}
-
-void TMenuCreateFrame::UpdateButtons() {
-  const bool selected = lstMenuCreate->ItemIndex() >= 0;
-  sbDelete->SetEnabled(selected);
-  sbEdit->SetEnabled(selected);
-  sbAdd->SetEnabled(FBuilt);
-}
-
-void TMenuCreateFrame::lstMenuCreateClick(ui::TObject*) { UpdateButtons(); }
-
-void TMenuCreateFrame::sbDeleteClick(ui::TObject*) {
-  const int row = lstMenuCreate->ItemIndex();
-  if (row < 0 || row >= FEntries.Count()) return;
-  const auto at = static_cast<std::size_t>(row);
-  const std::string key = FEntries.ShellNewParents[at] + "\\" + std::string(kShellNew);
-  platform::TRegistry registry;
-  registry.SetRootKey(platform::RegistryRoot::ClassesRoot);
-  const bool denied = !registry.DeleteKey(key) &&
-                      platform::LastRegistryRefusal() == platform::RegistryRefusal::AccessDenied;
-  // A refused removal leaves the type in the shell's menu: so does its row.
-  if (registry.OpenKeyReadOnly(key)) {
-    registry.CloseKey();
-    ui::ShowMessage("Не удалось удалить ключ " +
-                    platform::RootKeyName(platform::RegistryRoot::ClassesRoot) + "\\" + key +
-                    "\nТип файла остался в меню \"Создать\"." +
-                    (denied ? "\nДля этого изменения нужны права администратора." : ""));
-    return;
-  }
-  for (auto* list : {&FEntries.Extensions, &FEntries.Descriptions, &FEntries.ShellNewParents}) {
-    list->erase(list->begin() + row);
-  }
-  lstMenuCreate->Items().Delete(row);
-  lstMenuCreate->SetItemIndex(-1);
-  UpdateButtons();
-}
-
-void TMenuCreateFrame::sbEditClick(ui::TObject*) {
-  const int row = lstMenuCreate->ItemIndex();
-  if (row >= 0 && row < FEntries.Count()) RunEditor(row);
-}
-
-void TMenuCreateFrame::sbAddClick(ui::TObject*) { RunEditor(-1); }
-
-void TMenuCreateFrame::RunEditor(int row) {
-  const ui::ReentryGuard editing(FEditing);
-  if (!editing.Entered()) return;
-  {
-    ui::Owned<TEditCreateForm> editor(new TEditCreateForm(this));
-    if (row >= 0) {
-      editor->Prepare(FEntries, row);
-    } else {
-      editor->Prepare(FEntries);
-    }
-    editor->ShowModal();
-  }
+void TMenuCreateFrame::Load() {
   const int selected = lstMenuCreate->ItemIndex();
   const std::string text = selected >= 0 ? lstMenuCreate->Items()[selected] : std::string();
   BuildList();
@@ -156,6 +82,76 @@ void TMenuCreateFrame::RunEditor(int row) {
     }
   }
   UpdateButtons();
+}
+
+void TMenuCreateFrame::BuildList() {
+  platform::TRegistry registry;
+  // The rows change only with a complete build, so that they stay in step
+  // with the entries whatever the walk meets.
+  ShellNewEntries entries = ReadShellNewEntries(registry);
+  entries_ = std::move(entries);
+  lstMenuCreate->Items().Assign(entries_.Descriptions);
+  lstMenuCreate->SetItemIndex(-1);
+  built_ = true;
+  UpdateButtons();
+}
+
+void TMenuCreateFrame::UpdateButtons() {
+  const bool selected = lstMenuCreate->ItemIndex() >= 0;
+  sbDelete->SetEnabled(selected);
+  sbEdit->SetEnabled(selected);
+  sbAdd->SetEnabled(built_);
+}
+
+void TMenuCreateFrame::lstMenuCreateClick(ui::TObject*) { UpdateButtons(); }
+
+void TMenuCreateFrame::sbDeleteClick(ui::TObject*) {
+  const int row = lstMenuCreate->ItemIndex();
+  if (row < 0 || row >= entries_.Count()) return;
+  const auto at = static_cast<std::size_t>(row);
+  const std::string key = entries_.ShellNewParents[at] + "\\" + std::string(kShellNew);
+  WriteChange([&] {
+    platform::TRegistry registry = platform::RegistryAt(platform::RegistryRoot::ClassesRoot);
+    const bool denied = !registry.DeleteKey(key) &&
+                        platform::LastRegistryRefusal() == platform::RegistryRefusal::AccessDenied;
+    // A refused removal leaves the type in the shell's menu: so does its row.
+    if (registry.OpenKeyReadOnly(key)) {
+      registry.CloseKey();
+      throw ui::Exception("Не удалось удалить ключ " +
+                          platform::RootKeyName(platform::RegistryRoot::ClassesRoot) + "\\" + key +
+                          "\nТип файла остался в меню \"Создать\"." +
+                          (denied ? "\nДля этого изменения нужны права администратора." : ""));
+    }
+    for (auto* list : {&entries_.Extensions, &entries_.Descriptions, &entries_.ShellNewParents}) {
+      list->erase(list->begin() + row);
+    }
+    lstMenuCreate->Items().Delete(row);
+    lstMenuCreate->SetItemIndex(-1);
+    UpdateButtons();
+  });
+}
+
+void TMenuCreateFrame::sbEditClick(ui::TObject*) {
+  const int row = lstMenuCreate->ItemIndex();
+  if (row >= 0 && row < entries_.Count()) RunEditor(row);
+}
+
+void TMenuCreateFrame::sbAddClick(ui::TObject*) { RunEditor(-1); }
+
+void TMenuCreateFrame::RunEditor(int row) {
+  if (!RunModal([&] {
+        ui::Owned<TEditCreateForm> editor(new TEditCreateForm(this));
+        if (row >= 0) {
+          editor->Prepare(entries_, row);
+        } else {
+          editor->Prepare(entries_);
+        }
+        editor->ShowModal();
+      })) {
+    return;
+  }
+  // What the editor saved shows; the row it stood on stays selected.
+  Reload();
 }
 
 }  // namespace frames

@@ -1,33 +1,39 @@
 #pragma once
 // The file types of the shell's "New" menu: one row per type, removed here,
 // edited or added in TEditCreateForm.
+#include "frames/BuiltInFrame.h"
 #include "frames/ShellNewEntries.h"
 #include "ui/ExtCtrls.h"
-#include "ui/Forms.h"
-#include "ui/Guards.h"
 #include "ui/ImgList.h"
 #include "ui/ListBox.h"
 #include "ui/SpeedButton.h"
 
 namespace frames {
 
-class TMenuCreateFrame : public ui::TFrame {
+class TMenuCreateFrame : public TBuiltInFrame {
  public:
   explicit TMenuCreateFrame(ui::TComponent* owner);
 
-  ui::TBevel* Bevel1;
-  ui::TPanel* Panel1;
-  ui::TSpeedButton* sbAdd;
-  ui::TSpeedButton* sbDelete;
-  ui::TSpeedButton* sbEdit;
-  ui::TListBox* lstMenuCreate;
-  ui::TTimer* Timer;
-  ui::TImageList* ImageList1;
+  // The list shows the ShellNew key below each extension key of the root
+  // (".txt\ShellNew"); the entry editor writes them.
+  static constexpr FrameSetting kSettings[] = {
+      {"lstMenuCreate",
+       "Меню \"Создать\"",
+       "",
+       {SettingPlace::Kind::Registry, platform::RegistryRoot::ClassesRoot, kShellNew, ""}},
+  };
+
+  ui::TImageList* ImageList1 = nullptr;
+  ui::TBevel* Bevel1 = nullptr;
+  ui::TPanel* Panel1 = nullptr;
+  ui::TSpeedButton* sbAdd = nullptr;
+  ui::TSpeedButton* sbDelete = nullptr;
+  ui::TSpeedButton* sbEdit = nullptr;
+  ui::TListBox* lstMenuCreate = nullptr;
 
   // Row i of lstMenuCreate is entry i.
-  const ShellNewEntries& Entries() const { return FEntries; }
+  const ShellNewEntries& Entries() const { return entries_; }
 
-  void TimerTimer(ui::TObject* sender);
   void lstMenuCreateClick(ui::TObject* sender);
   void sbDeleteClick(ui::TObject* sender);
   void sbEditClick(ui::TObject* sender);
@@ -36,17 +42,20 @@ class TMenuCreateFrame : public ui::TFrame {
   // Reads the list anew from the registry; no row stays selected.
   void BuildList();
 
+ protected:
+  void BuildControls() override;
+  // Reads the list anew; the row of the same text as the one selected before
+  // is selected again.
+  void Load() override;
+
  private:
-  void CreateControls();
   void UpdateButtons();
-  // Runs the editor on row `row`, or on a new entry for -1, then rebuilds
-  // the list and selects the row of the same text again.
+  // Runs the editor on row `row`, or on a new entry for -1, then loads the
+  // list again.
   void RunEditor(int row);
 
-  ShellNewEntries FEntries;
-  bool FBuilt = false;
-  // Set while the editor runs: its modal loop lets a second click through.
-  ui::ReentryFlag FEditing;
+  ShellNewEntries entries_;
+  bool built_ = false;
 };
 
 }  // namespace frames

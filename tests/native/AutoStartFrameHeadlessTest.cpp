@@ -49,7 +49,7 @@ TEST_F(AutoStartTwoViews, BothMachineViewsAreListedNativeFirstAndEachEntryStaysI
   User().Click(*frame_->bbInUsers);
   EXPECT_EQ(ReadValue(RegistryRoot::LocalMachine, RunKey(true), "Off32"),
             (StoredValue{platform::registry_type::String, "o.exe"}));
-  EXPECT_EQ(frame_->Entries[3].View, RegistryView::Native);
+  EXPECT_EQ(frame_->Entries()[3].View, RegistryView::Native);
 }
 
 TEST_F(AutoStartTwoViews, TheRedirectedViewsEntriesAreMarkedUnderRun32OfTheNativeView) {
@@ -71,7 +71,7 @@ TEST_F(AutoStartTwoViews, TheRedirectedViewsEntriesAreMarkedUnderRun32OfTheNativ
                                               "[ ] Off32 | общий реестр"}));
   User().ToggleCheck(List(), 2);
   EXPECT_EQ(ReadMark(RegistryRoot::LocalMachine, "Run32", "Off32"), Mark(0x02));
-  EXPECT_EQ(frame_->Entries[2].View, RegistryView::Redirected32);
+  EXPECT_EQ(frame_->Entries()[2].View, RegistryView::Redirected32);
   EXPECT_EQ(
       ReadValue(RegistryRoot::LocalMachine, RunKey(true), "Off32", RegistryView::Redirected32),
       (StoredValue{platform::registry_type::String, "o.exe"}));

@@ -72,13 +72,13 @@ TEST_F(AutoStartFrameTest, ListsTheEightPlacesInOrder) {
                       "[x] Sub | меню Автозапуск",
                       "[x] Common.lnk | меню Автозапуск (общ)",
                   }));
-  const frames::TASHeader& ini = frame_->Entries[4];
+  const frames::TASHeader& ini = frame_->Entries()[4];
   EXPECT_EQ(ini.Command, "a.exe b.exe");
   EXPECT_EQ(ini.Source, WinIniPath());
-  const frames::TASHeader& common = frame_->Entries[9];
+  const frames::TASHeader& common = frame_->Entries()[9];
   EXPECT_EQ(common.Source, commonFolder_.File("Common.lnk"));
   EXPECT_EQ(common.Command, common.Source);
-  EXPECT_TRUE(frame_->Entries[1].ExpandString);
+  EXPECT_TRUE(frame_->Entries()[1].ExpandString);
 }
 
 TEST_F(AutoStartFrameTest, WinIniGivesARowOnlyForATextUnderWindows) {
@@ -175,10 +175,10 @@ TEST_F(AutoStartFrameTest, ASwitchParksTheEntryBesideItsPlaceAndBringsItBack) {
     User().ToggleCheck(List(), row);
     EXPECT_FALSE(List().Items()[row]->Checked());
     EXPECT_EQ(c.state(), c.disabled);
-    EXPECT_FALSE(frame_->Entries[row].Enabled);
+    EXPECT_FALSE(frame_->Entries()[row].Enabled);
     User().ToggleCheck(List(), row);
     EXPECT_EQ(c.state(), c.enabled);
-    EXPECT_TRUE(frame_->Entries[row].Enabled);
+    EXPECT_TRUE(frame_->Entries()[row].Enabled);
     form_->Free();
     form_ = nullptr;
   }
@@ -231,7 +231,7 @@ TEST_F(AutoStartFrameTest, AWinIniTextMovesUnderTheNameTypedOrStaysOnCancel) {
       EXPECT_EQ(Rows(), std::vector<std::string>{"[ ] Старая программа | общий реестр"});
       EXPECT_EQ(ReadValue(RegistryRoot::LocalMachine, RunKey(false), "Старая программа"),
                 (StoredValue{type::String, "old.exe -q"}));
-      EXPECT_EQ(frame_->Entries[0].Source, RunKey(false));
+      EXPECT_EQ(frame_->Entries()[0].Source, RunKey(false));
     }
     form_->Free();
     form_ = nullptr;
@@ -249,7 +249,7 @@ TEST_F(AutoStartFrameTest, TypingRewritesTheCommandAtEveryKeystroke) {
   User().Type(*frame_->edCmdLine, " /a");
   EXPECT_EQ(Rows()[1], "[x] w.exe /a | win.ini") << "the row is renamed with the text";
   EXPECT_EQ(database::TDIniFile(WinIniPath()).ReadString("windows", "run", ""), "w.exe /a");
-  EXPECT_EQ(frame_->Entries[1].Name, "w.exe /a");
+  EXPECT_EQ(frame_->Entries()[1].Name, "w.exe /a");
   User().AnswerNextMessageBox(ui::idOk);
   User().Type(*frame_->edCmdLine, "✓");
   EXPECT_EQ(User().MessageBoxesSeen().back().text,
@@ -593,7 +593,7 @@ TEST_F(AutoStartFrameTest, AnEntryTheSystemMarkedOffIsShownOffAndSwitchedOnWhere
     const std::string state = c.state();
     Start();
     EXPECT_EQ(Rows(), std::vector<std::string>{c.row});
-    EXPECT_TRUE(frame_->Entries[0].MarkedOff);
+    EXPECT_TRUE(frame_->Entries()[0].MarkedOff);
 
     RecordingSink sink;
     {
@@ -615,7 +615,7 @@ TEST_F(AutoStartFrameTest, AnEntryTheSystemMarkedOffIsShownOffAndSwitchedOnWhere
     EXPECT_EQ(c.state(), c.parked) << "switched off as an entry without a mark";
     EXPECT_EQ(ReadMark(c.root, c.kind, name), Mark(0x02));
     EXPECT_FALSE(sink.Seen().empty()) << "the move is journaled";
-    EXPECT_FALSE(frame_->Entries[0].MarkedOff);
+    EXPECT_FALSE(frame_->Entries()[0].MarkedOff);
     form_->Free();
     form_ = nullptr;
     for (RegistryRoot root : {RegistryRoot::CurrentUser, RegistryRoot::LocalMachine}) {

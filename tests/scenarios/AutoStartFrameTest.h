@@ -142,8 +142,8 @@ class AutoStartFrameTest : public UiTest {
     frame_->SetAlign(ui::alClient);
     form_->Show();
     User().Pump();
-    for (int waited = 0; !frame_->lvMain && waited < 2000; waited += 20) User().Wait(20);
-    ASSERT_NE(frame_->lvMain, nullptr) << "the list view comes with the first tick";
+    for (int waited = 0; !frame_->Loaded() && waited < 2000; waited += 20) User().Wait(20);
+    ASSERT_TRUE(frame_->Loaded()) << "the list comes with the first tick";
   }
 
   ui::TListView& List() { return *frame_->lvMain; }
@@ -152,13 +152,13 @@ class AutoStartFrameTest : public UiTest {
   // entries stay paired with them.
   std::vector<std::string> Rows() {
     std::vector<std::string> rows;
-    EXPECT_EQ(List().Items().Count(), frame_->Entries.Count()) << "one entry per row";
+    EXPECT_EQ(List().Items().Count(), frame_->Entries().Count()) << "one entry per row";
     for (int i = 0; i < List().Items().Count(); ++i) {
       const ui::TListItem& row = *List().Items()[i];
       rows.push_back(std::string(row.Checked() ? "[x] " : "[ ] ") + row.Caption() + " | " +
                      row.SubItems().Strings(0));
-      if (i < frame_->Entries.Count()) {
-        EXPECT_EQ(frame_->Entries[i].Enabled, row.Checked()) << i;
+      if (i < frame_->Entries().Count()) {
+        EXPECT_EQ(frame_->Entries()[i].Enabled, row.Checked()) << i;
       }
     }
     return rows;

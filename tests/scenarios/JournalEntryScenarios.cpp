@@ -91,8 +91,8 @@ class JournalEntryTest : public AutoStartFrameTest {
     ShowFrame(0);
     auto* frame = dynamic_cast<frames::TAutoStartFrame*>(main_->CurrentFrame());
     EXPECT_NE(frame, nullptr);
-    for (int waited = 0; !frame->lvMain && waited < 2000; waited += 20) User().Wait(20);
-    EXPECT_NE(frame->lvMain, nullptr);
+    for (int waited = 0; !frame->Loaded() && waited < 2000; waited += 20) User().Wait(20);
+    EXPECT_TRUE(frame->Loaded());
     frame_ = frame;
     return *frame;
   }

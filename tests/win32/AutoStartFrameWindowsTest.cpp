@@ -259,7 +259,7 @@ TEST_F(AutoStartFrameTest, Wow64BothViewsOfTheMachineRunKeyAreListedAndASwitchKe
   Start();
   EXPECT_EQ(Rows(), (std::vector<std::string>{"[x] Native | общий реестр",
                                               "[x] Redirected | общий реестр"}));
-  EXPECT_EQ(frame_->Entries[1].View, RegistryView::Redirected32);
+  EXPECT_EQ(frame_->Entries()[1].View, RegistryView::Redirected32);
 
   for (int row : {0, 1}) User().ToggleCheck(List(), row);
   EXPECT_EQ(Rows(), (std::vector<std::string>{"[ ] Native | общий реестр",

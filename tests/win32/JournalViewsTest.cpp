@@ -204,7 +204,7 @@ TEST_F(AutoStartFrameTest, Wow64ASwitchOfA32BitRunValueIsUndoneInThatViewOnly) {
   WriteIn(RegistryView::Redirected32, RunKey(true), "Same", "redirected.exe");
   Start();
   ASSERT_EQ(List().Items().Count(), 2);
-  ASSERT_EQ(frame_->Entries[1].View, RegistryView::Redirected32);
+  ASSERT_EQ(frame_->Entries()[1].View, RegistryView::Redirected32);
 
   RecordingJournal journal(journalFolder);
   User().ToggleCheck(List(), 1);

@@ -206,7 +206,7 @@ int main() {
       frame->SetParent(form);
       frame->SetAlign(ui::alClient);
       const auto start = Clock::now();
-      frame->TimerTimer(frame->Timer);
+      frame->Reload();
       ui::Application->ProcessMessages();
       firstTick.push_back(Since(start));
       frame->Free();
