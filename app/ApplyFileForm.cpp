@@ -1,5 +1,6 @@
 #include "app/ApplyFileForm.h"
 
+#include <chrono>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,8 @@ namespace {
 constexpr int kMargin = 8;
 constexpr int kButtonTop = 8;
 constexpr int kButtonWidth = 90;
+// One slice of a large file's preview: the window answers between slices.
+constexpr std::chrono::milliseconds kSlice{25};
 
 // The file begins as a Registry.pol: its root must be asked for. A file that
 // cannot be read is no policy here; its reading tells why.
@@ -90,6 +93,9 @@ TApplyFileForm::TApplyFileForm(ui::TComponent* owner, std::string path, core::TJ
 
   lvRows = new ui::TListView(this);
   lvRows->SetName("lvRows");
+  // A file of thousands of values: the window asks for the rows it shows.
+  lvRows->SetOwnerData(true);
+  lvRows->OnGetText = [this](int row, int column) { return CellText(row, column); };
   lvRows->SetParent(this);
   lvRows->SetAlign(ui::alClient);
   lvRows->SetViewStyle(ui::vsReport);
@@ -135,6 +141,11 @@ TApplyFileForm::TApplyFileForm(ui::TComponent* owner, std::string path, core::TJ
                      ui::metrics::kButtonHeight);
   bCancel->SetAnchors(ui::akRight | ui::akTop);
 
+  tmReading_ = new ui::TTimer(this);
+  tmReading_->SetEnabled(false);
+  tmReading_->SetInterval(1);
+  tmReading_->OnTimer = [this](ui::TObject*) { ReadSlice(); };
+
   Read();
   if (policy_) {
     // Set after the first reading: the preselected button's click is no change.
@@ -150,20 +161,45 @@ void TApplyFileForm::Read() {
     root = rbUser->Checked() ? platform::RegistryRoot::CurrentUser
                              : platform::RegistryRoot::LocalMachine;
   }
-  preview_ = core::PreviewSettingsFile(core::ReadSettingsFile(path_, root));
+  reading_ = std::make_unique<core::SlicedPreview>(core::ReadSettingsFile(path_, root));
+  preview_ = {};
+  // A small file is done at once: the window opens with its rows.
+  ReadSlice();
+}
+
+void TApplyFileForm::ReadSlice() {
+  if (!reading_) return;
+  bool done = false;
+  try {
+    done = reading_->Step(kSlice);
+  } catch (...) {
+    // Told once, by whoever called: the ticks do not ask again.
+    tmReading_->SetEnabled(false);
+    reading_.reset();
+    throw;
+  }
+  if (!done) {
+    lUnchanged->SetCaption("Загрузка… " + std::to_string(reading_->Taken()) + " из " +
+                           std::to_string(reading_->Count()));
+    bApply->SetEnabled(false);
+    if (lvRows->RowCount() > 0) lvRows->SetRowCount(0);
+    tmReading_->SetEnabled(true);
+    return;
+  }
+  tmReading_->SetEnabled(false);
+  preview_ = std::move(reading_->Preview());
+  reading_.reset();
+  bApply->SetEnabled(true);
   ShowRows();
 }
 
 void TApplyFileForm::ShowRows() {
+  lUnchanged->SetShowHint(false);
+  lUnchanged->SetHint("");
   lvRows->Items().BeginUpdate();
-  lvRows->Items().Clear();
-  for (const core::ApplyRow& row : preview_.rows) {
-    ui::TListItem* item = lvRows->Items().Add();
-    item->SetCaption(row.place);
-    item->SubItems().Add(row.now);
-    item->SubItems().Add(
-        row.mayWrite ? row.becomes : row.becomes + " — " + std::string(core::kNeedsAdministrator));
-    item->SetChecked(row.mayWrite);
+  lvRows->SetRowCount(static_cast<int>(preview_.rows.size()));
+  for (std::size_t i = 0; i < preview_.rows.size(); ++i) {
+    if (preview_.rows[i].mayWrite) lvRows->SetRowChecked(static_cast<int>(i), true);
   }
   lvRows->Items().EndUpdate();
   std::string summary =
@@ -179,12 +215,28 @@ void TApplyFileForm::ShowRows() {
   lUnchanged->SetCaption(summary);
 }
 
+std::string TApplyFileForm::CellText(int row, int column) const {
+  if (row < 0 || static_cast<std::size_t>(row) >= preview_.rows.size()) return {};
+  const core::ApplyRow& shown = preview_.rows[static_cast<std::size_t>(row)];
+  switch (column) {
+    case 0:
+      return shown.place;
+    case 1:
+      return shown.now;
+    case 2:
+      return shown.mayWrite ? shown.becomes
+                            : shown.becomes + " — " + std::string(core::kNeedsAdministrator);
+    default:
+      return {};
+  }
+}
+
 void TApplyFileForm::bApplyClick(ui::TObject*) {
   const ui::ReentryGuard busy(busy_);
-  if (!busy.Entered()) return;
+  if (!busy.Entered() || reading_) return;
   std::vector<core::ApplyRow> chosen;
-  for (int i = 0; i < lvRows->Items().Count(); ++i) {
-    if (lvRows->Items()[i]->Checked()) chosen.push_back(preview_.rows[static_cast<size_t>(i)]);
+  for (int i = 0; i < lvRows->RowCount(); ++i) {
+    if (lvRows->RowChecked(i)) chosen.push_back(preview_.rows[static_cast<size_t>(i)]);
   }
   if (chosen.empty()) {
     ui::ShowMessage(preview_.rows.empty() ? "Файл ничего не меняет на этом компьютере."

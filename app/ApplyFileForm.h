@@ -2,6 +2,7 @@
 // The window "Применение файла": what a settings file would change on this
 // machine, each place with its state now and after, every row checked; the
 // checked rows are applied as one change of the journal, or nothing is.
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -34,6 +35,9 @@ class TApplyFileForm : public ui::TForm {
   ui::TButton* bCancel;
 
   bool IsPolicy() const { return policy_; }
+  // The file's changes are still being held against the machine's state:
+  // the rows come when that is done.
+  bool Reading() const { return static_cast<bool>(reading_); }
   const core::ApplyPreview& Preview() const { return preview_; }
   // The last apply wrote every checked row.
   bool Applied() const { return applied_; }
@@ -42,14 +46,19 @@ class TApplyFileForm : public ui::TForm {
 
  private:
   // Reads the file for the root chosen and fills the rows, every one checked
-  // that may be written.
+  // that may be written. A large file is held against the machine a slice at
+  // a time, at the timer's ticks; a new reading drops the one under way.
   void Read();
+  void ReadSlice();
   void ShowRows();
+  std::string CellText(int row, int column) const;
 
   std::string path_;
   core::TJournal* journal_;
   bool policy_ = false;
   core::ApplyPreview preview_;
+  std::unique_ptr<core::SlicedPreview> reading_;
+  ui::TTimer* tmReading_ = nullptr;
   bool applied_ = false;
   ui::ReentryFlag busy_;
 };

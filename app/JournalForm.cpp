@@ -1,6 +1,7 @@
 #include "app/JournalForm.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
 
 #include "app/ApplyFileForm.h"
@@ -91,6 +92,8 @@ TJournalForm::TJournalForm(ui::TComponent* owner, core::TJournal& journal)
 
   lvChanges = new ui::TListView(this);
   lvChanges->SetName("lvChanges");
+  // Thousands of records: the window asks for the rows it shows.
+  lvChanges->SetOwnerData(true);
   lvChanges->SetParent(this);
   lvChanges->SetAlign(ui::alClient);
   lvChanges->SetViewStyle(ui::vsReport);
@@ -101,8 +104,9 @@ TJournalForm::TJournalForm(ui::TComponent* owner, core::TJournal& journal)
   lvChanges->SetHint(
       "Изменения, новые сверху; отметьте те, что нужно отменить или сохранить.\r\n"
       "Строка с \"+\" открывается двойным щелчком или клавишей Enter");
-  lvChanges->OnChange = [this](ui::TObject* sender, ui::TListItem* item, ui::TItemChange change) {
-    lvChangesChange(sender, item, change);
+  lvChanges->OnGetText = [this](int row, int column) { return CellText(row, column); };
+  lvChanges->OnRowChange = [this](ui::TObject*, int row, ui::TItemChange change) {
+    lvChangesRowChange(row, change);
   };
   lvChanges->OnDblClick = [this](ui::TObject*) {
     if (lvChanges->ItemIndex() >= 0) ToggleRow(lvChanges->ItemIndex());
@@ -171,14 +175,14 @@ void TJournalForm::FillList() {
 
 void TJournalForm::BuildGroups() {
   // What was open or checked stays so, by the group's newest record.
-  std::vector<std::uint64_t> open;
-  std::vector<std::uint64_t> checked;
+  std::unordered_set<std::uint64_t> open;
+  std::unordered_set<std::uint64_t> checked;
   for (const Group& group : groups_) {
-    if (group.open) open.push_back(group.records.front());
-    if (group.checked) checked.push_back(group.records.front());
+    if (group.open) open.insert(group.records.front());
+    if (group.checked) checked.insert(group.records.front());
   }
-  const auto holds = [](const std::vector<std::uint64_t>& ids, std::uint64_t id) {
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
+  const auto holds = [](const std::unordered_set<std::uint64_t>& ids, std::uint64_t id) {
+    return ids.count(id) > 0;
   };
   groups_.clear();
   const core::JournalRecord* previous = nullptr;
@@ -202,40 +206,73 @@ void TJournalForm::BuildGroups() {
 }
 
 void TJournalForm::ShowRows() {
+  // The row selected stays selected: found again by its group's newest record.
+  std::optional<std::pair<std::uint64_t, int>> selected;
+  if (const int at = lvChanges->ItemIndex();
+      at >= 0 && static_cast<std::size_t>(at) < rows_.size()) {
+    const Row& row = rows_[static_cast<std::size_t>(at)];
+    if (row.group < shownGroups_.size()) selected.emplace(shownGroups_[row.group], row.detail);
+  }
   // Looked up by id once per filling: a journal of 10 000 records is searched
   // once, not once a row.
   byId_.clear();
+  byId_.reserve(journal_.Records().size());
   for (const core::JournalRecord& record : journal_.Records()) byId_[record.id] = &record;
   const ui::FlagScope filling(filling_);
-  lvChanges->Items().BeginUpdate();
-  lvChanges->Items().Clear();
   rows_.clear();
+  details_.clear();
+  shownGroups_.clear();
+  cachedRow_ = -1;
   for (std::size_t index = 0; index < groups_.size(); ++index) {
     const Group& group = groups_[index];
-    const bool opens = Opens(group);
-    AddGroupRow(group, opens);
+    shownGroups_.push_back(group.records.front());
     rows_.push_back({index, -1});
-    if (!opens || !group.open) continue;
-    const std::vector<std::vector<std::string>> details = Details(group);
-    const std::string key = lvChanges->Items()[lvChanges->Items().Count() - 1]->SubItems()[2];
-    for (std::size_t i = 0; i < details.size(); ++i) {
-      ui::TListItem* row = lvChanges->Items().Add();
-      row->SubItems().Add("");
-      row->SubItems().Add("");
-      row->SubItems().Add(BelowKey(details[i][0], key));
-      row->SubItems().Add(details[i][1]);
-      row->SubItems().Add(details[i][2]);
-      row->SetChecked(group.checked);
-      rows_.push_back({index, static_cast<int>(i)});
+    if (!group.open || !Opens(group)) continue;
+    std::vector<std::vector<std::string>>& details = details_[index];
+    details = Details(group);
+    for (std::size_t i = 0; i < details.size(); ++i) rows_.push_back({index, static_cast<int>(i)});
+  }
+  // The window asks for the texts of the rows it shows, when it shows them.
+  lvChanges->Items().BeginUpdate();
+  lvChanges->SetRowCount(static_cast<int>(rows_.size()));
+  int reselect = -1;
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    const Group& group = groups_[rows_[i].group];
+    if (group.checked) lvChanges->SetRowChecked(static_cast<int>(i), true);
+    if (selected && group.records.front() == selected->first &&
+        rows_[i].detail == selected->second) {
+      reselect = static_cast<int>(i);
     }
   }
+  lvChanges->SetItemIndex(reselect);
   lvChanges->Items().EndUpdate();
 }
 
-void TJournalForm::AddGroupRow(const Group& group, bool opens) {
-  ui::TListItem* row = lvChanges->Items().Add();
+std::string TJournalForm::CellText(int row, int column) {
+  if (row < 0 || static_cast<std::size_t>(row) >= rows_.size() || column < 0 || column >= 6) {
+    return {};
+  }
+  // The window asks cell by cell: a row's texts are made once for its six cells.
+  if (row != cachedRow_) {
+    const Row& shown = rows_[static_cast<std::size_t>(row)];
+    const Group& group = groups_[shown.group];
+    if (shown.detail < 0) {
+      cachedTexts_ = GroupRowTexts(group, Opens(group));
+    } else {
+      const std::string key = GroupRowTexts(group, true)[3];
+      const std::vector<std::string>& detail =
+          details_[shown.group][static_cast<std::size_t>(shown.detail)];
+      cachedTexts_ = {"", "", "", BelowKey(detail[0], key), detail[1], detail[2]};
+    }
+    cachedRow_ = row;
+  }
+  return cachedTexts_[static_cast<std::size_t>(column)];
+}
+
+std::array<std::string, 6> TJournalForm::GroupRowTexts(const Group& group, bool opens) const {
+  std::array<std::string, 6> texts;
   const core::JournalRecord* newest = Record(group.records.front());
-  if (!newest) return;
+  if (!newest) return texts;
   // An undo of many writes is shown as what it put back: the record it undid.
   const core::JournalRecord* undid = group.records.size() > 1 ? Record(newest->undoes) : nullptr;
   const core::JournalRecord& shown = undid ? *undid : *newest;
@@ -245,15 +282,15 @@ void TJournalForm::AddGroupRow(const Group& group, bool opens) {
     if (record && !record->undone) mark = record->cannotUndo ? kCannotUndoMark : "";
     if (!*mark) break;
   }
-  row->SetCaption((opens ? (group.open ? "- " : "+ ") : "") + core::ShownTime(newest->time));
-  row->SubItems().Add(newest->context.frame);
+  texts[0] = (opens ? (group.open ? "- " : "+ ") : "") + core::ShownTime(newest->time);
+  texts[1] = newest->context.frame;
   std::string setting = newest->context.setting;
   if (newest->undoes) setting = setting.empty() ? "Отмена" : "Отмена: " + setting;
-  row->SubItems().Add(setting);
-  row->SubItems().Add(core::ShownPlace(shown.change));
-  row->SubItems().Add(core::ShownState(shown, !undid));
-  row->SubItems().Add(core::ShownState(shown, static_cast<bool>(undid)) + mark);
-  row->SetChecked(group.checked);
+  texts[2] = setting;
+  texts[3] = core::ShownPlace(shown.change);
+  texts[4] = core::ShownState(shown, !undid);
+  texts[5] = core::ShownState(shown, static_cast<bool>(undid)) + mark;
+  return texts;
 }
 
 bool TJournalForm::Opens(const Group& group) const {
@@ -295,18 +332,17 @@ void TJournalForm::ToggleRow(int row) {
 }
 
 // A check mark on any row of a group is the group's: it is undone or saved whole.
-void TJournalForm::lvChangesChange(ui::TObject*, ui::TListItem* item, ui::TItemChange change) {
-  if (filling_ || !item || change != ui::ctState) return;
-  const int index = item->Index();
-  if (index < 0 || static_cast<std::size_t>(index) >= rows_.size()) return;
-  Group& group = groups_[rows_[static_cast<std::size_t>(index)].group];
-  if (item->Checked() == group.checked) return;
-  group.checked = item->Checked();
+void TJournalForm::lvChangesRowChange(int row, ui::TItemChange change) {
+  if (filling_ || change != ui::ctState) return;
+  if (row < 0 || static_cast<std::size_t>(row) >= rows_.size()) return;
+  const std::size_t index = rows_[static_cast<std::size_t>(row)].group;
+  Group& group = groups_[index];
+  const bool checked = lvChanges->RowChecked(row);
+  if (checked == group.checked) return;
+  group.checked = checked;
   const ui::FlagScope filling(filling_);
   for (std::size_t i = 0; i < rows_.size(); ++i) {
-    if (&groups_[rows_[i].group] == &group) {
-      lvChanges->Items()[static_cast<int>(i)]->SetChecked(group.checked);
-    }
+    if (rows_[i].group == index) lvChanges->SetRowChecked(static_cast<int>(i), checked);
   }
 }
 

@@ -2,6 +2,7 @@
 // The window "Журнал изменений": the journal's records, newest first, with
 // undo of the chosen ones or of the whole session, and their export for
 // other machines.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -65,13 +66,15 @@ class TJournalForm : public ui::TForm {
   void FillList();
   void BuildGroups();
   void ShowRows();
-  void AddGroupRow(const Group& group, bool opens);
+  // The texts of a row's six cells, as the window asks for them.
+  std::string CellText(int row, int column);
+  std::array<std::string, 6> GroupRowTexts(const Group& group, bool opens) const;
   bool Opens(const Group& group) const;
   // The details a group opens to; none for a group that does not open.
   std::vector<std::vector<std::string>> Details(const Group& group) const;
   // A record of the journal as the rows were last filled.
   const core::JournalRecord* Record(std::uint64_t id) const;
-  void lvChangesChange(ui::TObject* sender, ui::TListItem* item, ui::TItemChange change);
+  void lvChangesRowChange(int row, ui::TItemChange change);
   // The rows with a check mark; without any, the selected row.
   std::vector<std::uint64_t> ChosenRecords() const;
   void Undo(const std::vector<std::uint64_t>& ids);
@@ -82,6 +85,13 @@ class TJournalForm : public ui::TForm {
   std::vector<Group> groups_;
   std::vector<Row> rows_;
   std::unordered_map<std::uint64_t, const core::JournalRecord*> byId_;
+  // The details of each open group, by group, as the rows were last filled.
+  std::unordered_map<std::size_t, std::vector<std::vector<std::string>>> details_;
+  // Each group's newest record, as the rows were last filled.
+  std::vector<std::uint64_t> shownGroups_;
+  // The last row whose texts the window asked for.
+  int cachedRow_ = -1;
+  std::array<std::string, 6> cachedTexts_;
   // The list is refilled: its check marks are not the user's.
   bool filling_ = false;
   // A command runs: its message boxes let other clicks through.

@@ -6,13 +6,14 @@
 #include "app/ProgramEnvironment.h"
 #include "core/FrameTreeLoader.h"
 #include "database/DatabaseInstaller.h"
+#include "external/ItemStack.h"
+#include "external/PluginFrame.h"
 #include "forms/ProgramImages.h"
 #include "frames/AboutFrame.h"
-#include "frames/FrameCatalogue.h"
+#include "frames/MakeFrame.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "platform/PhaseMarks.h"
-#include "platform/Text.h"
 
 namespace app {
 namespace {
@@ -46,7 +47,6 @@ TMainForm::TMainForm(ui::TComponent* owner) : TForm(owner) {
   FCurrentFrame = nullptr;
   SetCaption(ui::Application->Title());
   FFrameList = std::make_unique<core::TFrameList>();
-  FItemList = std::make_unique<core::TFrameList>();
   const std::string& exeDir = Environment().ExeDir;
   FIniFileName = exeDir + "ini" + platform::kPathDelimiter + "Lumbrel.ini";
   CheckDatabase();
@@ -269,19 +269,17 @@ void TMainForm::Timer1Timer(ui::TObject*) {
 
 void TMainForm::ExitActionExecute(ui::TObject*) { Close(); }
 
-void TMainForm::FormClose(ui::TObject*, ui::TCloseAction&) {
-  FreePlugins();
-  ui::FreeAndNil(FCurrentFrame);
-}
+void TMainForm::FormClose(ui::TObject*, ui::TCloseAction&) { DiscardFrame(); }
 
 void TMainForm::FormDestroy(ui::TObject*) {
   // A start that ended early never showed the stored state: keep it.
   if (FWindowStateRestored) SaveWindowState();
   FLoading = true;
   tvList->Items().Clear();
-  FreePlugins();  // a window closed without FormClose still says goodbye to its libraries
+  // A window closed without FormClose still says goodbye to the frame's
+  // libraries, and the frame goes before the database it reads.
+  DiscardFrame();
   FFrameList.reset();
-  FItemList.reset();
   FCurrentIni.reset();
 }
 
@@ -300,38 +298,26 @@ void TMainForm::ReleaseCurrentIni() {
   database::Release(FCurrentIni);
 }
 
-void TMainForm::DiscardFrame() {
-  FreePlugins();
-  ui::FreeAndNil(FCurrentFrame);
-  FItemList->Clear();
+std::string TMainForm::PluginFolder() const {
+  return Environment().ExeDir + "dll" + platform::kPathDelimiter;
 }
+
+void TMainForm::FreePlugins() {
+  if (auto* plugin = dynamic_cast<external::TPluginFrame*>(FCurrentFrame)) plugin->FreeLibrary();
+}
+
+void TMainForm::DiscardFrame() { ui::FreeAndNil(FCurrentFrame); }
 
 void TMainForm::ShowFrame(ui::TFrame* frame) {
   FCurrentFrame = frame;
-  frame->SetAlign(ui::alClient);
-  frame->SetParent(MainPanel);
-}
-
-void TMainForm::CreateInternalFrame(const std::string& name) {
-  DiscardFrame();
-  const frames::CatalogueFrame* frame = frames::FindBuiltInFrame(name);
-  if (frame && frame->create) ShowFrame(frame->create(MainPanel));
-  MainPanelResize(MainPanel);
+  if (frame) frames::ShowFrame(*MainPanel, *frame, [this] { MainPanelResize(MainPanel); });
 }
 
 void TMainForm::MainPanelResize(ui::TObject*) {
   if (!FCurrentFrame) return;
   // The panel's width, less the scroll bar of a frame that shows one.
-  const int width = MainPanel->Width() - (FCurrentFrame->Width() - FCurrentFrame->ClientWidth());
-  // Each item's window moves once, not once for the place and again for the width.
-  FCurrentFrame->DisableAlign();
-  for (int i = 0; i < FCurrentFrame->ControlCount(); ++i) {
-    ui::TControl* control = FCurrentFrame->Controls(i);
-    if (control->Align() == ui::alClient) break;
-    control->SetLeft(4);
-    control->SetWidth(width - 8);
-  }
-  FCurrentFrame->EnableAlign();
+  external::FitItemsToWidth(
+      *FCurrentFrame, MainPanel->Width() - (FCurrentFrame->Width() - FCurrentFrame->ClientWidth()));
 }
 
 void TMainForm::AboutActionExecute(ui::TObject*) {
@@ -344,7 +330,6 @@ void TMainForm::ShowAboutFrame() {
   ReleaseCurrentIni();
   FFrameTitle = AboutAction->Caption();
   ShowFrame(new frames::TAboutFrame(MainPanel));
-  MainPanelResize(MainPanel);
 }
 
 // Nodes go into the tree view; each remembers its record in ImageIndex.
@@ -434,6 +419,7 @@ void TMainForm::ShowSelectedFrame() {
   if (!selected || FLoading) return;
   const size_t index = static_cast<size_t>(selected->ImageIndex());
   platform::phases::Mark("frame change");
+  // The library goes at once; its frame stays on show until the new one comes.
   FreePlugins();
   ui::Application->ProcessMessages();
   // A newer selection came meanwhile: only that one is built.
@@ -448,10 +434,7 @@ void TMainForm::ShowSelectedFrame() {
   if (!FCurrentIni) FCurrentIni = std::make_unique<database::TDIniFile>(record.FileName);
   FFrameTitle = FCurrentIni->ReadString(section, "Title", "");
   SetCaption(ui::Application->Title() + " : " + FFrameTitle);
-  const std::string type = text::UpperAscii(FCurrentIni->ReadString(section, "Type", ""));
-  if (type == "INTERNAL") CreateInternalFrame(FCurrentIni->ReadString(section, "NameFrame", ""));
-  if (type == "EXTERNAL") CreateExternalFrame(section, *FCurrentIni);
-  if (type == "DLL") CreateDllFrame(index);
+  ShowFrame(frames::MakeFrame(*MainPanel, {section, *FCurrentIni, record.DllPath, PluginFolder()}));
   platform::phases::Mark("frame shown");
   ui::Application->ProcessMessages();
   platform::phases::Mark("frame painted");

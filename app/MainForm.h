@@ -2,13 +2,11 @@
 // The main window: the frame tree on the left, the frame on show on the
 // right, the status strip with the clock and the system commands below.
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "core/FrameList.h"
 #include "core/Journal.h"
 #include "database/DIniFile.h"
-#include "platform/Library.h"
 #include "ui/ActnList.h"
 #include "ui/ExtCtrls.h"
 #include "ui/Forms.h"
@@ -19,11 +17,6 @@
 #include "ui/Splitter.h"
 #include "ui/StdCtrls.h"
 #include "ui/TreeView.h"
-
-namespace external {
-struct ItemFunctions;
-struct TItemInfo;
-}  // namespace external
 
 namespace app {
 
@@ -88,19 +81,6 @@ class TMainForm : public ui::TForm {
   // Adds the frames of one settings database file and of the additional
   // files it lists to the end of the tree.
   void LoadDatabase(const std::string& path);
-  void CreateInternalFrame(const std::string& name);
-  // Builds the frame of an External section from its items.
-  void CreateExternalFrame(const std::string& section, database::TDIniFile& database);
-  // The change handler of every item control; its Tag is its record's index.
-  void ItemChanged(ui::TObject* sender);
-  void LinkClick(ui::TObject* sender);
-  void MailClick(ui::TObject* sender);
-  // Builds the frame of a DLL section from the library of FFrameList[index].
-  void CreateDllFrame(size_t index);
-  // The change handler of the controls that a frame library described.
-  void DllItemChanged(ui::TObject* sender);
-  // Tells a CheckBoxDll item's library the state the user gave the box.
-  void CallCheckBoxFunc(bool checked, platform::LibraryView library);
 
   // The rectangle, tree width and selected node, per screen resolution;
   // also called before the database editor opens.
@@ -117,7 +97,6 @@ class TMainForm : public ui::TForm {
   ui::TFrame* CurrentFrame() const { return FCurrentFrame; }
   const core::TFrameList& FrameList() const { return *FFrameList; }
   const database::TDIniFile* CurrentIni() const { return FCurrentIni.get(); }
-  const core::TFrameList& ItemList() const { return *FItemList; }
   // Null when the journal could not be started.
   core::TJournal* Journal() const { return FJournal.get(); }
 
@@ -134,37 +113,7 @@ class TMainForm : public ui::TForm {
   ui::TPanel* AddStripPanel(int width);
   void AddSpeedButton(ui::TPanel* panel, int left, ui::TAction* action);
 
-  int CreateItem(const std::string& item, database::TDIniFile& database, int top);
-  int CreateTextItem(const std::string& item, database::TDIniFile& database, int top);
-  int CreateEditTextItem(const std::string& item, database::TDIniFile& database, int top);
-  int CreateCheckBoxItem(const std::string& item, database::TDIniFile& database, int top);
-  int CreateCheckBoxDllItem(const std::string& item, database::TDIniFile& database, int top);
-  // Stacks the controls that the library of `frameRecord` describes; true
-  // when its count passed the limit and the list was cut there.
-  bool CreateDescribedItems(const external::ItemFunctions& items,
-                            const core::TFrameHeader& frameRecord);
-  int CreateDescribedItem(const external::TItemInfo& info, int tag, int top);
-
-  // The items of the frame on show stack from its top: each one below the
-  // one before, a title close above the control it names. Each returns the
-  // top of what comes next.
-  static int FirstItemTop();
-  static int StackItem(ui::TControl* control, int top);
-  static int StackTitle(ui::TControl* title, int top);
-  static int StackSeparator(int top);
-  // A hinted label of the frame on show, on one line that ends in "…" when too long.
-  ui::TLabel* NewItemLabel(const std::string& caption, const std::string& hint);
-  // A hinted check box of the frame on show, with no state yet.
-  ui::TCheckBox* NewItemCheckBox(const std::string& caption, const std::string& hint);
-  // The check box of a database item: its Title and Hint.
-  ui::TCheckBox* NewItemCheckBox(const std::string& item, database::TDIniFile& database);
-  ui::TEdit* NewItemEdit(const std::string& text);
-  // Appends the record of an item control of the frame on show; returns its index.
-  int AddItemRecord(const std::string& item);
-  void ShowItemMessage(const std::string& text);
-  // Loads a CheckBoxDll item's library into its record; true when it says checked.
-  bool AskCheckBoxDll(const std::string& item, database::TDIniFile& database,
-                      core::TFrameHeader& record);
+  // The plug-in folder, with its delimiter.
   std::string PluginFolder() const;
 
   // What the frame area is to show next.
@@ -179,19 +128,18 @@ class TMainForm : public ui::TForm {
   void ShowSelectedFrame();
   void ShowAboutFrame();
   void RunDatabaseEditor();
-  // Frees the frame libraries, the frame on show and its item records.
+  // Frees the frame on show, and with it its records and libraries.
   void DiscardFrame();
-  // The record of an item control of the frame on show; null for any other
-  // sender, such as a control of a frame that is gone.
-  const core::TFrameHeader* ItemRecordOf(ui::TObject* sender) const;
 
   // The place of the start-up password prompt: false ends the start.
   bool AskStartupPassword();
   // The prompt, when a password is set: true for the right password or none.
   bool PasswordAccepted();
   void CheckDatabase();
-  // Calls FreeResourceFunc of every frame library, then releases it.
+  // Calls FreeResourceFunc of the library of the frame on show, then
+  // releases it; the frame stays until it is replaced.
   void FreePlugins();
+  // Takes a frame of frames::MakeFrame as the one on show and shows it; null shows none.
   void ShowFrame(ui::TFrame* frame);
   void ReleaseCurrentIni();
 
@@ -200,25 +148,9 @@ class TMainForm : public ui::TForm {
   core::JournalContext JournalContextNow() const;
   // The frame on show reads again what it shows, after an undo.
   void ReloadFrame();
-  // What an item control's change is recorded as, while ItemChanged runs.
-  class ItemContextScope {
-   public:
-    ItemContextScope(TMainForm& form, core::JournalContext context) : form_(form) {
-      form_.FItemContext = std::move(context);
-    }
-    ~ItemContextScope() { form_.FItemContext.reset(); }
-    ItemContextScope(const ItemContextScope&) = delete;
-    ItemContextScope& operator=(const ItemContextScope&) = delete;
-
-   private:
-    TMainForm& form_;
-  };
-  core::JournalContext ItemJournalContext(ui::TControl& control, database::TDIniFile& database,
-                                          const std::string& section) const;
 
   std::string FIniFileName;
   std::unique_ptr<core::TFrameList> FFrameList;
-  std::unique_ptr<core::TFrameList> FItemList;
   ui::TFrame* FCurrentFrame = nullptr;
   std::unique_ptr<database::TDIniFile> FCurrentIni;
   bool FLoading = false;
@@ -232,7 +164,6 @@ class TMainForm : public ui::TForm {
   std::unique_ptr<platform::ScopedChangeSink> FJournalSink;
   // The title of the frame on show, for the journal.
   std::string FFrameTitle;
-  std::optional<core::JournalContext> FItemContext;
   // An undo runs: its questions let another Ctrl+Z through.
   ui::ReentryFlag FUndoing;
 };

@@ -1,5 +1,7 @@
 // The main window's change journal: recording from the start, with the frame
 // on show and the item as each record's context; Ctrl+Z and the journal window.
+#include <optional>
+
 #include "app/AppInfo.h"
 #include "app/JournalForm.h"
 #include "app/JournalScope.h"
@@ -7,6 +9,7 @@
 #include "app/ProgramEnvironment.h"
 #include "core/JournalUndo.h"
 #include "core/RegistryKeys.h"
+#include "external/ExternalFrame.h"
 #include "frames/BuiltInFrame.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
@@ -48,9 +51,12 @@ void TMainForm::StartJournal() {
 
 core::JournalContext TMainForm::JournalContextNow() const {
   core::JournalContext context;
-  if (FItemContext) context = *FItemContext;
+  // An item of an external frame: the frame names what its write was.
+  const auto* items = dynamic_cast<const external::TExternalFrame*>(FCurrentFrame);
+  const std::optional<core::JournalContext> item = items ? items->ItemContext() : std::nullopt;
+  if (item) context = *item;
   context.frame = FFrameTitle;
-  if (FItemContext) return context;
+  if (item) return context;
   // A built-in frame's control: the one the user acted on has the focus.
   ui::TControl* control = ActiveControl();
   if (auto* box = dynamic_cast<ui::TCheckBox*>(control)) {

@@ -24,11 +24,8 @@ void TMainForm::RunDatabaseEditor() {
     const ui::FlagScope loading(FLoading);
     tvList->Items().Clear();
   }
-  FreePlugins();
+  DiscardFrame();
   FFrameList->Clear();
-  // The records of the item controls die with the frame they describe.
-  FItemList->Clear();
-  ui::FreeAndNil(FCurrentFrame);
   ReleaseCurrentIni();
   // Whatever was asked for belonged to the tree that is gone.
   FPendingFrame = FrameRequest::None;

@@ -1,5 +1,6 @@
 #include "core/SettingsFileApply.h"
 
+#include <chrono>
 #include <map>
 #include <optional>
 #include <set>
@@ -368,6 +369,29 @@ ApplyPreview PreviewSettingsFile(const SettingsFileContents& contents) {
   Previewer previewer(preview);
   for (const auto& change : contents.changes) previewer.Take(change);
   return preview;
+}
+
+class SlicedPreview::Previewer : public core::Previewer {
+ public:
+  using core::Previewer::Previewer;
+};
+
+SlicedPreview::SlicedPreview(SettingsFileContents contents)
+    : contents_(std::move(contents)), previewer_(std::make_unique<Previewer>(preview_)) {
+  preview_.notApplied = contents_.notApplied;
+}
+
+SlicedPreview::~SlicedPreview() = default;
+
+bool SlicedPreview::Step(std::chrono::milliseconds budget) {
+  const auto until = std::chrono::steady_clock::now() + budget;
+  // The clock is read every few changes: each costs a registry read or two.
+  constexpr std::size_t kBetweenClockReads = 32;
+  while (next_ < contents_.changes.size()) {
+    previewer_->Take(contents_.changes[next_++]);
+    if (next_ % kBetweenClockReads == 0 && std::chrono::steady_clock::now() >= until) break;
+  }
+  return next_ == contents_.changes.size();
 }
 
 bool MayWriteKey(RegistryRoot root, const std::string& key) {

@@ -2,7 +2,9 @@
 // A settings file against this machine: what it would change, shown before
 // anything is written, and applied as one change of the journal that one
 // undo takes back. A write refused midway puts back what the apply wrote.
+#include <chrono>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,29 @@ inline constexpr const char* kNeedsAdministrator = "нужны права адм
 // file's changes before it leave, so that a key removed and written again
 // shows what the file ends with.
 ApplyPreview PreviewSettingsFile(const SettingsFileContents& contents);
+
+// The same preview made a few changes at a time, so that a window goes on
+// answering between the steps.
+class SlicedPreview {
+ public:
+  explicit SlicedPreview(SettingsFileContents contents);
+  ~SlicedPreview();
+  SlicedPreview(const SlicedPreview&) = delete;
+  SlicedPreview& operator=(const SlicedPreview&) = delete;
+  // Takes the file's next changes for about `budget`; true once all are taken.
+  bool Step(std::chrono::milliseconds budget);
+  std::size_t Taken() const { return next_; }
+  std::size_t Count() const { return contents_.changes.size(); }
+  // What PreviewSettingsFile gives, once Step said it is done.
+  ApplyPreview& Preview() { return preview_; }
+
+ private:
+  class Previewer;
+  SettingsFileContents contents_;
+  ApplyPreview preview_;
+  std::unique_ptr<Previewer> previewer_;
+  std::size_t next_ = 0;
+};
 
 // Whether the current user may change `key` below `root`: the key, or the
 // nearest existing key above it, opens for writing. Nothing is written.

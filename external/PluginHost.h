@@ -90,7 +90,6 @@ void CallFreeResource(platform::LibraryView library);
 // The messages, "\n" a line break, the path the full library path.
 std::string FrameLoadFailedMessage(std::string_view path);
 std::string FrameFormatMessage(std::string_view path);
-inline constexpr const char* kItemFormatMessage = "Error in format DLL";
 std::string CheckBoxNotFoundMessage(std::string_view path);
 std::string CheckBoxLoadFailedMessage(std::string_view path);
 std::string CheckBoxFunctionMissingMessage(std::string_view path);

@@ -141,6 +141,8 @@ class ListViewPeer : public ControlPeer {
   virtual void ItemChanged(int index) = 0;
   // TListItems::Updating changed.
   virtual void UpdatingChanged() = 0;
+  // An owner-data view's row count was set: every row may be new.
+  virtual void RowCountChanged() = 0;
 };
 
 class TreeViewPeer : public ControlPeer {

@@ -1,6 +1,7 @@
 #include "ui/ListView.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/Text.h"
 #include "ui/Backend.h"
@@ -115,6 +116,7 @@ TListItem* TListItems::Item(int index) const {
 TListItem* TListItems::Add() { return Insert(Count()); }
 
 TListItem* TListItems::Insert(int index) {
+  if (view_.ownerData_) throw Exception("An owner-data list view holds no items");
   index = std::clamp(index, 0, Count());
   items_.insert(items_.begin() + index, std::unique_ptr<TListItem>(new TListItem(view_)));
   items_[static_cast<std::size_t>(index)]->indexHint_ = static_cast<std::size_t>(index);
@@ -254,6 +256,61 @@ void TListView::RaiseChange(TListItem* item, TItemChange change) {
   RaiseEvent(OnChange, this, item, change);
 }
 
+void TListView::SetOwnerData(bool ownerData) {
+  if (ownerData_ == ownerData) return;
+  if (ListPeer()) throw Exception("A list view's owner data is set before its window is made");
+  items_.Clear();
+  ownerData_ = ownerData;
+  rowChecks_.clear();
+  selectedRow_ = -1;
+}
+
+int TListView::RowCount() const {
+  return ownerData_ ? static_cast<int>(rowChecks_.size()) : items_.Count();
+}
+
+void TListView::SetRowCount(int count) {
+  if (!ownerData_) throw Exception("Only an owner-data list view has a row count of its own");
+  rowChecks_.assign(static_cast<std::size_t>(std::max(count, 0)), false);
+  if (selectedRow_ >= RowCount()) selectedRow_ = -1;
+  if (auto* peer = ListPeer()) peer->RowCountChanged();
+}
+
+std::string TListView::CellText(int row, int column) const {
+  if (row < 0 || row >= RowCount() || column < 0) return {};
+  if (ownerData_) return OnGetText ? OnGetText(row, column) : std::string();
+  const TListItem* item = items_[row];
+  if (column == 0) return item->Caption();
+  return column <= item->SubItems().Count() ? item->SubItems()[column - 1] : std::string();
+}
+
+bool TListView::RowChecked(int row) const {
+  if (row < 0 || row >= RowCount()) {
+    throw Exception("List index out of bounds (" + std::to_string(row) + ")");
+  }
+  return ownerData_ ? rowChecks_[static_cast<std::size_t>(row)] : items_[row]->Checked();
+}
+
+void TListView::SetRowChecked(int row, bool checked) {
+  if (RowChecked(row) == checked) return;
+  if (!ownerData_) {
+    items_[row]->SetChecked(checked);
+    return;
+  }
+  rowChecks_[static_cast<std::size_t>(row)] = checked;
+  RowStateChanged(row);
+}
+
+void TListView::RowTextChanged(int row) {
+  if (!ownerData_ || row < 0 || row >= RowCount()) return;
+  if (auto* peer = ListPeer()) peer->ItemChanged(row);
+}
+
+void TListView::RowStateChanged(int row) {
+  if (auto* peer = ListPeer()) peer->ItemChanged(row);
+  if (OnRowChange) OnRowChange(this, row, ctState);
+}
+
 TListItem* TListView::Selected() const {
   for (const auto& item : items_.items_) {
     if (item->selected_) return item.get();
@@ -262,6 +319,10 @@ TListItem* TListView::Selected() const {
 }
 
 void TListView::SetSelected(TListItem* item) {
+  if (ownerData_) {
+    if (!item) SetItemIndex(-1);
+    return;
+  }
   if (item) {
     item->SetSelected(true);
   } else if (TListItem* before = Selected()) {
@@ -270,16 +331,34 @@ void TListView::SetSelected(TListItem* item) {
 }
 
 int TListView::ItemIndex() const {
+  if (ownerData_) return selectedRow_;
   const TListItem* item = Selected();
   return item ? item->Index() : -1;
 }
 
 void TListView::SetItemIndex(int index) {
+  if (ownerData_) {
+    if (index < 0 || index >= RowCount()) index = -1;
+    if (index == selectedRow_) return;
+    // As with items: the row unselected first, then the one selected.
+    if (const int before = std::exchange(selectedRow_, -1); before >= 0) RowStateChanged(before);
+    selectedRow_ = index;
+    if (index >= 0) RowStateChanged(index);
+    return;
+  }
   SetSelected(index >= 0 && index < items_.Count() ? items_[index] : nullptr);
 }
 
 void TListView::NativeItemSelected(int index, bool selected) {
   Dispatch([&] {
+    if (ownerData_) {
+      if (selected) {
+        SetItemIndex(index);
+      } else if (index == selectedRow_) {
+        SetItemIndex(-1);
+      }
+      return;
+    }
     if (index < 0 || index >= items_.Count()) return;
     items_[index]->SetSelected(selected);
   });
@@ -287,6 +366,10 @@ void TListView::NativeItemSelected(int index, bool selected) {
 
 void TListView::NativeItemChecked(int index, bool checked) {
   Dispatch([&] {
+    if (ownerData_) {
+      if (index >= 0 && index < RowCount()) SetRowChecked(index, checked);
+      return;
+    }
     if (index < 0 || index >= items_.Count()) return;
     items_[index]->SetChecked(checked);
   });

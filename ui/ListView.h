@@ -118,8 +118,16 @@ enum TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
 enum TSortType { stNone, stText };
 
 using TLVChangeEvent = std::function<void(TObject* Sender, TListItem* Item, TItemChange Change)>;
+// A cell's text of an owner-data list view: column 0 is the caption.
+using TLVGetTextEvent = std::function<std::string(int Row, int Column)>;
+using TLVRowChangeEvent = std::function<void(TObject* Sender, int Row, TItemChange Change)>;
 
 // A list view of single selection. Row captions are not edited in place.
+//
+// With OwnerData the view holds no rows (Items stays empty), only their
+// count, the selected row and the check marks; the window asks OnGetText for
+// the cells it draws, so thousands of rows show at once. The owner keeps the
+// order (SortType does not apply).
 class TListView : public TControl {
  public:
   explicit TListView(TComponent* owner);
@@ -153,6 +161,26 @@ class TListView : public TControl {
   // A row's caption, check mark or selection changed, by code or by the user.
   TLVChangeEvent OnChange;
 
+  // Set before the window is made.
+  bool OwnerData() const { return ownerData_; }
+  void SetOwnerData(bool ownerData);
+  // The rows of an owner-data view, or Items().Count().
+  int RowCount() const;
+  // Every row of an owner-data view may be new: the window asks for the
+  // texts again, the check marks are cleared, the selected row stays where
+  // it is while it is below `count`.
+  void SetRowCount(int count);
+  // A cell's text, as the window shows it: OnGetText's for owner data.
+  std::string CellText(int row, int column) const;
+  // Check marks by row, for owner data as for items.
+  bool RowChecked(int row) const;
+  void SetRowChecked(int row, bool checked);
+  // The texts of an owner-data row changed: the window draws it again.
+  void RowTextChanged(int row);
+  TLVGetTextEvent OnGetText;
+  // An owner-data row's check mark or selection changed, by code or by the user.
+  TLVRowChangeEvent OnRowChange;
+
   // The user's actions, by row index.
   void NativeItemSelected(int index, bool selected);
   void NativeItemChecked(int index, bool checked);
@@ -174,6 +202,7 @@ class TListView : public TControl {
   // Puts a row at its place by caption; true when it moved.
   bool Resort(TListItem& item);
   void RaiseChange(TListItem* item, TItemChange change);
+  void RowStateChanged(int row);
   ListViewPeer* ListPeer() const;
 
   TListColumns columns_;
@@ -184,6 +213,10 @@ class TListView : public TControl {
   bool rowSelect_ = false;
   bool hideSelection_ = true;
   TSortType sortType_ = stNone;
+  bool ownerData_ = false;
+  // Owner data: a check mark per row, and the selected row or -1.
+  std::vector<bool> rowChecks_;
+  int selectedRow_ = -1;
 };
 
 }  // namespace ui

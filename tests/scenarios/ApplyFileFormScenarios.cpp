@@ -86,16 +86,15 @@ TEST_F(ApplyFileFormTest, ThePreviewShowsTheThreeChangesWithTheValuesNowAndCance
     shown = true;
     EXPECT_FALSE(preview.IsPolicy());
     EXPECT_EQ(preview.lRoot, nullptr);
-    ASSERT_EQ(preview.lvRows->Items().Count(), 3);
+    ASSERT_EQ(preview.lvRows->RowCount(), 3);
     const char* expected[][3] = {{" : Changed", "«old»", "«new»"},
                                  {" : Deleted", "5", "нет значения"},
                                  {" : New", "нет значения", "7"}};
     for (int i = 0; i < 3; ++i) {
-      const ui::TListItem* row = preview.lvRows->Items()[i];
-      EXPECT_EQ(row->Caption(), full + expected[i][0]);
-      EXPECT_EQ(row->SubItems()[0], expected[i][1]);
-      EXPECT_EQ(row->SubItems()[1], expected[i][2]);
-      EXPECT_TRUE(row->Checked());
+      EXPECT_EQ(preview.lvRows->CellText(i, 0), full + expected[i][0]);
+      EXPECT_EQ(preview.lvRows->CellText(i, 1), expected[i][1]);
+      EXPECT_EQ(preview.lvRows->CellText(i, 2), expected[i][2]);
+      EXPECT_TRUE(preview.lvRows->RowChecked(i));
     }
     EXPECT_EQ(preview.lUnchanged->Caption(),
               "Изменений: 3. Строк файла, которые ничего не меняют: 2.");
@@ -109,7 +108,7 @@ TEST_F(ApplyFileFormTest, ThePreviewShowsTheThreeChangesWithTheValuesNowAndCance
 TEST_F(ApplyFileFormTest, ApplyWritesTheCheckedRowsAndOneUndoGivesBackEveryValue) {
   const std::string before = KeyTreeListing(RegistryRoot::CurrentUser, key_);
   OpenPreview([&](app::TApplyFileForm& preview) {
-    ASSERT_EQ(preview.lvRows->Items().Count(), 3);
+    ASSERT_EQ(preview.lvRows->RowCount(), 3);
     // The row left unchecked is not written.
     User().ToggleCheck(*preview.lvRows, 1);
     User().Click(*preview.bApply);
@@ -144,11 +143,11 @@ TEST_F(ApplyFileFormTest, TheJournalWindowShowsTheApplyAsOneRowThatItsUndoTakesB
   });
   User().PressKey(*form, 'O', ui::ssCtrl);
   User().Pump();
-  ASSERT_EQ(form->lvChanges->Items().Count(), 1);
+  ASSERT_EQ(form->lvChanges->RowCount(), 1);
   EXPECT_EQ(form->RowRecords(0).size(), 3u);
-  EXPECT_EQ(form->lvChanges->Items()[0]->SubItems()[1], "Применён файл Настройки.reg");
+  EXPECT_EQ(form->lvChanges->CellText(0, 2), "Применён файл Настройки.reg");
   form->ToggleRow(0);
-  EXPECT_EQ(form->lvChanges->Items().Count(), 4);
+  EXPECT_EQ(form->lvChanges->RowCount(), 4);
   User().ToggleCheck(*form->lvChanges, 0);
   User().Click(*form->bUndoChosen);
   User().Pump();
@@ -180,12 +179,45 @@ TEST_F(ApplyFileFormTest, APolicyFileAsksItsRootPreselectedFromItsFolderAndReads
   EXPECT_EQ(preview->lRoot->Caption(),
             "Для компьютера (HKEY_LOCAL_MACHINE) или для пользователя (HKEY_CURRENT_USER)?");
   EXPECT_TRUE(preview->rbUser->Checked());
-  ASSERT_EQ(preview->lvRows->Items().Count(), 1);
-  EXPECT_EQ(preview->lvRows->Items()[0]->Caption(), "HKEY_CURRENT_USER\\" + key_ + " : Policy");
+  ASSERT_EQ(preview->lvRows->RowCount(), 1);
+  EXPECT_EQ(preview->lvRows->CellText(0, 0), "HKEY_CURRENT_USER\\" + key_ + " : Policy");
   User().Click(*preview->rbMachine);
   User().Pump();
-  ASSERT_EQ(preview->lvRows->Items().Count(), 1);
-  EXPECT_EQ(preview->lvRows->Items()[0]->Caption(), "HKEY_LOCAL_MACHINE\\" + key_ + " : Policy");
+  ASSERT_EQ(preview->lvRows->RowCount(), 1);
+  EXPECT_EQ(preview->lvRows->CellText(0, 0), "HKEY_LOCAL_MACHINE\\" + key_ + " : Policy");
+}
+
+// A file of many values is held against the machine a slice at a time: the
+// window shows how far it got, takes no "Применить" meanwhile, and ends with
+// every row, each checked.
+TEST_F(ApplyFileFormTest, ALargeFileFillsItsRowsSliceBySliceAndAppliesOnlyOnceDone) {
+  constexpr int kValues = 10000;
+  std::string body = "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\" + key_ + "\\Many]\r\n";
+  for (int i = 0; i < kValues; ++i) {
+    body += "\"Value " + std::to_string(i) + "\"=dword:" + std::to_string(10000000 + i) + "\r\n";
+  }
+  platform::WriteFileAtomically(regFile_, body);
+  bool shown = false;
+  OpenPreview([&](app::TApplyFileForm& preview) {
+    shown = true;
+    for (int waited = 0; preview.Reading() && waited < 30000; waited += 20) {
+      EXPECT_EQ(preview.lUnchanged->Caption().rfind("Загрузка… ", 0), 0u)
+          << preview.lUnchanged->Caption();
+      EXPECT_FALSE(preview.bApply->Enabled());
+      User().Wait(20);
+    }
+    ASSERT_FALSE(preview.Reading());
+    // The key, then each value.
+    ASSERT_EQ(preview.lvRows->RowCount(), kValues + 1);
+    EXPECT_EQ(preview.lvRows->CellText(kValues, 0),
+              "HKEY_CURRENT_USER\\" + key_ + "\\Many : Value " + std::to_string(kValues - 1));
+    EXPECT_TRUE(preview.lvRows->RowChecked(kValues));
+    EXPECT_TRUE(preview.bApply->Enabled());
+    User().Click(*preview.bCancel);
+  });
+  EXPECT_TRUE(shown);
+  platform::TRegistry registry;
+  EXPECT_FALSE(registry.OpenKeyReadOnly(key_ + "\\Many")) << "Отмена writes nothing";
 }
 
 }  // namespace

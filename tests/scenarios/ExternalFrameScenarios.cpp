@@ -1,7 +1,9 @@
-// External frames in the main window: items stacked from the top, each control
-// bound to its registry value, written at every click and keystroke.
+// External frames, on their own and in the main window: items stacked from
+// the top, each control bound to its registry value, written at every click
+// and keystroke and named by the frame for the journal.
 #include <chrono>
 
+#include "FrameAloneTest.h"
 #include "ProgramTest.h"
 #include "ProgramTitle.h"
 #include "TestEnvironment.h"
@@ -9,6 +11,8 @@
 #include "app/MainForm.h"
 #include "app/ProgramEnvironment.h"
 #include "external/EditPathFrame.h"
+#include "external/ExternalFrame.h"
+#include "platform/ChangeSink.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
@@ -50,6 +54,11 @@ class ExternalFrameTest : public ProgramTest {
     EXPECT_NE(form_->CurrentFrame(), nullptr);
     return *form_->CurrentFrame();
   }
+  external::TExternalFrame& ExternalFrame() {
+    auto* frame = dynamic_cast<external::TExternalFrame*>(form_->CurrentFrame());
+    EXPECT_NE(frame, nullptr);
+    return *frame;
+  }
   template <class T>
   T* Control(int index) {
     auto* control = dynamic_cast<T*>(Frame().Controls(index));
@@ -72,7 +81,7 @@ TEST_F(ExternalFrameTest, ItemsStackFromTheTopWithTheirSpacing) {
   const int expectedTops[] = {4, 21, 50, 65, 90};
   for (int i = 0; i < 5; ++i) EXPECT_EQ(Frame().Controls(i)->Top(), expectedTops[i]) << i;
   // The label above a field has no record of its own.
-  EXPECT_EQ(form_->ItemList().Count(), 4u);
+  EXPECT_EQ(ExternalFrame().ItemRecords().size(), 4u);
   EXPECT_EQ(Frame().Controls(3)->Tag(), 2);
 }
 
@@ -217,7 +226,8 @@ TEST_F(ExternalFrameTest, AClickOnABoxOfNoFrameOnShowWritesNothing) {
     auto* stray = new ui::TCheckBox(form_->MainPanel);
     stray->SetParent(form_->MainPanel);
     stray->SetTag(0);
-    stray->OnClick = [this](ui::TObject* sender) { form_->ItemChanged(sender); };
+    external::TExternalFrame& frame = ExternalFrame();
+    stray->OnClick = [&frame](ui::TObject* sender) { frame.ItemChanged(sender); };
     User().Click(*stray);
     EXPECT_TRUE(stray->Checked());
     platform::TRegistry registry;
@@ -377,6 +387,127 @@ TEST_F(ExternalFrameTest, APathItemShowsItsHintOverItsFieldAndTheButtonKeepsItsO
   EXPECT_TRUE(path->edText->ShowHint());
   EXPECT_EQ(path->sbBrowse->Hint(), "Пролистать");
   EXPECT_TRUE(path->sbBrowse->ShowHint());
+}
+
+// Built from its section and database alone, without a main window.
+class ExternalFrameAloneTest : public FrameAloneTest {
+ protected:
+  external::TExternalFrame* BuildItems(const std::vector<Lines>& items) {
+    Lines database = {"[F]", "Title=Рамка", "Type=External",
+                      "Items=" + std::to_string(items.size())};
+    for (size_t i = 0; i < items.size(); ++i) {
+      database.push_back("Item" + std::to_string(i) + "=I" + std::to_string(i));
+    }
+    for (size_t i = 0; i < items.size(); ++i) {
+      database.push_back("");
+      database.push_back("[I" + std::to_string(i) + "]");
+      database.insert(database.end(), items[i].begin(), items[i].end());
+    }
+    auto* frame = dynamic_cast<external::TExternalFrame*>(Build(database));
+    EXPECT_NE(frame, nullptr);
+    return frame;
+  }
+};
+
+TEST_F(ExternalFrameAloneTest, ItsItemsStackInThePanelEachWithItsOwnRecord) {
+  external::TExternalFrame* frame =
+      BuildItems({{"Type=Text", "Title=Заголовок"},
+                  {"Type=CheckBox", "Title=Флажок", "KeyName=" + ScratchKeyName(), "KeyValue=A",
+                   "ValueType=DWORD", "ValueOn=1", "ValueOff=0"},
+                  {"Type=Separator"},
+                  {"Type=EditText", "Title=Поле", "KeyName=" + ScratchKeyName(), "KeyValue=B"}});
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->Parent(), panel_);
+  EXPECT_EQ(frame->Width(), panel_->ClientWidth());
+  ASSERT_EQ(frame->ControlCount(), 4);
+  EXPECT_NE(Control<ui::TLabel>(0), nullptr);
+  EXPECT_NE(Control<ui::TCheckBox>(1), nullptr);
+  EXPECT_EQ(Control<ui::TLabel>(2)->Caption(), "Поле");
+  EXPECT_NE(Control<ui::TEdit>(3), nullptr);
+  const int tops[] = {4, 21, 50, 65};
+  const int tags[] = {0, 1, 0, 2};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(frame->Controls(i)->Top(), tops[i]) << i;
+    EXPECT_EQ(frame->Controls(i)->Tag(), tags[i]) << i;
+    EXPECT_EQ(frame->Controls(i)->Left(), 4) << i;
+    EXPECT_EQ(frame->Controls(i)->Width(), panel_->Width() - 8) << i;
+  }
+  // The separator takes room but no record; the field's title none either.
+  ASSERT_EQ(frame->ItemRecords().size(), 3u);
+  const char* sections[] = {"I0", "I1", "I3"};
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(frame->ItemRecords()[i].Section, sections[i]) << i;
+  platform::TRegistry registry;
+  EXPECT_FALSE(registry.OpenKey(scratch_, false)) << "building the frame wrote something";
+}
+
+// What the services tell the journal, with what the frame on show names it at that moment.
+class NamingSink : public platform::ChangeSink {
+ public:
+  explicit NamingSink(const external::TExternalFrame& frame) : frame_(frame) {}
+  void Changing(const platform::Change& change) override {
+    pending_ = change.name;
+    context_ = frame_.ItemContext();
+  }
+  void Changed(bool made) override {
+    if (made && context_) {
+      seen_.push_back(pending_ + ": " + context_->setting + " " + context_->shownOld + ">" +
+                      context_->shownNew);
+    } else if (made) {
+      seen_.push_back(pending_ + ": unnamed");
+    }
+  }
+  const std::vector<std::string>& Seen() const { return seen_; }
+
+ private:
+  const external::TExternalFrame& frame_;
+  std::string pending_;
+  std::optional<core::JournalContext> context_;
+  std::vector<std::string> seen_;
+};
+
+TEST_F(ExternalFrameAloneTest, AWriteThroughAnItemIsNamedByTheFrameAfterTheItem) {
+  external::TExternalFrame* frame = BuildItems(
+      {{"Type=CheckBox", "Title=Флажок", "KeyName=" + ScratchKeyName(), "KeyValue=A",
+        "ValueType=DWORD", "ValueOn=1", "ValueOff=0"},
+       {"Type=EditText", "Title=Число", "KeyName=" + ScratchKeyName(), "KeyValue=N", "DWORD=1"}});
+  ASSERT_NE(frame, nullptr);
+  NamingSink sink(*frame);
+  const platform::ScopedChangeSink installed(sink);
+  User().Click(*Control<ui::TCheckBox>(0));
+  User().Type(*Control<ui::TEdit>(2), "7");
+  User().Click(*Control<ui::TCheckBox>(0));
+  // The key's creation comes first; a box's value is put down afresh, so
+  // the second click deletes and writes it: each change is the item's.
+  EXPECT_EQ(sink.Seen(),
+            (std::vector<std::string>{": Флажок выключено>включено", "A: Флажок выключено>включено",
+                                      "N: Число >«7»", "A: Флажок включено>выключено",
+                                      "A: Флажок включено>выключено"}));
+  EXPECT_FALSE(frame->ItemContext()) << "named only while its write runs";
+  platform::TRegistry registry;
+  ASSERT_TRUE(registry.OpenKey(scratch_, false));
+  EXPECT_EQ(registry.ReadInteger("A"), 0);
+  EXPECT_EQ(registry.ReadInteger("N"), 7);
+}
+
+TEST_F(ExternalFrameAloneTest, ACheckBoxDllItemKeepsItsOwnLoadOfItsLibraryAsLongAsTheFrame) {
+  const std::vector<Lines> items = {
+      {"Type=CheckBoxDll", "Title=Флажок модуля", "DLL=LumbrelCheckBoxPlugin.dll"}};
+  external::TExternalFrame* frame = BuildItems(items);
+  ASSERT_NE(frame, nullptr);
+  // The library says checked until told otherwise.
+  auto* box = Control<ui::TCheckBox>(0);
+  EXPECT_TRUE(box->Checked());
+  ASSERT_EQ(frame->ItemRecords().size(), 1u);
+  EXPECT_TRUE(frame->ItemRecords()[0].Module);
+  EXPECT_EQ(frame->ItemRecords()[0].DllPath, DllFolder() + "LumbrelCheckBoxPlugin.dll");
+  User().Click(*box);
+  EXPECT_EQ(Calls("LumbrelCheckBoxPlugin.dll"), (Lines{"CheckBoxFunc 2", "CheckBoxFunc 0"}));
+
+  // Freed with the frame: a new load starts from the library's first state.
+  FreeFrame();
+  ASSERT_NE(BuildItems(items), nullptr);
+  EXPECT_TRUE(Control<ui::TCheckBox>(0)->Checked());
+  EXPECT_TRUE(User().MessageBoxesSeen().empty());
 }
 
 }  // namespace

@@ -127,10 +127,10 @@ class JournalEntryTest : public AutoStartFrameTest {
   // Each row as "setting | place | old | new".
   static std::vector<std::string> JournalRows(app::TJournalForm& journal) {
     std::vector<std::string> rows;
-    for (int i = 0; i < journal.lvChanges->Items().Count(); ++i) {
-      const ui::TListItem& row = *journal.lvChanges->Items()[i];
-      rows.push_back(row.SubItems()[1] + " | " + row.SubItems()[2] + " | " + row.SubItems()[3] +
-                     " | " + row.SubItems()[4]);
+    const ui::TListView& view = *journal.lvChanges;
+    for (int i = 0; i < view.RowCount(); ++i) {
+      rows.push_back(view.CellText(i, 2) + " | " + view.CellText(i, 3) + " | " +
+                     view.CellText(i, 4) + " | " + view.CellText(i, 5));
     }
     return rows;
   }
@@ -180,31 +180,31 @@ TEST_F(JournalEntryTest, TheRowsOfAnAutostartSwitchAndAProgramRemovalNameTheEntr
             "Калькулятор | HKEY_CURRENT_USER\\" + RunKey(false) + " | нет раздела | раздел создан",
             "Блокнот.lnk | " + file + " | включено | выключено"}));
     // The undo opens to the writes it made, and closes again.
-    const int rows = journal.lvChanges->Items().Count();
+    const int rows = journal.lvChanges->RowCount();
     const std::size_t writes = journal.RowRecords(0).size();
     EXPECT_EQ(writes, 5u) << "the key, two values, the sub-key and its value";
     User().DoubleClickItem(*journal.lvChanges, 0);
-    ASSERT_EQ(journal.lvChanges->Items().Count(), rows + static_cast<int>(writes));
-    EXPECT_EQ(journal.lvChanges->Items()[0]->Caption().substr(0, 2), "- ");
+    ASSERT_EQ(journal.lvChanges->RowCount(), rows + static_cast<int>(writes));
+    EXPECT_EQ(journal.lvChanges->CellText(0, 0).substr(0, 2), "- ");
     EXPECT_EQ(journal.RowRecords(1), journal.RowRecords(0));
     // In the order written, each below the entry's key.
-    EXPECT_EQ(journal.lvChanges->Items()[1]->SubItems()[2], kEntry);
-    EXPECT_EQ(journal.lvChanges->Items()[1]->SubItems()[4], "раздел создан");
-    EXPECT_EQ(journal.lvChanges->Items()[5]->SubItems()[2], std::string(kEntry) + "\\Parts : Part");
+    EXPECT_EQ(journal.lvChanges->CellText(1, 3), kEntry);
+    EXPECT_EQ(journal.lvChanges->CellText(1, 5), "раздел создан");
+    EXPECT_EQ(journal.lvChanges->CellText(5, 3), std::string(kEntry) + "\\Parts : Part");
     // A check mark on one of its writes is the whole undo's.
     User().ToggleCheck(*journal.lvChanges, 2);
-    EXPECT_TRUE(journal.lvChanges->Items()[0]->Checked());
-    EXPECT_TRUE(journal.lvChanges->Items()[static_cast<int>(writes)]->Checked());
+    EXPECT_TRUE(journal.lvChanges->RowChecked(0));
+    EXPECT_TRUE(journal.lvChanges->RowChecked(static_cast<int>(writes)));
     User().ToggleCheck(*journal.lvChanges, 2);
-    EXPECT_FALSE(journal.lvChanges->Items()[0]->Checked());
+    EXPECT_FALSE(journal.lvChanges->RowChecked(0));
     // Enter on the row closes it as well.
     User().PressKey(journal, ui::vkReturn);
-    EXPECT_EQ(journal.lvChanges->Items().Count(), rows);
+    EXPECT_EQ(journal.lvChanges->RowCount(), rows);
 
     // The removal itself opens to the keys and values it took.
     User().DoubleClickItem(*journal.lvChanges, 1);
-    ASSERT_EQ(journal.lvChanges->Items().Count(), rows + 4);
-    EXPECT_EQ(journal.lvChanges->Items()[4]->SubItems()[2], std::string(kEntry) + "\\Parts");
+    ASSERT_EQ(journal.lvChanges->RowCount(), rows + 4);
+    EXPECT_EQ(journal.lvChanges->CellText(4, 3), std::string(kEntry) + "\\Parts");
     User().DoubleClickItem(*journal.lvChanges, 1);
 
     // Undone already: said so, and nothing is written.

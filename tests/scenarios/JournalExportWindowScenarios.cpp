@@ -54,7 +54,7 @@ class JournalExportWindowTest : public UiTest {
   // The records of the rows, every row checked, as the window shows them.
   std::vector<const core::JournalRecord*> CheckAll(app::TJournalForm& form) {
     std::vector<const core::JournalRecord*> records;
-    for (int i = 0; i < form.lvChanges->Items().Count(); ++i) {
+    for (int i = 0; i < form.lvChanges->RowCount(); ++i) {
       User().ToggleCheck(*form.lvChanges, i);
       for (const std::uint64_t id : form.RowRecords(i)) records.push_back(journal_->Find(id));
     }

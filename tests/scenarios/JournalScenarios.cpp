@@ -186,10 +186,10 @@ TEST_F(JournalTest, ACheckBoxClickedTwiceIsUndoneStepByStepToTheAbsentValueAndNo
 
   std::vector<std::string> rows;
   InJournalWindow([&rows](app::TJournalForm& journal) {
-    for (int i = 0; i < journal.lvChanges->Items().Count(); ++i) {
-      const ui::TListItem& row = *journal.lvChanges->Items()[i];
-      rows.push_back(row.SubItems()[0] + " | " + row.SubItems()[1] + " | " + row.SubItems()[3] +
-                     " | " + row.SubItems()[4]);
+    const ui::TListView& view = *journal.lvChanges;
+    for (int i = 0; i < view.RowCount(); ++i) {
+      rows.push_back(view.CellText(i, 1) + " | " + view.CellText(i, 2) + " | " +
+                     view.CellText(i, 4) + " | " + view.CellText(i, 5));
     }
   });
   const std::string setting = "Рамка | Убрать пункт \"Завершение работы\" | ";
@@ -249,8 +249,8 @@ TEST_F(JournalTest, AChangeMadeFromAListIsNamedByItsRow) {
   ASSERT_FALSE(StoredValue(systemKey, "Калькулятор"));
   std::vector<std::string> settings;
   InJournalWindow([&settings](app::TJournalForm& journal) {
-    for (int i = 0; i < journal.lvChanges->Items().Count(); ++i) {
-      settings.push_back(journal.lvChanges->Items()[i]->SubItems()[1]);
+    for (int i = 0; i < journal.lvChanges->RowCount(); ++i) {
+      settings.push_back(journal.lvChanges->CellText(i, 2));
     }
   });
   EXPECT_EQ(settings, std::vector<std::string>{"Калькулятор"});
@@ -283,9 +283,8 @@ TEST_F(JournalTest, AnExpandableStringOverwrittenByABuiltInFrameComesBackWithIts
 
   std::string row;
   InJournalWindow([this, &row](app::TJournalForm& journal) {
-    ASSERT_EQ(journal.lvChanges->Items().Count(), 1);
-    row = journal.lvChanges->Items()[0]->SubItems()[0] + " | " +
-          journal.lvChanges->Items()[0]->SubItems()[1];
+    ASSERT_EQ(journal.lvChanges->RowCount(), 1);
+    row = journal.lvChanges->CellText(0, 1) + " | " + journal.lvChanges->CellText(0, 2);
     User().ToggleCheck(*journal.lvChanges, 0);
     User().Click(*journal.bUndoChosen);
   });

@@ -119,6 +119,90 @@ TEST_F(ListViews, ASortedListKeepsItsRowsInTheOrderOfTheirCaptions) {
   EXPECT_EQ(view->Items()[view->Items().Count() - 1]->Caption(), "Ящерица");
 }
 
+// A list of owner data: 10 000 rows that the view never holds, a check box
+// each; every change of a row reported as "row: state".
+class OwnerDataLists : public ListTest {
+ protected:
+  static constexpr int kRows = 10000;
+  ui::TListView* ManyRows() {
+    auto* view = new ui::TListView(form_);
+    view->SetOwnerData(true);
+    view->SetParent(form_);
+    view->SetBounds(8, 8, 400, 200);
+    view->SetViewStyle(ui::vsReport);
+    view->SetCheckBoxes(true);
+    view->SetRowSelect(true);
+    view->SetHideSelection(false);
+    for (const char* caption : {"Место", "Сейчас"}) view->Columns().Add()->SetCaption(caption);
+    view->OnGetText = [this](int row, int column) {
+      ++asked_;
+      return (column == 0 ? "Строка " : "Значение ") + std::to_string(row + generation_);
+    };
+    view->OnRowChange = [this, view](ui::TObject* sender, int row, ui::TItemChange) {
+      EXPECT_EQ(sender, view);
+      changes_.push_back(std::to_string(row) + (view->ItemIndex() == row ? " selected" : "") +
+                         (view->RowChecked(row) ? " checked" : ""));
+    };
+    view->SetRowCount(kRows);
+    return view;
+  }
+  int asked_ = 0;
+  // Added to the row numbers the texts show: a refill gives other texts.
+  int generation_ = 0;
+  std::vector<std::string> changes_;
+};
+
+TEST_F(OwnerDataLists, TheRowsAreTheOwnersAndTheViewAsksOnlyForWhatItShows) {
+  ui::TListView* view = ManyRows();
+  ShowForm();
+  EXPECT_EQ(view->RowCount(), kRows);
+  EXPECT_EQ(view->Items().Count(), 0);
+  // A window shows a dozen rows, not ten thousand.
+  EXPECT_LT(asked_, 200);
+  EXPECT_EQ(view->CellText(9999, 0), "Строка 9999");
+  EXPECT_EQ(view->CellText(42, 1), "Значение 42");
+  EXPECT_EQ(view->CellText(kRows, 0), "");
+  EXPECT_THROW(view->Items().Add(), ui::Exception);
+  // Set before the window exists only.
+  EXPECT_THROW(view->SetOwnerData(false), ui::Exception);
+}
+
+TEST_F(OwnerDataLists, ChecksToggleBySpaceOrAClickOnTheBoxEachReportedOnce) {
+  ui::TListView* view = ManyRows();
+  ShowForm();
+  view->SetFocus();
+  User().ClickItem(*view, 3);
+  User().PressKey(*form_, ui::vkSpace);
+  EXPECT_TRUE(view->RowChecked(3));
+  User().ToggleCheck(*view, 5);
+  EXPECT_TRUE(view->RowChecked(5));
+  User().PressKey(*form_, ui::vkSpace);
+  EXPECT_FALSE(view->RowChecked(3));
+  view->SetRowChecked(7, true);
+  view->SetRowChecked(7, true);
+  EXPECT_EQ(changes_, (std::vector<std::string>{"3 selected", "3 selected checked", "5 checked",
+                                                "3 selected", "7 checked"}));
+}
+
+TEST_F(OwnerDataLists, ARefillKeepsTheSelectedRowAndDropsTheChecks) {
+  ui::TListView* view = ManyRows();
+  ShowForm();
+  view->SetItemIndex(9000);
+  view->SetRowChecked(9000, true);
+  generation_ = 1;
+  view->SetRowCount(kRows + 1);
+  User().Pump();
+  EXPECT_EQ(view->ItemIndex(), 9000);
+  EXPECT_FALSE(view->RowChecked(9000));
+  EXPECT_EQ(view->CellText(9000, 0), "Строка 9001");
+  // The user's keys go on from there.
+  view->SetFocus();
+  User().PressKey(*form_, ui::vkDown);
+  EXPECT_EQ(view->ItemIndex(), 9001);
+  view->SetRowCount(100);
+  EXPECT_EQ(view->ItemIndex(), -1);
+}
+
 // The editor's frame tree: three top-level frames, the first with children.
 class Trees : public ListTest {
  protected:

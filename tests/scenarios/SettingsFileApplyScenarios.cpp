@@ -130,6 +130,29 @@ TEST_F(SettingsFileApplyTest, ThePreviewListsWhatWouldChangeWithTheStateNowAndCo
   EXPECT_EQ(KeyTreeListing(RegistryRoot::CurrentUser, key_), before) << "a preview writes nothing";
 }
 
+// In slices as at once, also where a later change meets what an earlier
+// slice's changes left (the value written, then deleted again).
+TEST_F(SettingsFileApplyTest, APreviewInSlicesEndsAsTheWholeOne) {
+  std::string body = "[" + Full() + "\\Slices]\r\n";
+  for (int i = 0; i < 100; ++i) body += "\"V" + std::to_string(i) + "\"=dword:00000001\r\n";
+  body += "\"V3\"=-\r\n\"Same\"=\"same\"\r\n";
+  const core::SettingsFileContents contents = core::ReadRegFile(Reg(body));
+  core::SlicedPreview sliced(contents);
+  int steps = 1;
+  while (!sliced.Step(std::chrono::milliseconds(0))) ++steps;
+  EXPECT_GT(steps, 1);
+  EXPECT_EQ(sliced.Taken(), sliced.Count());
+  const ApplyPreview whole = core::PreviewSettingsFile(contents);
+  const ApplyPreview& parts = sliced.Preview();
+  ASSERT_EQ(parts.rows.size(), whole.rows.size());
+  for (size_t i = 0; i < whole.rows.size(); ++i) {
+    EXPECT_EQ(parts.rows[i].place, whole.rows[i].place) << i;
+    EXPECT_EQ(parts.rows[i].now, whole.rows[i].now) << i;
+    EXPECT_EQ(parts.rows[i].becomes, whole.rows[i].becomes) << i;
+  }
+  EXPECT_EQ(parts.unchanged, whole.unchanged);
+}
+
 TEST_F(SettingsFileApplyTest, EachChangeIsTakenAgainstWhatTheFileLeftBeforeIt) {
   // A key removed and written anew: only the value written stays; the
   // value set twice shows its first state now and its last after.

@@ -11,6 +11,10 @@ namespace uitest {
 // The factory settings database as the program carries it (Windows-1251, CR LF).
 std::string FactoryDatabaseBytes();
 
+// The folder, with its delimiter, of the test plug-ins built for the
+// backend's platform (LumbrelItemPlugin.dll, LumbrelCheckBoxPlugin.dll).
+std::string TestPluginFolder();
+
 // The program's key below HKEY_CURRENT_USER (window state, interface
 // options) taken away for the test's lifetime: the test starts without it,
 // and whatever was there before comes back afterwards.

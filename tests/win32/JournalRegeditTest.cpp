@@ -92,8 +92,8 @@ TEST_F(JournalRegeditTest, TheNewStatesImportedGiveTheChangedKeyAndTheRevertFile
     ui::Owned<app::TJournalForm> form(new app::TJournalForm(nullptr, *journal));
     form->Show();
     User().Pump();
-    ASSERT_EQ(form->lvChanges->Items().Count(), 9);
-    for (int i = 0; i < form->lvChanges->Items().Count(); ++i) {
+    ASSERT_EQ(form->lvChanges->RowCount(), 9);
+    for (int i = 0; i < form->lvChanges->RowCount(); ++i) {
       User().ToggleCheck(*form->lvChanges, i);
     }
     // The export dialog offers the registry file first; its check box turns

@@ -4,11 +4,10 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <string>
-#include <thread>
 
+#include "AnswerWatch.h"
 #include "MachineKeys.h"
 #include "ProgramTest.h"
 #include "SavedKeyTree.h"
@@ -21,37 +20,7 @@ namespace {
 
 const std::string kNotice = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Winlogon";
 // What a blocked window may cost the user before he notices.
-constexpr ULONGLONG kAnswerWithinMs = 250;
-
-// The longest time a window took to answer a message sent from another
-// thread, asked every few milliseconds while it lives.
-class AnswerWatch {
- public:
-  explicit AnswerWatch(HWND window)
-      : thread_([this, window] {
-          while (!stop_) {
-            const ULONGLONG asked = GetTickCount64();
-            DWORD_PTR result = 0;
-            SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &result);
-            longest_ = std::max<ULONGLONG>(longest_, GetTickCount64() - asked);
-            Sleep(5);
-          }
-        }) {}
-  ~AnswerWatch() { Stop(); }
-  AnswerWatch(const AnswerWatch&) = delete;
-  AnswerWatch& operator=(const AnswerWatch&) = delete;
-  // Milliseconds; waits for the last question to be answered.
-  ULONGLONG Stop() {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
-    return longest_;
-  }
-
- private:
-  std::atomic<bool> stop_ = false;
-  std::atomic<ULONGLONG> longest_ = 0;
-  std::thread thread_;
-};
+constexpr double kAnswerWithinMs = 250;
 
 // One paragraph without a line break, the way a notice is typed: the edit
 // field has to wrap all of it.
@@ -106,7 +75,7 @@ TEST_F(LongNoticeWindows, TheFrameAnswersWhileItShowsAndRewrapsTheWholeNotice) {
     form_->Show();
     User().Wait(100);
 
-    AnswerWatch watch(ui::win32::Handle(*form_));
+    testsupport::AnswerWatch watch(ui::win32::Handle(*form_));
     const ULONGLONG started = GetTickCount64();
     frames::TLogOnMessageFrame* frame = SelectLogOnFrame();
     ASSERT_NE(frame, nullptr);
@@ -117,8 +86,8 @@ TEST_F(LongNoticeWindows, TheFrameAnswersWhileItShowsAndRewrapsTheWholeNotice) {
     // The tree made narrower: the field wraps at another width.
     form_->tvList->SetWidth(form_->tvList->Width() - 40);
     ASSERT_TRUE(WaitUntilHeld(*frame->edText, length));
-    const ULONGLONG longest = watch.Stop();
-    std::printf("[ figures  ] %s: held whole after %llu ms, longest unanswered %llu ms\n",
+    const double longest = watch.Stop();
+    std::printf("[ figures  ] %s: held whole after %llu ms, longest unanswered %.0f ms\n",
                 words ? "words" : "one long word", shown, longest);
     EXPECT_LT(longest, kAnswerWithinMs);
 

@@ -5,15 +5,17 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <sstream>
 
 #include "ProgramTest.h"
 #include "ProgramTitle.h"
 #include "TestEnvironment.h"
+#include "TestPluginFiles.h"
 #include "TestSupport.h"
 #include "UiDriver.h"
 #include "app/MainForm.h"
 #include "app/ProgramEnvironment.h"
+#include "external/ExternalFrame.h"
+#include "external/PluginFrame.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "ui/StdCtrls.h"
@@ -43,21 +45,10 @@ class PluginFrameTest : public ProgramTest {
   std::string DllFolder() const { return folder_.Path() + "dll\\"; }
   std::string DllPath(const std::string& name) const { return DllFolder() + name; }
 
-  // What a library is to answer: its ".txt" beside it, in the record's code page.
   void Configure(const std::string& library, const Lines& lines) {
-    std::string content;
-    for (const std::string& line : lines) content += line + "\r\n";
-    platform::WriteFileAtomically(DllPath(library) + ".txt", text::ToCp1251(content));
+    ConfigurePlugin(DllFolder(), library, lines);
   }
-  // Every call the library received so far, in order.
-  Lines Calls(const std::string& library) const {
-    const std::string log = DllPath(library) + ".log";
-    Lines calls;
-    if (!platform::FileExists(log)) return calls;
-    std::istringstream lines(platform::ReadWholeFile(log));
-    for (std::string line; std::getline(lines, line);) calls.push_back(text::FromCp1251(line));
-    return calls;
-  }
+  Lines Calls(const std::string& library) const { return PluginCalls(DllFolder(), library); }
   static size_t CountOf(const Lines& calls, const std::string& call) {
     return static_cast<size_t>(std::count(calls.begin(), calls.end(), call));
   }
@@ -100,6 +91,16 @@ class PluginFrameTest : public ProgramTest {
     EXPECT_NE(form_->CurrentFrame(), nullptr);
     return *form_->CurrentFrame();
   }
+  external::TPluginFrame& PluginFrame() {
+    auto* frame = dynamic_cast<external::TPluginFrame*>(form_->CurrentFrame());
+    EXPECT_NE(frame, nullptr);
+    return *frame;
+  }
+  external::TExternalFrame& ExternalFrame() {
+    auto* frame = dynamic_cast<external::TExternalFrame*>(form_->CurrentFrame());
+    EXPECT_NE(frame, nullptr);
+    return *frame;
+  }
   template <class T>
   T* Control(int index) {
     auto* control = dynamic_cast<T*>(Frame().Controls(index));
@@ -126,7 +127,7 @@ TEST_F(PluginFrameTest, NoItemsGiveAnEmptyFrameWithoutAskingForOne) {
   EXPECT_EQ(Frame().ControlCount(), 0);
   EXPECT_TRUE(Frame().AutoScroll());
   EXPECT_EQ(Calls("LumbrelItemPlugin.dll"), (Lines{"GetItemCount=0"}));
-  EXPECT_EQ(form_->ItemList().Count(), 0u);
+  EXPECT_EQ(PluginFrame().ItemCount(), 0u);
 }
 
 TEST_F(PluginFrameTest, ItemsBecomeControlsStackedFromTheTopWhileTheCountGrows) {
@@ -161,14 +162,10 @@ TEST_F(PluginFrameTest, ItemsBecomeControlsStackedFromTheTopWhileTheCountGrows) 
   EXPECT_TRUE(box->Checked());
   EXPECT_EQ(editLabel->Caption(), "Поле");
   EXPECT_EQ(edit->Text(), "начало");
-  // One record per item, each with the frame's handle; the frame's record owns it.
+  // Five items taken, the frame holding the load of the library they came from.
   const void* module = GetModuleHandleW(text::Widen(DllPath("LumbrelItemPlugin.dll")).c_str());
-  ASSERT_EQ(form_->ItemList().Count(), 5u);
-  for (size_t i = 0; i < 5; ++i) {
-    EXPECT_EQ(form_->ItemList()[i].Module.View().Module(), module) << i;
-    EXPECT_FALSE(form_->ItemList()[i].Module.Owns()) << i;
-  }
-  EXPECT_TRUE(form_->FrameList()[0].Module.Owns());
+  EXPECT_EQ(PluginFrame().ItemCount(), 5u);
+  EXPECT_EQ(PluginFrame().Library().Module(), module);
   EXPECT_TRUE(User().MessageBoxesSeen().empty());
 }
 
@@ -208,7 +205,8 @@ TEST_F(PluginFrameTest, AClickOnABoxOfNoFrameOnShowSendsNothing) {
   auto* stray = new ui::TCheckBox(form_->MainPanel);
   stray->SetParent(form_->MainPanel);
   stray->SetTag(0);
-  stray->OnClick = [this](ui::TObject* sender) { form_->DllItemChanged(sender); };
+  external::TPluginFrame& frame = PluginFrame();
+  stray->OnClick = [&frame](ui::TObject* sender) { frame.ItemChanged(sender); };
   User().Click(*stray);
   EXPECT_TRUE(stray->Checked());
   EXPECT_EQ(Calls("LumbrelItemPlugin.dll").size(), built);
@@ -235,7 +233,7 @@ TEST_F(PluginFrameTest, LeavingTheFrameFreesTheLibraryAndShowingItAgainLoadsItAg
   EXPECT_EQ(CountOf(calls, "FreeResourceFunc"), 1u);
   EXPECT_EQ(calls.back(), "FreeResourceFunc");
   EXPECT_FALSE(Loaded("LumbrelItemPlugin.dll"));
-  EXPECT_FALSE(form_->FrameList()[0].Module);
+  EXPECT_EQ(form_->CurrentFrame(), nullptr);
 
   SelectDll();
   EXPECT_TRUE(Loaded("LumbrelItemPlugin.dll"));
@@ -276,14 +274,15 @@ TEST_F(PluginFrameTest, EachCheckBoxDllItemLoadsAndAsksItsLibraryUntilTheFrameCh
   ASSERT_TRUE(first && second);
   EXPECT_TRUE(first->Checked());
   EXPECT_TRUE(second->Checked());
-  ASSERT_EQ(form_->ItemList().Count(), 2u);
+  const std::vector<external::TItemRecord>& records = ExternalFrame().ItemRecords();
+  ASSERT_EQ(records.size(), 2u);
   for (size_t i = 0; i < 2; ++i) {
-    EXPECT_TRUE(form_->ItemList()[i].Module.Owns()) << i;
-    EXPECT_EQ(form_->ItemList()[i].DllPath, DllPath("LumbrelCheckBoxPlugin.dll"));
+    EXPECT_TRUE(records[i].Module) << i;
+    EXPECT_EQ(records[i].DllPath, DllPath("LumbrelCheckBoxPlugin.dll"));
     // Appended, not concatenated: GCC 12 misreads "I" + std::to_string(i).
     std::string section = "I";
     section += std::to_string(i);
-    EXPECT_EQ(form_->ItemList()[i].Section, section);
+    EXPECT_EQ(records[i].Section, section);
   }
 
   User().Click(*first);
@@ -327,7 +326,7 @@ TEST_F(PluginFrameTest, AFrameLibraryThatFailsIsNamedInItsMessage) {
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.back().text, c.message + here + c.dll);
     EXPECT_EQ(Frame().ControlCount(), 0);
-    EXPECT_FALSE(form_->FrameList()[0].Module);
+    EXPECT_FALSE(PluginFrame().Library());
     if (c.library) {
       EXPECT_TRUE(Calls(c.library).empty());
     }
@@ -363,7 +362,7 @@ TEST_F(PluginFrameTest, ACheckBoxLibraryThatFailsLeavesTheBoxUncheckedAndSaysSo)
   }
   EXPECT_TRUE(Calls("LumbrelCheckBoxPlugin.dll").empty());
   // The library without the function stays loaded with its record.
-  EXPECT_TRUE(form_->ItemList()[2].Module.Owns());
+  EXPECT_TRUE(ExternalFrame().ItemRecords()[2].Module);
   EXPECT_TRUE(Loaded("LumbrelEmptyPlugin.dll"));
 
   // A click without a usable CheckBoxFunc sends nothing and says so.
@@ -372,11 +371,7 @@ TEST_F(PluginFrameTest, ACheckBoxLibraryThatFailsLeavesTheBoxUncheckedAndSaysSo)
     User().Click(*Control<ui::TCheckBox>(i));
     EXPECT_EQ(User().MessageBoxesSeen().back().text, "Function not found : CheckBoxFunc") << i;
   }
-  // A change handed to an item whose library lacks the item functions.
-  User().AnswerNextMessageBox(ui::idOk);
-  form_->DllItemChanged(Control<ui::TCheckBox>(2));
-  EXPECT_EQ(User().MessageBoxesSeen().back().text, "Error in format DLL");
-  EXPECT_EQ(User().MessageBoxesSeen().size(), expected.size() + 3);
+  EXPECT_EQ(User().MessageBoxesSeen().size(), expected.size() + 2);
 
   SelectEmpty();
   EXPECT_FALSE(Loaded("LumbrelEmptyPlugin.dll"));
@@ -499,7 +494,7 @@ TEST_F(PluginFrameTest, ACountPastTenThousandIsCutThereAndSaysSo) {
     const size_t seen = User().MessageBoxesSeen().size();
     if (row.told) User().AnswerNextMessageBox(ui::idOk);
     SelectDll();
-    EXPECT_EQ(form_->ItemList().Count(), row.built);
+    EXPECT_EQ(PluginFrame().ItemCount(), row.built);
     const auto boxes = User().MessageBoxesSeen();
     ASSERT_EQ(boxes.size(), seen + (row.told ? 1 : 0));
     if (row.told) {

@@ -152,7 +152,9 @@ TEST_F(Win32Backend, TheEightPointFontsGiveThe13_17_21PixelHeights) {
     SCOPED_TRACE(face);
     ui::TForm* form = NewForm();
     if (*face) form->Font().SetName(face);
-    if (!*face) EXPECT_EQ(form->Font().Name(), "MS Sans Serif");
+    if (!*face) {
+      EXPECT_EQ(form->Font().Name(), "MS Sans Serif");
+    }
     auto* label = Add<ui::TLabel>(form, 8);
     label->SetCaption("Подсказка :");
     auto* box = Add<ui::TCheckBox>(form, 30);
@@ -274,6 +276,35 @@ TEST_F(Win32Backend, WhileAlignIsDisabledAChildWindowMovesOnceAtTheEnd) {
   box->SetWidth(240);
   EXPECT_EQ(counter.moves, 3);
   EXPECT_EQ(PlaceInParent(window), (ui::TRect{8, 30, 248, 47}));
+}
+
+// A form is sized several times while it is built: its window takes the
+// place once, when it shows, and tells the same rectangle before and after.
+TEST_F(Win32Backend, AFormNotShownYetTakesItsPlaceOnceWhenItShows) {
+  ui::TForm* form = NewForm();
+  HWND window = ui::win32::Handle(*form);
+  MoveCounter counter(window);
+  form->SetClientWidth(498);
+  form->SetClientHeight(356);
+  form->SetLeft(40);
+  form->SetTop(30);
+  EXPECT_EQ(counter.moves, 0);
+  const ui::TRect expected = form->ScreenBounds();
+  EXPECT_EQ(expected.Left, 40);
+  EXPECT_EQ(expected.Top, 30);
+  form->Show();
+  User().Pump();
+  RECT shown;
+  GetWindowRect(window, &shown);
+  EXPECT_EQ((ui::TRect{shown.left, shown.top, shown.right, shown.bottom}), expected);
+  EXPECT_EQ(form->ScreenBounds(), expected);
+  EXPECT_EQ(form->ClientWidth(), 498);
+  // Shown, each change moves the window at once.
+  counter.moves = 0;
+  form->SetLeft(60);
+  EXPECT_EQ(counter.moves, 1);
+  GetWindowRect(window, &shown);
+  EXPECT_EQ(shown.left, 60);
 }
 
 // A control's tool leaves the form's tool tip with the control, also when it

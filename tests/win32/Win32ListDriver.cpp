@@ -89,6 +89,29 @@ void Win32Driver::DoubleClickItem(ui::TListView& listView, int index) {
 
 void Win32Driver::ToggleCheck(ui::TListView& listView, int index) {
   HWND view = WindowOf(listView);
+  // An owner-data view keeps its check marks itself: a click on the box.
+  if (listView.OwnerData()) {
+    ListView_EnsureVisible(view, index, FALSE);
+    RECT bounds{};
+    ASSERT_TRUE(ListView_GetItemRect(view, index, &bounds, LVIR_BOUNDS));
+    const int y = (bounds.top + bounds.bottom) / 2;
+    int first = -1, last = -1;
+    for (int x = bounds.left; x < bounds.left + 64; ++x) {
+      LVHITTESTINFO hit{};
+      hit.pt = {x, y};
+      ListView_HitTest(view, &hit);
+      if (hit.iItem != index || (hit.flags & LVHT_ONITEM) != LVHT_ONITEMSTATEICON) continue;
+      if (first < 0) first = x;
+      last = x;
+    }
+    ASSERT_GE(first, 0) << "row " << index << " shows no check box";
+    const LPARAM at = MAKELPARAM((first + last) / 2, y);
+
+    SendMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(view, WM_LBUTTONUP, 0, at);
+    Pump();
+    return;
+  }
   const bool checked = ListView_GetCheckState(view, index) != 0;
   ListView_SetItemState(view, index, INDEXTOSTATEIMAGEMASK(checked ? 1 : 2), LVIS_STATEIMAGEMASK);
   Pump();

@@ -183,6 +183,13 @@ TRect FormWindow::FrameInsets() const {
 
 // A form's place is in screen pixels; only its size follows the DPI.
 void FormWindow::SyncBounds() {
+  placePending_ = true;
+  if (shown_) TakePendingPlace();
+}
+
+void FormWindow::TakePendingPlace() {
+  if (!placePending_) return;
+  placePending_ = false;
   const TRect bounds = form_.BoundsRect();
   const FlagScope syncing(syncing_);
   SetWindowPos(handle_, nullptr, bounds.Left, bounds.Top, Scale(bounds.Width()),
@@ -210,8 +217,9 @@ void FormWindow::PlaceOnFirstShow() {
 }
 
 TRect FormWindow::ScreenBounds() const {
-  if (IsIconic(handle_)) {
-    // A minimized window's rectangle is the system's, not the user's.
+  // A minimized window's rectangle is the system's, not the user's; one not
+  // shown yet has not taken the form's place.
+  if (placePending_ || IsIconic(handle_)) {
     const TRect bounds = form_.BoundsRect();
     return {bounds.Left, bounds.Top, bounds.Left + Scale(bounds.Width()),
             bounds.Top + Scale(bounds.Height())};
@@ -223,6 +231,7 @@ TRect FormWindow::ScreenBounds() const {
 // The window gets the size in pixels exactly, which 96-DPI pixels may not
 // express at every DPI; the form follows it.
 void FormWindow::SetScreenBounds(const TRect& bounds) {
+  placePending_ = false;
   {
     const FlagScope syncing(syncing_);
     SetWindowPos(handle_, nullptr, bounds.Left, bounds.Top, bounds.Width(), bounds.Height(),
@@ -242,12 +251,15 @@ void FormWindow::VisibleChanged() {
     if (active && active != handle_)
       SetWindowLongPtrW(handle_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(active));
   }
+  shown_ = true;
+  TakePendingPlace();
   ShowWindow(handle_, SW_SHOW);
   SetForegroundWindow(handle_);
 }
 
 void FormWindow::ReportBounds() {
-  if (syncing_ || IsIconic(handle_)) return;
+  // A window that has not yet taken the form's place has nothing to tell.
+  if (syncing_ || placePending_ || IsIconic(handle_)) return;
   const RECT rect = WindowBounds(handle_);
   form_.NativeBoundsChanged({rect.left, rect.top, rect.left + Unscale(rect.right - rect.left),
                              rect.top + Unscale(rect.bottom - rect.top)});

@@ -26,9 +26,16 @@ class FormWindow : public WindowPeer<FormPeer> {
   DWORD ExStyle() const;
   void ReportBounds();
   void RefreshDescendants(TWinControl& container);
+  // The window takes the form's place, if it has not yet.
+  void TakePendingPlace();
 
   TForm& form_;
   POINT systemPlace_{};
+  // Until the window first shows it takes its place once, then: each move of
+  // a hidden top-level window is a round trip to the window server, and a
+  // form is sized several times while it is built.
+  bool shown_ = false;
+  bool placePending_ = false;
   HWND tooltip_ = nullptr;
 };
 

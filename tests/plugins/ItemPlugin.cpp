@@ -89,7 +89,7 @@ void CopyText(char* field, size_t size, const std::string& text) {
 
 LUMBREL_PLUGIN_DLLMAIN
 
-extern "C" __declspec(dllexport) std::uint32_t __stdcall GetItemCount() {
+LUMBREL_PLUGIN_EXPORT std::uint32_t LUMBREL_PLUGIN_STDCALL GetItemCount() {
   Load();
   if (fixedCount) return reportedCount;
   std::uint32_t count = static_cast<std::uint32_t>(Items().size());
@@ -98,7 +98,7 @@ extern "C" __declspec(dllexport) std::uint32_t __stdcall GetItemCount() {
   return count;
 }
 
-extern "C" __declspec(dllexport) void __stdcall GetItemInfo(std::int32_t index, Record* record) {
+LUMBREL_PLUGIN_EXPORT void LUMBREL_PLUGIN_STDCALL GetItemInfo(std::int32_t index, Record* record) {
   Load();
   ++handedOut;
   if (fixedCount && !Items().empty() && index >= 0) {
@@ -124,7 +124,7 @@ extern "C" __declspec(dllexport) void __stdcall GetItemInfo(std::int32_t index, 
   }
 }
 
-extern "C" __declspec(dllexport) void __stdcall SetItemInfo(std::int32_t index, Record* record) {
+LUMBREL_PLUGIN_EXPORT void LUMBREL_PLUGIN_STDCALL SetItemInfo(std::int32_t index, Record* record) {
   Load();
   std::string line =
       "SetItemInfo " + std::to_string(index) + " kind=" + std::to_string(record->ItemKind);
@@ -147,17 +147,17 @@ extern "C" __declspec(dllexport) void __stdcall SetItemInfo(std::int32_t index, 
   plugin::Log(line);
 }
 
-extern "C" __declspec(dllexport) void __stdcall FreeResourceFunc() {
+LUMBREL_PLUGIN_EXPORT void LUMBREL_PLUGIN_STDCALL FreeResourceFunc() {
   if (fixedCount) plugin::Log("handed out " + std::to_string(handedOut));
   plugin::Log("FreeResourceFunc");
 }
 
 #ifdef LUMBREL_ALL_SIX
-extern "C" __declspec(dllexport) void __stdcall CreateFrameFunc(HWND, void*) {
+LUMBREL_PLUGIN_EXPORT void LUMBREL_PLUGIN_STDCALL CreateFrameFunc(HWND, void*) {
   plugin::Log("CreateFrameFunc");
 }
 
-extern "C" __declspec(dllexport) std::int32_t __stdcall CheckBoxFunc(std::int32_t action) {
+LUMBREL_PLUGIN_EXPORT std::int32_t LUMBREL_PLUGIN_STDCALL CheckBoxFunc(std::int32_t action) {
   plugin::Log("CheckBoxFunc " + std::to_string(action));
   return 0;
 }

@@ -10,7 +10,7 @@ std::int32_t state = 1;
 
 LUMBREL_PLUGIN_DLLMAIN
 
-extern "C" __declspec(dllexport) std::int32_t __stdcall CheckBoxFunc(std::int32_t action) {
+LUMBREL_PLUGIN_EXPORT std::int32_t LUMBREL_PLUGIN_STDCALL CheckBoxFunc(std::int32_t action) {
   plugin::Log("CheckBoxFunc " + std::to_string(action));
   if (action == 2) return state;
   state = action;
