@@ -240,7 +240,7 @@ CommandLineRequest ParseCommandLine(const std::vector<std::string>& arguments) {
   }
   if (text::SameTextAscii(first, "/frame")) {
     if (arguments.size() < 2 || arguments[1].empty()) {
-      return Wrong("После /frame нужен заголовок рамки." + std::string(kHelpHint));
+      return Wrong("После /frame нужен заголовок фрейма." + std::string(kHelpHint));
     }
     if (arguments.size() > 2) return Wrong("Лишний параметр «" + arguments[2] + "»." + kHelpHint);
     CommandLineRequest request;
@@ -271,9 +271,10 @@ std::vector<std::string> UsageLines() {
       "  /user     Registry.pol для пользователя (HKEY_CURRENT_USER)",
       "Код завершения /apply /quiet: 0 - применено, 1 - файл не прочитан,",
       "2 - ошибка в параметрах, 3 - место отказало в записи (ничего не осталось записано),",
-      "4 - задан пароль запуска. Без параметров программа открывает своё окно.",
+      "4 - задан пароль запуска. В окне /apply: 0 - применено, 5 - закрыто без применения,",
+      "1 - файл не прочитан или не введён пароль. Без параметров программа открывает своё окно.",
       "Lumbrel.exe /frame \"<заголовок>\"",
-      "  Открывает окно программы на рамке с этим заголовком.",
+      "  Открывает окно программы на фрейме с этим заголовком.",
   };
 }
 

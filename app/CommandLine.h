@@ -51,6 +51,8 @@ inline constexpr int kExitWrongArguments = 2;
 inline constexpr int kExitRefused = 3;
 // A start-up password is set: it is never taken on the command line.
 inline constexpr int kExitPasswordSet = 4;
+// The preview window of "/apply" closed without applying the file.
+inline constexpr int kExitCancelled = 5;
 inline constexpr const char* kQuietPasswordMessage =
     "Для применения без окна снимите пароль запуска";
 

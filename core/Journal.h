@@ -66,8 +66,12 @@ class TJournal : public platform::ChangeSink {
     return records_;
   }
   const JournalRecord* Find(std::uint64_t id) const;
-  // For an undo that had nothing to write: the place already held the old state.
+  // For a change put back without an undo of it recorded: an undo that had
+  // nothing to write (the place already held the old state), a settings file
+  // put back after a refusal. Kept in the file, so that a later run neither
+  // offers them for an undo nor counts them as live changes.
   void MarkUndone(std::uint64_t id);
+  void MarkUndone(std::vector<std::uint64_t> ids);
   void MarkCannotUndo(std::uint64_t id);
   std::uint64_t Session() const {
     LoadOnce();
@@ -150,6 +154,8 @@ class TJournal : public platform::ChangeSink {
   // The run and next id that this session's first record needs.
   void KnowSession();
   void AddLine(std::uint64_t session, std::uint64_t action, std::uint64_t id, std::string text);
+  // Marks the records of `ids` that are not undone yet; their ids, oldest first.
+  std::vector<std::uint64_t> MarkRecords(std::vector<std::uint64_t> ids);
   void DropLinesBefore(std::size_t first);
   // The oldest line a trim keeps: the start of an event.
   std::size_t FirstKept() const;

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "core/ChangeEffects.h"
-#include "core/StorableText.h"
+#include "forms/StorableTextCheck.h"
 #include "forms/WindowState.h"
 #include "platform/Text.h"
 
@@ -376,7 +376,7 @@ void TEditItemForm::bbOkClick(ui::TObject*) {
     return;
   }
   const std::string type = SelectedType();
-  if (!core::AcceptStorableText(TypedTexts(type))) {
+  if (!forms::AcceptStorableText(TypedTexts(type))) {
     SetModalResult(ui::mrNone);
     return;
   }

@@ -174,8 +174,8 @@ TEST(CommandLine, AFrameToShowIsNamedByItsTitle) {
     Words arguments;
     const char* error;
   } wrong[] = {
-      {{"/frame"}, "После /frame нужен заголовок рамки. Справка: Lumbrel.exe /?"},
-      {{"/frame", ""}, "После /frame нужен заголовок рамки. Справка: Lumbrel.exe /?"},
+      {{"/frame"}, "После /frame нужен заголовок фрейма. Справка: Lumbrel.exe /?"},
+      {{"/frame", ""}, "После /frame нужен заголовок фрейма. Справка: Lumbrel.exe /?"},
       {{"/frame", "Desktop", "Сеть"}, "Лишний параметр «Сеть». Справка: Lumbrel.exe /?"},
   };
   for (const auto& c : wrong) {
