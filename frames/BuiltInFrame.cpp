@@ -53,7 +53,7 @@ void TBuiltInFrame::Reload() {
   if (RunSlices()) return;
   if (!sliceTimer_) {
     sliceTimer_ = new ui::TTimer(this);
-    sliceTimer_->SetInterval(1);
+    sliceTimer_->SetInterval(kSliceGap);
     sliceTimer_->OnTimer = [this](ui::TObject* sender) { SliceTimerTimer(sender); };
   }
   sliceTimer_->SetEnabled(true);
@@ -67,7 +67,10 @@ void TBuiltInFrame::LoadInSlices(ui::TControl& cover, LoadSlice slice) {
 }
 
 void TBuiltInFrame::SliceTimerTimer(ui::TObject*) {
-  if (!slice_ || RunSlices()) sliceTimer_->SetEnabled(false);
+  sliceTimer_->SetEnabled(false);
+  // Counted from the end of the slice: a loop that lets the messages through
+  // until none waits (a frame change) finds a moment with none due, and ends.
+  if (slice_ && !RunSlices()) sliceTimer_->SetEnabled(true);
 }
 
 bool TBuiltInFrame::RunSlices() {

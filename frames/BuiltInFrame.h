@@ -53,6 +53,8 @@ class TBuiltInFrame : public ui::TFrame {
   };
   // The most one tick of a load in slices keeps the window from answering.
   static constexpr int kSliceBudget = 25;
+  // The pause between two slices, in which the window is idle.
+  static constexpr int kSliceGap = 5;
 
  protected:
   TBuiltInFrame(ui::TComponent* owner, FrameSettings settings);
