@@ -1,5 +1,7 @@
 #include "frames/AutoStartFrame.h"
 
+#include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -40,6 +42,9 @@ core::JournalContext Named(const TASHeader& entry, std::string shownOld = {},
 }
 
 const char* Shown(bool enabled) { return enabled ? "включено" : "выключено"; }
+
+// Rows made between two looks at the clock in a load in slices.
+constexpr int kRowsPerSlice = 20;
 
 }  // namespace
 
@@ -149,18 +154,35 @@ void TAutoStartFrame::Load() {
   entries_ = std::move(fresh);
   if (same) {
     for (int i = 0; i < entries_.Count(); ++i) ShowRow(i);
-  } else {
+    ShowSelected();
+    return;
+  }
+  lvMain->Items().BeginUpdate();
+  lvMain->Items().Clear();
+  lvMain->Items().EndUpdate();
+  // Making a row costs more than reading its entry: the rows are made in
+  // slices, the tools still until the rows and entries are in step again.
+  pTool->SetEnabled(false);
+  auto made = std::make_shared<int>(0);
+  LoadInSlices(*lvMain, [this, made, selectedEntry] {
+    const int end = std::min(*made + kRowsPerSlice, entries_.Count());
     lvMain->Items().BeginUpdate();
-    lvMain->Items().Clear();
-    for (int i = 0; i < entries_.Count(); ++i) AddRow(entries_[i]);
+    for (; *made < end; ++*made) AddRow(entries_[*made]);
     lvMain->Items().EndUpdate();
+    if (*made < entries_.Count()) return LoadProgress{*made, entries_.Count()};
+    pTool->SetEnabled(true);
     for (int i = 0; selectedEntry && i < entries_.Count(); ++i) {
       if (SameEntry(entries_[i], *selectedEntry)) {
         lvMain->SetItemIndex(i);
         break;
       }
     }
-  }
+    ShowSelected();
+    return LoadProgress{*made, entries_.Count()};
+  });
+}
+
+void TAutoStartFrame::ShowSelected() {
   if (const int index = SelectedIndex(); index >= 0) edCmdLine->SetText(entries_[index].Command);
   UpdateTools();
 }

@@ -55,13 +55,16 @@ class TAutoStartFrame : public TBuiltInFrame {
  protected:
   void BuildControls() override;
   // Reads the places again; rows of the same entries are only brought up to
-  // date, so the selection and the scrolling stay.
+  // date, so the selection and the scrolling stay; new rows are made in
+  // slices.
   void Load() override;
 
  private:
   ui::TBitBtn* AddButton(const char* name, const std::string& caption, const std::string& hint);
   void AddRow(const TASHeader& entry);
   void ShowRow(int index);
+  // The selected entry's command line in the field, the tools to match.
+  void ShowSelected();
   // The selected row's index, -1 when none is.
   int SelectedIndex() const;
   void UpdateTools();

@@ -40,8 +40,21 @@ class TBuiltInFrame : public ui::TFrame {
   // Loads what the frame shows now, inside the filling scope; a load still
   // waiting for its tick is not run again.
   void Reload();
-  // The first load has run.
+  // The first load has run to its end.
   bool Loaded() const { return loaded_; }
+  // A load in slices is still running: the frame shows "Загрузка…".
+  bool LoadingInSlices() const { return static_cast<bool>(slice_); }
+
+  // How far a load in slices is: `done` of `total` pieces.
+  struct LoadProgress {
+    int done = 0;
+    int total = 0;
+    bool Finished() const { return done >= total; }
+  };
+  // The most one tick of a load in slices keeps the window from answering.
+  static constexpr int kSliceBudget = 25;
+  // The pause between two slices, in which the window is idle.
+  static constexpr int kSliceGap = 5;
 
  protected:
   TBuiltInFrame(ui::TComponent* owner, FrameSettings settings);
@@ -54,6 +67,17 @@ class TBuiltInFrame : public ui::TFrame {
   // Fills the controls from the system. Runs only inside the filling scope;
   // showing writes nothing and creates no key.
   virtual void Load() = 0;
+
+  // One piece of a load in slices: reads a little, and once it has read
+  // everything fills the controls; tells how far the load is.
+  using LoadSlice = std::function<LoadProgress()>;
+  // For a Load that may take longer than a tick should: runs `slice` again
+  // and again, at most kSliceBudget ms at a time, between the window's
+  // messages, inside the filling scope. A load that ends within the first
+  // budget shows nothing new; a longer one hides `cover` and shows
+  // "Загрузка…" and a bar in its place until it ends. A reload or the
+  // frame's destruction meanwhile drops the rest of it: it writes nothing.
+  void LoadInSlices(ui::TControl& cover, LoadSlice slice);
 
   // Gives `control` the component name and the hint of its row in the
   // settings table, whose `control` is `name`.
@@ -86,12 +110,22 @@ class TBuiltInFrame : public ui::TFrame {
 
  private:
   void LoadTimerTimer(ui::TObject* sender);
+  void SliceTimerTimer(ui::TObject* sender);
+  // Runs slices for one budget; true when the load ended.
+  bool RunSlices();
+  void ShowLoading(const LoadProgress& progress);
+  void EndSlices();
 
   FrameSettings settings_;
   bool filling_ = false;
   bool loaded_ = false;
   ui::ReentryFlag modal_;
   ui::TTimer* loadTimer_ = nullptr;
+  LoadSlice slice_;
+  ui::TControl* cover_ = nullptr;
+  ui::TTimer* sliceTimer_ = nullptr;
+  ui::TPanel* loadingPanel_ = nullptr;
+  ui::TPanel* loadingBar_ = nullptr;
 };
 
 }  // namespace frames

@@ -1,7 +1,9 @@
 #include "frames/DeleteProgramFrame.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -23,27 +25,53 @@ std::string EntryKey(const std::string& name) {
   return std::string(platform::kUninstallKey) + "\\" + name;
 }
 
-// The entries of one Uninstall key, in the registry's order; none when the
-// key cannot be opened.
-TDProgramList ReadEntries(platform::RegistryRoot root, platform::RegistryView view) {
-  TDProgramList programs;
-  platform::TRegistry registry = platform::RegistryAt(root, view);
-  if (!registry.OpenKeyReadOnly(platform::kUninstallKey)) return programs;
-  std::vector<std::string> names;
-  registry.GetKeyNames(names);
-  for (const std::string& name : names) {
-    const std::string key = EntryKey(name);
+// Entries read between two looks at the clock in a load in slices.
+constexpr std::size_t kEntriesPerSlice = 16;
+
+// The entries of one Uninstall key, in the registry's order, a few at a
+// time; none when the key cannot be opened.
+class EntriesReading {
+ public:
+  EntriesReading(platform::RegistryRoot root, platform::RegistryView view)
+      : registry_(platform::RegistryAt(root, view)), root_(root), view_(view) {
+    if (registry_.OpenKeyReadOnly(platform::kUninstallKey)) registry_.GetKeyNames(names_);
+  }
+  // Reads the next `count` sub-keys; true when all are read.
+  bool Step(std::size_t count) {
+    for (std::size_t i = 0; i < count && next_ < names_.size(); ++i) ReadEntry(names_[next_++]);
+    return Finished();
+  }
+  bool Finished() const { return next_ >= names_.size(); }
+  int Done() const { return static_cast<int>(next_); }
+  int Total() const { return static_cast<int>(names_.size()); }
+  TDProgramList Take() { return std::move(programs_); }
+
+ private:
+  void ReadEntry(const std::string& name) {
+    std::string key = EntryKey(name);
     // A sub-key that cannot be opened is no entry, as one without the values.
-    if (!registry.OpenKeyReadOnly(key)) continue;
+    if (!registry_.OpenKeyReadOnly(key)) return;
     // An entry whose values are no text is left out: there is nothing to
     // show for it, or no command to start.
-    auto displayName = registry.ReadStringValue("DisplayName");
-    auto command = displayName ? registry.ReadStringValue("UninstallString") : std::nullopt;
-    if (!command) continue;
-    programs.push_back(
-        {key, std::move(displayName->text), std::move(command->text), view, root, command->expand});
+    auto displayName = registry_.ReadStringValue("DisplayName");
+    auto command = displayName ? registry_.ReadStringValue("UninstallString") : std::nullopt;
+    if (!command) return;
+    programs_.push_back({std::move(key), std::move(displayName->text), std::move(command->text),
+                         view_, root_, command->expand});
   }
-  return programs;
+
+  platform::TRegistry registry_;
+  platform::RegistryRoot root_;
+  platform::RegistryView view_;
+  std::vector<std::string> names_;
+  std::size_t next_ = 0;
+  TDProgramList programs_;
+};
+
+TDProgramList ReadEntries(platform::RegistryRoot root, platform::RegistryView view) {
+  EntriesReading reading(root, view);
+  reading.Step(static_cast<std::size_t>(reading.Total()));
+  return reading.Take();
 }
 
 // The command as the system would run it.
@@ -121,7 +149,10 @@ void TDeleteProgramFrame::pButtonsResize(ui::TObject*) {
   pButtons->SetHeight(bbDelete->Height() + 8);
 }
 
-void TDeleteProgramFrame::Timer1Timer(ui::TObject*) { Reload(); }
+void TDeleteProgramFrame::Timer1Timer(ui::TObject*) {
+  // A reading still under way is let finish: the next tick asks again.
+  if (!LoadingInSlices()) Reload();
+}
 
 void TDeleteProgramFrame::Load() {
   // The first loading ends the frame change: its phases are marked.
@@ -129,10 +160,43 @@ void TDeleteProgramFrame::Load() {
   if (first) platform::phases::Mark("first tick");
   const bool changed = UninstallKeysChanged();
   if (first) platform::phases::Mark("uninstall keys watched");
-  if (changed) LoadPrograms();
-  lstMainClick(lstMain);
-  if (first) platform::phases::Mark("list filled");
   Timer1->SetEnabled(true);
+  if (!changed) {
+    lstMainClick(lstMain);
+    return;
+  }
+  // The keys that changed are read again in slices; they stay marked until
+  // read whole, so that a reading dropped halfway is made again.
+  struct Reading {
+    std::size_t source;
+    EntriesReading entries;
+  };
+  auto readings = std::make_shared<std::vector<Reading>>();
+  for (std::size_t i = 0; i < sources_.size(); ++i) {
+    if (sources_[i].stale) readings->push_back({i, {sources_[i].root, sources_[i].view}});
+  }
+  LoadInSlices(*lstMain, [this, readings, first] {
+    LoadProgress progress;
+    bool stepped = false;
+    for (Reading& reading : *readings) {
+      if (!stepped && !reading.entries.Finished()) {
+        reading.entries.Step(kEntriesPerSlice);
+        stepped = true;
+      }
+      progress.done += reading.entries.Done();
+      progress.total += reading.entries.Total();
+    }
+    if (progress.done < progress.total) return progress;
+    for (Reading& reading : *readings) {
+      Source& source = sources_[reading.source];
+      source.entries = reading.entries.Take();
+      source.stale = false;
+    }
+    ShowPrograms(first);
+    lstMainClick(lstMain);
+    if (first) platform::phases::Mark("list filled");
+    return progress;
+  });
 }
 
 bool TDeleteProgramFrame::UninstallKeysChanged() {
@@ -152,11 +216,14 @@ bool TDeleteProgramFrame::UninstallKeysChanged() {
 }
 
 void TDeleteProgramFrame::LoadPrograms() {
-  const bool first = !Loaded();
   // Only the keys that changed are read again.
   for (Source& source : sources_) {
     if (std::exchange(source.stale, false)) source.entries = ReadEntries(source.root, source.view);
   }
+  ShowPrograms(!Loaded());
+}
+
+void TDeleteProgramFrame::ShowPrograms(bool first) {
   TDProgramList fresh;
   for (const Source& source : sources_) {
     fresh.insert(fresh.end(), source.entries.begin(), source.entries.end());

@@ -67,13 +67,17 @@ class TDeleteProgramFrame : public TBuiltInFrame {
 
  protected:
   void BuildControls() override;
-  // Reads again the Uninstall keys that changed since the last reading.
+  // Reads again the Uninstall keys that changed since the last reading, in
+  // slices over many entries.
   void Load() override;
 
  private:
   // What the registry holds now, reading again the keys marked as changed;
   // replaces Programs and refills the list box only when that differs.
   void LoadPrograms();
+  // Replaces Programs with what the sources hold and refills the list box,
+  // only when that differs.
+  void ShowPrograms(bool first);
   // Rebuilds the list box from Programs, keeping the selection on `selected`
   // when it is still listed.
   void FillList(const TDProgramHeader* selected);

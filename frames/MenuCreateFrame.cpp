@@ -1,5 +1,10 @@
 #include "frames/MenuCreateFrame.h"
 
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "forms/ProgramImages.h"
 #include "frames/EditCreateForm.h"
 #include "platform/Registry.h"
@@ -11,6 +16,8 @@ namespace {
 
 constexpr int kButtonWidth = 104;
 constexpr int kButtonHeight = 25;
+// Keys of the root read between two looks at the clock.
+constexpr int kKeysPerSlice = 16;
 
 }  // namespace
 
@@ -72,23 +79,40 @@ void TMenuCreateFrame::BuildControls() {
 
 void TMenuCreateFrame::Load() {
   const int selected = lstMenuCreate->ItemIndex();
-  const std::string text = selected >= 0 ? lstMenuCreate->Items()[selected] : std::string();
-  BuildList();
-  if (selected < 0) return;
-  for (int i = lstMenuCreate->Items().Count() - 1; i >= 0; --i) {
-    if (lstMenuCreate->Items()[i] == text) {
-      lstMenuCreate->SetItemIndex(i);
-      break;
+  std::string text = selected >= 0 ? lstMenuCreate->Items()[selected] : std::string();
+  // The reader keeps a reference to its registry object: both live as long
+  // as the load.
+  struct Walk {
+    platform::TRegistry registry;
+    std::optional<ShellNewReader> reader;
+  };
+  auto walk = std::make_shared<Walk>();
+  walk->reader.emplace(walk->registry);
+  LoadInSlices(*lstMenuCreate, [this, walk, selected, text = std::move(text)] {
+    ShellNewReader& reader = *walk->reader;
+    if (!reader.Step(kKeysPerSlice)) return LoadProgress{reader.Done(), reader.Total()};
+    ShowEntries(reader.Take());
+    if (selected >= 0) {
+      for (int i = lstMenuCreate->Items().Count() - 1; i >= 0; --i) {
+        if (lstMenuCreate->Items()[i] == text) {
+          lstMenuCreate->SetItemIndex(i);
+          break;
+        }
+      }
+      UpdateButtons();
     }
-  }
-  UpdateButtons();
+    return LoadProgress{reader.Total(), reader.Total()};
+  });
 }
 
 void TMenuCreateFrame::BuildList() {
   platform::TRegistry registry;
+  ShowEntries(ReadShellNewEntries(registry));
+}
+
+void TMenuCreateFrame::ShowEntries(ShellNewEntries entries) {
   // The rows change only with a complete build, so that they stay in step
   // with the entries whatever the walk meets.
-  ShellNewEntries entries = ReadShellNewEntries(registry);
   entries_ = std::move(entries);
   lstMenuCreate->Items().Assign(entries_.Descriptions);
   lstMenuCreate->SetItemIndex(-1);

@@ -44,12 +44,14 @@ class TMenuCreateFrame : public TBuiltInFrame {
 
  protected:
   void BuildControls() override;
-  // Reads the list anew; the row of the same text as the one selected before
-  // is selected again.
+  // Reads the list anew, in slices over a large root; the row of the same
+  // text as the one selected before is selected again.
   void Load() override;
 
  private:
   void UpdateButtons();
+  // Shows `entries`, row i for entry i; no row stays selected.
+  void ShowEntries(ShellNewEntries entries);
   // Runs the editor on row `row`, or on a new entry for -1, then loads the
   // list again.
   void RunEditor(int row);

@@ -41,33 +41,51 @@ std::optional<std::string> FindShellNewParent(platform::TRegistry& registry,
 }  // namespace
 
 ShellNewEntries ReadShellNewEntries(platform::TRegistry& registry) {
+  ShellNewReader reader(registry);
   registry.SetRootKey(platform::RegistryRoot::ClassesRoot);
-  std::vector<std::string> keys;
-  if (registry.OpenKeyReadOnly("")) registry.GetKeyNames(keys);
-  registry.CloseKey();
-
-  ShellNewEntries entries;
-  std::vector<std::string> names;
-  for (std::string& extension : keys) {
-    // Most keys of the root are type keys: they cost nothing beyond the listing.
-    if (extension.empty() || extension[0] != '.' || text::SameTextAscii(extension, ".lnk")) {
-      continue;
-    }
-    if (!registry.OpenKeyReadOnly(extension)) continue;
-    // Absent or of another type, it names no type key.
-    const auto typeKey = registry.ReadStringValue("");
-    if (!typeKey || typeKey->text.empty()) continue;
-    const std::optional<std::string> parent = FindShellNewParent(registry, extension, names);
-    if (!parent) continue;
-    if (!registry.OpenKeyReadOnly(typeKey->text)) continue;
-    std::optional<std::string> description = DefaultString(registry);
-    if (!description) continue;
-    entries.Extensions.push_back(std::move(extension));
-    entries.Descriptions.push_back(std::move(*description));
-    entries.ShellNewParents.push_back(*parent);
+  if (registry.OpenKeyReadOnly("")) registry.GetKeyNames(reader.keys_);
+  reader.listed_ = true;
+  while (!reader.Step(reader.Total())) {
   }
-  registry.CloseKey();
-  return entries;
+  return reader.Take();
+}
+
+ShellNewReader::ShellNewReader(platform::TRegistry& registry) : registry_(registry) {
+  registry_.SetRootKey(platform::RegistryRoot::ClassesRoot);
+}
+
+bool ShellNewReader::Step(int keys) {
+  const auto count = static_cast<std::size_t>(std::max(keys, 1));
+  if (!listed_) {
+    // By index, the root opened anew for each piece: the names follow on in
+    // the registry's order.
+    std::vector<std::string> piece;
+    if (registry_.OpenKeyReadOnly("")) registry_.GetKeyNames(piece, keys_.size(), count);
+    registry_.CloseKey();
+    listed_ = piece.size() < count;
+    for (std::string& name : piece) keys_.push_back(std::move(name));
+    return listed_ && keys_.empty();
+  }
+  for (std::size_t i = 0; i < count && next_ < keys_.size(); ++i) ReadKey(keys_[next_++]);
+  registry_.CloseKey();
+  return next_ >= keys_.size();
+}
+
+void ShellNewReader::ReadKey(std::string& extension) {
+  // Most keys of the root are type keys: they cost nothing beyond the listing.
+  if (extension.empty() || extension[0] != '.' || text::SameTextAscii(extension, ".lnk")) return;
+  if (!registry_.OpenKeyReadOnly(extension)) return;
+  // Absent or of another type, it names no type key.
+  const auto typeKey = registry_.ReadStringValue("");
+  if (!typeKey || typeKey->text.empty()) return;
+  const std::optional<std::string> parent = FindShellNewParent(registry_, extension, names_);
+  if (!parent) return;
+  if (!registry_.OpenKeyReadOnly(typeKey->text)) return;
+  std::optional<std::string> description = DefaultString(registry_);
+  if (!description) return;
+  entries_.Extensions.push_back(std::move(extension));
+  entries_.Descriptions.push_back(std::move(*description));
+  entries_.ShellNewParents.push_back(*parent);
 }
 
 }  // namespace frames

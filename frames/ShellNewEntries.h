@@ -4,6 +4,7 @@
 // under one of its sub-keys, with the description of its type.
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/Registry.h"
@@ -29,5 +30,31 @@ inline constexpr std::string_view kShellNew = "ShellNew";
 // that cannot be opened, or whose default value is no string, costs only its
 // own entry.
 ShellNewEntries ReadShellNewEntries(platform::TRegistry& registry);
+
+// The same walk a few keys at a time, for a load in slices: the root's
+// sub-keys are listed a piece at a time, then read.
+class ShellNewReader {
+ public:
+  explicit ShellNewReader(platform::TRegistry& registry);
+  // Lists or reads the next `keys` sub-keys of the root; true when all are
+  // read.
+  bool Step(int keys);
+  // How far the walk is, listing and reading counted alike.
+  int Done() const { return static_cast<int>(keys_.size() + next_); }
+  int Total() const { return static_cast<int>(2 * keys_.size() + (listed_ ? 0 : 1)); }
+  // What the walk found; only once it is done.
+  ShellNewEntries Take() { return std::move(entries_); }
+
+ private:
+  friend ShellNewEntries ReadShellNewEntries(platform::TRegistry& registry);
+  void ReadKey(std::string& extension);
+
+  platform::TRegistry& registry_;
+  std::vector<std::string> keys_;
+  bool listed_ = false;
+  std::size_t next_ = 0;
+  std::vector<std::string> names_;
+  ShellNewEntries entries_;
+};
 
 }  // namespace frames

@@ -305,6 +305,11 @@ void TRegistry::GetKeyNames(std::vector<std::string>& list) const {
   list = key_ ? key_->SubKeyNames() : std::vector<std::string>{};
 }
 
+void TRegistry::GetKeyNames(std::vector<std::string>& list, std::size_t first,
+                            std::size_t count) const {
+  list = key_ ? key_->SubKeyNamesFrom(first, count) : std::vector<std::string>{};
+}
+
 void TRegistry::GetValueNames(std::vector<std::string>& list) const {
   list = key_ ? key_->ValueNames() : std::vector<std::string>{};
 }

@@ -115,6 +115,9 @@ class TRegistry {
   // Names of the open key's sub-keys or values in the registry's order; empty
   // when no key is open.
   void GetKeyNames(std::vector<std::string>& list) const;
+  // At most `count` of the sub-keys' names from the `first`, for a long
+  // listing read a piece at a time with the key held open.
+  void GetKeyNames(std::vector<std::string>& list, std::size_t first, std::size_t count) const;
   void GetValueNames(std::vector<std::string>& list) const;
 
  private:

@@ -1,5 +1,8 @@
 #include "platform/RegistryStore.h"
 
+#include <cstddef>
+#include <iterator>
+
 namespace platform {
 
 // Defined by the platform's own implementation. The redirected view's store
@@ -22,6 +25,15 @@ RegistryStore* Redirected32Store() {
 namespace {
 thread_local RegistryRefusal lastRefusal = RegistryRefusal::Other;
 }  // namespace
+
+std::vector<std::string> RegistryKey::SubKeyNamesFrom(std::size_t first, std::size_t count) {
+  std::vector<std::string> names = SubKeyNames();
+  if (first >= names.size()) return {};
+  const auto begin = names.begin() + static_cast<std::ptrdiff_t>(first);
+  const auto end =
+      names.size() - first > count ? begin + static_cast<std::ptrdiff_t>(count) : names.end();
+  return {std::make_move_iterator(begin), std::make_move_iterator(end)};
+}
 
 RegistryRefusal LastRegistryRefusal() { return lastRefusal; }
 

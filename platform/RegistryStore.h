@@ -53,6 +53,9 @@ class RegistryKey {
   [[nodiscard]] virtual bool DeleteValue(std::string_view name) = 0;
   // In the store's enumeration order.
   virtual std::vector<std::string> SubKeyNames() = 0;
+  // At most `count` of them from the `first`, for a listing read a piece at
+  // a time; by default cut out of the whole list.
+  virtual std::vector<std::string> SubKeyNamesFrom(std::size_t first, std::size_t count);
   virtual std::vector<std::string> ValueNames() = 0;
 };
 

@@ -2,6 +2,8 @@
 
 #include "platform/win32/Win32Registry.h"
 
+#include <algorithm>
+
 #include "platform/Text.h"
 #include "platform/win32/Handles.h"
 
@@ -34,10 +36,10 @@ bool Succeeded(LONG result) {
   return false;
 }
 
-std::vector<std::string> EnumerateSubKeys(HKEY key) {
+std::vector<std::string> EnumerateSubKeys(HKEY key, DWORD first = 0, DWORD count = MAXDWORD) {
   std::vector<std::string> names;
   wchar_t name[256];  // the registry's limit for a key name
-  for (DWORD index = 0;; ++index) {
+  for (DWORD index = first; index - first < count; ++index) {
     DWORD length = 256;
     if (RegEnumKeyExW(key, index, name, &length, nullptr, nullptr, nullptr, nullptr) !=
         ERROR_SUCCESS) {
@@ -102,6 +104,11 @@ class Win32Key : public RegistryKey {
   }
 
   std::vector<std::string> SubKeyNames() override { return EnumerateSubKeys(key_.Get()); }
+  std::vector<std::string> SubKeyNamesFrom(std::size_t first, std::size_t count) override {
+    if (first >= MAXDWORD) return {};
+    return EnumerateSubKeys(key_.Get(), static_cast<DWORD>(first),
+                            static_cast<DWORD>(std::min<std::size_t>(count, MAXDWORD)));
+  }
 
   std::vector<std::string> ValueNames() override {
     std::vector<std::string> names;
