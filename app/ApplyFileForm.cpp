@@ -264,15 +264,15 @@ std::optional<std::string> ChooseSettingsFile() {
   return dialog->FileName();
 }
 
-bool ApplySettingsFile(ui::TComponent* owner, const std::string& path, core::TJournal* journal,
-                       std::optional<platform::RegistryRoot> policyRoot) {
+ApplyEnd ApplySettingsFile(ui::TComponent* owner, const std::string& path, core::TJournal* journal,
+                           std::optional<platform::RegistryRoot> policyRoot) {
   try {
     ui::Owned<TApplyFileForm> form(new TApplyFileForm(owner, path, journal, policyRoot));
     form->ShowModal();
-    return form->Applied();
+    return form->Applied() ? ApplyEnd::Applied : ApplyEnd::Closed;
   } catch (const core::SettingsFileError& error) {
     ui::ShowMessage(error.Message());
-    return false;
+    return ApplyEnd::Unreadable;
   }
 }
 
@@ -295,9 +295,17 @@ int RunApplyWindow(const std::string& path, std::optional<platform::RegistryRoot
   };
   journal.ActionOf = [] { return static_cast<std::uint64_t>(ui::EventNumber()); };
   const platform::ScopedChangeSink recording(journal);
-  ApplySettingsFile(nullptr, path, &journal, policyRoot);
+  const ApplyEnd end = ApplySettingsFile(nullptr, path, &journal, policyRoot);
   journal.Flush();
-  return kExitDone;
+  switch (end) {
+    case ApplyEnd::Applied:
+      return kExitDone;
+    case ApplyEnd::Closed:
+      return kExitCancelled;
+    case ApplyEnd::Unreadable:
+      break;
+  }
+  return kExitFailed;
 }
 
 }  // namespace app

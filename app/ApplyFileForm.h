@@ -66,13 +66,17 @@ class TApplyFileForm : public ui::TForm {
 // The file the user picks for applying; nothing when cancelled.
 std::optional<std::string> ChooseSettingsFile();
 
+enum class ApplyEnd { Applied, Closed, Unreadable };
 // Shows the preview of `path` over `owner`, or tells why the file cannot be
-// read; true when something was applied.
-bool ApplySettingsFile(ui::TComponent* owner, const std::string& path, core::TJournal* journal,
-                       std::optional<platform::RegistryRoot> policyRoot = std::nullopt);
+// read; Closed when the window closed without applying.
+ApplyEnd ApplySettingsFile(ui::TComponent* owner, const std::string& path, core::TJournal* journal,
+                           std::optional<platform::RegistryRoot> policyRoot = std::nullopt);
 
 // "/apply" without "/quiet": the start-up password when set, then the
-// preview alone, recorded in the journal file `journalFile`; the exit code.
+// preview alone, recorded in the journal file `journalFile`. The exit code:
+// kExitDone when the file was applied, kExitCancelled when the window closed
+// without it, kExitFailed when the file could not be read or the password
+// was not given.
 int RunApplyWindow(const std::string& path, std::optional<platform::RegistryRoot> policyRoot,
                    const std::string& journalFile);
 

@@ -205,6 +205,25 @@ std::vector<std::string> SplitCommandLine(std::string_view commandLine) {
   return words;
 }
 
+std::string QuotedArgument(std::string_view word) {
+  std::string quoted = "\"";
+  size_t backslashes = 0;
+  for (const char c : word) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    // Backslashes before a quote are doubled, and the quote gets its own.
+    quoted.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+    backslashes = 0;
+    quoted.push_back(c);
+  }
+  // Those before the closing quote are doubled too.
+  quoted.append(backslashes * 2, '\\');
+  quoted.push_back('"');
+  return quoted;
+}
+
 CommandLineRequest ParseCommandLine(const std::vector<std::string>& arguments) {
   if (arguments.empty()) return {};
   const std::string& first = arguments[0];
@@ -218,6 +237,15 @@ CommandLineRequest ParseCommandLine(const std::vector<std::string>& arguments) {
   }
   if (text::SameTextAscii(first, "/apply")) {
     return ParseApply(std::vector<std::string>(arguments.begin() + 1, arguments.end()));
+  }
+  if (text::SameTextAscii(first, "/frame")) {
+    if (arguments.size() < 2 || arguments[1].empty()) {
+      return Wrong("После /frame нужен заголовок фрейма." + std::string(kHelpHint));
+    }
+    if (arguments.size() > 2) return Wrong("Лишний параметр «" + arguments[2] + "»." + kHelpHint);
+    CommandLineRequest request;
+    request.frame = arguments[1];
+    return request;
   }
   return Wrong("Неизвестный параметр «" + first + "»." + kHelpHint);
 }
@@ -243,7 +271,10 @@ std::vector<std::string> UsageLines() {
       "  /user     Registry.pol для пользователя (HKEY_CURRENT_USER)",
       "Код завершения /apply /quiet: 0 - применено, 1 - файл не прочитан,",
       "2 - ошибка в параметрах, 3 - место отказало в записи (ничего не осталось записано),",
-      "4 - задан пароль запуска. Без параметров программа открывает своё окно.",
+      "4 - задан пароль запуска. В окне /apply: 0 - применено, 5 - закрыто без применения,",
+      "1 - файл не прочитан или не введён пароль. Без параметров программа открывает своё окно.",
+      "Lumbrel.exe /frame \"<заголовок>\"",
+      "  Открывает окно программы на фрейме с этим заголовком.",
   };
 }
 

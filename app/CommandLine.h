@@ -30,9 +30,15 @@ struct CommandLineRequest {
   // Apply: the file in `target`, without a window, and a policy's root.
   bool quiet = false;
   std::optional<platform::RegistryRoot> policyRoot;
+  // Interface: the frame to show once the window is up, by its title; empty: none.
+  std::string frame;
   // What is wrong with the arguments, as a sentence for the user.
   std::string error;
 };
+
+// `word` as one word of a command line, quoted so that SplitCommandLine
+// gives it back whole, quotes and backslashes included.
+std::string QuotedArgument(std::string_view word);
 
 // The request that the words after the program's name make.
 CommandLineRequest ParseCommandLine(const std::vector<std::string>& arguments);
@@ -45,6 +51,8 @@ inline constexpr int kExitWrongArguments = 2;
 inline constexpr int kExitRefused = 3;
 // A start-up password is set: it is never taken on the command line.
 inline constexpr int kExitPasswordSet = 4;
+// The preview window of "/apply" closed without applying the file.
+inline constexpr int kExitCancelled = 5;
 inline constexpr const char* kQuietPasswordMessage =
     "Для применения без окна снимите пароль запуска";
 

@@ -484,7 +484,7 @@ void TJournalForm::bApplyFileClick(ui::TObject*) {
   const ui::ReentryGuard busy(busy_);
   if (!busy.Entered()) return;
   const std::optional<std::string> path = ChooseSettingsFile();
-  if (!path || !ApplySettingsFile(this, *path, &journal_)) return;
+  if (!path || ApplySettingsFile(this, *path, &journal_) != ApplyEnd::Applied) return;
   FillList();
   // The frame on show reads the system again, as after an undo.
   if (OnUndone) OnUndone();

@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "app/AppInfo.h"
+#include "app/EffectHints.h"
+#include "app/EffectNotice.h"
 #include "app/ProgramEnvironment.h"
 #include "core/FrameTreeLoader.h"
 #include "database/DatabaseInstaller.h"
@@ -45,7 +47,10 @@ TMainForm::TMainForm(ui::TComponent* owner) : TForm(owner) {
   FCurrentIni.reset();
   ui::Application->SetHintHidePause(kHintHidePause);
   FCurrentFrame = nullptr;
-  SetCaption(ui::Application->Title());
+  SetCaption(CaptionTitle());
+  ui::Application->OnException = [this](const std::exception_ptr& error) {
+    return OfferAdministratorRights(error);
+  };
   FFrameList = std::make_unique<core::TFrameList>();
   const std::string& exeDir = Environment().ExeDir;
   FIniFileName = exeDir + "ini" + platform::kPathDelimiter + "Lumbrel.ini";
@@ -56,10 +61,11 @@ TMainForm::TMainForm(ui::TComponent* owner) : TForm(owner) {
   LoadDatabase(FIniFileName);
   RestoreWindowState();
   platform::phases::Mark("window state restored");
+  ShowStartFrame();
   Timer1Timer(Timer1);
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() { ui::Application->OnException = nullptr; }
 
 void TMainForm::CreateControls() {
   SetName("MainForm");
@@ -227,6 +233,8 @@ void TMainForm::CreateStatusStrip() {
   pJournal->SetAlign(ui::alClient);
   pJournal->SetVisible(false);
   Panel1->SetParent(this);
+  EffectNotice = new TEffectNotice(
+      this, [this] { ReLogOnAction->Execute(); }, [this] { RestartAction->Execute(); });
 }
 
 ui::TPanel* TMainForm::AddStripPanel(int width) {
@@ -433,8 +441,11 @@ void TMainForm::ShowSelectedFrame() {
   if (FCurrentIni && FCurrentIni->FileName() != record.FileName) ReleaseCurrentIni();
   if (!FCurrentIni) FCurrentIni = std::make_unique<database::TDIniFile>(record.FileName);
   FFrameTitle = FCurrentIni->ReadString(section, "Title", "");
-  SetCaption(ui::Application->Title() + " : " + FFrameTitle);
-  ShowFrame(frames::MakeFrame(*MainPanel, {section, *FCurrentIni, record.DllPath, PluginFolder()}));
+  SetCaption(CaptionTitle() + " : " + FFrameTitle);
+  ui::TFrame* frame =
+      frames::MakeFrame(*MainPanel, {section, *FCurrentIni, record.DllPath, PluginFolder()});
+  if (frame) AppendFrameEffectHints(*frame, section, *FCurrentIni);
+  ShowFrame(frame);
   platform::phases::Mark("frame shown");
   ui::Application->ProcessMessages();
   platform::phases::Mark("frame painted");

@@ -20,6 +20,8 @@
 
 namespace app {
 
+class TEffectNotice;
+
 class TMainForm : public ui::TForm {
  public:
   explicit TMainForm(ui::TComponent* owner);
@@ -53,6 +55,8 @@ class TMainForm : public ui::TForm {
   ui::TAction* UndoLastAction;
   // The status strip's notice that the journal is not being written.
   ui::TPanel* pJournal;
+  // The row above the strip that says what this session's changes wait for.
+  TEffectNotice* EffectNotice = nullptr;
 
   void tvListChange(ui::TObject* sender, ui::TTreeNode* node);
   void Timer1Timer(ui::TObject* sender);
@@ -102,6 +106,15 @@ class TMainForm : public ui::TForm {
 
  private:
   class TreeSink;
+
+  // The application title, and "(администратор)" when the program has the rights.
+  std::string CaptionTitle() const;
+  // Selects the frame the command line named, by its title.
+  void ShowStartFrame();
+  // A change the machine's keys refused for lack of rights: offers to start
+  // again with them; true when the user was told.
+  bool OfferAdministratorRights(const std::exception_ptr& error);
+  void RestartElevated();
 
   void CreateControls();
   void CreateActions();

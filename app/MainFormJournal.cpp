@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/AppInfo.h"
+#include "app/EffectNotice.h"
 #include "app/JournalForm.h"
 #include "app/JournalScope.h"
 #include "app/MainForm.h"
@@ -44,6 +45,7 @@ void TMainForm::StartJournal() {
     pJournal->SetVisible(true);
   };
   FJournalSink = std::make_unique<platform::ScopedChangeSink>(*FJournal);
+  EffectNotice->Follow(FJournal.get());
   // Read beside the start, off the window's thread: by the first click or
   // the journal's window it is most likely done.
   FJournal->ReadInBackground();
@@ -88,6 +90,8 @@ core::JournalContext TMainForm::JournalContextNow() const {
 }
 
 void TMainForm::ReloadFrame() {
+  // What the undo took back no longer waits to take effect.
+  EffectNotice->Update();
   if (tvList->Selected()) {
     RequestFrame(FrameRequest::SelectedNode);
   } else if (FCurrentFrame) {

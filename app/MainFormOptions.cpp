@@ -30,7 +30,7 @@ void TMainForm::RunDatabaseEditor() {
   // Whatever was asked for belonged to the tree that is gone.
   FPendingFrame = FrameRequest::None;
   // No frame is on show: the caption names none, also when the reload fails.
-  SetCaption(ui::Application->Title());
+  SetCaption(CaptionTitle());
   try {
     {
       ui::Owned<editor::TSettingsForm> settings(new editor::TSettingsForm(this, FIniFileName));

@@ -10,8 +10,9 @@ const ProgramEnvironment* current = nullptr;
 
 const ProgramEnvironment& RunningProgram() {
   static const ProgramEnvironment running{
-      platform::ExecutableFolder(),
-      [] { return platform::ResourceBytes("INIDB", "ORIGINAL_DB"); },
+      .ExeDir = platform::ExecutableFolder(),
+      .FactoryDatabase = [] { return platform::ResourceBytes("INIDB", "ORIGINAL_DB"); },
+      .Elevated = platform::RunsElevated(),
   };
   return running;
 }

@@ -20,6 +20,10 @@ struct ProgramEnvironment {
   std::function<bool()> StartupPassword = nullptr;
   // The boot options file: this fixed path, not the boot drive's.
   std::string MsdosSysPath = frames::kMsdosSysPath;
+  // The frame to show once the window is up (the command line's /frame), by its title.
+  std::string StartFrame = {};
+  // The process runs with an administrator's rights in full.
+  bool Elevated = false;
 };
 
 // The running program's folder and resources unless a ScopedEnvironment is active.

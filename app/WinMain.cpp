@@ -2,10 +2,13 @@
 // a time of the main window until it closes.
 #include <windows.h>
 
+#include <optional>
+
 #include "app/AppInfo.h"
 #include "app/ApplyFileForm.h"
 #include "app/CommandLine.h"
 #include "app/MainForm.h"
+#include "app/ProgramEnvironment.h"
 #include "platform/Console.h"
 #include "platform/Library.h"
 #include "platform/PhaseMarks.h"
@@ -15,6 +18,10 @@
 #include "ui/win32/Win32Backend.h"
 
 namespace {
+
+// How long a program started for a frame waits for the one before to end.
+constexpr int kHandOverSteps = 100;
+constexpr DWORD kHandOverStep = 100;
 
 // The command line's request runs before the single-instance marker: a
 // script's export is not the interface and must not hand over to a window.
@@ -56,11 +63,22 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
       return app::kExitFailed;
     }
   }
-  platform::SingleInstance marker(app::kSemaphoreName);
-  if (!marker.IsFirst()) {
+  // Started again for a frame (with an administrator's rights), the program
+  // waits for the instance that started it to end.
+  std::optional<platform::SingleInstance> marker;
+  for (int wait = 0;; ++wait) {
+    marker.emplace(app::kSemaphoreName);
+    if (marker->IsFirst() || request.frame.empty() || wait >= kHandOverSteps) break;
+    marker.reset();
+    Sleep(kHandOverStep);
+  }
+  if (!marker->IsFirst()) {
     platform::Beep(3000, 100);
     return 0;
   }
+  app::ProgramEnvironment environment = app::Environment();
+  environment.StartFrame = request.frame;
+  const app::ScopedEnvironment withFrame(std::move(environment));
   ui::ApplicationScope scope(ui::win32::CreateBackend());
   platform::phases::Mark("window system ready");
   ui::Application->SetTitle(app::kApplicationTitle);

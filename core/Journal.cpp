@@ -312,6 +312,14 @@ void TJournal::Load(std::string_view contents, const std::atomic<bool>& cancel) 
       }
       continue;
     }
+    if (const auto undone = ParseUndoneLine(line)) {
+      Commit();
+      // The mark goes with its record: one left out or dropped takes it along.
+      if (!MarkRecords({*undone}).empty()) {
+        AddLine(lines_.back().session, lines_.back().action, 0, std::string(line));
+      }
+      continue;
+    }
     auto record = ParseJournalLine(line);
     if (!record) continue;
     Commit();
@@ -495,10 +503,12 @@ void TJournal::Commit() {
   if (!pending_) return;
   const JournalRecord& record = records_[pending_->index];
   pending_.reset();
-  if (!record.undoes) return;
-  for (JournalRecord& undone : records_) {
-    if (undone.id == record.undoes) undone.undone = true;
+  if (record.undoes) {
+    for (JournalRecord& undone : records_) {
+      if (undone.id == record.undoes) undone.undone = true;
+    }
   }
+  if (OnMade) OnMade(record);
 }
 
 void TJournal::Withdraw() {
@@ -519,11 +529,38 @@ const JournalRecord* TJournal::Find(std::uint64_t id) const {
   return nullptr;
 }
 
-void TJournal::MarkUndone(std::uint64_t id) {
+void TJournal::MarkUndone(std::uint64_t id) { MarkUndone(std::vector<std::uint64_t>{id}); }
+
+void TJournal::MarkUndone(std::vector<std::uint64_t> ids) {
   LoadOnce();
-  for (JournalRecord& record : records_) {
-    if (record.id == id) record.undone = true;
+  std::string lines;
+  for (const std::uint64_t id : MarkRecords(std::move(ids))) {
+    std::string line = UndoneLine(id);
+    AddLine(lines_.back().session, lines_.back().action, 0, line);
+    if (!lines.empty()) lines += '\n';
+    lines += line;
   }
+  // One write for the lot: a settings file that failed may leave thousands.
+  if (!lines.empty()) AppendLine(lines);
+}
+
+std::vector<std::uint64_t> TJournal::MarkRecords(std::vector<std::uint64_t> ids) {
+  std::sort(ids.begin(), ids.end());
+  std::vector<std::uint64_t> marked;
+  for (const std::uint64_t id : ids) {
+    // Ids grow down the file; a file edited by hand is searched through.
+    auto found =
+        std::lower_bound(records_.begin(), records_.end(), id,
+                         [](const JournalRecord& r, std::uint64_t at) { return r.id < at; });
+    if (found == records_.end() || found->id != id) {
+      found = std::find_if(records_.begin(), records_.end(),
+                           [id](const JournalRecord& r) { return r.id == id; });
+    }
+    if (found == records_.end() || found->undone) continue;
+    found->undone = true;
+    marked.push_back(id);
+  }
+  return marked;
 }
 
 void TJournal::MarkCannotUndo(std::uint64_t id) {

@@ -53,6 +53,9 @@ class TJournal : public platform::ChangeSink {
   std::function<std::uint64_t()> ActionOf;
   // Changes left out of the journal: the program's own settings and files.
   std::function<bool(const platform::Change&)> Ignores;
+  // Told after each write it records was made, with the record it made or
+  // merged into (an undo's record once the record it undoes is marked).
+  std::function<void(const JournalRecord&)> OnMade;
   // Told once, when the file cannot be written: the changes are still made
   // and kept for this session, but not in the file.
   std::function<void(const std::string& message)> OnNotRecording;
@@ -63,8 +66,12 @@ class TJournal : public platform::ChangeSink {
     return records_;
   }
   const JournalRecord* Find(std::uint64_t id) const;
-  // For an undo that had nothing to write: the place already held the old state.
+  // For a change put back without an undo of it recorded: an undo that had
+  // nothing to write (the place already held the old state), a settings file
+  // put back after a refusal. Kept in the file, so that a later run neither
+  // offers them for an undo nor counts them as live changes.
   void MarkUndone(std::uint64_t id);
+  void MarkUndone(std::vector<std::uint64_t> ids);
   void MarkCannotUndo(std::uint64_t id);
   std::uint64_t Session() const {
     LoadOnce();
@@ -151,6 +158,8 @@ class TJournal : public platform::ChangeSink {
   // The run and next id that this session's first record needs.
   void KnowSession();
   void AddLine(std::uint64_t session, std::uint64_t action, std::uint64_t id, std::string text);
+  // Marks the records of `ids` that are not undone yet; their ids, oldest first.
+  std::vector<std::uint64_t> MarkRecords(std::vector<std::uint64_t> ids);
   void DropLinesBefore(std::size_t first);
   // The oldest line a trim keeps: the start of an event.
   std::size_t FirstKept() const;

@@ -23,6 +23,7 @@ using platform::RegistryValue;
 constexpr std::string_view kRecordTag = "J2";
 constexpr std::string_view kFirstRecordTag = "J1";
 constexpr std::size_t kRecordFields = 21;
+constexpr std::string_view kUndoneTag = "U";
 
 std::uint32_t Crc32(std::string_view bytes) {
   static const std::array<std::uint32_t, 256> table = [] {
@@ -345,6 +346,23 @@ bool ParseCodes(std::string_view old, std::string_view now, Change& change) {
   }
 }
 
+// The CRC-32 of a line's fields, each followed by a tab, as the line ends with it.
+std::string CrcText(std::string_view fields) {
+  char crc[16];
+  std::snprintf(crc, sizeof crc, "%08X", static_cast<unsigned>(Crc32(fields)));
+  return crc;
+}
+
+std::string WithCrc(const std::string& fields) { return fields + CrcText(fields); }
+
+// The fields of a line whose CRC is right, without the tab before the CRC.
+std::optional<std::string_view> Checked(std::string_view line) {
+  const size_t lastTab = line.rfind('\t');
+  if (lastTab == std::string_view::npos) return std::nullopt;
+  if (line.substr(lastTab + 1) != CrcText(line.substr(0, lastTab + 1))) return std::nullopt;
+  return line.substr(0, lastTab);
+}
+
 }  // namespace
 
 std::string UpperHex(std::string_view bytes) {
@@ -418,18 +436,13 @@ std::string JournalLine(const JournalRecord& record) {
                                                  std::to_string(static_cast<int>(change.view))};
   std::string line;
   for (const std::string& field : fields) line += Escape(field) + "\t";
-  char crc[16];
-  std::snprintf(crc, sizeof crc, "%08X", static_cast<unsigned>(Crc32(line)));
-  return line + crc;
+  return WithCrc(line);
 }
 
 std::optional<JournalRecord> ParseJournalLine(std::string_view line) {
-  const size_t lastTab = line.rfind('\t');
-  if (lastTab == std::string_view::npos) return std::nullopt;
-  char crc[16];
-  std::snprintf(crc, sizeof crc, "%08X", static_cast<unsigned>(Crc32(line.substr(0, lastTab + 1))));
-  if (line.substr(lastTab + 1) != crc) return std::nullopt;
-  const auto raw = Split(line.substr(0, lastTab), '\t');
+  const auto checked = Checked(line);
+  if (!checked) return std::nullopt;
+  const auto raw = Split(*checked, '\t');
   const bool first = !raw.empty() && raw[0] == kFirstRecordTag;
   if (raw.size() != kRecordFields - (first ? 2 : 1)) return std::nullopt;
   std::vector<std::string> fields;
@@ -473,4 +486,17 @@ std::optional<JournalRecord> ParseJournalLine(std::string_view line) {
   if (first && !ShowsOwnStates(change.kind)) record.context.shownOld = record.context.shownNew = "";
   return record;
 }
+std::string UndoneLine(std::uint64_t id) {
+  return WithCrc(std::string(kUndoneTag) + "\t" + std::to_string(id) + "\t");
+}
+
+std::optional<std::uint64_t> ParseUndoneLine(std::string_view line) {
+  if (line.substr(0, kUndoneTag.size() + 1) != std::string(kUndoneTag) + "\t") {
+    return std::nullopt;
+  }
+  const auto checked = Checked(line);
+  if (!checked) return std::nullopt;
+  return Number(checked->substr(kUndoneTag.size() + 1));
+}
+
 }  // namespace core

@@ -20,6 +20,9 @@ struct JournalContext {
   // the record shows its values.
   std::string shownOld;
   std::string shownNew;
+  // The item's own Effect= key, for a write through an item that names when
+  // it takes effect; empty: its place's rule. Not kept in the file.
+  std::string effect = {};
 };
 
 struct JournalRecord {
@@ -55,6 +58,12 @@ std::optional<std::string> CleanText(const platform::RegistryValue& value);
 
 // The whole of the line that says the write before it was not made.
 inline constexpr std::string_view kWithdrawnLine = "X";
+
+// The line that says a record counts as undone although no undo of it is
+// recorded: its place held the old state already, or a settings file that
+// failed midway put it back itself. And back, nothing for any other line.
+std::string UndoneLine(std::uint64_t id);
+std::optional<std::uint64_t> ParseUndoneLine(std::string_view line);
 
 // What a control showed stands for the value or contents it wrote; for a
 // key or a file's attributes only a frame that names its change knows it.

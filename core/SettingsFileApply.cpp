@@ -451,9 +451,11 @@ ApplyOutcome ApplyRows(const std::vector<ApplyRow>& rows, const std::string& pat
       PutBack(before);
       for (auto it = written.rbegin(); it != written.rend(); ++it) PutBack(*it);
       if (journal) {
+        std::vector<std::uint64_t> ids;
         for (const JournalRecord& record : journal->Records()) {
-          if (record.id > lastBefore) journal->MarkUndone(record.id);
+          if (record.id > lastBefore) ids.push_back(record.id);
         }
+        journal->MarkUndone(std::move(ids));
       }
       outcome.refusedPlace = row.place;
       outcome.message = "Файл не применён: не удалось изменить " + row.place + ".\n" +

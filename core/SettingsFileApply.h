@@ -78,8 +78,9 @@ std::string AppliedFileName(const std::string& path);
 
 // Writes `rows` in order through the registry service, every write named
 // AppliedFileName(path) in the journal; the caller makes them one event.
-// After a refusal `journal`'s records of the apply count as undone, so that
-// no undo is offered for what was already put back.
+// After a refusal `journal`'s records of the apply count as undone, in its
+// file too, so that no undo is offered, now or in a later run, for what was
+// already put back.
 ApplyOutcome ApplyRows(const std::vector<ApplyRow>& rows, const std::string& path,
                        TJournal* journal = nullptr);
 

@@ -1,7 +1,6 @@
 #include "core/StorableText.h"
 
 #include "platform/Text.h"
-#include "ui/Forms.h"
 
 namespace core {
 namespace {
@@ -25,13 +24,6 @@ std::string UnstorableTextMessage(const std::vector<std::string>& texts, std::st
   return std::string(one ? "Символ «" : "Символы «") + outside + "» нельзя сохранить " +
          std::string(place) + " (кодировка Windows-1251). " +
          (one ? "Замените его." : "Замените их.");
-}
-
-bool AcceptStorableText(const std::vector<std::string>& texts) {
-  const std::string message = UnstorableTextMessage(texts, "в базе данных");
-  if (message.empty()) return true;
-  ui::ShowMessage(message);
-  return false;
 }
 
 }  // namespace core

@@ -17,8 +17,4 @@ bool IsStorableText(const std::vector<std::string>& texts);
 // `place` is "в базе данных", "в реестре" and the like.
 std::string UnstorableTextMessage(const std::vector<std::string>& texts, std::string_view place);
 
-// True when every text can be stored. Otherwise tells the user, in one
-// message, which characters cannot be stored in a database, and returns false.
-bool AcceptStorableText(const std::vector<std::string>& texts);
-
 }  // namespace core

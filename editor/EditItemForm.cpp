@@ -2,7 +2,8 @@
 
 #include <array>
 
-#include "core/StorableText.h"
+#include "core/ChangeEffects.h"
+#include "forms/StorableTextCheck.h"
 #include "forms/WindowState.h"
 #include "platform/Text.h"
 
@@ -10,7 +11,10 @@ namespace editor {
 namespace {
 
 constexpr int kDesignClientWidth = 420;
-constexpr int kDesignClientHeight = 398;
+// The header's row of when a change takes effect adds to the design's height.
+constexpr int kEffectRowHeight = 27;
+constexpr int kHeaderHeight = 89 + kEffectRowHeight;
+constexpr int kDesignClientHeight = 398 + kEffectRowHeight;
 constexpr int kButtonBarHeight = 33;
 constexpr int kButtonWidth = 75;
 // A label and the control under it, as the check box page stacks them.
@@ -23,6 +27,20 @@ const std::vector<std::string>& ItemTypes() {
                                                  "Text"};
   return types;
 }
+
+// The first choice writes no key: the place's rule then says it.
+constexpr int kEffectLabelWidth = 100;
+constexpr core::EffectWhen kEffects[] = {core::EffectWhen::Now, core::EffectWhen::Notify,
+                                         core::EffectWhen::Explorer, core::EffectWhen::Logon,
+                                         core::EffectWhen::Restart};
+std::vector<std::string> EffectChoices() {
+  std::vector<std::string> choices = {"по месту"};
+  for (core::EffectWhen when : kEffects) choices.emplace_back(core::EffectText(when));
+  return choices;
+}
+
+// The item types whose changes go to a place of their own.
+bool HasPlace(const std::string& type) { return type == "CheckBox" || type == "EditText"; }
 
 }  // namespace
 
@@ -60,8 +78,8 @@ void TEditItemForm::CreateControls() {
   MainPanel->SetAlign(ui::alClient);
   CreateHeader();
 
-  nbProperty = ui::Place<ui::TNotebook>(this, MainPanel, "nbProperty", 0, 89, kDesignClientWidth,
-                                        MainPanel->Height() - 89);
+  nbProperty = ui::Place<ui::TNotebook>(this, MainPanel, "nbProperty", 0, kHeaderHeight,
+                                        kDesignClientWidth, MainPanel->Height() - kHeaderHeight);
   nbProperty->SetAlign(ui::alClient);
   nbProperty->SetPages(ItemTypes());
   CreateCheckBoxPage(nbProperty->Page("CheckBox"));
@@ -94,13 +112,30 @@ void TEditItemForm::CreateControls() {
 }
 
 void TEditItemForm::CreateHeader() {
-  gbHeader = ui::Place<ui::TGroupBox>(this, MainPanel, "gbHeader", 0, 0, kDesignClientWidth, 89);
+  gbHeader = ui::Place<ui::TGroupBox>(this, MainPanel, "gbHeader", 0, 0, kDesignClientWidth,
+                                      kHeaderHeight);
   gbHeader->SetAlign(ui::alTop);
   gbHeader->SetCaption(" Заголовок ");
   edHeader = ui::Place<ui::TEdit>(this, gbHeader, "edHeader", 4, 17, 412, ui::metrics::kEditHeight);
   Label1 = ui::Place<ui::TLabel>(this, gbHeader, "Label1", 4, 42, 412, ui::metrics::kLabelHeight);
   Label1->SetCaption("Подсказка :");
   edHint = ui::Place<ui::TEdit>(this, gbHeader, "edHint", 4, 57, 412, ui::metrics::kEditHeight);
+  // One row, the label beside its list, which the header's layout widens whole.
+  pEffect = ui::Place<ui::TPanel>(this, gbHeader, "pEffect", 4, 84, 412, ui::metrics::kEditHeight);
+  lbEffect = ui::Place<ui::TLabel>(this, pEffect, "lbEffect", 0, 4, kEffectLabelWidth,
+                                   ui::metrics::kLabelHeight);
+  lbEffect->SetAutoSize(false);
+  lbEffect->SetCaption("Вступает в силу :");
+  cmbEffect = ui::Place<ui::TComboBox>(this, pEffect, "cmbEffect", kEffectLabelWidth, 0,
+                                       412 - kEffectLabelWidth, ui::metrics::kEditHeight);
+  cmbEffect->SetAnchors(ui::akLeft | ui::akTop | ui::akRight);
+  cmbEffect->SetStyle(ui::csDropDownList);
+  cmbEffect->Items().Assign(EffectChoices());
+  cmbEffect->SetItemIndex(0);
+  cmbEffect->SetHint(
+      "Когда изменение этого элемента вступает в силу;\n"
+      "«по месту» — как принято для его раздела реестра");
+  cmbEffect->SetShowHint(true);
 }
 
 void TEditItemForm::CreateCheckBoxPage(ui::TPage* page) {
@@ -244,6 +279,10 @@ void TEditItemForm::LoadItem(const std::string& id) {
 
   edHeader->SetText(FIni->ReadString(FSection, "Title", ""));
   edHint->SetText(FIni->ReadString(FSection, "Hint", ""));
+  // A word this version does not know is the place's rule, as it is for the main window.
+  if (const auto when = core::ParseEffectKey(FIni->ReadString(FSection, "Effect", ""))) {
+    cmbEffect->SetItemIndex(static_cast<int>(*when) + 1);
+  }
   if (type == "text") {
     cbBoldText->SetChecked(FIni->ReadBool(FSection, "Bold", false));
     cbMailText->SetChecked(FIni->ReadBool(FSection, "Mail", false));
@@ -312,6 +351,7 @@ void TEditItemForm::ApplicationEvents1Idle(ui::TObject*, bool&) {
   const std::string type = SelectedType();
   nbProperty->SetVisible(!type.empty());
   gbHeader->SetVisible(!type.empty() && type != "Separator");
+  pEffect->SetVisible(HasPlace(type));
   bbOk->SetEnabled(CanConfirm());
   cbMailText->SetVisible(cbHyperLinkText->Checked());
 }
@@ -336,7 +376,7 @@ void TEditItemForm::bbOkClick(ui::TObject*) {
     return;
   }
   const std::string type = SelectedType();
-  if (!core::AcceptStorableText(TypedTexts(type))) {
+  if (!forms::AcceptStorableText(TypedTexts(type))) {
     SetModalResult(ui::mrNone);
     return;
   }
@@ -366,6 +406,10 @@ void TEditItemForm::bbOkClick(ui::TObject*) {
     FIni->WriteString(FSection, "ValueOff", edCheckValueOff->Text());
     FIni->WriteInteger(FSection, "DefineStatus", cmbCheckGetStatus->ItemIndex());
     FIni->WriteInteger(FSection, "DeleteValue", cmbCheckDeleteValue->ItemIndex());
+  }
+  if (HasPlace(type) && cmbEffect->ItemIndex() > 0) {
+    const auto when = kEffects[static_cast<std::size_t>(cmbEffect->ItemIndex() - 1)];
+    FIni->WriteString(FSection, "Effect", std::string(core::EffectKeyText(when)));
   }
 }
 

@@ -33,6 +33,11 @@ class TEditItemForm : public ui::TForm {
   ui::TEdit* edHeader;
   ui::TLabel* Label1;
   ui::TEdit* edHint;
+  // When a change through the item takes effect (its Effect= key); the
+  // first choice, "по месту", leaves it to the place.
+  ui::TPanel* pEffect;
+  ui::TLabel* lbEffect;
+  ui::TComboBox* cmbEffect;
   ui::TNotebook* nbProperty;
 
   ui::TPanel* pCheckBox;

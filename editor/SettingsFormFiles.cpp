@@ -8,6 +8,7 @@
 #include "core/StorableText.h"
 #include "editor/SettingsForm.h"
 #include "forms/GetTextForm.h"
+#include "forms/StorableTextCheck.h"
 #include "platform/Exception.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
@@ -60,7 +61,7 @@ bool TSettingsForm::AskSaveChanges() {
     FIni->SetModified(false);
     return true;
   }
-  return core::AcceptStorableText(DocumentLines(*FIni));
+  return forms::AcceptStorableText(DocumentLines(*FIni));
 }
 
 bool TSettingsForm::CloseDatabase(bool reopen) {
@@ -89,7 +90,7 @@ bool TSettingsForm::CloseDatabase(bool reopen) {
 void TSettingsForm::bbOkClick(ui::TObject*) {
   // The file came in as Windows-1251, so whatever it cannot hold now was
   // typed here: titles, library and file names.
-  if (FIni && FIni->Modified() && !core::AcceptStorableText(DocumentLines(*FIni))) {
+  if (FIni && FIni->Modified() && !forms::AcceptStorableText(DocumentLines(*FIni))) {
     SetModalResult(ui::mrNone);
     return;
   }

@@ -287,6 +287,7 @@ core::JournalContext TExternalFrame::ItemJournalContext(ui::TControl& control,
                                                         const std::string& section) const {
   core::JournalContext context;
   context.setting = database_.ReadString(section, "Title", "");
+  context.effect = database_.ReadString(section, "Effect", "");
   if (auto* box = dynamic_cast<ui::TCheckBox*>(&control)) {
     context.shownNew = box->Checked() ? "включено" : "выключено";
     context.shownOld = box->Checked() ? "выключено" : "включено";

@@ -100,21 +100,6 @@ bool StoredState(const TRegistry& key, const TDIniFile& database, std::string_vi
   return fallback;
 }
 
-// Where an item's KeyName points.
-struct ItemKeyPlace {
-  RegistryRoot root;
-  std::string_view path;
-};
-
-ItemKeyPlace ParseKeyName(std::string_view keyName) {
-  const size_t backslash = keyName.find('\\');
-  const std::string_view hive =
-      backslash == std::string_view::npos ? std::string_view() : keyName.substr(0, backslash);
-  const std::string_view path =
-      backslash == std::string_view::npos ? keyName : keyName.substr(backslash + 1);
-  return {HiveRoot(hive), path};
-}
-
 // The key of an item about to be changed; a key that the user may not change
 // throws the registry's refusal.
 std::unique_ptr<TRegistry> OpenItemKeyForWriting(std::string_view keyName) {
@@ -126,6 +111,15 @@ std::unique_ptr<TRegistry> OpenItemKeyForWriting(std::string_view keyName) {
 }
 
 }  // namespace
+
+ItemKeyPlace ParseKeyName(std::string_view keyName) {
+  const size_t backslash = keyName.find('\\');
+  const std::string_view hive =
+      backslash == std::string_view::npos ? std::string_view() : keyName.substr(0, backslash);
+  const std::string_view path =
+      backslash == std::string_view::npos ? keyName : keyName.substr(backslash + 1);
+  return {HiveRoot(hive), path};
+}
 
 ItemKind ReadItemKind(const TDIniFile& database, std::string_view section) {
   const std::string type = ReadLowerString(database, section, "Type");

@@ -23,6 +23,15 @@ using ShowMessageProc = std::function<void(const std::string& message)>;
 enum class ItemKind { None, Text, EditText, Separator, CheckBox, CheckBoxDll };
 ItemKind ReadItemKind(const database::TDIniFile& database, std::string_view section);
 
+// Where an item's KeyName points: an unknown hive, or no backslash at all,
+// means the whole path after the first backslash (or the whole text) below
+// HKEY_CURRENT_USER.
+struct ItemKeyPlace {
+  platform::RegistryRoot root;
+  std::string_view path;
+};
+ItemKeyPlace ParseKeyName(std::string_view keyName);
+
 // The key that `keyName` names: a hive name, a backslash and the path below
 // it; an unknown hive, or no backslash at all, means the whole path after the
 // first backslash (or the whole text) below HKEY_CURRENT_USER. Without

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/StorableText.h"
+#include "forms/StorableTextCheck.h"
 
 namespace forms {
 
@@ -91,7 +91,7 @@ void TGetTextForm::ApplicationEvents1Idle(ui::TObject*, bool&) {
 }
 
 void TGetTextForm::bbOkClick(ui::TObject*) {
-  if (storableOnly_ && !core::AcceptStorableText({edText->Text()})) SetModalResult(ui::mrNone);
+  if (storableOnly_ && !AcceptStorableText({edText->Text()})) SetModalResult(ui::mrNone);
 }
 
 void TGetTextForm::CancelActionExecute(ui::TObject*) { Close(); }

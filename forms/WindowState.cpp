@@ -4,6 +4,11 @@
 
 namespace forms {
 
+std::string ResolutionKey() {
+  return std::string(core::kProgramKey) + "\\" + std::to_string(ui::Screen->Width()) + " x " +
+         std::to_string(ui::Screen->Height());
+}
+
 std::optional<int> ReadStateInteger(const platform::TRegistry& registry, const char* name) {
   if (!registry.ValueExists(name)) return std::nullopt;
   try {
@@ -50,7 +55,7 @@ void PlaceWindow(ui::TForm& form, const ui::TRect& bounds) {
 }
 
 std::string PlaceKey(const WindowPlace& place) {
-  return place.subkey.empty() ? core::ResolutionKey() : core::ResolutionKey() + "\\" + place.subkey;
+  return place.subkey.empty() ? ResolutionKey() : ResolutionKey() + "\\" + place.subkey;
 }
 
 }  // namespace

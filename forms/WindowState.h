@@ -9,6 +9,10 @@
 
 namespace forms {
 
+// The program's key + "\<width> x <height>" of the screen, in pixels: where
+// the windows keep their rectangles for this resolution.
+std::string ResolutionKey();
+
 // A value of the window state, or nothing when it is absent or stored with
 // another type than the program writes: a damaged value costs only itself,
 // and the state saved next replaces it.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Journal.h"
+#include "platform/Process.h"
 #include "platform/Registry.h"
 #include "platform/SystemPlaces.h"
 #include "ui/Dialogs.h"
@@ -67,11 +68,18 @@ void PutBack(platform::TRegistry& registry, const std::string& name,
   }
 }
 
+// A key a path goes to, and whether it holds it as the system keeps its
+// own there: an expandable string.
+struct PathKey {
+  std::string key;
+  bool expandable = false;
+};
+
 // The same path into every key, or into none: each key is opened for
 // writing before any is changed, so that a refusal leaves all as they were,
 // and should a later write fail after all, the keys written before get back
 // exactly what they held.
-void WritePath(platform::RegistryRoot root, const std::vector<std::string>& keys,
+void WritePath(platform::RegistryRoot root, const std::vector<PathKey>& keys,
                const std::string& name, const std::string& path) {
   std::vector<platform::TRegistry> registries(keys.size());
   std::vector<std::string> made;
@@ -84,20 +92,26 @@ void WritePath(platform::RegistryRoot root, const std::vector<std::string>& keys
   };
   for (std::size_t i = 0; i < keys.size(); ++i) {
     registries[i].SetRootKey(root);
-    const bool existed = KeyExists(root, keys[i]);
+    const bool existed = KeyExists(root, keys[i].key);
     try {
-      registries[i].OpenKeyForWriting(keys[i]);
+      registries[i].OpenKeyForWriting(keys[i].key);
     } catch (...) {
       removeMade();
       throw;
     }
-    if (!existed) made.push_back(keys[i]);
+    if (!existed) made.push_back(keys[i].key);
   }
   std::vector<std::optional<platform::RegistryValue>> old;
   for (platform::TRegistry& registry : registries) old.push_back(registry.ReadValue(name));
   std::size_t written = 0;
   try {
-    for (; written < registries.size(); ++written) registries[written].WriteString(name, path);
+    for (; written < registries.size(); ++written) {
+      if (keys[written].expandable) {
+        registries[written].WriteExpandString(name, path);
+      } else {
+        registries[written].WriteString(name, path);
+      }
+    }
   } catch (...) {
     for (std::size_t i = 0; i < written; ++i) PutBack(registries[i], name, old[i]);
     removeMade();
@@ -244,9 +258,18 @@ void TEditPathsFrame::edFolderChange(ui::TObject*) {
   const std::string name = SelectedValueName();
   if (name.empty()) return;
   const ProfileRoot profile = ChosenProfile(cbAllUsers->Checked());
-  std::vector<std::string> keys = {profile.prefix + platform::kShellFoldersKey};
+  std::vector<PathKey> keys = {{profile.prefix + platform::kShellFoldersKey}};
+  const std::string userShellFolders = profile.prefix + platform::kUserShellFoldersKey;
+  bool inUserShellFolders = false;
   for (std::string_view userShellValue : kUserShellValues) {
-    if (name == userShellValue) keys.push_back(profile.prefix + platform::kUserShellFoldersKey);
+    inUserShellFolders = inUserShellFolders || name == userShellValue;
+  }
+  if (inUserShellFolders) {
+    keys.push_back({userShellFolders});
+  } else if (platform::RunsNtFamily()) {
+    // The NT family's shell reads User Shell Folders and writes Shell
+    // Folders anew from it: a path only in the latter would never act.
+    keys.push_back({userShellFolders, true});
   }
   const std::string shown = folderDisplayNames_[static_cast<std::size_t>(lstFolders->ItemIndex())];
   WriteChange([&] {
@@ -259,7 +282,7 @@ void TEditPathsFrame::edFolderChange(ui::TObject*) {
 void TEditPathsFrame::edInstallPathChange(ui::TObject*) {
   if (Filling()) return;
   WriteChange([this] {
-    WritePath(platform::RegistryRoot::LocalMachine, {kSetupKey}, kSourcePath,
+    WritePath(platform::RegistryRoot::LocalMachine, {{kSetupKey}}, kSourcePath,
               edInstallPath->Text());
   });
 }

@@ -25,6 +25,13 @@ class SingleInstance {
 
 void Beep(unsigned frequency, unsigned milliseconds);
 
+// Windows of the NT family (every one in use, and Wine), not 95/98/Me.
+bool RunsNtFamily();
+
+// The process runs with the rights its user's token holds back unless
+// asked for: the elevated half of a split administrator's token.
+bool RunsElevated();
+
 // The folder of the running executable with its closing separator (a
 // backslash on Windows), to which the program adds "ini\" and "dll\".
 std::string ExecutableFolder();

@@ -60,15 +60,14 @@ std::string RootKeyName(RegistryRoot root) {
   return {};
 }
 
-RegistryError WriteRefused(RegistryRoot root, std::string_view path) {
+WriteRefusal WriteRefused(RegistryRoot root, std::string_view path) {
   std::string message =
       "Не удалось записать в реестр: " + RootKeyName(root) + "\\" + std::string(path);
   // Only the user's rights are an administrator's matter: a name too long or
   // a key deleted meanwhile is not, whatever the root.
-  if (LastRegistryRefusal() == RegistryRefusal::AccessDenied) {
-    message += "\nДля этого изменения нужны права администратора.";
-  }
-  return RegistryError(std::move(message));
+  const bool denied = LastRegistryRefusal() == RegistryRefusal::AccessDenied;
+  if (denied) message += "\nДля этого изменения нужны права администратора.";
+  return WriteRefusal(std::move(message), root, denied);
 }
 
 TRegistry::TRegistry() : TRegistry(CurrentRegistryStore()) {}

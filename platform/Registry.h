@@ -25,7 +25,19 @@ std::string RootKeyName(RegistryRoot root);
 // The error of a change that the registry refused in the key `path` below
 // `root`, just after the store's refusal: when the store denied access, the
 // text says that the change needs an administrator.
-RegistryError WriteRefused(RegistryRoot root, std::string_view path);
+class WriteRefusal : public RegistryError {
+ public:
+  WriteRefusal(std::string message, RegistryRoot root, bool accessDenied)
+      : RegistryError(std::move(message)), root_(root), accessDenied_(accessDenied) {}
+  RegistryRoot Root() const { return root_; }
+  // The store denied access: the user's rights, not the place, stood in the way.
+  bool AccessDenied() const { return accessDenied_; }
+
+ private:
+  RegistryRoot root_;
+  bool accessDenied_;
+};
+WriteRefusal WriteRefused(RegistryRoot root, std::string_view path);
 
 // Names and texts are UTF-8. Reads and writes that cannot be done as asked
 // throw RegistryError, whose text names the value.

@@ -25,6 +25,11 @@ bool RecordingShell::StartCommandLine(std::string_view commandLine, ShowMode mod
 bool RecordingShell::LogOff() { return Record({Kind::LogOff, {}, ShowMode::Normal, nullptr}); }
 bool RecordingShell::Restart() { return Record({Kind::Restart, {}, ShowMode::Normal, nullptr}); }
 
+Shell::Elevation RecordingShell::StartElevated(std::string_view parameters) {
+  (void)Record({Kind::StartElevated, std::string(parameters), ShowMode::Normal, nullptr});
+  return elevation_;
+}
+
 bool RecordingShell::Record(Request request) {
   requests_.push_back(std::move(request));
   return succeeds_;

@@ -26,6 +26,10 @@ class Shell {
   // Only ask: the system ends the session and closes our windows on its own.
   virtual bool LogOff() = 0;
   virtual bool Restart() = 0;
+  // Starts this program again with an administrator's rights (the shell's
+  // "runas"), with `parameters` as its command line; the user may refuse.
+  enum class Elevation { Started, Cancelled, Failed };
+  virtual Elevation StartElevated(std::string_view parameters) = 0;
 };
 
 // The real shell of the system (on Linux one that refuses every request).
@@ -51,7 +55,7 @@ class ScopedShell {
 // told otherwise); for tests.
 class RecordingShell : public Shell {
  public:
-  enum class Kind { Open, StartCommandLine, LogOff, Restart };
+  enum class Kind { Open, StartCommandLine, LogOff, Restart, StartElevated };
   struct Request {
     Kind kind;
     std::string target;  // the document, address or command line; empty otherwise
@@ -64,15 +68,19 @@ class RecordingShell : public Shell {
   bool StartCommandLine(std::string_view commandLine, ShowMode mode) override;
   bool LogOff() override;
   bool Restart() override;
+  // Its parameters are the request's target; answered as SetElevation says.
+  Elevation StartElevated(std::string_view parameters) override;
 
   const std::vector<Request>& Requests() const { return requests_; }
   void SetSucceeds(bool succeeds) { succeeds_ = succeeds; }
+  void SetElevation(Elevation elevation) { elevation_ = elevation; }
 
  private:
   bool Record(Request request);
 
   std::vector<Request> requests_;
   bool succeeds_ = true;
+  Elevation elevation_ = Elevation::Started;
 };
 
 }  // namespace platform

@@ -515,6 +515,11 @@ void TApplication::Terminate() {
 }
 
 void TApplication::HandleException(const std::exception_ptr& error) noexcept {
+  try {
+    if (OnException && OnException(error)) return;
+  } catch (...) {
+    // The hook failed: the report below still tells the user of the error.
+  }
   // Only the program's own errors carry a text for the user; any other's
   // what() is a library's word ("std::bad_alloc"), never shown bare.
   std::string text;

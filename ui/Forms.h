@@ -219,6 +219,9 @@ class TApplication : public TComponent {
   int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
 
   TIdleEvent OnIdle;
+  // Sees an error before the error report: true when it has told the user
+  // itself, and the report is not shown.
+  std::function<bool(const std::exception_ptr& error)> OnException;
   // The message queue is empty: raise OnIdle and every TApplicationEvents'
   // OnIdle. Done stays true unless a handler wants to be called again at once.
   void DoIdle(bool& done);

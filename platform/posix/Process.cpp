@@ -14,6 +14,10 @@ SingleInstance::SingleInstance(std::string_view) {}
 SingleInstance::~SingleInstance() = default;
 void Beep(unsigned, unsigned) {}
 
+bool RunsElevated() { return false; }
+// The native tests stand in for the program under Wine.
+bool RunsNtFamily() { return true; }
+
 std::string ExecutableFolder() {
   std::vector<char> path(4096);
   const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());

@@ -11,6 +11,7 @@ class RefusingShell : public Shell {
   bool StartCommandLine(std::string_view, ShowMode) override { return false; }
   bool LogOff() override { return false; }
   bool Restart() override { return false; }
+  Elevation StartElevated(std::string_view) override { return Elevation::Failed; }
 };
 
 }  // namespace

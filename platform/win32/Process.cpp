@@ -22,6 +22,23 @@ SingleInstance::~SingleInstance() {
 
 void Beep(unsigned frequency, unsigned milliseconds) { ::Beep(frequency, milliseconds); }
 
+bool RunsNtFamily() {
+  // The high bit of the version is set only on Windows 95/98/Me.
+  return (GetVersion() & 0x80000000u) == 0;
+}
+
+bool RunsElevated() {
+  KernelHandle token;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.Receive())) return false;
+  // The elevated half of a split token: with the system's question on, the
+  // same user also runs without the rights. A token that is never split (the
+  // question off, the built-in administrator) is no news to its user.
+  TOKEN_ELEVATION_TYPE type = TokenElevationTypeDefault;
+  DWORD size = 0;
+  return GetTokenInformation(token.Get(), TokenElevationType, &type, sizeof type, &size) &&
+         type == TokenElevationTypeFull;
+}
+
 }  // namespace platform
 
 namespace platform {

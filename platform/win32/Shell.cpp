@@ -101,6 +101,26 @@ class Win32Shell : public Shell {
     EnableShutdownPrivilege();  // on failure ExitWindowsEx itself refuses and says so
     return ExitWindowsEx(EWX_REBOOT, 0) != FALSE;
   }
+
+  Elevation StartElevated(std::string_view parameters) override {
+    wchar_t self[MAX_PATH] = {};
+    const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return Elevation::Failed;
+    const std::wstring arguments = text::Widen(parameters);
+    const ComForShell com;
+    SHELLEXECUTEINFOW request{};
+    request.cbSize = sizeof request;
+    request.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
+    request.lpVerb = L"runas";
+    request.lpFile = self;
+    request.lpParameters = arguments.c_str();
+    request.nShow = SW_SHOWNORMAL;
+    static const auto execute =
+        SystemFunction<ShellExecuteExFunction>(L"shell32.dll", "ShellExecuteExW");
+    if (execute && execute(&request)) return Elevation::Started;
+    // The user said no to the system's question.
+    return GetLastError() == ERROR_CANCELLED ? Elevation::Cancelled : Elevation::Failed;
+  }
 };
 
 }  // namespace

@@ -165,6 +165,36 @@ TEST(CommandLine, EachFormIsARequestWithItsExitCodeAndLine) {
   }
 }
 
+TEST(CommandLine, AFrameToShowIsNamedByItsTitle) {
+  const CommandLineRequest request = app::ParseCommandLine({"/FRAME", "Меню \"Пуск\""});
+  EXPECT_EQ(request.kind, CommandLineRequest::Kind::Interface);
+  EXPECT_EQ(request.frame, "Меню \"Пуск\"");
+  EXPECT_EQ(app::ParseCommandLine({}).frame, "");
+  const struct {
+    Words arguments;
+    const char* error;
+  } wrong[] = {
+      {{"/frame"}, "После /frame нужен заголовок фрейма. Справка: Lumbrel.exe /?"},
+      {{"/frame", ""}, "После /frame нужен заголовок фрейма. Справка: Lumbrel.exe /?"},
+      {{"/frame", "Desktop", "Сеть"}, "Лишний параметр «Сеть». Справка: Lumbrel.exe /?"},
+  };
+  for (const auto& c : wrong) {
+    const CommandLineRequest refused = app::ParseCommandLine(c.arguments);
+    EXPECT_EQ(refused.kind, CommandLineRequest::Kind::Wrong);
+    EXPECT_EQ(refused.error, c.error);
+  }
+}
+
+TEST(CommandLine, AQuotedArgumentSplitsBackWhole) {
+  for (const std::string word :
+       {"Desktop", "Меню \"Пуск\"", "C:\\Папка\\", "a\\\"b", "", "два  слова"}) {
+    const Words words = app::SplitCommandLine("Lumbrel.exe " + app::QuotedArgument(word) + " x");
+    ASSERT_EQ(words.size(), 3u) << word;
+    EXPECT_EQ(words[1], word);
+    EXPECT_EQ(words[2], "x");
+  }
+}
+
 TEST(CommandLine, AnExportWritesWhatTheCoreGivesForTheWholeJournalAndLeavesTheFileAsItWas) {
   testsupport::TempFolder folder;
   // Past the lines a journal keeps: a reader must not cut them.

@@ -41,7 +41,9 @@ TEST(MessageText, RunsWiderThanTheLimitBreakAfterDelimitersOrElseBetweenCharacte
       std::size_t end = broken.find('\n', start);
       if (end == std::string::npos) end = broken.size();
       const std::string line = broken.substr(start, end - start);
-      if (line.find(' ') == std::string::npos) EXPECT_LE(Characters(line), 12) << line;
+      if (line.find(' ') == std::string::npos) {
+        EXPECT_LE(Characters(line), 12) << line;
+      }
       start = end + 1;
     }
   }

@@ -13,6 +13,7 @@
 #include "database/DIniFile.h"
 #include "editor/EditItemForm.h"
 #include "editor/SettingsForm.h"
+#include "forms/WindowState.h"
 #include "platform/Registry.h"
 #include "ui/headless/Headless.h"
 
@@ -56,7 +57,7 @@ TEST_F(WindowStateDpi, ARectangleSavedAt144DpiComesBackInTheSamePixels) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string key = core::ResolutionKey() + c.subKey;
+    const std::string key = forms::ResolutionKey() + c.subKey;
     {
       platform::TRegistry registry;
       ASSERT_TRUE(registry.OpenKey(key, true));

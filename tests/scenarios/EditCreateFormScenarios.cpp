@@ -10,6 +10,7 @@
 #include "TempFolder.h"
 #include "TestEnvironment.h"
 #include "core/RegistryKeys.h"
+#include "forms/WindowState.h"
 #include "platform/Files.h"
 #include "platform/RegistryStore.h"
 #include "platform/Text.h"
@@ -316,7 +317,7 @@ TEST_F(EditCreateFormTest, TheRectangleIsStoredAtCloseAndTakenBackWithTheOption)
   const ui::TRect bounds = dialog.ScreenBounds();
   dialog_->Free();
   dialog_ = nullptr;
-  const std::string key = core::ResolutionKey() + "\\EditMenuCreateForm";
+  const std::string key = forms::ResolutionKey() + "\\EditMenuCreateForm";
   platform::TRegistry registry;
   ASSERT_TRUE(registry.OpenKeyReadOnly(key));
   EXPECT_EQ(registry.ReadInteger("Left"), bounds.Left);

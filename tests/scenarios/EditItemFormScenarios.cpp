@@ -537,6 +537,63 @@ TEST_F(EditItemFormTest, EscAndCancelLeaveTheDocumentUntouched) {
   }
 }
 
+// The item's Effect= key: picked, written above the keys of its type, read
+// back into the list; "по месту" writes no key, and a word the program does
+// not know opens as "по месту" and is dropped on OK.
+TEST_F(EditItemFormTest, WhenAChangeTakesEffectGoesThroughTheListAndBack) {
+  struct Case {
+    const char* id;
+    int pick;
+    const char* written;
+  };
+  for (const Case& c : {Case{"Check", 3, "Effect=explorer"}, Case{"Edit", 2, "Effect=notify"},
+                        Case{"Edit", 5, "Effect=restart"}}) {
+    SCOPED_TRACE(std::string(c.id) + " " + c.written);
+    Reopen(kFixture);
+    const Lines before = SectionLines(c.id);
+    TEditItemForm& form = Open(c.id);
+    ASSERT_TRUE(form.pEffect->Visible());
+    EXPECT_EQ(form.cmbEffect->ItemIndex(), 0);
+    EXPECT_EQ(form.cmbEffect->Text(), "по месту");
+    User().PickItem(*form.cmbEffect, c.pick);
+    ASSERT_EQ(Confirm(), ui::mrOk);
+    Lines expected = before;
+    expected.insert(expected.begin(), c.written);
+    EXPECT_EQ(SectionLines(c.id), expected);
+    form_->Free();
+
+    TEditItemForm& again = Open(c.id);
+    EXPECT_EQ(again.cmbEffect->ItemIndex(), c.pick);
+    User().PickItem(*again.cmbEffect, 0);
+    ASSERT_EQ(Confirm(), ui::mrOk);
+    EXPECT_EQ(SectionLines(c.id), before);
+    form_->Free();
+    form_ = nullptr;
+  }
+
+  std::string unknown = kFixture;
+  unknown.replace(unknown.find("[Check]\n") + 8, 0, "Effect=soon\n");
+  Reopen(unknown);
+  TEditItemForm& form = Open("Check");
+  EXPECT_EQ(form.cmbEffect->ItemIndex(), 0);
+  ASSERT_EQ(Confirm(), ui::mrOk);
+  EXPECT_EQ(SectionLines("Check").front(), "DeleteValue=1");
+}
+
+TEST_F(EditItemFormTest, OnlyItemsWithAPlaceSayWhenTheyTakeEffect) {
+  TEditItemForm& form = Open("0005");
+  for (const char* type : {"Text", "CheckBoxDll", "Separator"}) {
+    SCOPED_TRACE(type);
+    ChooseType(type);
+    EXPECT_FALSE(form.pEffect->Visible());
+  }
+  ChooseType("Text");
+  User().Type(*form.edHeader, "Надпись");
+  form.cmbEffect->SetItemIndex(4);
+  ASSERT_EQ(Confirm(), ui::mrOk);
+  for (const std::string& line : SectionLines("0005")) EXPECT_NE(line.rfind("Effect=", 0), 0u);
+}
+
 TEST_F(EditItemFormTest, ControlsFillTheirContainersOnEveryPage) {
   TEditItemForm& form = Open("0005");
   for (const char* type : {"Text", "EditText", "CheckBoxDll", "CheckBox"}) {
@@ -583,7 +640,7 @@ TEST_F(EditItemFormWindowStateTest, StoredRectangleAppliesOnlyWithSaveWindowPosi
   store();
   TEditItemForm& plain = Open("Check");
   EXPECT_EQ(plain.ClientWidth(), 420);
-  EXPECT_EQ(plain.ClientHeight(), 398);
+  EXPECT_EQ(plain.ClientHeight(), 425);
   plain.Free();
   form_ = nullptr;
 

@@ -5,13 +5,33 @@
 
 #include "EditPathsFrameTest.h"
 #include "TempFolder.h"
+#include "core/Journal.h"
+#include "core/JournalUndo.h"
+#include "platform/ChangeSink.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "ui/Dispatch.h"
 
 namespace uitest {
 namespace {
 
 using namespace editpaths;
+
+std::optional<std::uint32_t> TypeOf(const Place& place, const std::string& name) {
+  auto key = platform::CurrentRegistryStore().OpenKey(place.root, place.key, false, true);
+  const auto value = key ? key->QueryValue(name) : std::nullopt;
+  return value ? std::optional<std::uint32_t>(value->type) : std::nullopt;
+}
+
+// An undo over places nobody else changed asks nothing and says nothing.
+class NoQuestions : public core::UndoDialogs {
+ public:
+  bool AskOverwrite(const std::string& text) override {
+    ADD_FAILURE() << text;
+    return false;
+  }
+  void ShowMessage(const std::string& text) override { ADD_FAILURE() << text; }
+};
 
 TEST_F(EditPathsFrameTest, TheFirstShowListsNineteenFoldersAndShowsTheDefaultProfilesDocuments) {
   Write(ShellFolders(true), "Personal", "C:\\Профиль\\Документы");
@@ -63,19 +83,22 @@ TEST_F(EditPathsFrameTest, TheFirstShowListsNineteenFoldersAndShowsTheDefaultPro
   EXPECT_TRUE(User().MessageBoxesSeen().empty());
 }
 
-TEST_F(EditPathsFrameTest, ATypedPathGoesToShellFoldersAndForFiveFoldersToUserShellFolders) {
+// The five folders go to both keys as plain strings; on the NT family (the
+// tests run there) the other rows go to User Shell Folders too, as the
+// expandable strings the system keeps there, since only that key acts.
+TEST_F(EditPathsFrameTest, ATypedPathGoesToShellFoldersAndToUserShellFolders) {
   struct Case {
     const char* valueName;
     bool allUsers;
     const char* typed;
-    bool userShellFolders;
+    std::uint32_t userShellFoldersType;
   };
   const Case cases[] = {
-      {"Favorites", true, "C:\\Избранное Lumbrel", true},
-      {"Fonts", true, "C:\\Шрифты Lumbrel", false},
-      {"Cache", false, "C:\\Кеш Lumbrel", true},
-      {"Desktop", false, "C:\\Стол Lumbrel", false},
-      {"Personal", true, "", true},
+      {"Favorites", true, "C:\\Избранное Lumbrel", platform::registry_type::String},
+      {"Fonts", true, "%SystemRoot%\\Шрифты Lumbrel", platform::registry_type::ExpandString},
+      {"Cache", false, "C:\\Кеш Lumbrel", platform::registry_type::String},
+      {"Desktop", false, "C:\\Стол Lumbrel", platform::registry_type::ExpandString},
+      {"Personal", true, "", platform::registry_type::String},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.valueName);
@@ -88,8 +111,8 @@ TEST_F(EditPathsFrameTest, ATypedPathGoesToShellFoldersAndForFiveFoldersToUserSh
     EXPECT_EQ(frame_->edFolder->Text(), "C:\\Было");
     User().Replace(*frame_->edFolder, row.typed);
     EXPECT_EQ(Read(ShellFolders(row.allUsers), row.valueName), row.typed);
-    EXPECT_EQ(Read(UserShellFolders(row.allUsers), row.valueName),
-              row.userShellFolders ? std::optional<std::string>(row.typed) : std::nullopt);
+    EXPECT_EQ(Read(UserShellFolders(row.allUsers), row.valueName), row.typed);
+    EXPECT_EQ(TypeOf(UserShellFolders(row.allUsers), row.valueName), row.userShellFoldersType);
     EXPECT_EQ(Read(ShellFolders(!row.allUsers), row.valueName), std::nullopt);
     form_->Free();
   }
@@ -97,6 +120,30 @@ TEST_F(EditPathsFrameTest, ATypedPathGoesToShellFoldersAndForFiveFoldersToUserSh
   User().Replace(*frame_->edInstallPath, "E:\\Установка");
   EXPECT_EQ(Read(kSetupPlace, "SourcePath"), "E:\\Установка");
   EXPECT_TRUE(User().MessageBoxesSeen().empty());
+}
+
+TEST_F(EditPathsFrameTest, APathWrittenToBothKeysIsOneChangeThatOneUndoTakesBack) {
+  Write(ShellFolders(true), "Desktop", "C:\\Было");
+  Remove(UserShellFolders(true), "Desktop");
+  testsupport::TempFolder files;
+  core::TJournal journal(files.File("journal.log"));
+  journal.ActionOf = [] { return static_cast<std::uint64_t>(ui::EventNumber()); };
+  {
+    const platform::ScopedChangeSink recording(journal);
+    Show();
+    User().ClickItem(*frame_->lstFolders, RowOf("Desktop"));
+    User().Replace(*frame_->edFolder, "D:\\Стол");
+  }
+  EXPECT_EQ(Read(ShellFolders(true), "Desktop"), "D:\\Стол");
+  EXPECT_EQ(Read(UserShellFolders(true), "Desktop"), "D:\\Стол");
+  NoQuestions dialogs;
+  {
+    const platform::ScopedChangeSink recording(journal);
+    EXPECT_GT(core::UndoRecords(journal, core::LastSessionChange(journal), dialogs), 0);
+  }
+  EXPECT_EQ(Read(ShellFolders(true), "Desktop"), "C:\\Было");
+  EXPECT_EQ(Read(UserShellFolders(true), "Desktop"), std::nullopt);
+  EXPECT_TRUE(core::LastSessionChange(journal).empty()) << "one change, undone whole";
 }
 
 TEST_F(EditPathsFrameTest, AMissingFolderChosenInTheDialogIsCreatedAfterYes) {

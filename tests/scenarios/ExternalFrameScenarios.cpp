@@ -382,8 +382,10 @@ TEST_F(ExternalFrameTest, APathItemShowsItsHintOverItsFieldAndTheButtonKeepsItsO
                    "KeyName=" + ScratchKeyName(), "KeyValue=P", "PathName=1"}});
   auto* path = Control<external::TEditPathFrame>(1);
   ASSERT_NE(path, nullptr);
-  EXPECT_EQ(path->Hint(), "Где лежит программа");
-  EXPECT_EQ(path->edText->Hint(), "Где лежит программа");
+  // Below the item's own hint, when a change of it takes effect.
+  const std::string hint = "Где лежит программа\nВступает в силу: сразу";
+  EXPECT_EQ(path->Hint(), hint);
+  EXPECT_EQ(path->edText->Hint(), hint);
   EXPECT_TRUE(path->edText->ShowHint());
   EXPECT_EQ(path->sbBrowse->Hint(), "Пролистать");
   EXPECT_TRUE(path->sbBrowse->ShowHint());

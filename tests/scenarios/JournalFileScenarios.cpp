@@ -205,6 +205,39 @@ TEST_F(JournalFileTest, ALastLineCutShortIsIgnoredAndEveryWholeLineLoads) {
   EXPECT_EQ(journal_->Records().back().change.name, "V5");
 }
 
+// A change put back without an undo of it recorded stays undone in a later
+// run; a damaged mark is passed by like a damaged record.
+TEST_F(JournalFileTest, AnUndoneMarkIsKeptInTheFileAndADamagedOneIsIgnored) {
+  EXPECT_EQ(core::ParseUndoneLine(core::UndoneLine(42)), std::optional<std::uint64_t>(42));
+  EXPECT_FALSE(core::ParseJournalLine(core::UndoneLine(42)));
+  EXPECT_FALSE(core::ParseUndoneLine(core::JournalLine(Record(platform::RegistryKeyChange(
+      ChangeKind::RegistryKeyCreated, RegistryRoot::CurrentUser, "K")))));
+  TJournal& journal = Open();
+  for (int i = 1; i <= 3; ++i) WriteInteger("V" + std::to_string(i), i);
+  const std::vector<std::uint64_t> ids = Ids();
+  ASSERT_EQ(ids.size(), 4u) << "the key created, then three values";
+  journal.MarkUndone(ids[1]);
+  journal.MarkUndone(std::vector<std::uint64_t>{ids[3], ids[2], ids[1]});
+  const auto undone = [this] {
+    std::vector<bool> marks;
+    for (const JournalRecord& record : journal_->Records()) marks.push_back(record.undone);
+    return marks;
+  };
+  EXPECT_EQ(undone(), (std::vector<bool>{false, true, true, true}));
+  Close();
+  std::string log = ReadBytes(LogPath());
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 7) << "each mark once:\n" << log;
+
+  Open();
+  EXPECT_EQ(undone(), (std::vector<bool>{false, true, true, true}));
+  Close();
+  // The last mark's CRC no longer fits: that record is not undone.
+  log[log.size() - 2] = log[log.size() - 2] == '0' ? '1' : '0';
+  WriteBytes(LogPath(), log);
+  Open();
+  EXPECT_EQ(undone(), (std::vector<bool>{false, true, true, false}));
+}
+
 TEST_F(JournalFileTest, TheWritesOfOneEventToOnePlaceAreOneRecordAndARefusedWriteNone) {
   Open();
   ++action_;

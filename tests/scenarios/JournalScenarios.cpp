@@ -14,6 +14,7 @@
 #include "core/JournalTexts.h"
 #include "core/RegistryKeys.h"
 #include "database/DIniFile.h"
+#include "forms/WindowState.h"
 #include "frames/FrameCatalogue.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
@@ -398,7 +399,7 @@ TEST_F(JournalTest, TheProgramsKeyAndTheKeyAboveItStayOutOfTheJournalOlderRecord
   form_->Free();
   form_ = nullptr;
   platform::TRegistry registry;
-  ASSERT_TRUE(registry.OpenKeyReadOnly(core::ResolutionKey()));
+  ASSERT_TRUE(registry.OpenKeyReadOnly(forms::ResolutionKey()));
 
   form_ = new app::TMainForm(ui::Application);
   form_->Show();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/AppInfo.h"
+#include "platform/Process.h"
 #include "platform/Text.h"
 
 namespace testsupport {
@@ -17,6 +18,15 @@ inline std::string Caption(const std::string& what) { return Title() + " : " + w
 // The same as the window manager hands them out.
 inline std::wstring WideTitle() { return text::Widen(Title()); }
 inline std::wstring WideCaption(const std::string& what) { return text::Widen(Caption(what)); }
+// The main window's caption before a frame is chosen: the title, and
+// "(администратор)" where the system counts the process's token as elevated
+// (under Wine it always does). A program the test starts has the test's token.
+inline std::wstring WideMainTitle() {
+  return WideTitle() + (platform::RunsElevated() ? L" (администратор)" : L"");
+}
+inline std::wstring WideMainCaption(const std::string& what) {
+  return WideMainTitle() + L" : " + text::Widen(what);
+}
 
 // The stamp of a main database the program takes as its own, without asking
 // to replace it by the factory copy.

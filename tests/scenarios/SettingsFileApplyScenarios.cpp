@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "TempFolder.h"
 #include "core/Journal.h"
 #include "core/JournalExport.h"
+#include "core/JournalPlaces.h"
+#include "core/JournalTexts.h"
 #include "core/JournalUndo.h"
 #include "core/SettingsFileApply.h"
 #include "core/SettingsFileReader.h"
@@ -273,6 +276,24 @@ TEST_F(SettingsFileApplyTest, AWriteRefusedMidwayPutsBackWhatTheApplyWroteAndNam
   EXPECT_EQ(KeyTreeListing(RegistryRoot::CurrentUser, key_), before);
   // What the journal holds of it changes nothing: no undo is left to make.
   EXPECT_TRUE(core::LastSessionChange(*journal_).empty());
+
+  // A later run reads the same from the file: nothing of the apply is offered
+  // for an undo, nothing of it is a live change.
+  const std::string file = journal_->FileName();
+  sink_.reset();
+  journal_.reset();
+  const std::deque<core::JournalRecord> read = core::TJournal::ReadRecords(file);
+  ASSERT_FALSE(read.empty());
+  std::vector<const core::JournalRecord*> records;
+  for (const core::JournalRecord& record : read) {
+    records.push_back(&record);
+    EXPECT_TRUE(record.undone || record.undoes || record.ChangesNothing())
+        << core::ShownPlace(record.change) << ": " << core::ShownState(record, true) << " -> "
+        << core::ShownState(record, false);
+  }
+  const core::JournalChanges live = core::LiveChanges(records, false);
+  EXPECT_TRUE(live.places.empty()) << core::ShownChangePlace(live.places.front());
+  EXPECT_TRUE(live.files.empty());
 }
 
 // The figures measured under Wine; the native build runs under sanitizers

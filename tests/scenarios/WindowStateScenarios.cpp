@@ -50,7 +50,7 @@ class WindowStateTest : public ProgramTest {
   }
   static void SaveRect(const Rect& r) {
     platform::TRegistry registry;
-    ASSERT_TRUE(registry.OpenKey(core::ResolutionKey(), true));
+    ASSERT_TRUE(registry.OpenKey(forms::ResolutionKey(), true));
     registry.WriteInteger("Left", r.left);
     registry.WriteInteger("Top", r.top);
     registry.WriteInteger("Width", r.width);
@@ -121,7 +121,7 @@ TEST_F(WindowStateTest, FirstStartHasTheDesignSizeAndClosingWritesTheWholeState)
 // reading the state must not create the keys it reads.
 TEST_F(WindowStateTest, RestoringCreatesNoKeyAndSavingCreatesThePlace) {
   ui::Screen->SimulateLayout({1024, 768});
-  const std::string place = core::ResolutionKey() + "\\Probe";
+  const std::string place = forms::ResolutionKey() + "\\Probe";
   auto* form = new ui::TForm(ui::Application);
   form->SetBounds(10, 20, 300, 200);
   forms::RestoreWindowPlace(*form, {.subkey = "Probe"});
@@ -377,10 +377,10 @@ TEST_F(WindowStateTest, AValueOfTheWrongTypeReadsAsAbsentAndIsWrittenAnew) {
         registry.WriteInteger("Selected", 5);
       }
       SaveRect({100, 80, 620, 450});
-      const std::string key = c.inResolutionKey ? core::ResolutionKey() : core::kProgramKey;
+      const std::string key = c.inResolutionKey ? forms::ResolutionKey() : core::kProgramKey;
       {
         platform::TRegistry registry;
-        ASSERT_TRUE(registry.OpenKey(core::ResolutionKey(), true));
+        ASSERT_TRUE(registry.OpenKey(forms::ResolutionKey(), true));
         registry.WriteInteger("Splitter", 240);
         ASSERT_TRUE(registry.OpenKey(key, true));
         if (binary) {
@@ -430,8 +430,8 @@ TEST_F(WindowStateTest, AStartEndedByAWrongPasswordLeavesTheStoredStateAlone) {
   form->Free();
 
   EXPECT_EQ(Stored("Selected"), 7);
-  EXPECT_EQ(Value(core::ResolutionKey(), "Left"), 100);
-  EXPECT_EQ(Value(core::ResolutionKey(), "Width"), 620);
+  EXPECT_EQ(Value(forms::ResolutionKey(), "Left"), 100);
+  EXPECT_EQ(Value(forms::ResolutionKey(), "Width"), 620);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "TestSupport.h"
 #include "UiDriver.h"
 #include "core/RegistryKeys.h"
+#include "forms/WindowState.h"
 #include "platform/Registry.h"
 #include "platform/Text.h"
 
@@ -43,13 +44,13 @@ class EndSessionProcess : public uitest::UiTest {
 TEST_F(EndSessionProcess, TheWindowStateIsSavedBeforeTheSystemEndsTheProcess) {
   testsupport::ChildProcess lumbrel(program_);
   ASSERT_TRUE(lumbrel.Started());
-  HWND window = testsupport::WaitForWindow(lumbrel.Id(), testsupport::WideTitle(), 20000);
+  HWND window = testsupport::WaitForWindow(lumbrel.Id(), testsupport::WideMainTitle(), 20000);
   ASSERT_NE(window, nullptr);
   const ULONGLONG deadline = GetTickCount64() + 20000;
   while (!IsWindowVisible(window) && GetTickCount64() < deadline) Sleep(10);
   // Where the user left it.
   ASSERT_TRUE(SetWindowPos(window, nullptr, 123, 77, 610, 420, SWP_NOZORDER | SWP_NOACTIVATE));
-  EXPECT_EQ(StoredInteger(core::ResolutionKey(), "Left"), std::nullopt);
+  EXPECT_EQ(StoredInteger(forms::ResolutionKey(), "Left"), std::nullopt);
 
   DWORD_PTR allowed = 0;
   ASSERT_TRUE(SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL,
@@ -65,30 +66,30 @@ TEST_F(EndSessionProcess, TheWindowStateIsSavedBeforeTheSystemEndsTheProcess) {
   WaitForSingleObject(process, 10000);
   CloseHandle(process);
 
-  EXPECT_EQ(StoredInteger(core::ResolutionKey(), "Left"), 123);
-  EXPECT_EQ(StoredInteger(core::ResolutionKey(), "Top"), 77);
-  EXPECT_EQ(StoredInteger(core::ResolutionKey(), "Width"), 610);
-  EXPECT_EQ(StoredInteger(core::ResolutionKey(), "Height"), 420);
-  EXPECT_TRUE(StoredInteger(core::ResolutionKey(), "Splitter").has_value());
+  EXPECT_EQ(StoredInteger(forms::ResolutionKey(), "Left"), 123);
+  EXPECT_EQ(StoredInteger(forms::ResolutionKey(), "Top"), 77);
+  EXPECT_EQ(StoredInteger(forms::ResolutionKey(), "Width"), 610);
+  EXPECT_EQ(StoredInteger(forms::ResolutionKey(), "Height"), 420);
+  EXPECT_TRUE(StoredInteger(forms::ResolutionKey(), "Splitter").has_value());
   EXPECT_EQ(StoredInteger(core::kProgramKey, "Selected"), 0);
 }
 
 TEST_F(EndSessionProcess, AProcessThatOutlivesTheSessionsEndEndsAsAfterAClose) {
   testsupport::ChildProcess lumbrel(program_);
   ASSERT_TRUE(lumbrel.Started());
-  HWND window = testsupport::WaitForWindow(lumbrel.Id(), testsupport::WideTitle(), 20000);
+  HWND window = testsupport::WaitForWindow(lumbrel.Id(), testsupport::WideMainTitle(), 20000);
   ASSERT_NE(window, nullptr);
   DWORD_PTR result = 0;
   ASSERT_TRUE(SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL, 10000, &result));
   ASSERT_TRUE(SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, 0, SMTO_NORMAL, 10000, &result));
   EXPECT_EQ(lumbrel.WaitForExit(10000), 0);
-  EXPECT_TRUE(StoredInteger(core::ResolutionKey(), "Left").has_value());
+  EXPECT_TRUE(StoredInteger(forms::ResolutionKey(), "Left").has_value());
 }
 
 TEST_F(EndSessionProcess, ASessionEndThatIsCalledOffLeavesTheProgramRunning) {
   testsupport::ChildProcess lumbrel(program_);
   ASSERT_TRUE(lumbrel.Started());
-  HWND window = testsupport::WaitForWindow(lumbrel.Id(), testsupport::WideTitle(), 20000);
+  HWND window = testsupport::WaitForWindow(lumbrel.Id(), testsupport::WideMainTitle(), 20000);
   ASSERT_NE(window, nullptr);
   DWORD_PTR result = 0;
   ASSERT_TRUE(SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL, 10000, &result));

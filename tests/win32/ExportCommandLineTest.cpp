@@ -226,7 +226,7 @@ TEST_F(ExportCommandLineTest, ARunningWindowDoesNotStopAnExportNorHearOfIt) {
   uitest::SavedProgramKey savedKey;
   testsupport::ChildProcess window(text::Widen(program_));
   ASSERT_TRUE(window.Started());
-  ASSERT_NE(testsupport::WaitForWindow(window.Id(), testsupport::WideTitle(), 20000), nullptr);
+  ASSERT_NE(testsupport::WaitForWindow(window.Id(), testsupport::WideMainTitle(), 20000), nullptr);
   const std::string target = folder_.Path() + "Изменения.reg";
   const Outcome run = Start("/export reg \"" + target + "\"");
   EXPECT_EQ(run.exitCode, 0);
@@ -237,9 +237,9 @@ TEST_F(ExportCommandLineTest, ARunningWindowDoesNotStopAnExportNorHearOfIt) {
   std::pair<DWORD, int> search{window.Id(), 0};
   EnumWindows(CountOwnWindow, reinterpret_cast<LPARAM>(&search));
   EXPECT_GT(search.second, 0);
-  EXPECT_EQ(testsupport::CountWindows(window.Id(), testsupport::WideTitle()), 1);
-  PostMessageW(testsupport::WaitForWindow(window.Id(), testsupport::WideTitle(), 1000), WM_CLOSE, 0,
-               0);
+  EXPECT_EQ(testsupport::CountWindows(window.Id(), testsupport::WideMainTitle()), 1);
+  PostMessageW(testsupport::WaitForWindow(window.Id(), testsupport::WideMainTitle(), 1000),
+               WM_CLOSE, 0, 0);
   EXPECT_EQ(window.WaitForExit(10000), 0);
 }
 
@@ -276,6 +276,33 @@ TEST_F(ExportCommandLineTest, TenThousandRecordsAreExportedWithinASecond) {
     std::printf("[ measured ] /export %s of 10000 records: %.0f ms\n", format, run.milliseconds);
   }
   EXPECT_EQ(ReadBytes(JournalFile()), journal_);
+}
+
+struct ChildSearch {
+  const wchar_t* className;
+  const std::wstring* text;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK FindChild(HWND window, LPARAM context) {
+  auto& search = *reinterpret_cast<ChildSearch*>(context);
+  wchar_t name[64];
+  wchar_t caption[256];
+  GetClassNameW(window, name, 64);
+  const int length = GetWindowTextW(window, caption, 256);
+  if (_wcsicmp(name, search.className) == 0 && IsWindowVisible(window) &&
+      std::wstring(caption, static_cast<size_t>(length)) == *search.text) {
+    search.found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// A visible child window of `parent` of that class and text, or null.
+HWND ChildWindow(HWND parent, const wchar_t* className, const std::wstring& text) {
+  ChildSearch search{className, &text};
+  EnumChildWindows(parent, FindChild, reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
 
 }  // namespace
@@ -345,6 +372,11 @@ TEST_F(ApplyCommandLineTest, QuietEndsWithThreeWhenAPlaceRefusesAndLeavesNothing
     platform::TRegistry registry;
     ASSERT_TRUE(registry.OpenKey(key_ + "\\Locked", true));
   }
+  // A key the file makes before the refusal, which the put back removes again.
+  const std::string full = "HKEY_CURRENT_USER\\" + key_;
+  platform::WriteFileAtomically(
+      file_, "REGEDIT4\r\n\r\n[" + full + "]\r\n\"Changed\"=\"new\"\r\n\r\n[" + full +
+                 "\\Made]\r\n\"A\"=\"a\"\r\n\r\n[" + full + "\\Locked]\r\n\"Inside\"=\"x\"\r\n");
   const std::string before = testsupport::KeyTreeListing(platform::RegistryRoot::CurrentUser, key_);
   const testsupport::ReadOnlyKey locked(HKEY_CURRENT_USER, text::Widen(key_ + "\\Locked"));
   ASSERT_TRUE(locked.Applied());
@@ -354,6 +386,13 @@ TEST_F(ApplyCommandLineTest, QuietEndsWithThreeWhenAPlaceRefusesAndLeavesNothing
   EXPECT_NE(run.error.find("HKEY_CURRENT_USER\\" + key_ + "\\Locked : Inside"), std::string::npos)
       << run.error;
   EXPECT_EQ(testsupport::KeyTreeListing(platform::RegistryRoot::CurrentUser, key_), before);
+  // A later run finds what was written and put back undone: nothing to undo again.
+  const std::deque<core::JournalRecord> records = core::TJournal::ReadRecords(JournalFile());
+  EXPECT_FALSE(records.empty());
+  for (const core::JournalRecord& record : records) {
+    EXPECT_TRUE(record.undone || record.undoes || record.ChangesNothing())
+        << record.change.path << " : " << record.change.name;
+  }
 }
 
 TEST_F(ApplyCommandLineTest, QuietWithAStartUpPasswordEndsWithFourAndWritesNothing) {
@@ -371,4 +410,41 @@ TEST_F(ApplyCommandLineTest, QuietWithAStartUpPasswordEndsWithFourAndWritesNothi
   EXPECT_EQ(run.windowsSeen, 0);
   EXPECT_EQ(run.error, Lines({"Lumbrel: Для применения без окна снимите пароль запуска."}));
   EXPECT_EQ(testsupport::KeyTreeListing(platform::RegistryRoot::CurrentUser, key_), before);
+}
+
+// "/apply <file>" without "/quiet": the preview window alone, no main window,
+// driven through its own buttons; the exit code says what became of the file.
+TEST_F(ApplyCommandLineTest, ThePreviewWindowEndsWithZeroAfterApplyAndCancelledAfterCancel) {
+  const std::string before = testsupport::KeyTreeListing(platform::RegistryRoot::CurrentUser, key_);
+  const auto clickInPreview = [this](const std::wstring& button) -> long {
+    testsupport::ChildProcess lumbrel(text::Widen(program_),
+                                      L"/apply \"" + text::Widen(file_) + L"\"");
+    if (!lumbrel.Started()) return -2;
+    HWND preview = testsupport::WaitForWindow(
+        lumbrel.Id(), testsupport::WideCaption("Применение файла Настройки отдела.reg"), 20000);
+    EXPECT_NE(preview, nullptr) << "no preview window";
+    HWND found = nullptr;
+    for (const ULONGLONG deadline = GetTickCount64() + 10000;
+         preview && !(found = ChildWindow(preview, L"Button", button)) &&
+         GetTickCount64() < deadline;) {
+      Sleep(10);
+    }
+    EXPECT_NE(found, nullptr) << text::Narrow(button);
+    EXPECT_EQ(testsupport::CountWindows(lumbrel.Id(), testsupport::WideTitle()), 0)
+        << "the main window showed";
+    if (found) PostMessageW(found, BM_CLICK, 0, 0);
+    return lumbrel.WaitForExit(20000);
+  };
+
+  EXPECT_EQ(clickInPreview(L"Отмена"), app::kExitCancelled);
+  EXPECT_EQ(testsupport::KeyTreeListing(platform::RegistryRoot::CurrentUser, key_), before);
+
+  EXPECT_EQ(clickInPreview(L"Применить"), app::kExitDone);
+  platform::TRegistry registry;
+  ASSERT_TRUE(registry.OpenKeyReadOnly(key_));
+  EXPECT_EQ(registry.ReadString("Changed"), "new");
+  EXPECT_FALSE(registry.ValueExists("Deleted"));
+  EXPECT_EQ(registry.ReadInteger("New"), 7);
+  ASSERT_TRUE(registry.OpenKeyReadOnly(key_ + "\\Locked"));
+  EXPECT_EQ(registry.ReadString("Inside"), "x");
 }

@@ -148,7 +148,7 @@ class FolderDialogProcess : public testing::Test {
   // the installation path; the folder dialog, or null when none came up in
   // time.
   HWND Browse(testsupport::ChildProcess& lumbrel) {
-    mainWindow_ = testsupport::WaitForWindow(lumbrel.Id(), testsupport::WideTitle(), 20000);
+    mainWindow_ = testsupport::WaitForWindow(lumbrel.Id(), testsupport::WideMainTitle(), 20000);
     EXPECT_NE(mainWindow_, nullptr) << "no main window";
     if (!mainWindow_) return nullptr;
     EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(mainWindow_) != FALSE; }, 10000));
@@ -159,7 +159,7 @@ class FolderDialogProcess : public testing::Test {
     // key by key as a user goes, until the caption names the frame.
     testsupport::MouseClick(testsupport::CenterOf(trees[0]));
     PressKey(VK_HOME);
-    for (int step = 0; step < 40 && TextOf(mainWindow_) != testsupport::WideCaption("Пути");
+    for (int step = 0; step < 40 && TextOf(mainWindow_) != testsupport::WideMainCaption("Пути");
          ++step) {
       const std::wstring before = TextOf(mainWindow_);
       PressKey(VK_DOWN);

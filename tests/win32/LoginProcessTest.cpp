@@ -138,7 +138,7 @@ TEST_F(LoginProcess, TheRightPasswordShowsTheMainWindow) {
   testsupport::ChildProcess lumbrel(program_);
   ASSERT_TRUE(lumbrel.Started());
   ASSERT_TRUE(AnswerPrompt(lumbrel, L"Пароль"));
-  HWND mainWindow = testsupport::WaitForWindow(lumbrel.Id(), testsupport::WideTitle(), 20000);
+  HWND mainWindow = testsupport::WaitForWindow(lumbrel.Id(), testsupport::WideMainTitle(), 20000);
   ASSERT_NE(mainWindow, nullptr);
   const ULONGLONG deadline = GetTickCount64() + 20000;
   while (!IsWindowVisible(mainWindow) && GetTickCount64() < deadline) Sleep(10);

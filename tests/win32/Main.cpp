@@ -4,6 +4,7 @@
 
 #include "platform/Library.h"
 #include "platform/Shell.h"
+#include "platform/SystemRefresh.h"
 
 int main(int argc, char** argv) {
   // As the program starts: DLLs by name come from the system folder only.
@@ -12,6 +13,10 @@ int main(int argc, char** argv) {
   // restarts or opens a browser. Tests of the real shell ask for it by name.
   platform::RecordingShell safetyNet;
   const platform::ScopedShell recorded(safetyNet);
+  // Nor does any end the test session's shell; the broadcast's own test
+  // asks for the system's by name.
+  platform::RecordingSystemRefresh refreshNet;
+  const platform::ScopedSystemRefresh refreshRecorded(refreshNet);
   // Errors must reach the test's output, never a dialog that waits on a virtual display.
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
   testing::InitGoogleTest(&argc, argv);

@@ -15,7 +15,9 @@
 
 namespace {
 
+// The message boxes' caption, and the main window's.
 const std::wstring kCaption = testsupport::WideTitle();
+const std::wstring kMainCaption = testsupport::WideMainTitle();
 
 TEST(Smoke, SecondStartEndsAtOnceAndTheFirstClosesWithCodeZero) {
   // The program saves its window state on closing.
@@ -27,7 +29,7 @@ TEST(Smoke, SecondStartEndsAtOnceAndTheFirstClosesWithCodeZero) {
 
   testsupport::ChildProcess first(program);
   ASSERT_TRUE(first.Started());
-  HWND mainWindow = testsupport::WaitForWindow(first.Id(), kCaption, 20000);
+  HWND mainWindow = testsupport::WaitForWindow(first.Id(), kMainCaption, 20000);
   ASSERT_NE(mainWindow, nullptr) << "no main window captioned " << testsupport::Title();
 
   RECT client{};
@@ -39,8 +41,8 @@ TEST(Smoke, SecondStartEndsAtOnceAndTheFirstClosesWithCodeZero) {
   ASSERT_TRUE(second.Started());
   EXPECT_EQ(second.WaitForExit(10000), 0);
   EXPECT_TRUE(first.Running());
-  EXPECT_EQ(testsupport::CountWindows(second.Id(), kCaption), 0);
-  EXPECT_EQ(testsupport::CountWindows(first.Id(), kCaption), 1);
+  EXPECT_EQ(testsupport::CountWindows(second.Id(), kMainCaption), 0);
+  EXPECT_EQ(testsupport::CountWindows(first.Id(), kMainCaption), 1);
 
   PostMessageW(mainWindow, WM_CLOSE, 0, 0);
   EXPECT_EQ(first.WaitForExit(10000), 0);
@@ -76,10 +78,11 @@ HWND VisibleWindow(DWORD processId, const wchar_t* windowClass, const std::wstri
   return search.found;
 }
 
-HWND WaitForVisibleWindow(DWORD processId, const wchar_t* windowClass, DWORD milliseconds) {
+HWND WaitForVisibleWindow(DWORD processId, const wchar_t* windowClass, const std::wstring& caption,
+                          DWORD milliseconds) {
   const ULONGLONG deadline = GetTickCount64() + milliseconds;
   for (;;) {
-    if (HWND window = VisibleWindow(processId, windowClass, kCaption)) return window;
+    if (HWND window = VisibleWindow(processId, windowClass, caption)) return window;
     if (GetTickCount64() > deadline) return nullptr;
     Sleep(20);
   }
@@ -105,7 +108,7 @@ TEST(Smoke, ADamagedDatabaseStartsAtOnceWithTheFirstTenThousandFramesAndOneMessa
   const ULONGLONG started = GetTickCount64();
   testsupport::ChildProcess lumbrel(program);
   ASSERT_TRUE(lumbrel.Started());
-  HWND box = WaitForVisibleWindow(lumbrel.Id(), L"#32770", 20000);
+  HWND box = WaitForVisibleWindow(lumbrel.Id(), L"#32770", kCaption, 20000);
   ASSERT_NE(box, nullptr) << "no message";
   const ULONGLONG shown = GetTickCount64() - started;
   // A fresh process under Wine takes its time too; the tree itself is
@@ -117,7 +120,7 @@ TEST(Smoke, ADamagedDatabaseStartsAtOnceWithTheFirstTenThousandFramesAndOneMessa
             "База данных содержит больше фреймов, чем можно показать: показаны первые 10000.");
   PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
 
-  HWND mainWindow = WaitForVisibleWindow(lumbrel.Id(), L"LumbrelForm", 20000);
+  HWND mainWindow = WaitForVisibleWindow(lumbrel.Id(), L"LumbrelForm", kMainCaption, 20000);
   ASSERT_NE(mainWindow, nullptr);
   HWND tree = FindWindowExW(mainWindow, nullptr, WC_TREEVIEWW, nullptr);
   ASSERT_NE(tree, nullptr);

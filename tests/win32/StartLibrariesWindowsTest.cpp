@@ -51,7 +51,7 @@ TEST(StartLibraries, TheMainWindowShowsWithoutTheShellAndTheCommonDialogs) {
                         FALSE));
   testsupport::ChildProcess lumbrel(program);
   ASSERT_TRUE(lumbrel.Started());
-  HWND mainWindow = testsupport::WaitForWindow(lumbrel.Id(), testsupport::WideTitle(), 20000);
+  HWND mainWindow = testsupport::WaitForWindow(lumbrel.Id(), testsupport::WideMainTitle(), 20000);
   ASSERT_NE(mainWindow, nullptr);
 
   const std::vector<std::wstring> modules = ModulesOf(lumbrel.Id());

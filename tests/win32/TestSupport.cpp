@@ -47,10 +47,11 @@ POINT CenterOf(HWND window) {
   return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
 }
 
-ChildProcess::ChildProcess(const std::wstring& executable) {
+ChildProcess::ChildProcess(const std::wstring& executable, const std::wstring& arguments) {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   std::wstring commandLine = L"\"" + executable + L"\"";
+  if (!arguments.empty()) commandLine += L" " + arguments;
   const std::wstring folder = executable.substr(0, executable.find_last_of(L'\\') + 1);
   if (!CreateProcessW(executable.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                       folder.c_str(), &startup, &info_)) {

@@ -10,10 +10,11 @@ namespace testsupport {
 // The folder of the running test executable, with a trailing backslash.
 std::wstring ExecutableFolder();
 
-// A started process; ends it if the test did not wait for it.
+// A started process, with `arguments` after its name; ends it if the test
+// did not wait for it.
 class ChildProcess {
  public:
-  explicit ChildProcess(const std::wstring& executable);
+  explicit ChildProcess(const std::wstring& executable, const std::wstring& arguments = {});
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;

@@ -152,7 +152,9 @@ TEST_F(Win32Backend, TheEightPointFontsGiveThe13_17_21PixelHeights) {
     SCOPED_TRACE(face);
     ui::TForm* form = NewForm();
     if (*face) form->Font().SetName(face);
-    if (!*face) EXPECT_EQ(form->Font().Name(), "MS Sans Serif");
+    if (!*face) {
+      EXPECT_EQ(form->Font().Name(), "MS Sans Serif");
+    }
     auto* label = Add<ui::TLabel>(form, 8);
     label->SetCaption("Подсказка :");
     auto* box = Add<ui::TCheckBox>(form, 30);

@@ -15,6 +15,7 @@
 #include "app/MainForm.h"
 #include "app/ProgramEnvironment.h"
 #include "core/RegistryKeys.h"
+#include "forms/WindowState.h"
 #include "platform/Registry.h"
 #include "platform/Text.h"
 #include "ui/win32/Win32Backend.h"
@@ -50,7 +51,7 @@ TEST_F(WindowStateWin32, AMainWindowSavedOffEveryScreenShowsOnOne) {
     platform::TRegistry registry;
     ASSERT_TRUE(registry.OpenKey(core::kProgramKey, true));
     registry.WriteBool("SaveWindowPosition", true);
-    ASSERT_TRUE(registry.OpenKey(core::ResolutionKey(), true));
+    ASSERT_TRUE(registry.OpenKey(forms::ResolutionKey(), true));
     registry.WriteInteger("Left", -7000);
     registry.WriteInteger("Top", 9000);
     registry.WriteInteger("Width", 640);
@@ -121,12 +122,12 @@ const std::wstring kCaption = testsupport::WideTitle();
 // the main window's and one of the editor's stored as text. The program
 // starts, F4 opens the editor, and each window writes its value anew.
 TEST_F(WindowStateWin32, StringValuesInTheStateStopNeitherTheStartNorTheEditor) {
-  const std::string editorKey = core::ResolutionKey() + "\\OptionsForm";
+  const std::string editorKey = forms::ResolutionKey() + "\\OptionsForm";
   {
     platform::TRegistry registry;
     ASSERT_TRUE(registry.OpenKey(core::kProgramKey, true));
     registry.WriteBool("SaveWindowPosition", true);
-    for (const std::string& key : {core::ResolutionKey(), editorKey}) {
+    for (const std::string& key : {forms::ResolutionKey(), editorKey}) {
       ASSERT_TRUE(registry.OpenKey(key, true));
       registry.WriteString("Left", "100");
     }
@@ -135,7 +136,7 @@ TEST_F(WindowStateWin32, StringValuesInTheStateStopNeitherTheStartNorTheEditor) 
   ASSERT_TRUE(lumbrel.copied);
   testsupport::ChildProcess child(lumbrel.program);
   ASSERT_TRUE(child.Started());
-  HWND mainWindow = testsupport::WaitForWindow(child.Id(), kCaption, 20000);
+  HWND mainWindow = testsupport::WaitForWindow(child.Id(), testsupport::WideMainTitle(), 20000);
   ASSERT_NE(mainWindow, nullptr) << "no main window";
   ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(mainWindow) != FALSE; }, 10000));
   EXPECT_EQ(FindMessageBox(child.Id()), nullptr) << "an error report at start";
@@ -158,7 +159,7 @@ TEST_F(WindowStateWin32, StringValuesInTheStateStopNeitherTheStartNorTheEditor) 
   PostMessageW(mainWindow, WM_CLOSE, 0, 0);
   EXPECT_EQ(child.WaitForExit(10000), 0);
   platform::TRegistry registry;
-  ASSERT_TRUE(registry.OpenKeyReadOnly(core::ResolutionKey()));
+  ASSERT_TRUE(registry.OpenKeyReadOnly(forms::ResolutionKey()));
   EXPECT_NO_THROW(registry.ReadInteger("Left")) << "closing wrote the main window's Left anew";
 }
 
@@ -198,7 +199,7 @@ TEST_F(WindowStateWin32, AMainWindowSavedAt144DpiComesBackInTheSamePixels) {
     platform::TRegistry registry;
     ASSERT_TRUE(registry.OpenKey(core::kProgramKey, true));
     registry.WriteBool("SaveWindowPosition", true);
-    ASSERT_TRUE(registry.OpenKey(core::ResolutionKey(), true));
+    ASSERT_TRUE(registry.OpenKey(forms::ResolutionKey(), true));
     registry.WriteInteger("Left", saved.left);
     registry.WriteInteger("Top", saved.top);
     registry.WriteInteger("Width", saved.right - saved.left);
@@ -208,7 +209,7 @@ TEST_F(WindowStateWin32, AMainWindowSavedAt144DpiComesBackInTheSamePixels) {
   ASSERT_TRUE(lumbrel.copied);
   testsupport::ChildProcess child(lumbrel.program);
   ASSERT_TRUE(child.Started());
-  HWND mainWindow = testsupport::WaitForWindow(child.Id(), kCaption, 20000);
+  HWND mainWindow = testsupport::WaitForWindow(child.Id(), testsupport::WideMainTitle(), 20000);
   ASSERT_NE(mainWindow, nullptr) << "no main window";
   ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(mainWindow) != FALSE; }, 10000));
   // The frame tree, 181 pixels wide at 96 DPI, tells the DPI the program got.
@@ -226,7 +227,7 @@ TEST_F(WindowStateWin32, AMainWindowSavedAt144DpiComesBackInTheSamePixels) {
   PostMessageW(mainWindow, WM_CLOSE, 0, 0);
   EXPECT_EQ(child.WaitForExit(10000), 0);
   platform::TRegistry registry;
-  ASSERT_TRUE(registry.OpenKeyReadOnly(core::ResolutionKey()));
+  ASSERT_TRUE(registry.OpenKeyReadOnly(forms::ResolutionKey()));
   EXPECT_EQ(registry.ReadInteger("Left"), saved.left);
   EXPECT_EQ(registry.ReadInteger("Top"), saved.top);
   EXPECT_EQ(registry.ReadInteger("Width"), saved.right - saved.left);
