@@ -268,7 +268,9 @@ void TJournal::ReadFile(const std::string& fileName, std::uint64_t end,
       journal = parse();
       shortened = false;
     }
-    if (journal->lines_.size() > kKeptLines || journal->lineBytes_ > kKeptBytes) {
+    // A file written anew is cut as a trim cuts it, a tenth below the limit,
+    // so that the first change after it does not write it anew again.
+    if (shortened || journal->lines_.size() > kKeptLines || journal->lineBytes_ > kKeptBytes) {
       const std::size_t first = journal->FirstKept();
       journal->DropLinesBefore(first);
       shortened = shortened || first > 0;
