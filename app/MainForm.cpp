@@ -6,6 +6,7 @@
 #include "app/EffectHints.h"
 #include "app/EffectNotice.h"
 #include "app/ProgramEnvironment.h"
+#include "app/SettingsSearchForm.h"
 #include "core/FrameTreeLoader.h"
 #include "database/DatabaseInstaller.h"
 #include "external/ItemStack.h"
@@ -169,6 +170,10 @@ void TMainForm::CreateActions() {
   UndoLastAction = AddAction("UndoLastAction", "Отменить изменение",
                              "Вернуть то, что было до последнего изменения за этот сеанс",
                              ui::ShortCut('Z', ui::ssCtrl), -1, &TMainForm::UndoLastActionExecute);
+  FindSettingAction =
+      AddAction("FindSettingAction", "Найти настройку…",
+                "Найти настройку по названию, подсказке или месту в реестре",
+                ui::ShortCut('F', ui::ssCtrl), -1, &TMainForm::FindSettingActionExecute);
 }
 
 void TMainForm::CreateMenu() {
@@ -191,7 +196,7 @@ void TMainForm::CreateMenu() {
     }
   };
   addMenu("Свойства", {OptionsAction, InterfaceOptionsAction, LoginSettingsAction, nullptr,
-                       JournalAction, UndoLastAction, nullptr, ExitAction});
+                       FindSettingAction, JournalAction, UndoLastAction, nullptr, ExitAction});
   addMenu("Помощь", {AboutAction, nullptr, HelpAction});
   SetMenu(MainMenu1);
 }
@@ -365,6 +370,7 @@ class TMainForm::TreeSink : public core::TFrameTreeSink {
 void TMainForm::LoadDatabase(const std::string& path) {
   // A missing file ends the load with an error; the tree must not stay deaf.
   const ui::FlagScope loading(FLoading);
+  ++FDatabaseGeneration;
   TreeSink sink(*tvList);
   tvList->Items().BeginUpdate();
   try {
@@ -376,6 +382,7 @@ void TMainForm::LoadDatabase(const std::string& path) {
   platform::phases::Mark("database read");
   tvList->Items().EndUpdate();
   platform::phases::Mark("tree built");
+  if (FSearchForm) FSearchForm->Refresh();
 }
 
 void TMainForm::tvListChange(ui::TObject*, ui::TTreeNode*) {
@@ -449,6 +456,7 @@ void TMainForm::ShowSelectedFrame() {
   platform::phases::Mark("frame shown");
   ui::Application->ProcessMessages();
   platform::phases::Mark("frame painted");
+  FocusPendingSetting(index);
 }
 
 }  // namespace app

@@ -6,6 +6,7 @@
 
 #include "core/FrameList.h"
 #include "core/Journal.h"
+#include "core/SettingsIndex.h"
 #include "database/DIniFile.h"
 #include "ui/ActnList.h"
 #include "ui/ExtCtrls.h"
@@ -21,6 +22,7 @@
 namespace app {
 
 class TEffectNotice;
+class TSettingsSearchForm;
 
 class TMainForm : public ui::TForm {
  public:
@@ -53,6 +55,7 @@ class TMainForm : public ui::TForm {
   ui::TAction* StartControlPanelAction;
   ui::TAction* JournalAction;
   ui::TAction* UndoLastAction;
+  ui::TAction* FindSettingAction;
   // The status strip's notice that the journal is not being written.
   ui::TPanel* pJournal;
   // The row above the strip that says what this session's changes wait for.
@@ -78,6 +81,13 @@ class TMainForm : public ui::TForm {
   void JournalActionExecute(ui::TObject* sender);
   // Undoes the last change of this session; Ctrl+Z.
   void UndoLastActionExecute(ui::TObject* sender);
+  // The window "Поиск настроек"; Ctrl+F.
+  void FindSettingActionExecute(ui::TObject* sender);
+  // Selects the node of a found setting's frame, shows the frame and
+  // focuses the setting's control once it stands.
+  void GoToSetting(const core::SettingRow& row);
+  // Null until Ctrl+F first opens it.
+  TSettingsSearchForm* SearchForm() const { return FSearchForm; }
   void FormClose(ui::TObject* sender, ui::TCloseAction& action);
   void FormDestroy(ui::TObject* sender);
   void FormEndSession(ui::TObject* sender);
@@ -179,6 +189,21 @@ class TMainForm : public ui::TForm {
   std::string FFrameTitle;
   // An undo runs: its questions let another Ctrl+Z through.
   ui::ReentryFlag FUndoing;
+
+  // The search's rows, from the tree's records and what plug-ins described.
+  core::SettingsIndex BuildSettingsIndex() const;
+  // Changes with every load of the tree and every plug-in's description.
+  unsigned SettingsGeneration() const;
+  // The control of a setting in the frame on show; null when it has none.
+  ui::TControl* SettingControl(const core::SettingRow& row) const;
+  // Once the frame of FFrameList[index] stands: the search's list follows
+  // what a plug-in described, and the setting it asked for gets the focus
+  // and its mark.
+  void FocusPendingSetting(size_t index);
+  void ShowSearchStatus(const std::string& text);
+  TSettingsSearchForm* FSearchForm = nullptr;
+  unsigned FDatabaseGeneration = 0;
+  std::optional<core::SettingRow> FPendingSetting;
 };
 
 }  // namespace app

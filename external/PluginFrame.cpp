@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <memory>
 #include <utility>
+#include <vector>
 
+#include "core/SettingsIndex.h"
 #include "database/DatabaseLists.h"
 #include "ui/StdCtrls.h"
 
@@ -81,13 +83,25 @@ bool TPluginFrame::CreateDescribedItems(const ItemFunctions& items) {
   // library's count is held to the limit of a database's, so that a wrong
   // one (0xFFFFFFFF) cannot make the frame build until memory runs out.
   const auto limit = static_cast<std::uint32_t>(database::kListLimit);
+  // What the library described, for the search of settings: a library is
+  // asked only here, when its frame is built.
+  std::vector<core::DescribedPluginItem> described;
+  bool cut = false;
   for (std::uint32_t n = 0; n < items.GetItemCount(); ++n) {
-    if (n == limit) return true;
+    if (n == limit) {
+      cut = true;
+      break;
+    }
     items.GetItemInfo(static_cast<std::int32_t>(n), info.get());
+    if (info->ItemKind >= ikLabel && info->ItemKind <= ikEdit) {
+      described.push_back(
+          {static_cast<int>(n), FieldText(info->ItemTitle), FieldText(info->ItemHint)});
+    }
     CreateDescribedItem(*info, static_cast<int>(n), stack);
     ++itemCount_;
   }
-  return false;
+  core::PluginDescriptions::Session().Remember(path_, std::move(described));
+  return cut;
 }
 
 void TPluginFrame::CreateDescribedItem(const TItemInfo& info, int tag, ItemStack& stack) {
