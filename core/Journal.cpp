@@ -109,6 +109,8 @@ struct TJournal::Reading {
     std::unique_ptr<TJournal> journal;
     // It holds older lines than those read, which go.
     bool shortened = false;
+    // Then the lines kept, as the file is to hold them.
+    std::string kept;
   };
   std::promise<Result> done;
   std::future<Result> result = done.get_future();
@@ -121,9 +123,39 @@ struct TJournal::Reading {
   }
 };
 
+struct TJournal::Rewrite {
+  // Beside the file, so that it takes the file's place in one step.
+  std::string temporary;
+  // The lines of the journal that `contents` holds; those after them were
+  // appended while it was written.
+  std::size_t lines = 0;
+  std::string contents;
+  bool written = false;
+  std::atomic<bool> finished{false};
+  std::thread thread;
+
+  ~Rewrite() {
+    if (thread.joinable()) thread.join();
+  }
+
+  void Write() noexcept {
+    try {
+      platform::WriteFileUnrecorded(temporary, contents);
+      written = true;
+    } catch (...) {
+      // Refused, or out of memory: the file stays as it was.
+    }
+    std::string().swap(contents);
+    finished = true;
+  }
+};
+
 TJournal::TJournal(std::string fileName) : fileName_(std::move(fileName)) {}
 
-TJournal::~TJournal() = default;
+TJournal::~TJournal() {
+  // Closed while the file is written anew: the rest is short, wait for it.
+  if (rewrite_) FinishRewrite();
+}
 
 void TJournal::Flush() {
   if (file_) file_->Flush();
@@ -147,6 +179,7 @@ void TJournal::StartReading() {
 void TJournal::ReadInBackground() {
   StartReading();
   TakeInIfRead();
+  FinishRewriteIfWritten();
 }
 
 void TJournal::LoadOnce() const {
@@ -156,7 +189,7 @@ void TJournal::LoadOnce() const {
   self.StartReading();
   if (self.loaded_) return;
   Reading::Result result = self.reading_->result.get();
-  self.TakeIn(std::move(result.journal), result.shortened);
+  self.TakeIn(std::move(result.journal), result.shortened, std::move(result.kept));
 }
 
 void TJournal::TakeInIfRead() {
@@ -165,7 +198,7 @@ void TJournal::TakeInIfRead() {
     return;
   }
   Reading::Result result = reading_->result.get();
-  TakeIn(std::move(result.journal), result.shortened);
+  TakeIn(std::move(result.journal), result.shortened, std::move(result.kept));
 }
 
 void TJournal::KnowSession() {
@@ -235,12 +268,23 @@ void TJournal::ReadFile(const std::string& fileName, std::uint64_t end,
       journal = parse();
       shortened = false;
     }
-    if (journal->lines_.size() > kKeptLines || journal->lineBytes_ > kKeptBytes) {
+    // A file written anew is cut as a trim cuts it, a tenth below the limit,
+    // so that the first change after it does not write it anew again.
+    if (shortened || journal->lines_.size() > kKeptLines || journal->lineBytes_ > kKeptBytes) {
       const std::size_t first = journal->FirstKept();
       journal->DropLinesBefore(first);
       shortened = shortened || first > 0;
     }
-    reading.done.set_value(Reading::Result{std::move(journal), shortened});
+    // Made here, off the window's thread, for the file written anew.
+    std::string kept;
+    if (shortened) {
+      kept.reserve(journal->lineBytes_);
+      for (const Line& line : journal->lines_) {
+        kept += line.text;
+        kept += '\n';
+      }
+    }
+    reading.done.set_value(Reading::Result{std::move(journal), shortened, std::move(kept)});
   } catch (...) {
     // Out of memory, most likely: the old records are not to be had.
     try {
@@ -314,7 +358,7 @@ bool TJournal::DropFirstEvent() {
   return true;
 }
 
-void TJournal::TakeIn(std::unique_ptr<TJournal> loaded, bool shortened) {
+void TJournal::TakeIn(std::unique_ptr<TJournal> loaded, bool shortened, std::string kept) {
   KnowSession();
   loaded_ = true;
   reading_.reset();
@@ -325,6 +369,7 @@ void TJournal::TakeIn(std::unique_ptr<TJournal> loaded, bool shortened) {
   rewritable_ = loaded->rewritable_;
   nextId_ = std::max(nextId_, loaded->nextId_);
   const std::size_t count = loaded->records_.size();
+  const std::size_t loadedLines = loaded->lines_.size();
   records_.insert(records_.begin(), std::make_move_iterator(loaded->records_.begin()),
                   std::make_move_iterator(loaded->records_.end()));
   if (pending_) pending_->index += count;
@@ -339,7 +384,7 @@ void TJournal::TakeIn(std::unique_ptr<TJournal> loaded, bool shortened) {
     }
   }
   if (shortened) {
-    (void)Rewrite();
+    StartRewrite(std::move(kept), loadedLines);
   } else if (lines_.size() > kKeptLines + kKeptLines / 10 || lineBytes_ > kKeptBytes) {
     Trim();
   }
@@ -396,8 +441,15 @@ std::size_t TJournal::FirstKept() const {
   return std::max(byLines, bySize);
 }
 
-bool TJournal::Rewrite() {
+bool TJournal::RewriteNow() {
   if (!recording_) return false;
+  // Its lines are written here anyway, with the newest.
+  if (rewrite_) {
+    const std::string temporary = rewrite_->temporary;
+    rewrite_.reset();
+    PauseScope pause(*this);
+    (void)platform::RemoveFile(temporary);
+  }
   std::string contents;
   contents.reserve(lineBytes_);
   for (const Line& line : lines_) {
@@ -604,7 +656,7 @@ void TJournal::AppendLine(const std::string& line) {
   if (file_ && file_->Lost()) {
     // Removed from outside while held: written anew whole, with this line.
     LoadOnce();
-    if (file_->Lost() && !Rewrite()) NotRecording();
+    if (file_->Lost() && !RewriteNow()) NotRecording();
     return;
   }
   std::string bytes = std::exchange(needsLineBreak_, false) ? "\n" : "";
@@ -623,12 +675,70 @@ void TJournal::NotRecording() {
 
 void TJournal::Trim() {
   if (!rewritable_) return;
+  FinishRewriteIfWritten();
+  // One at a time: the lines it writes stay until it is in place.
+  if (rewrite_) return;
   const std::size_t first = FirstKept();
   // Only the newest event is left, which stays whatever its size.
   if (first == 0) return;
   DropLinesBefore(first);
+  std::string contents;
+  contents.reserve(lineBytes_);
+  for (const Line& line : lines_) {
+    contents += line.text;
+    contents += '\n';
+  }
   // Refused: the file keeps its older lines until the next trim.
-  (void)Rewrite();
+  StartRewrite(std::move(contents), lines_.size());
+}
+
+void TJournal::StartRewrite(std::string contents, std::size_t lines) {
+  if (!recording_ || rewrite_) return;
+  rewrite_ = std::make_unique<Rewrite>();
+  rewrite_->temporary = fileName_ + ".new";
+  rewrite_->lines = lines;
+  rewrite_->contents = std::move(contents);
+  try {
+    rewrite_->thread = std::thread(&Rewrite::Write, rewrite_.get());
+  } catch (const std::system_error&) {
+    // No thread to be had: it is written here.
+    rewrite_->Write();
+  }
+}
+
+void TJournal::FinishRewriteIfWritten() {
+  if (rewrite_ && rewrite_->finished) FinishRewrite();
+}
+
+void TJournal::FinishRewrite() noexcept {
+  const std::unique_ptr<Rewrite> job = std::move(rewrite_);
+  if (job->thread.joinable()) job->thread.join();
+  PauseScope pause(*this);
+  try {
+    bool placed = job->written && recording_;
+    if (placed) {
+      // What was appended to the file meanwhile follows, in its order.
+      std::string rest;
+      for (std::size_t i = job->lines; i < lines_.size(); ++i) {
+        rest += lines_[i].text;
+        rest += '\n';
+      }
+      platform::AppendFile temporary(job->temporary);
+      placed = temporary.Open() && temporary.Append(rest);
+      if (placed) temporary.Flush();
+    }
+    if (placed) {
+      // The file is let go for the moment of its replacement.
+      file_.reset();
+      placed = platform::ReplaceFileUnrecorded(job->temporary, fileName_);
+      if (placed) needsLineBreak_ = false;
+      file_ = std::make_unique<platform::AppendFile>(fileName_);
+    }
+    if (!placed) (void)platform::RemoveFile(job->temporary);
+  } catch (...) {
+    // Out of memory: the file stays as it was, and so does its handle.
+    if (!file_) file_ = std::make_unique<platform::AppendFile>(fileName_);
+  }
 }
 
 TJournal::UndoScope::UndoScope(TJournal& journal, const JournalRecord& record) : journal_(journal) {

@@ -85,6 +85,9 @@ class TJournal : public platform::ChangeSink {
   // it when idle, so that neither the start nor the first click waits.
   void ReadInBackground();
   bool Loaded() const { return loaded_; }
+  // The file is being written anew with its newest lines, off the window's
+  // thread; ReadInBackground puts it in place once it is written.
+  bool Rewriting() const { return rewrite_ != nullptr; }
   bool Recording() const { return recording_; }
   // The records of `fileName` as it stands, for a reader that changes
   // nothing: the file is neither opened for writing nor trimmed. Changes
@@ -137,6 +140,7 @@ class TJournal : public platform::ChangeSink {
     std::string text;
   };
   struct Reading;
+  struct Rewrite;
   // The records of `contents`, the file's bytes; stops early once `cancel` is set.
   void Load(std::string_view contents, const std::atomic<bool>& cancel);
   // On the reading thread: the records of the file's end, its newest lines
@@ -149,7 +153,7 @@ class TJournal : public platform::ChangeSink {
   bool DropFirstEvent();
   void StartReading();
   // The older records before this session's.
-  void TakeIn(std::unique_ptr<TJournal> loaded, bool shortened);
+  void TakeIn(std::unique_ptr<TJournal> loaded, bool shortened, std::string kept);
   void TakeInIfRead();
   // The run and next id that this session's first record needs.
   void KnowSession();
@@ -162,7 +166,15 @@ class TJournal : public platform::ChangeSink {
   // Whether this event already wrote to a place of that key.
   bool WroteInEvent(const JournalRecord& record, const std::string& place);
   // Writes the file anew with the lines kept; false when it could not.
-  bool Rewrite();
+  bool RewriteNow();
+  // Writes `contents`, the file's first `lines` lines, to a file beside it on
+  // a thread of its own; the lines appended meanwhile follow them there when
+  // it is put in place.
+  void StartRewrite(std::string contents, std::size_t lines);
+  // Puts the file written anew in place, waiting for its writing; a refusal
+  // anywhere leaves the file as it was.
+  void FinishRewrite() noexcept;
+  void FinishRewriteIfWritten();
   void Apply(JournalRecord record);
   void Commit();
   void Withdraw();
@@ -179,6 +191,7 @@ class TJournal : public platform::ChangeSink {
   std::size_t lineBytes_ = 0;
   std::unique_ptr<platform::AppendFile> file_;
   std::unique_ptr<Reading> reading_;
+  std::unique_ptr<Rewrite> rewrite_;
   bool sessionKnown_ = false;
   // False when the file held lines that could not be read: it is then only
   // appended to, never written anew without them.

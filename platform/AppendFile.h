@@ -43,4 +43,15 @@ struct FilePart {
 // end when it is shorter. Throws FileOpenError when it cannot be read.
 FilePart ReadFileTail(std::string_view path, std::uint64_t end, std::uint64_t length);
 
+// Such a file written anew by its owner, which records nothing of its own
+// file: neither tells the change sink, which belongs to the window's thread,
+// so the first may run on another thread.
+// Writes `contents` as the whole file at `path`, flushed to disk, as
+// WriteFileAtomically does; throws FileCreateError and leaves no file of its
+// own when refused.
+void WriteFileUnrecorded(std::string_view path, std::string_view contents);
+// Puts the file `from` in the place of `to` in one step; false when refused,
+// and `to` is then as it was.
+[[nodiscard]] bool ReplaceFileUnrecorded(std::string_view from, std::string_view to);
+
 }  // namespace platform

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <string>
 
 #include "platform/Exception.h"
+#include "platform/Files.h"
 
 namespace platform {
 
@@ -77,6 +79,14 @@ FilePart ReadFileTail(std::string_view path, std::uint64_t end, std::uint64_t le
   }
   part.bytes.resize(filled);
   return part;
+}
+
+void WriteFileUnrecorded(std::string_view path, std::string_view contents) {
+  detail::SystemWriteFileAtomically(path, contents);
+}
+
+bool ReplaceFileUnrecorded(std::string_view from, std::string_view to) {
+  return rename(std::string(from).c_str(), std::string(to).c_str()) == 0;
 }
 
 }  // namespace platform

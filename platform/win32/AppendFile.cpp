@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/Exception.h"
+#include "platform/Files.h"
 #include "platform/Text.h"
 #include "platform/win32/Handles.h"
 
@@ -88,6 +89,22 @@ FilePart ReadFileTail(std::string_view path, std::uint64_t end, std::uint64_t le
   }
   part.bytes.resize(filled);
   return part;
+}
+
+void WriteFileUnrecorded(std::string_view path, std::string_view contents) {
+  detail::SystemWriteFileAtomically(path, contents);
+}
+
+bool ReplaceFileUnrecorded(std::string_view from, std::string_view to) {
+  const std::wstring target = text::Widen(to);
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  if (!MoveFileExW(text::Widen(from).c_str(), target.c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return false;
+  }
+  // The file keeps the attributes it had; the contents are in place anyway.
+  if (attributes != INVALID_FILE_ATTRIBUTES) SetFileAttributesW(target.c_str(), attributes);
+  return true;
 }
 
 }  // namespace platform

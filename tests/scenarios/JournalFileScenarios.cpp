@@ -450,6 +450,61 @@ TEST_F(JournalFileTest, ClosedWhileItReadsTheJournalStopsAtOnceAndLeavesTheFileA
   EXPECT_LT(closed * 2, read);
 }
 
+// The file cut to its newest lines is written anew off the window's thread;
+// the records made meanwhile go to the old file, which stays whole until the
+// new one takes its place with them, in their order.
+TEST_F(JournalFileTest, RecordsMadeWhileTheFileIsWrittenAnewFollowTheKeptOnesInOrder) {
+  const BigLog log = WriteBigLog(LogPath(), std::vector<size_t>(12, 1));
+  TJournal& journal = Open();
+  journal.ReadInBackground();
+  WriteInteger("Reading", 1);
+  (void)journal.Records();
+  ASSERT_TRUE(journal.Rewriting());
+  WriteInteger("Rewriting", 2);
+  EXPECT_EQ(ReadBytes(LogPath()).substr(0, log.bytes.size()), log.bytes);
+  int meanwhile = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (journal.Rewriting() && std::chrono::steady_clock::now() < deadline) {
+    WriteInteger("Meanwhile" + std::to_string(meanwhile), meanwhile);
+    ++meanwhile;
+    journal.ReadInBackground();
+  }
+  ASSERT_FALSE(journal.Rewriting());
+  WriteInteger("After", 3);
+  const std::vector<std::uint64_t> ids = Ids();
+  ASSERT_EQ(ids.size(), 6u + 1u + 3u + static_cast<size_t>(meanwhile))
+      << "six old records, the key created, then one value each";
+  EXPECT_EQ(IdsInFile(LogPath()), ids);
+  EXPECT_LE(platform::ReadWholeFile(LogPath()).size(), TJournal::kKeptBytes);
+  EXPECT_FALSE(platform::FileExists(LogPath() + ".new"));
+  Close();
+  Open();
+  EXPECT_EQ(Ids(), ids);
+  EXPECT_EQ(journal_->Records().back().change.name, "After");
+}
+
+// A file beside it that cannot be made: the journal stays the old file, with
+// this session's records after its own.
+TEST_F(JournalFileTest, ARewriteRefusedLeavesTheOldFileWithTheNewRecordsAppended) {
+  const BigLog log = WriteBigLog(LogPath(), std::vector<size_t>(12, 1));
+  ASSERT_TRUE(platform::MakeDirectory(LogPath() + ".new"));
+  TJournal& journal = Open();
+  (void)journal.Records();
+  WriteInteger("A", 1);
+  journal.ReadInBackground();
+  WriteInteger("B", 2);
+  const std::vector<std::uint64_t> ids = Ids();
+  Close();
+  const std::string after = ReadBytes(LogPath());
+  EXPECT_EQ(after.substr(0, log.bytes.size()), log.bytes);
+  std::vector<std::uint64_t> inFile = IdsInFile(LogPath());
+  ASSERT_EQ(inFile.size(), 12u + 3u);
+  EXPECT_EQ(std::vector<std::uint64_t>(inFile.end() - 3, inFile.end()),
+            std::vector<std::uint64_t>(ids.end() - 3, ids.end()));
+  EXPECT_TRUE(platform::DirectoryExists(LogPath() + ".new"));
+  EXPECT_TRUE(platform::RemoveEmptyDirectory(LogPath() + ".new"));
+}
+
 // Removed from outside while the journal holds it, the file is either kept
 // by the system or written anew: nothing of the session is lost.
 TEST_F(JournalFileTest, TheFileRemovedWhileHeldKeepsEveryRecordOfTheSession) {

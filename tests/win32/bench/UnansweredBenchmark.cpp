@@ -5,7 +5,9 @@
 // the autostart frame's first reading over 1 000 entries, the program removal
 // frame's reading after a change over 2 000 entries, the "New" menu frame's
 // over 20 000 keys of HKEY_CLASSES_ROOT, and shows the logon frame with a
-// notice of 65 000 characters. Each figure is printed beside the goal; it
+// notice of 65 000 characters, and starts again on a journal of 50 MB left
+// by an older program, which it reads, cuts and writes anew. Each figure is
+// printed beside the goal; it
 // measures, it never fails. What it adds to the registry it takes away.
 #include <windows.h>
 
@@ -24,6 +26,7 @@
 #include "app/JournalForm.h"
 #include "app/MainForm.h"
 #include "app/ProgramEnvironment.h"
+#include "core/Journal.h"
 #include "platform/ChangeSink.h"
 #include "platform/Process.h"
 #include "platform/Resources.h"
@@ -268,6 +271,26 @@ std::vector<std::wstring> AddClassKeys() {
   return made;
 }
 
+// 2 466 lines of about 20 KB, an event each, as an older program left them.
+std::string OldJournal() {
+  std::string log;
+  const std::vector<std::uint8_t> data(10 * 1024, 0x5A);
+  for (std::uint64_t id = 1; id <= 2466; ++id) {
+    core::JournalRecord record;
+    record.id = id;
+    record.session = 1 + id / 25;
+    record.action = id;
+    record.time = "2026-12-22 10:31:05";
+    record.context = {"Удаление программ", "Программа", "", ""};
+    record.change = platform::RegistryValueChange(
+        platform::RegistryRoot::LocalMachine,
+        "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Entry" + std::to_string(id),
+        "Blob", platform::RegistryValue{platform::registry_type::Binary, data}, std::nullopt);
+    log += core::JournalLine(record) + "\n";
+  }
+  return log;
+}
+
 std::wstring LongNotice() {
   const std::wstring piece = L"Только для служебного пользования. ";
   std::wstring notice;
@@ -379,6 +402,25 @@ int main() {
       figures.back().detail +=
           ", " + std::to_string(GetWindowTextLengthW(ui::win32::Handle(*memo))) + " characters";
     }
+    form->Free();
+
+    // The next start, on the older program's journal.
+    std::ofstream(folder / "ini" / app::kJournalFileName, std::ios::binary) << OldJournal();
+    form = new app::TMainForm(ui::Application);
+    form->Show();
+    figures.push_back(Watch(
+        *form, "the start with a journal of 50 MB, read, cut and written anew", [] {},
+        [form] {
+          const core::TJournal* journal = form->Journal();
+          return journal && journal->Loaded() && !journal->Rewriting();
+        },
+        20000));
+    char size[48];
+    std::snprintf(
+        size, sizeof size, ", the file then %.1f MB",
+        static_cast<double>(std::filesystem::file_size(folder / "ini" / app::kJournalFileName)) /
+            (1024 * 1024));
+    figures.back().detail += size;
     form->Free();
   }
   for (const std::wstring& key : classKeys) RegDeleteTreeW(HKEY_CLASSES_ROOT, key.c_str());
