@@ -32,7 +32,7 @@ void TMainForm::ShowStartFrame() {
       return;
     }
   }
-  ui::ShowMessage("Рамка «" + title + "» не найдена в дереве настроек.");
+  ui::ShowMessage("Фрейм «" + title + "» не найден в дереве настроек.");
 }
 
 bool TMainForm::OfferAdministratorRights(const std::exception_ptr& error) {

@@ -69,6 +69,9 @@ TForm::TForm(TComponent* owner)
     : TWinControl(owner), uncaughtAtConstruction_(std::uncaught_exceptions()) {
   InitHidden();
   if (Screen) Screen->forms_.push_back(this);
+  if (Application && Application->claimMainForm_ && !Application->mainForm_) {
+    Application->mainForm_ = this;
+  }
   // Before the window exists, which then gets the font once.
   Font().SetName(kDefaultFontName);
   Font().SetSize(kDefaultFontSize);

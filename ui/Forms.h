@@ -201,7 +201,19 @@ class TApplication : public TComponent {
   TForm* MainForm() const { return mainForm_; }
   template <class T, class... Args>
   T* CreateForm(Args&&... args) {
-    T* form = new T(this, std::forward<Args>(args)...);
+    // The first form made here is the main form from its first moment: a
+    // close request that its constructor lets through (a message handled
+    // while it loads) then ends the application, not only hides a window
+    // that Run would show again.
+    claimMainForm_ = !mainForm_;
+    T* form = nullptr;
+    try {
+      form = new T(this, std::forward<Args>(args)...);
+    } catch (...) {
+      claimMainForm_ = false;
+      throw;
+    }
+    claimMainForm_ = false;
     if (!mainForm_) mainForm_ = form;
     return form;
   }
@@ -232,6 +244,8 @@ class TApplication : public TComponent {
   std::string title_;
   int hintHidePause_ = 2500;
   TForm* mainForm_ = nullptr;
+  // While CreateForm makes the first form: its TForm part claims mainForm_.
+  bool claimMainForm_ = false;
   bool terminated_ = false;
   std::vector<class TApplicationEvents*> events_;
 };

@@ -224,6 +224,22 @@ TEST_F(Forms, AnApplicationToldToEndBeforeRunNeverShowsItsMainForm) {
   main->Free();
 }
 
+// A main form that handles a close request while it is still being made
+// (its load lets a message in) ends the application: Run shows nothing.
+class ClosedWhileMade : public ui::TForm {
+ public:
+  explicit ClosedWhileMade(ui::TComponent* owner) : TForm(owner) { Close(); }
+};
+
+TEST_F(Forms, AMainFormClosedWhileItIsMadeEndsTheApplicationBeforeRun) {
+  auto* main = ui::Application->CreateForm<ClosedWhileMade>();
+  EXPECT_EQ(ui::Application->MainForm(), main);
+  EXPECT_TRUE(ui::Application->Terminated());
+  ui::Application->Run();
+  EXPECT_FALSE(main->Visible());
+  main->Free();
+}
+
 TEST_F(Forms, AFormCentredOnTheDesktopSitsInTheMiddleOfTheScreen) {
   Dialog dialog(ui::Application);
   dialog.form->Show();

@@ -154,7 +154,7 @@ TEST_F(RightsTest, AFrameTheTreeDoesNotHaveIsSaidAndNothingIsShown) {
   User().AnswerNextMessageBox(ui::idOk);
   Start("Нет такой");
   ASSERT_EQ(User().MessageBoxesSeen().size(), 1u);
-  EXPECT_EQ(User().MessageBoxesSeen()[0].text, "Рамка «Нет такой» не найдена в дереве настроек.");
+  EXPECT_EQ(User().MessageBoxesSeen()[0].text, "Фрейм «Нет такой» не найден в дереве настроек.");
   EXPECT_EQ(form_->CurrentFrame(), nullptr);
 }
 
