@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "AnswerWatch.h"
+#include "OldJournal.h"
 #include "TempFolder.h"
 #include "UiDriver.h"
 #include "core/Journal.h"
@@ -25,27 +26,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr double kAnswerWithinMs = 100;
-constexpr int kOldLines = 2466;
-
-// 2 466 lines of about 20 KB, an event each.
-std::string OldJournal() {
-  std::string log;
-  const std::vector<std::uint8_t> data(10 * 1024, 0x5A);
-  for (std::uint64_t id = 1; id <= kOldLines; ++id) {
-    core::JournalRecord record;
-    record.id = id;
-    record.session = 1 + id / 25;
-    record.action = id;
-    record.time = "2026-12-22 10:31:05";
-    record.context = {"Удаление программ", "Программа", "", ""};
-    record.change = platform::RegistryValueChange(
-        platform::RegistryRoot::LocalMachine,
-        "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Entry" + std::to_string(id),
-        "Blob", platform::RegistryValue{platform::registry_type::Binary, data}, std::nullopt);
-    log += core::JournalLine(record) + "\n";
-  }
-  return log;
-}
+constexpr int kOldLines = testsupport::kOldJournalLines;
 
 std::uint64_t LastIdIn(const std::string& path) {
   const std::string log = platform::ReadWholeFile(path);
@@ -64,7 +45,7 @@ using JournalStartWindows = UiTest;
 TEST_F(JournalStartWindows, AFiftyMegabyteJournalIsTrimmedWhileTheWindowAnswers) {
   testsupport::TempFolder folder;
   const std::string path = folder.File("journal.log");
-  const std::string old = OldJournal();
+  const std::string old = testsupport::OldJournalText();
   testsupport::WriteBytes(path, old);
   ASSERT_GT(old.size(), 48u * 1024 * 1024);
 

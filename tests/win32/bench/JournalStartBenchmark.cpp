@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "OldJournal.h"
 #include "SavedKeyTree.h"
 #include "core/Journal.h"
 #include "core/RegistryKeys.h"
@@ -38,25 +39,6 @@ double Since(Clock::time_point start) {
 double Median(std::vector<double> samples) {
   std::sort(samples.begin(), samples.end());
   return samples[samples.size() / 2];
-}
-
-std::string BigJournal() {
-  std::string log;
-  const std::vector<std::uint8_t> data(10 * 1024, 0x5A);
-  for (std::uint64_t id = 1; id <= 2466; ++id) {
-    core::JournalRecord record;
-    record.id = id;
-    record.session = 1 + id / 25;
-    record.action = id;
-    record.time = "2026-12-22 10:31:05";
-    record.context = {"Удаление программ", "Программа", "", ""};
-    record.change = platform::RegistryValueChange(
-        platform::RegistryRoot::LocalMachine,
-        "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Entry" + std::to_string(id),
-        "Blob", platform::RegistryValue{platform::registry_type::Binary, data}, std::nullopt);
-    log += core::JournalLine(record) + "\n";
-  }
-  return log;
 }
 
 struct Search {
@@ -197,7 +179,7 @@ int main(int argc, char** argv) {
   const std::wstring program = (folder / L"Lumbrel.exe").wstring();
   CopyFileW(original.c_str(), program.c_str(), FALSE);
   const std::filesystem::path journal = folder / "ini" / "journal.log";
-  const std::string log = BigJournal();
+  const std::string log = testsupport::OldJournalText();
   std::printf("Journal of %zu bytes\n", log.size());
 
   std::vector<Round> atOnce, later;

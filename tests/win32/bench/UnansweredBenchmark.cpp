@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "AnswerWatch.h"
+#include "OldJournal.h"
 #include "SavedKeyTree.h"
 #include "app/AppInfo.h"
 #include "app/ApplyFileForm.h"
@@ -271,26 +272,6 @@ std::vector<std::wstring> AddClassKeys() {
   return made;
 }
 
-// 2 466 lines of about 20 KB, an event each, as an older program left them.
-std::string OldJournal() {
-  std::string log;
-  const std::vector<std::uint8_t> data(10 * 1024, 0x5A);
-  for (std::uint64_t id = 1; id <= 2466; ++id) {
-    core::JournalRecord record;
-    record.id = id;
-    record.session = 1 + id / 25;
-    record.action = id;
-    record.time = "2026-12-22 10:31:05";
-    record.context = {"Удаление программ", "Программа", "", ""};
-    record.change = platform::RegistryValueChange(
-        platform::RegistryRoot::LocalMachine,
-        "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Entry" + std::to_string(id),
-        "Blob", platform::RegistryValue{platform::registry_type::Binary, data}, std::nullopt);
-    log += core::JournalLine(record) + "\n";
-  }
-  return log;
-}
-
 std::wstring LongNotice() {
   const std::wstring piece = L"Только для служебного пользования. ";
   std::wstring notice;
@@ -405,7 +386,8 @@ int main() {
     form->Free();
 
     // The next start, on the older program's journal.
-    std::ofstream(folder / "ini" / app::kJournalFileName, std::ios::binary) << OldJournal();
+    std::ofstream(folder / "ini" / app::kJournalFileName, std::ios::binary)
+        << testsupport::OldJournalText();
     form = new app::TMainForm(ui::Application);
     form->Show();
     figures.push_back(Watch(
